@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace shell {
+
+// The release name shown in the title panel and compared with the downloaded version note.
+inline const QString Release = QStringLiteral("2023f");
+
+// The program's name as the window system shows it.
+inline const QString ApplicationTitle = QStringLiteral("Korvel Lone");
+
+} // namespace shell
