@@ -39,4 +39,4 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S "$root" -B "$build" -DKORVEL_WERROR="$werror" >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${KORVEL_JOBS:-$(nproc)}"

@@ -7,4 +7,4 @@ build="${KORVEL_BUILD_DIR:-$root/build}"
 
 "$root/scripts/setup.sh"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${KORVEL_JOBS:-$(nproc)}" "$@"
