@@ -196,6 +196,12 @@ QList<TableSpec> personnelTables()
                 .folder(TableFolder::Program)
                 .origin(TableOrigin::Installed)
                 .spec();
+    // Opened at start-up beside the template company record; no rule reads its rows.
+    list << Table("Gebruikers.db", "user names of the home folder")
+                .fields({"Gebruiker:A20"})
+                .folder(TableFolder::Home)
+                .origin(TableOrigin::Installed)
+                .spec();
     return list;
 }
 
