@@ -101,7 +101,9 @@ TEST(InitialRows, PayAccountsFollowTheAccountPlan)
     EXPECT_EQ(value(rows[11], "Kode").toString(), QStringLiteral("4141"));
     EXPECT_EQ(value(rows[11], "Plafon").toDouble(), 17712.0);
     EXPECT_EQ(value(rows[0], "WVF").toDouble(), 1.0);
-    EXPECT_TRUE(codes.contains(QStringLiteral("4142"))); // always written to a certificate
+    // Codes that posting and the certificates write whatever the accounts say.
+    for (const char *code : {"4101", "4141", "4142", "4474", "4493", "4116", "4120", "3810"})
+        EXPECT_TRUE(codes.contains(QString::fromUtf8(code))) << code;
 }
 
 TEST(InitialRows, MonthTablesHoldTwelveRows)

@@ -174,6 +174,7 @@ const Code codes[] = {
     {5, "4018", "Premiums paid for loss of income policies"},
     {5, "4030", "Donations deducted from remuneration"},
     {5, "4474", "Employer's contributions to medical scheme"},
+    {5, "4493", "Employer's medical scheme contributions, employee 65 or older"},
     {6, "4101", "SITE"},
     {6, "4102", "PAYE"},
     {6, "4115", "Tax on retirement lump sum benefits"},
@@ -188,6 +189,7 @@ const Code codes[] = {
     {7, "3699", "Gross employment income"},
     {7, "4497", "Total deductions / contributions"},
     {8, "4116", "Medical scheme fees tax credit"},
+    {8, "4120", "Additional medical expenses tax credit"},
 };
 
 Rows kodes()
