@@ -26,8 +26,9 @@ TEST_F(SecretTest, ProtectedValuesRoundTripAndHideTheSecret)
         SCOPED_TRACE(secret.toStdString());
         const QString stored = box.protect(secret);
         EXPECT_TRUE(isProtected(stored));
-        if (secret.size() > 3)
+        if (secret.size() > 3) {
             EXPECT_FALSE(stored.contains(secret));
+        }
         EXPECT_FALSE(stored.contains(QLatin1Char('\n')));
         EXPECT_NE(stored, box.protect(secret)); // a fresh nonce every time
         EXPECT_EQ(box.unprotect(stored), secret);
