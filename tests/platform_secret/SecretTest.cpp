@@ -2,6 +2,8 @@
 
 #include "platform/secret/Secret.h"
 
+#include "platform/core/Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,8 +107,15 @@ TEST_F(SecretTest, TamperedOrForeignValuesAreRefused)
     EXPECT_THROW(box.protect(QStringLiteral("secret")), SecretError);
 }
 
-TEST_F(SecretTest, FreeFunctionsUseTheKeyFolderSet)
+TEST_F(SecretTest, FreeFunctionsUseTheProgramFolderUnlessAnotherKeyFolderIsSet)
 {
+    QTemporaryDir programFolder;
+    platform::core::setProgramFolder(programFolder.path());
+    EXPECT_EQ(QDir(keyFolder()), QDir(programFolder.path()));
+    EXPECT_EQ(unprotect(protect(QStringLiteral("lock"))), QStringLiteral("lock"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(programFolder.path()).filePath(QStringLiteral("Secret.key"))));
+    platform::core::setProgramFolder(QString());
+
     setKeyFolder(folder.path());
     const QString stored = protect(QStringLiteral("download account"));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("Secret.key"))));

@@ -27,7 +27,7 @@ constexpr zip_uint32_t kDosDirectory = 0x10;
 
 [[noreturn]] void fail(const QString &archive, const QString &what)
 {
-    throw ArchiveError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(archive), what).toStdString());
+    throw ArchiveError(what, archive);
 }
 
 QString zipErrorText(int code)

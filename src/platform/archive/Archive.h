@@ -1,20 +1,22 @@
 #pragma once
 
+#include "platform/core/IoError.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
 #include <vector>
 
 // ZIP archives for backups and restores.
 namespace platform::archive {
 
-// Any failure to write, read or extract an archive; what() names the archive and the cause.
-class ArchiveError : public std::runtime_error
+// Any failure to write, read or extract an archive: systemText() says what failed, path() is
+// the archive.
+class ArchiveError : public platform::core::IoError
 {
 public:
-    using std::runtime_error::runtime_error;
+    ArchiveError(const QString &what, const QString &archive) : IoError(what, archive) {}
 };
 
 struct Entry

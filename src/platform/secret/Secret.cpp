@@ -1,6 +1,7 @@
 #include "platform/secret/Secret.h"
 
-#include <QCoreApplication>
+#include "platform/core/Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -199,7 +200,7 @@ QString keyFolder()
     QMutexLocker lock(&keyFolderMutex());
     if (!keyFolderSetting().isEmpty())
         return keyFolderSetting();
-    return QCoreApplication::applicationDirPath();
+    return platform::core::programFolder();
 }
 
 QString protect(const QString &clearText)
