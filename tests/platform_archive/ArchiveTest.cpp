@@ -127,6 +127,14 @@ TEST_F(ArchiveTest, RoundTripKeepsPathsBelowTheBaseHiddenFilesFoldersAndBytes)
     // Deflated: the repetitive text shrinks.
     EXPECT_LT(QFileInfo(zip()).size(), table.size() + text.size() / 10);
 
+    // Into a folder where the payroll does not exist yet.
+    QTemporaryDir fresh;
+    extractArchive(zip(), fresh.path());
+    EXPECT_EQ(tree(fresh.path()), (QStringList{"Korvel/", "Korvel/PAYROLL1/", "Korvel/PAYROLL1/.hidden",
+                                               "Korvel/PAYROLL1/FIRMA.DB", "Korvel/PAYROLL1/PDF/",
+                                               "Korvel/PAYROLL1/PDF/March payslips.txt", "Korvel/PAYROLL1/empty/"}));
+    EXPECT_EQ(readFile(fresh.filePath(QStringLiteral("Korvel/PAYROLL1/FIRMA.DB"))), table);
+
     // Restoring over an older copy replaces the archived files and keeps the others.
     writeFile(target() + QStringLiteral("/Korvel/PAYROLL1/FIRMA.DB"), "old");
     writeFile(target() + QStringLiteral("/Korvel/PAYROLL1/KEEP.DB"), "not in the archive");

@@ -114,7 +114,33 @@ QString safeRelativePath(QString name)
 
 bool isInside(const QString &canonicalRoot, const QString &canonicalPath)
 {
-    return canonicalPath == canonicalRoot || canonicalPath.startsWith(canonicalRoot + QLatin1Char('/'));
+    if (canonicalPath.isEmpty())
+        return false;
+    const QString prefix =
+        canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/');
+    return canonicalPath == canonicalRoot || canonicalPath.startsWith(prefix);
+}
+
+// The deepest existing folder below root that holds every path of relatives, so that files
+// staged there move into place by rename and a restore below a file system's root needs no
+// write access to the root itself.
+QString stagingParent(const QString &root, const QStringList &relatives)
+{
+    QStringList common = relatives.isEmpty() ? QStringList() : relatives.first().split(QLatin1Char('/'));
+    for (const QString &relative : relatives) {
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        qsizetype n = 0;
+        while (n < common.size() && n + 1 < parts.size() && common[n] == parts[n])
+            ++n;
+        common = common.mid(0, n);
+    }
+    QDir folder(root);
+    for (const QString &part : common) {
+        if (!QFileInfo(folder.filePath(part)).isDir())
+            break;
+        folder.setPath(folder.filePath(part));
+    }
+    return folder.path();
 }
 
 // The canonical form of the nearest part of path that exists.
@@ -270,7 +296,7 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
         const QString relative = safeRelativePath(name);
         if (relative.isEmpty())
             fail(archivePath, QStringLiteral("refused: entry \"%1\" has an unsafe path").arg(name));
-        const QString destination = root + QLatin1Char('/') + relative;
+        const QString destination = QDir(root).filePath(relative);
         if (!isInside(root, canonicalExistingAncestor(destination)))
             fail(archivePath, QStringLiteral("refused: entry \"%1\" would land outside %2").arg(name, targetFolder));
         const bool isDirectory = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
@@ -283,10 +309,14 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
         items.push_back({index, relative, isDirectory, modified});
     }
 
-    QTemporaryDir staging(root + QStringLiteral("/.restore-XXXXXX"));
+    QStringList relatives;
+    for (const Item &item : items)
+        relatives << (item.isDirectory ? item.relative + QStringLiteral("/.") : item.relative);
+    const QString stagingFolder = stagingParent(root, relatives);
+    QTemporaryDir staging(stagingFolder + QStringLiteral("/.restore-XXXXXX"));
     if (!staging.isValid())
         fail(archivePath, QStringLiteral("cannot create a temporary folder in %1: %2")
-                              .arg(targetFolder, staging.errorString()));
+                              .arg(stagingFolder, staging.errorString()));
     const QDir stage(staging.path());
 
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
