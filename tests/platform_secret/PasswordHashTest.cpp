@@ -20,6 +20,12 @@ TEST(PasswordHash, MatchesOnlyTheSamePasswordAndSaltsEveryHash)
         EXPECT_FALSE(checkPassword(wrong, stored)) << wrong.toStdString();
     EXPECT_NE(hashPassword(QStringLiteral("Geheim1")), stored);
 
+    // A stored cost other than the default is honoured.
+    const QString cheaper = hashPassword(QStringLiteral("Geheim1"), 20000);
+    EXPECT_TRUE(cheaper.startsWith(QStringLiteral("pbkdf2-sha256$20000$"))) << cheaper.toStdString();
+    EXPECT_TRUE(checkPassword(QStringLiteral("Geheim1"), cheaper));
+    EXPECT_FALSE(checkPassword(QStringLiteral("Geheim2"), cheaper));
+
     const QString unicode = hashPassword(QStringLiteral("Wägwoord"));
     EXPECT_TRUE(checkPassword(QStringLiteral("Wägwoord"), unicode));
     EXPECT_FALSE(checkPassword(QStringLiteral("Wagwoord"), unicode));

@@ -35,8 +35,10 @@ struct FtpClient::Private
         curl.reset(settings.caFile, settings.connectTimeoutSeconds, settings.timeoutSeconds);
         curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
         curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.toUtf8().constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, settings.password.toUtf8().constData());
+        if (!settings.user.isEmpty()) { // else anonymous
+            curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.toUtf8().constData());
+            curl_easy_setopt(c, CURLOPT_PASSWORD, settings.password.toUtf8().constData());
+        }
         curl_easy_setopt(c, CURLOPT_IPRESOLVE, long(CURL_IPRESOLVE_V4));
         curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L); // passive: EPSV, then PASV
         curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);

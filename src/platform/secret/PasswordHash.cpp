@@ -13,7 +13,6 @@ namespace platform::secret {
 
 namespace {
 
-constexpr int kIterations = 600000;
 constexpr int kMinIterations = 1000;
 constexpr int kMaxIterations = 10000000;
 constexpr int kSaltSize = 16;
@@ -59,15 +58,16 @@ bool parse(const QString &stored, Parsed &out)
 
 } // namespace
 
-QString hashPassword(const QString &password)
+QString hashPassword(const QString &password, int iterations)
 {
+    iterations = qBound(kMinIterations, iterations, kMaxIterations);
     QByteArray salt(kSaltSize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), kSaltSize) != 1)
         throw std::runtime_error("no random bytes for a salt");
-    const QByteArray hash = derive(password, salt, kIterations);
+    const QByteArray hash = derive(password, salt, iterations);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kMethod)
-        .arg(kIterations)
+        .arg(iterations)
         .arg(QString::fromLatin1(salt.toBase64(kBase64)), QString::fromLatin1(hash.toBase64(kBase64)));
 }
 
