@@ -152,6 +152,21 @@ TEST_F(ArchiveTest, RoundTripKeepsPathsBelowTheBaseHiddenFilesFoldersAndBytes)
                            "Korvel/PAYROLL1/PDF/March payslips.txt", "Korvel/PAYROLL1/empty/"}));
 }
 
+TEST_F(ArchiveTest, RestoreReplacesFilesWhoseNamesDifferOnlyInCase)
+{
+    const QString crafted = temp.filePath(QStringLiteral("windows.zip"));
+    craftArchive(crafted, {{"KorvelLone\\PAYROLL1\\FIRMA.DB", "company, new"},
+                           {"KorvelLone/PAYROLL1/Aanstel1.db", "employees, new"}});
+    writeFile(target() + QStringLiteral("/korvellone/Payroll1/Firma.db"), "company, old");
+    writeFile(target() + QStringLiteral("/korvellone/Payroll1/AANSTEL1.DB"), "employees, old");
+
+    extractArchive(crafted, target());
+    EXPECT_EQ(tree(target()), (QStringList{"korvellone/", "korvellone/Payroll1/", "korvellone/Payroll1/AANSTEL1.DB",
+                                           "korvellone/Payroll1/Firma.db"}));
+    EXPECT_EQ(readFile(target() + QStringLiteral("/korvellone/Payroll1/Firma.db")), QByteArray("company, new"));
+    EXPECT_EQ(readFile(target() + QStringLiteral("/korvellone/Payroll1/AANSTEL1.DB")), QByteArray("employees, new"));
+}
+
 TEST_F(ArchiveTest, EmptyFolderAsBaseGivesAReadableEmptyArchive)
 {
     createArchive(zip(), base(), base());

@@ -121,6 +121,31 @@ bool isInside(const QString &canonicalRoot, const QString &canonicalPath)
     return canonicalPath == canonicalRoot || canonicalPath.startsWith(prefix);
 }
 
+// root/relative with each component that exists in another letter case spelt as on disk, so
+// a restore replaces the files it came from whatever case the archive uses.
+QString existingSpelling(const QString &root, const QString &relative)
+{
+    QString current = root;
+    bool matching = true;
+    for (const QString &part : relative.split(QLatin1Char('/'))) {
+        QString name = part;
+        if (matching && !QFileInfo::exists(QDir(current).filePath(part))) {
+            matching = false;
+            const QStringList entries =
+                QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString &entry : entries) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                    name = entry;
+                    matching = true;
+                    break;
+                }
+            }
+        }
+        current = QDir(current).filePath(name);
+    }
+    return current;
+}
+
 // The deepest existing folder below root that holds every path of relatives, so that files
 // staged there move into place by rename and a restore below a file system's root needs no
 // write access to the root itself.
@@ -279,7 +304,8 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
     struct Item
     {
         zip_uint64_t index;
-        QString relative;
+        QString relative;    // in the staging folder
+        QString destination; // in place
         bool isDirectory;
         QDateTime modified;
     };
@@ -296,7 +322,7 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
         const QString relative = safeRelativePath(name);
         if (relative.isEmpty())
             fail(archivePath, QStringLiteral("refused: entry \"%1\" has an unsafe path").arg(name));
-        const QString destination = QDir(root).filePath(relative);
+        const QString destination = existingSpelling(root, relative);
         if (!isInside(root, canonicalExistingAncestor(destination)))
             fail(archivePath, QStringLiteral("refused: entry \"%1\" would land outside %2").arg(name, targetFolder));
         const bool isDirectory = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
@@ -306,12 +332,12 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
         QDateTime modified;
         if (st.valid & ZIP_STAT_MTIME)
             modified = QDateTime::fromSecsSinceEpoch(st.mtime);
-        items.push_back({index, relative, isDirectory, modified});
+        items.push_back({index, relative, destination, isDirectory, modified});
     }
 
     QStringList relatives;
     for (const Item &item : items)
-        relatives << (item.isDirectory ? item.relative + QStringLiteral("/.") : item.relative);
+        relatives << QDir(root).relativeFilePath(item.destination) + (item.isDirectory ? QStringLiteral("/.") : QString());
     const QString stagingFolder = stagingParent(root, relatives);
     QTemporaryDir staging(stagingFolder + QStringLiteral("/.restore-XXXXXX"));
     if (!staging.isValid())
@@ -354,9 +380,8 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
 
     // Every entry came out whole: move them into place.
     QStringList extracted;
-    const QDir target(root);
     for (const Item &item : items) {
-        const QString destination = target.filePath(item.relative);
+        const QString &destination = item.destination;
         if (item.isDirectory) {
             if (!QDir().mkpath(destination))
                 fail(archivePath, QStringLiteral("cannot create folder %1").arg(destination));
