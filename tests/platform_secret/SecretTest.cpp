@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <thread>
+#include <vector>
+
 using namespace platform::secret;
 
 namespace {
@@ -75,6 +78,26 @@ TEST_F(SecretTest, KeyFileIsMadeOnceAndOnlyItsOwnerMayReadIt)
     QFile::setPermissions(keyFile, QFile::permissions(keyFile) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     EXPECT_EQ(box.unprotect(stored), QStringLiteral("secret"));
     EXPECT_FALSE(QFile::permissions(keyFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Secret.key"});
+}
+
+TEST_F(SecretTest, ConcurrentFirstUsesAgreeOnOneKey)
+{
+    constexpr int kThreads = 8;
+    QString stored[kThreads];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                stored[i] = SecretBox(folder.path()).protect(QStringLiteral("pw %1").arg(i));
+            } catch (const SecretError &e) {
+                stored[i] = QString::fromStdString(e.what());
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    for (int i = 0; i < kThreads; ++i)
+        EXPECT_EQ(SecretBox(folder.path()).unprotect(stored[i]), QStringLiteral("pw %1").arg(i));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Secret.key"});
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QTemporaryFile>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -68,26 +69,22 @@ void readKey(const QString &path, Key &key)
         fail(QStringLiteral("key file %1 is damaged").arg(path));
 }
 
-// Makes the key file once; when another process wins the race its key is used.
+// Makes the key file once; when another thread or process wins the race its key is used.
 void createKey(const QString &path)
 {
     Key key;
     if (RAND_bytes(key.data(), kKeySize) != 1)
         fail(QStringLiteral("no random bytes for a new key"));
-    const QString temp = path + QStringLiteral(".%1.new").arg(::getpid());
-    QFile::remove(temp);
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX")); // made readable by its owner only
+    if (!file.open())
         fail(QStringLiteral("cannot create key file %1: %2").arg(path, file.errorString()));
-    const bool written = file.write(key.bytes()) == kKeySize && file.flush() && ::fsync(file.handle()) == 0;
-    file.close();
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(key.bytes()) != kKeySize || !file.flush() || ::fsync(file.handle()) != 0)
+        fail(QStringLiteral("cannot write key file %1: %2").arg(path, file.errorString()));
+    // A hard link publishes the complete file and never replaces one that exists.
     std::error_code error;
-    if (written)
-        std::filesystem::create_hard_link(QFile::encodeName(temp).toStdString(),
-                                          QFile::encodeName(path).toStdString(), error);
-    QFile::remove(temp);
-    if (!written)
-        fail(QStringLiteral("cannot write key file %1").arg(path));
+    std::filesystem::create_hard_link(QFile::encodeName(file.fileName()).toStdString(),
+                                      QFile::encodeName(path).toStdString(), error);
     if (error && error != std::errc::file_exists)
         fail(QStringLiteral("cannot create key file %1: %2").arg(path, QString::fromStdString(error.message())));
 }
