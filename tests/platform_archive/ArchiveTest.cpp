@@ -71,7 +71,8 @@ void craftArchive(const QString &path, const std::vector<CraftedEntry> &entries)
     zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     ASSERT_NE(za, nullptr);
     for (const CraftedEntry &entry : entries) {
-        zip_source_t *source = zip_source_buffer(za, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(za, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
         const zip_int64_t index = zip_file_add(za, entry.name, source, ZIP_FL_ENC_RAW);
         ASSERT_GE(index, 0) << entry.name;
         if (entry.link)
@@ -116,7 +117,9 @@ TEST_F(ArchiveTest, RoundTripKeepsPathsBelowTheBaseHiddenFilesFoldersAndBytes)
         EXPECT_FALSE(entry.isLink);
         if (entry.name.endsWith(QStringLiteral("FIRMA.DB"))) {
             EXPECT_EQ(entry.size, table.size());
-            EXPECT_LE(qAbs(entry.modified.secsTo(QFileInfo(payroll() + QStringLiteral("/FIRMA.DB")).lastModified())), 2);
+            EXPECT_LE(qAbs(entry.modified.secsTo(
+                          QFileInfo(payroll() + QStringLiteral("/FIRMA.DB")).lastModified())),
+                      2);
         }
     }
     names.sort();
@@ -130,9 +133,10 @@ TEST_F(ArchiveTest, RoundTripKeepsPathsBelowTheBaseHiddenFilesFoldersAndBytes)
     // Into a folder where the payroll does not exist yet.
     QTemporaryDir fresh;
     extractArchive(zip(), fresh.path());
-    EXPECT_EQ(tree(fresh.path()), (QStringList{"Korvel/", "Korvel/PAYROLL1/", "Korvel/PAYROLL1/.hidden",
-                                               "Korvel/PAYROLL1/FIRMA.DB", "Korvel/PAYROLL1/PDF/",
-                                               "Korvel/PAYROLL1/PDF/March payslips.txt", "Korvel/PAYROLL1/empty/"}));
+    EXPECT_EQ(tree(fresh.path()),
+              (QStringList{"Korvel/", "Korvel/PAYROLL1/", "Korvel/PAYROLL1/.hidden",
+                           "Korvel/PAYROLL1/FIRMA.DB", "Korvel/PAYROLL1/PDF/",
+                           "Korvel/PAYROLL1/PDF/March payslips.txt", "Korvel/PAYROLL1/empty/"}));
     EXPECT_EQ(readFile(fresh.filePath(QStringLiteral("Korvel/PAYROLL1/FIRMA.DB"))), table);
 
     // Restoring over an older copy replaces the archived files and keeps the others.
@@ -147,8 +151,8 @@ TEST_F(ArchiveTest, RoundTripKeepsPathsBelowTheBaseHiddenFilesFoldersAndBytes)
     EXPECT_EQ(readFile(restored + QStringLiteral("/KEEP.DB")), QByteArray("not in the archive"));
     EXPECT_TRUE(QFileInfo(restored + QStringLiteral("/empty")).isDir());
     EXPECT_EQ(tree(target()),
-              (QStringList{"Korvel/", "Korvel/PAYROLL1/", "Korvel/PAYROLL1/.hidden", "Korvel/PAYROLL1/FIRMA.DB",
-                           "Korvel/PAYROLL1/KEEP.DB", "Korvel/PAYROLL1/PDF/",
+              (QStringList{"Korvel/", "Korvel/PAYROLL1/", "Korvel/PAYROLL1/.hidden",
+                           "Korvel/PAYROLL1/FIRMA.DB", "Korvel/PAYROLL1/KEEP.DB", "Korvel/PAYROLL1/PDF/",
                            "Korvel/PAYROLL1/PDF/March payslips.txt", "Korvel/PAYROLL1/empty/"}));
 }
 
@@ -161,10 +165,13 @@ TEST_F(ArchiveTest, RestoreReplacesFilesWhoseNamesDifferOnlyInCase)
     writeFile(target() + QStringLiteral("/korvellone/Payroll1/AANSTEL1.DB"), "employees, old");
 
     extractArchive(crafted, target());
-    EXPECT_EQ(tree(target()), (QStringList{"korvellone/", "korvellone/Payroll1/", "korvellone/Payroll1/AANSTEL1.DB",
-                                           "korvellone/Payroll1/Firma.db"}));
-    EXPECT_EQ(readFile(target() + QStringLiteral("/korvellone/Payroll1/Firma.db")), QByteArray("company, new"));
-    EXPECT_EQ(readFile(target() + QStringLiteral("/korvellone/Payroll1/AANSTEL1.DB")), QByteArray("employees, new"));
+    EXPECT_EQ(tree(target()),
+              (QStringList{"korvellone/", "korvellone/Payroll1/", "korvellone/Payroll1/AANSTEL1.DB",
+                           "korvellone/Payroll1/Firma.db"}));
+    EXPECT_EQ(readFile(target() + QStringLiteral("/korvellone/Payroll1/Firma.db")),
+              QByteArray("company, new"));
+    EXPECT_EQ(readFile(target() + QStringLiteral("/korvellone/Payroll1/AANSTEL1.DB")),
+              QByteArray("employees, new"));
 }
 
 TEST_F(ArchiveTest, EmptyFolderAsBaseGivesAReadableEmptyArchive)
@@ -195,9 +202,8 @@ TEST_F(ArchiveTest, CraftedEntriesAreRefusedBeforeAnythingIsWritten)
         const char *name;
         bool link;
     } cases[] = {
-        {"../x", false},         {"a/../../x", false},    {"/tmp/absolute-x", false},
-        {"..\\x", false},        {"C:\\Windows\\x", false}, {"C:x", false},
-        {"link-to-etc", true},   {"..", false},
+        {"../x", false},           {"a/../../x", false}, {"/tmp/absolute-x", false}, {"..\\x", false},
+        {"C:\\Windows\\x", false}, {"C:x", false},       {"link-to-etc", true},      {"..", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +243,8 @@ TEST_F(ArchiveTest, DamagedArchiveLeavesTheExistingFilesUntouched)
     writeFile(target() + QStringLiteral("/Korvel/PAYROLL1/AANSTEL1.DB"), "employees, old");
     writeFile(target() + QStringLiteral("/Korvel/PAYROLL1/FIRMA.DB"), "company, old");
     EXPECT_THROW(extractArchive(zip(), target()), ArchiveError);
-    EXPECT_EQ(readFile(target() + QStringLiteral("/Korvel/PAYROLL1/AANSTEL1.DB")), QByteArray("employees, old"));
+    EXPECT_EQ(readFile(target() + QStringLiteral("/Korvel/PAYROLL1/AANSTEL1.DB")),
+              QByteArray("employees, old"));
     EXPECT_EQ(readFile(target() + QStringLiteral("/Korvel/PAYROLL1/FIRMA.DB")), QByteArray("company, old"));
     EXPECT_EQ(tree(target()), (QStringList{"Korvel/", "Korvel/PAYROLL1/", "Korvel/PAYROLL1/AANSTEL1.DB",
                                            "Korvel/PAYROLL1/FIRMA.DB"}));

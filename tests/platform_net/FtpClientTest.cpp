@@ -72,16 +72,19 @@ protected:
                      path(QStringLiteral("plain.log")));
         strict = std::make_unique<TestServer>();
         strict->start(script,
-                      account + QStringList{QStringLiteral("--root"), path(QStringLiteral("strict")), QStringLiteral("--tls"),
-                                            QStringLiteral("--certfile"), path(QStringLiteral("server.crt")),
-                                            QStringLiteral("--keyfile"), path(QStringLiteral("server.key")),
-                                            QStringLiteral("--tls-control-required"), QStringLiteral("--tls-data-required")},
+                      account + QStringList{QStringLiteral("--root"), path(QStringLiteral("strict")),
+                                            QStringLiteral("--tls"), QStringLiteral("--certfile"),
+                                            path(QStringLiteral("server.crt")), QStringLiteral("--keyfile"),
+                                            path(QStringLiteral("server.key")),
+                                            QStringLiteral("--tls-control-required"),
+                                            QStringLiteral("--tls-data-required")},
                       path(QStringLiteral("strict.log")));
         wrong = std::make_unique<TestServer>();
         wrong->start(script,
-                     account + QStringList{QStringLiteral("--root"), path(QStringLiteral("wrong")), QStringLiteral("--tls"),
-                                           QStringLiteral("--certfile"), path(QStringLiteral("wrong.crt")),
-                                           QStringLiteral("--keyfile"), path(QStringLiteral("wrong.key"))},
+                     account + QStringList{QStringLiteral("--root"), path(QStringLiteral("wrong")),
+                                           QStringLiteral("--tls"), QStringLiteral("--certfile"),
+                                           path(QStringLiteral("wrong.crt")), QStringLiteral("--keyfile"),
+                                           path(QStringLiteral("wrong.key"))},
                      path(QStringLiteral("wrong.log")));
         plain->waitUntilReady();
         strict->waitUntilReady();
@@ -178,14 +181,17 @@ TEST_F(FtpClientTest, UploadCreatesMissingFoldersAndTheListingShowsTheFile)
 
     FtpClient client(settings(*strict, FtpTls::Required));
     client.upload(source, QStringLiteral("upload area/PAYROLL1.ZIP"));
-    EXPECT_EQ(readFile(path(QStringLiteral("strict/") + kFolder + QStringLiteral("/upload area/PAYROLL1.ZIP"))), data);
+    EXPECT_EQ(
+        readFile(path(QStringLiteral("strict/") + kFolder + QStringLiteral("/upload area/PAYROLL1.ZIP"))),
+        data);
     EXPECT_EQ(client.list(QStringLiteral("upload area")), QStringList{"PAYROLL1.ZIP"});
 
     // The same connection downloads it again.
     client.download(QStringLiteral("upload area/PAYROLL1.ZIP"), local.filePath(QStringLiteral("back.zip")));
     EXPECT_EQ(readFile(local.filePath(QStringLiteral("back.zip"))), data);
 
-    EXPECT_THROW(client.upload(local.filePath(QStringLiteral("missing.zip")), QStringLiteral("x.zip")), NetError);
+    EXPECT_THROW(client.upload(local.filePath(QStringLiteral("missing.zip")), QStringLiteral("x.zip")),
+                 NetError);
 }
 
 TEST_F(FtpClientTest, ListsTheRemoteFolder)
@@ -257,8 +263,9 @@ TEST_F(FtpClientTest, UnusableSettingsAreRefusedBeforeConnecting)
     s.port = 70000;
     EXPECT_THROW(FtpClient(s).list(), NetError);
     s = settings(*plain, FtpTls::Never);
-    EXPECT_THROW(FtpClient(s).download(QStringLiteral("x\r\nDELE a.txt"), local.filePath(QStringLiteral("x"))),
-                 NetError);
+    EXPECT_THROW(
+        FtpClient(s).download(QStringLiteral("x\r\nDELE a.txt"), local.filePath(QStringLiteral("x"))),
+        NetError);
 }
 
 } // namespace

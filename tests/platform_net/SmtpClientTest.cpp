@@ -151,7 +151,8 @@ TEST_F(SmtpClientTest, MailWithTwoAttachmentsArrivesWhole)
               (QJsonArray{QStringLiteral("support@example.test"), QStringLiteral("uif@example.test")}));
     EXPECT_EQ(meta[QStringLiteral("auth")].toObject()[QStringLiteral("login")].toString(), kUser);
     const QString protocol = meta[QStringLiteral("tls")].toArray().at(1).toString();
-    EXPECT_TRUE(protocol == QStringLiteral("TLSv1.2") || protocol == QStringLiteral("TLSv1.3")) << protocol.toStdString();
+    EXPECT_TRUE(protocol == QStringLiteral("TLSv1.2") || protocol == QStringLiteral("TLSv1.3"))
+        << protocol.toStdString();
 
     const QJsonObject message = meta[QStringLiteral("message")].toObject();
     EXPECT_EQ(message[QStringLiteral("subject")].toString(), m.subject);

@@ -32,8 +32,9 @@ void TestServer::start(const QString &script, const QStringList &args, const QSt
 {
     logFile_ = logFile;
     process_.setProgram(QStringLiteral("/usr/bin/python3"));
-    process_.setArguments(QStringList{QStringLiteral("-I"), script} + args +
-                          QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--watch-stdin")});
+    process_.setArguments(
+        QStringList{QStringLiteral("-I"), script} + args +
+        QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--watch-stdin")});
     process_.setStandardErrorFile(logFile);
     process_.start();
 }
@@ -77,14 +78,16 @@ void makeCertificate(const QString &folder, const QString &name, const QString &
 {
     QProcess openssl;
     openssl.start(QStringLiteral("/usr/bin/openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-sha256"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=") + commonName, QStringLiteral("-addext"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-sha256"), QStringLiteral("-days"), QStringLiteral("2"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=") + commonName, QStringLiteral("-addext"),
                    QStringLiteral("subjectAltName=") + subjectAltName, QStringLiteral("-keyout"),
                    QDir(folder).filePath(name + QStringLiteral(".key")), QStringLiteral("-out"),
                    QDir(folder).filePath(name + QStringLiteral(".crt"))});
-    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
+    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit ||
+        openssl.exitCode() != 0)
         fail(QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(openssl.readAllStandardError()));
 }
 
@@ -100,8 +103,8 @@ SilentServer::SilentServer()
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(fd_, 8) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+        ::listen(fd_, 8) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
         fail(QStringLiteral("cannot open a listening socket"));
     port_ = ntohs(address.sin_port);
 }

@@ -15,8 +15,8 @@ TEST(PasswordHash, MatchesOnlyTheSamePasswordAndSaltsEveryHash)
     EXPECT_FALSE(stored.contains(QStringLiteral("Geheim1")));
     EXPECT_TRUE(isPasswordHash(stored));
     EXPECT_TRUE(checkPassword(QStringLiteral("Geheim1"), stored));
-    for (const QString &wrong : {QStringLiteral("geheim1"), QStringLiteral("Geheim"), QStringLiteral("Geheim1 "),
-                                QString()})
+    for (const QString &wrong :
+         {QStringLiteral("geheim1"), QStringLiteral("Geheim"), QStringLiteral("Geheim1 "), QString()})
         EXPECT_FALSE(checkPassword(wrong, stored)) << wrong.toStdString();
     EXPECT_NE(hashPassword(QStringLiteral("Geheim1")), stored);
 
@@ -38,11 +38,11 @@ TEST(PasswordHash, ClearAndMalformedValuesAreNoHash)
     QString otherHash = parts[3];
     otherHash[0] = otherHash[0] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     const QString cases[] = {
-        QStringLiteral("pw"),                                            // clear value of an earlier version
+        QStringLiteral("pw"), // clear value of an earlier version
         QString(),
-        QStringLiteral("pbkdf2-sha256$600000$") + parts[2],              // hash missing
+        QStringLiteral("pbkdf2-sha256$600000$") + parts[2],                // hash missing
         QStringLiteral("pbkdf2-sha1$600000$") + parts[2] + '$' + parts[3], // unknown method
-        QStringLiteral("pbkdf2-sha256$1$") + parts[2] + '$' + parts[3],  // cost too low to trust
+        QStringLiteral("pbkdf2-sha256$1$") + parts[2] + '$' + parts[3],    // cost too low to trust
         QStringLiteral("pbkdf2-sha256$600000$") + parts[2] + '$' + parts[3].left(20),
     };
     for (const QString &value : cases) {

@@ -26,8 +26,9 @@ protected:
 TEST_F(SecretTest, ProtectedValuesRoundTripAndHideTheSecret)
 {
     const SecretBox box(folder.path());
-    for (const QString &secret : {QStringLiteral("app-password 1234"), QStringLiteral("Wägwoord €5 \"quoted\" =;[]"),
-                                 QStringLiteral("x"), QString(200, QLatin1Char('z'))}) {
+    for (const QString &secret :
+         {QStringLiteral("app-password 1234"), QStringLiteral("Wägwoord €5 \"quoted\" =;[]"),
+          QStringLiteral("x"), QString(200, QLatin1Char('z'))}) {
         SCOPED_TRACE(secret.toStdString());
         const QString stored = box.protect(secret);
         EXPECT_TRUE(isProtected(stored));
@@ -47,7 +48,8 @@ TEST_F(SecretTest, ProtectedValuesRoundTripAndHideTheSecret)
 TEST_F(SecretTest, ClearValuesOfEarlierVersionsAreReadAsTheyStand)
 {
     const SecretBox box(folder.path());
-    for (const QString &legacy : {QStringLiteral("KLAWERO"), QStringLiteral("my gmail pw"), QStringLiteral("$aes")}) {
+    for (const QString &legacy :
+         {QStringLiteral("KLAWERO"), QStringLiteral("my gmail pw"), QStringLiteral("$aes")}) {
         EXPECT_FALSE(isProtected(legacy));
         EXPECT_EQ(box.unprotect(legacy), legacy);
     }
@@ -62,8 +64,8 @@ TEST_F(SecretTest, KeyFileIsMadeOnceAndOnlyItsOwnerMayReadIt)
     const QString keyFile = QDir(folder.path()).filePath(QStringLiteral("Secret.key"));
     ASSERT_EQ(box.keyFilePath(), keyFile);
     EXPECT_EQ(QFileInfo(keyFile).size(), 32);
-    EXPECT_EQ(QFile::permissions(keyFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                               QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(keyFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadUser | QFileDevice::WriteUser);
     QFile file(keyFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray key = file.readAll();
@@ -75,7 +77,8 @@ TEST_F(SecretTest, KeyFileIsMadeOnceAndOnlyItsOwnerMayReadIt)
     file.close();
 
     // A key file left readable by others is restricted when next read.
-    QFile::setPermissions(keyFile, QFile::permissions(keyFile) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(keyFile,
+                          QFile::permissions(keyFile) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     EXPECT_EQ(box.unprotect(stored), QStringLiteral("secret"));
     EXPECT_FALSE(QFile::permissions(keyFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Secret.key"});

@@ -131,8 +131,8 @@ QString existingSpelling(const QString &root, const QString &relative)
         QString name = part;
         if (matching && !QFileInfo::exists(QDir(current).filePath(part))) {
             matching = false;
-            const QStringList entries =
-                QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden |
+                                                                QDir::System | QDir::NoDotAndDotDot);
             for (const QString &entry : entries) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                     name = entry;
@@ -255,20 +255,23 @@ void createArchive(const QString &archivePath, const QString &baseFolder, const 
     addEntries(za.get(), archivePath, QDir(base), source, tempPath);
     const bool empty = zip_get_num_entries(za.get(), 0) == 0;
     if (zip_close(za.get()) != 0)
-        fail(archivePath, QStringLiteral("cannot write archive: ") + QString::fromUtf8(zip_strerror(za.get())));
+        fail(archivePath,
+             QStringLiteral("cannot write archive: ") + QString::fromUtf8(zip_strerror(za.get())));
     za.release();
 
     if (empty) {
         // libzip removes an archive without entries; an empty folder still gets a valid file.
         QFile file(tempPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')) != 22)
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')) != 22)
             fail(archivePath, QStringLiteral("cannot write archive: ") + file.errorString());
     }
     syncFile(tempPath);
     std::error_code error;
     fs::rename(toPath(tempPath), toPath(target.absoluteFilePath()), error);
     if (error)
-        fail(archivePath, QStringLiteral("cannot replace archive: ") + QString::fromStdString(error.message()));
+        fail(archivePath,
+             QStringLiteral("cannot replace archive: ") + QString::fromStdString(error.message()));
 }
 
 std::vector<Entry> listEntries(const QString &archivePath)
@@ -324,7 +327,8 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
             fail(archivePath, QStringLiteral("refused: entry \"%1\" has an unsafe path").arg(name));
         const QString destination = existingSpelling(root, relative);
         if (!isInside(root, canonicalExistingAncestor(destination)))
-            fail(archivePath, QStringLiteral("refused: entry \"%1\" would land outside %2").arg(name, targetFolder));
+            fail(archivePath,
+                 QStringLiteral("refused: entry \"%1\" would land outside %2").arg(name, targetFolder));
         const bool isDirectory = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
         const QFileInfo existing(destination);
         if (existing.exists() && existing.isDir() != isDirectory)
@@ -337,7 +341,8 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
 
     QStringList relatives;
     for (const Item &item : items)
-        relatives << QDir(root).relativeFilePath(item.destination) + (item.isDirectory ? QStringLiteral("/.") : QString());
+        relatives << QDir(root).relativeFilePath(item.destination) +
+                         (item.isDirectory ? QStringLiteral("/.") : QString());
     const QString stagingFolder = stagingParent(root, relatives);
     QTemporaryDir staging(stagingFolder + QStringLiteral("/.restore-XXXXXX"));
     if (!staging.isValid())
@@ -357,19 +362,21 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
             fail(archivePath, QStringLiteral("cannot create folder for %1").arg(item.relative));
         ZipFileHandle in(zip_fopen_index(za.get(), item.index, 0));
         if (!in)
-            fail(archivePath, QStringLiteral("cannot read %1: %2").arg(item.relative, zip_strerror(za.get())));
+            fail(archivePath,
+                 QStringLiteral("cannot read %1: %2").arg(item.relative, zip_strerror(za.get())));
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly))
             fail(archivePath, QStringLiteral("cannot write %1: %2").arg(item.relative, out.errorString()));
         for (;;) {
             const zip_int64_t n = zip_fread(in.get(), buffer.data(), zip_uint64_t(buffer.size()));
             if (n < 0)
-                fail(archivePath, QStringLiteral("cannot read %1: %2")
-                                      .arg(item.relative, zip_file_strerror(in.get())));
+                fail(archivePath,
+                     QStringLiteral("cannot read %1: %2").arg(item.relative, zip_file_strerror(in.get())));
             if (n == 0)
                 break;
             if (out.write(buffer.constData(), n) != n)
-                fail(archivePath, QStringLiteral("cannot write %1: %2").arg(item.relative, out.errorString()));
+                fail(archivePath,
+                     QStringLiteral("cannot write %1: %2").arg(item.relative, out.errorString()));
         }
         if (!out.flush() || ::fsync(out.handle()) != 0)
             fail(archivePath, QStringLiteral("cannot write %1: %2").arg(item.relative, out.errorString()));

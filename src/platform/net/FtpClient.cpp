@@ -102,8 +102,8 @@ void FtpClient::upload(const QString &localPath, const QString &remoteName)
     const QString target = d->prepare(remoteName, false);
     QFile in(localPath);
     if (!in.open(QIODevice::ReadOnly))
-        throw NetError(
-            QStringLiteral("Upload to %1 failed: cannot read %2: %3").arg(target, localPath, in.errorString()));
+        throw NetError(QStringLiteral("Upload to %1 failed: cannot read %2: %3")
+                           .arg(target, localPath, in.errorString()));
     CURL *c = d->curl.get();
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &readFromDevice);

@@ -22,11 +22,11 @@ struct FtpSettings
     int port = 21;
     QString user;
     QString password;
-    QString remoteFolder;             // below the log-in folder, levels separated by '/'
+    QString remoteFolder; // below the log-in folder, levels separated by '/'
     FtpTls tls = FtpTls::IfOffered;
-    QString caFile;                   // PEM certificates to trust; empty: the system's
+    QString caFile; // PEM certificates to trust; empty: the system's
     int connectTimeoutSeconds = 15;
-    int timeoutSeconds = 60;          // longest wait for a reply or for transfer progress
+    int timeoutSeconds = 60; // longest wait for a reply or for transfer progress
 };
 
 // An FTP session: passive mode, binary transfers, IPv4, no proxy. A connection is kept open

@@ -11,10 +11,11 @@ namespace platform::net {
 class NetError : public std::runtime_error
 {
 public:
-    NetError(const QString &message, int curlCode = 0, long responseCode = 0, const QString &serverReply = {});
+    NetError(const QString &message, int curlCode = 0, long responseCode = 0,
+             const QString &serverReply = {});
 
-    int curlCode() const { return curlCode_; }          // libcurl's result code, 0 when not from libcurl
-    long responseCode() const { return responseCode_; } // the server's last reply code, 0 when none
+    int curlCode() const { return curlCode_; }           // libcurl's result code, 0 when not from libcurl
+    long responseCode() const { return responseCode_; }  // the server's last reply code, 0 when none
     QString serverReply() const { return serverReply_; } // the server's last reply line
 
 private:

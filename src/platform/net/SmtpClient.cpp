@@ -46,8 +46,9 @@ void requireAddress(const QString &address, const QString &what)
     static const QString forbidden = QStringLiteral(" <>,;\"()[]\\");
     const bool ok = address.count(QLatin1Char('@')) == 1 && !address.startsWith(QLatin1Char('@')) &&
                     !address.endsWith(QLatin1Char('@')) &&
-                    std::none_of(address.begin(), address.end(),
-                                 [](QChar c) { return c.unicode() < 0x21 || c.unicode() == 0x7f || forbidden.contains(c); });
+                    std::none_of(address.begin(), address.end(), [](QChar c) {
+                        return c.unicode() < 0x21 || c.unicode() == 0x7f || forbidden.contains(c);
+                    });
     if (!ok)
         throw NetError(QStringLiteral("%1 \"%2\" is not a mail address").arg(what, address));
 }
@@ -55,7 +56,8 @@ void requireAddress(const QString &address, const QString &what)
 // A header value as RFC 2047 encoded words when it is not plain ASCII.
 QString encodeHeader(const QString &text)
 {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
     if (ascii)
         return text;
     QStringList words;
@@ -66,7 +68,8 @@ QString encodeHeader(const QString &text)
             character += text.at(++i);
         const QByteArray bytes = character.toUtf8();
         if (chunk.size() + bytes.size() > 45) {
-            words << QStringLiteral("=?UTF-8?B?") + QString::fromLatin1(chunk.toBase64()) + QStringLiteral("?=");
+            words << QStringLiteral("=?UTF-8?B?") + QString::fromLatin1(chunk.toBase64()) +
+                         QStringLiteral("?=");
             chunk.clear();
         }
         chunk += bytes;
@@ -102,9 +105,7 @@ QString crlf(QString text)
 
 } // namespace
 
-SmtpClient::SmtpClient(SmtpSettings settings) : settings_(std::move(settings))
-{
-}
+SmtpClient::SmtpClient(SmtpSettings settings) : settings_(std::move(settings)) {}
 
 QString SmtpClient::send(const MailMessage &message)
 {
@@ -144,7 +145,8 @@ QString SmtpClient::send(const MailMessage &message)
     headers.append(QStringLiteral("To: ") + message.to.join(QStringLiteral(", ")));
     headers.append(QStringLiteral("Subject: ") + encodeHeader(message.subject));
     headers.append(QStringLiteral("Date: ") + QDateTime::currentDateTime().toString(Qt::RFC2822Date));
-    headers.append(QStringLiteral("Message-ID: <%1@%2>").arg(QUuid::createUuid().toString(QUuid::WithoutBraces), domain));
+    headers.append(QStringLiteral("Message-ID: <%1@%2>")
+                       .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), domain));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
     std::unique_ptr<curl_mime, MimeFree> mime(curl_mime_init(c));

@@ -11,17 +11,17 @@ struct SmtpSettings
 {
     QString host;
     int port = 587;
-    QString user;      // empty: no log-in
+    QString user; // empty: no log-in
     QString password;
-    QString sender;    // the sender's address
-    QString caFile;    // PEM certificates to trust; empty: the system's
+    QString sender; // the sender's address
+    QString caFile; // PEM certificates to trust; empty: the system's
     int connectTimeoutSeconds = 15;
     int timeoutSeconds = 60; // longest wait for a reply or for progress while sending
 };
 
 struct MailMessage
 {
-    QStringList to;          // recipients' addresses
+    QStringList to; // recipients' addresses
     QString subject;
     QString body;            // plain text
     QStringList attachments; // files, sent under their own names

@@ -25,8 +25,9 @@ QByteArray derive(const QString &password, const QByteArray &salt, int iteration
     const QByteArray secret = password.toUtf8();
     QByteArray hash(kHashSize, '\0');
     if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
-                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
-                          EVP_sha256(), kHashSize, reinterpret_cast<unsigned char *>(hash.data())) != 1)
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), kHashSize,
+                          reinterpret_cast<unsigned char *>(hash.data())) != 1)
         throw std::runtime_error("password hashing failed");
     return hash;
 }
@@ -47,8 +48,10 @@ bool parse(const QString &stored, Parsed &out)
     out.iterations = parts[1].toInt(&ok);
     if (!ok || out.iterations < kMinIterations || out.iterations > kMaxIterations)
         return false;
-    const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), kBase64 | QByteArray::AbortOnBase64DecodingErrors);
-    const auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(), kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+    const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(),
+                                                     kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+    const auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(),
+                                                     kBase64 | QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !hash || salt.decoded.size() < 8 || hash.decoded.size() != kHashSize)
         return false;
     out.salt = salt.decoded;

@@ -60,8 +60,7 @@ void readKey(const QString &path, Key &key)
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if ((file.permissions() & others) != 0 &&
-        !file.setPermissions(ownerOnly))
+    if ((file.permissions() & others) != 0 && !file.setPermissions(ownerOnly))
         fail(QStringLiteral("key file %1 is readable by others and cannot be restricted").arg(path));
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot read key file %1: %2").arg(path, file.errorString()));
@@ -86,7 +85,8 @@ void createKey(const QString &path)
     std::filesystem::create_hard_link(QFile::encodeName(file.fileName()).toStdString(),
                                       QFile::encodeName(path).toStdString(), error);
     if (error && error != std::errc::file_exists)
-        fail(QStringLiteral("cannot create key file %1: %2").arg(path, QString::fromStdString(error.message())));
+        fail(QStringLiteral("cannot create key file %1: %2")
+                 .arg(path, QString::fromStdString(error.message())));
 }
 
 QMutex &keyFolderMutex()
@@ -103,7 +103,8 @@ QString &keyFolderSetting()
 
 } // namespace
 
-SecretBox::SecretBox(const QString &folder) : keyFile_(QDir(folder).filePath(QString::fromLatin1(kKeyFileName)))
+SecretBox::SecretBox(const QString &folder)
+    : keyFile_(QDir(folder).filePath(QString::fromLatin1(kKeyFileName)))
 {
 }
 
@@ -126,11 +127,13 @@ QString SecretBox::protect(const QString &clearText) const
     Cipher ctx(EVP_CIPHER_CTX_new());
     int length = 0;
     int total = 0;
-    bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), nullptr, &length, reinterpret_cast<const unsigned char *>(kPrefix.constData()),
-                                int(kPrefix.size())) == 1 &&
-              EVP_EncryptUpdate(ctx.get(), cipherText, &length,
-                                reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size())) == 1;
+    bool ok =
+        ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), nullptr, &length,
+                          reinterpret_cast<const unsigned char *>(kPrefix.constData()),
+                          int(kPrefix.size())) == 1 &&
+        EVP_EncryptUpdate(ctx.get(), cipherText, &length,
+                          reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size())) == 1;
     total = length;
     ok = ok && EVP_EncryptFinal_ex(ctx.get(), cipherText + total, &length) == 1;
     total += length;
@@ -145,8 +148,8 @@ QString SecretBox::unprotect(const QString &stored) const
 {
     if (!isProtected(stored))
         return stored;
-    const auto decoded =
-        QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() < kNonceSize + kTagSize)
         fail(QStringLiteral("stored secret is damaged"));
     if (!QFileInfo::exists(keyFile_))
@@ -165,7 +168,8 @@ QString SecretBox::unprotect(const QString &stored) const
     Cipher ctx(EVP_CIPHER_CTX_new());
     int length = 0;
     bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce) == 1 &&
-              EVP_DecryptUpdate(ctx.get(), nullptr, &length, reinterpret_cast<const unsigned char *>(kPrefix.constData()),
+              EVP_DecryptUpdate(ctx.get(), nullptr, &length,
+                                reinterpret_cast<const unsigned char *>(kPrefix.constData()),
                                 int(kPrefix.size())) == 1 &&
               EVP_DecryptUpdate(ctx.get(), plainData, &length, cipherText, cipherSize) == 1 &&
               EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1;
