@@ -1,5 +1,7 @@
 // The library's three entry points: no arguments, no result; each answers the request file
-// in the current folder from the tables in the "taxtables" folder beside the library.
+// in the current folder from the tables in the "taxtables" folder beside the library. Numbers
+// are read and written with the workstation's decimal separator, taken afresh at each call from
+// the locale and the installation's override, as the program takes it.
 
 #include "platform/core/RegionalSettings.h"
 #include "taxtables/TaxRequest.h"
@@ -29,7 +31,7 @@ void answer(taxtables::Country country) noexcept
 {
     try {
         taxtables::answerRequestFile(country, QDir::currentPath(), tablesFolder(),
-                                     platform::core::RegionalSettings::current().decimalSeparator);
+                                     platform::core::RegionalSettings::installation().decimalSeparator);
     } catch (...) {
         // Nothing may escape into the caller; without an answer file it reports the failure.
     }

@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cmath>
@@ -37,7 +36,8 @@ std::optional<TaxRequest> parseRequest(const QByteArray &bytes, QChar decimalSep
         }
         const auto value = platform::core::parseNumber(lines[i], decimalSeparator);
         if (!value || !std::isfinite(*value)) {
-            *error = QStringLiteral("request line %1 (%2) \"%3\" is not a number").arg(i + 1).arg(name, lines[i]);
+            *error =
+                QStringLiteral("request line %1 (%2) \"%3\" is not a number").arg(i + 1).arg(name, lines[i]);
             return std::nullopt;
         }
         values[i] = *value;
@@ -56,13 +56,16 @@ TaxAnswer answerRequest(const QByteArray &requestBytes, Country country, const Q
     const auto request = parseRequest(requestBytes, decimalSeparator, &error);
     if (!request)
         return {0, error};
-    const auto number = [decimalSeparator](double v) { return platform::core::formatGeneral(v, decimalSeparator); };
+    const auto number = [decimalSeparator](double v) {
+        return platform::core::formatGeneral(v, decimalSeparator);
+    };
     if (request->taxableAmount < 0)
         return {0, QStringLiteral("taxable amount %1 is negative").arg(number(request->taxableAmount))};
     if (request->age < 0)
         return {0, QStringLiteral("age %1 is negative").arg(number(request->age))};
     if (request->periodsPerYear <= 0)
-        return {0, QStringLiteral("periods per year %1: no tax computed").arg(number(request->periodsPerYear))};
+        return {0,
+                QStringLiteral("periods per year %1: no tax computed").arg(number(request->periodsPerYear))};
     const auto table = loadTaxTable(tablesFolder, country, request->taxYear, &error);
     if (!table)
         return {0, error};
@@ -89,13 +92,11 @@ void answerRequestFile(Country country, const QString &workFolder, const QString
         answer = {0, QStringLiteral("%1 cannot be read: %2").arg(RequestFileName, request.errorString())};
     request.close();
 
-    // Written whole under a temporary name and renamed, so no half answer is ever read.
-    QSaveFile file(dir.filePath(AnswerFileName));
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        file.write(answerText(answer, decimalSeparator));
-        written = file.commit();
-    }
+    const QByteArray text = answerText(answer, decimalSeparator);
+    QFile file(dir.filePath(AnswerFileName));
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(text) == text.size() && file.flush();
+    file.close();
     if (!written && answer.message.isEmpty())
         answer.message = QStringLiteral("%1 cannot be written: %2").arg(AnswerFileName, file.errorString());
 
@@ -104,8 +105,9 @@ void answerRequestFile(Country country, const QString &workFolder, const QString
     QFile log(dir.filePath(LogFileName));
     if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        log.write(platform::core::encodeLines({stamp + QLatin1Char(' ') + entryName(country) + QStringLiteral(": ") +
-                                               answer.message + QStringLiteral("; answered 0")}));
+        log.write(platform::core::encodeLines({stamp + QLatin1Char(' ') + entryName(country) +
+                                               QStringLiteral(": ") + answer.message +
+                                               QStringLiteral("; answered 0")}));
     }
 }
 

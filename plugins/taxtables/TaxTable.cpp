@@ -78,11 +78,12 @@ bool parseLine(const QStringList &words, int lineNo, TaxTable &table, bool &have
     }
     if (key == QLatin1String("bracket")) {
         Bracket b;
-        if (words.size() != 4 || !readNumber(words[1], &b.lowerLimit) || !readNumber(words[2], &b.baseAmount) ||
-            !readNumber(words[3], &b.ratePercent))
+        if (words.size() != 4 || !readNumber(words[1], &b.lowerLimit) ||
+            !readNumber(words[2], &b.baseAmount) || !readNumber(words[3], &b.ratePercent))
             return fail(error, at + QStringLiteral("expected \"bracket LOWER BASE RATE\""));
         if (b.lowerLimit < 0 || b.baseAmount < 0 || b.ratePercent < 0 || b.ratePercent > 100)
-            return fail(error, at + QStringLiteral("bracket amounts must not be negative, the rate 0 to 100"));
+            return fail(error,
+                        at + QStringLiteral("bracket amounts must not be negative, the rate 0 to 100"));
         if (table.brackets.isEmpty() ? b.lowerLimit != 0 : b.lowerLimit <= table.brackets.last().lowerLimit)
             return fail(error, at + QStringLiteral("brackets must start at 0 and rise"));
         table.brackets.append(b);
@@ -165,7 +166,8 @@ std::optional<TaxTable> loadTaxTable(const QString &folder, Country country, int
     }
     QFile file(dir.filePath(covering.first()));
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, QStringLiteral("tax table %1 cannot be read: %2").arg(covering.first(), file.errorString()));
+        fail(error,
+             QStringLiteral("tax table %1 cannot be read: %2").arg(covering.first(), file.errorString()));
         return std::nullopt;
     }
     QString parseError;

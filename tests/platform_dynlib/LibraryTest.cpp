@@ -67,7 +67,8 @@ TEST(DynamicLibrary, FailuresGiveAClearError)
 
     ASSERT_TRUE(library.load(probePath()));
     EXPECT_EQ(library.resolve("BelastRSA"), nullptr);
-    EXPECT_TRUE(library.errorString().startsWith(QStringLiteral("Library %1 has no entry point BelastRSA").arg(probePath())))
+    EXPECT_TRUE(library.errorString().startsWith(
+        QStringLiteral("Library %1 has no entry point BelastRSA").arg(probePath())))
         << library.errorString().toStdString();
     EXPECT_TRUE(library.isLoaded()); // a missing symbol leaves the library loaded
 
@@ -88,7 +89,8 @@ TEST(DynamicLibrary, FailuresGiveAClearError)
     file.write("not a library\n");
     file.close();
     EXPECT_FALSE(library.load(notALibrary));
-    EXPECT_TRUE(library.errorString().startsWith(QStringLiteral("Library %1 cannot be loaded: ").arg(notALibrary)))
+    EXPECT_TRUE(
+        library.errorString().startsWith(QStringLiteral("Library %1 cannot be loaded: ").arg(notALibrary)))
         << library.errorString().toStdString();
 }
 

@@ -114,7 +114,8 @@ TEST(TaxTableFiles, EveryShippedYearLoadsAndYearsOutsideAreRefused)
         for (int year = c.first; year <= c.last; ++year) {
             QString error;
             const auto table = taxtables::loadTaxTable(shippedTables(), c.country, year, &error);
-            ASSERT_TRUE(table.has_value()) << code.toStdString() << " " << year << ": " << error.toStdString();
+            ASSERT_TRUE(table.has_value())
+                << code.toStdString() << " " << year << ": " << error.toStdString();
             EXPECT_EQ(table->country, c.country);
             EXPECT_LE(table->firstYear, year);
             EXPECT_GE(table->lastYear, year);

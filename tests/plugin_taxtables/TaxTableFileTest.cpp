@@ -63,15 +63,19 @@ TEST(TaxTableFiles, OverlappingOrMisnamedFilesAreRefused)
         writeFile(dir.filePath(QStringLiteral("RSA-2027-2028.txt")), run);
         QString error;
         EXPECT_FALSE(taxtables::loadTaxTable(dir.path(), Country::RSA, 2028, &error).has_value());
-        EXPECT_EQ(error, QStringLiteral("more than one tax table for RSA tax year 2028: RSA-2027-2028.txt, RSA-2028.txt"));
+        EXPECT_EQ(
+            error,
+            QStringLiteral("more than one tax table for RSA tax year 2028: RSA-2027-2028.txt, RSA-2028.txt"));
         EXPECT_TRUE(taxtables::loadTaxTable(dir.path(), Country::RSA, 2027, &error).has_value());
     }
     {
         QTemporaryDir dir;
-        writeFile(dir.filePath(QStringLiteral("RSA-2029.txt")), QByteArray(flatTable).replace("2028 2028", "2028 2029"));
+        writeFile(dir.filePath(QStringLiteral("RSA-2029.txt")),
+                  QByteArray(flatTable).replace("2028 2028", "2028 2029"));
         QString error;
         EXPECT_FALSE(taxtables::loadTaxTable(dir.path(), Country::RSA, 2029, &error).has_value());
-        EXPECT_EQ(error, QStringLiteral("tax table RSA-2029.txt holds RSA 2028 to 2029, not what its name says"));
+        EXPECT_EQ(error,
+                  QStringLiteral("tax table RSA-2029.txt holds RSA 2028 to 2029, not what its name says"));
     }
 }
 
@@ -83,12 +87,16 @@ TEST(TaxTableFiles, UnsoundTablesAreRefusedWithTheLine)
         const char *error;
     };
     const Bad cases[] = {
-        {"country RSA\nyears 2028 2028\nbracket 0 0 18\nbraket 100 10 20\n", "line 4: unknown keyword \"braket\""},
-        {"country RSA\nyears 2028 2028\nbracket 0 0 18\nbracket 0 10 20\n", "line 4: brackets must start at 0 and rise"},
+        {"country RSA\nyears 2028 2028\nbracket 0 0 18\nbraket 100 10 20\n",
+         "line 4: unknown keyword \"braket\""},
+        {"country RSA\nyears 2028 2028\nbracket 0 0 18\nbracket 0 10 20\n",
+         "line 4: brackets must start at 0 and rise"},
         {"country RSA\nyears 2028 2028\nbracket 100 0 18\n", "line 3: brackets must start at 0 and rise"},
-        {"country RSA\nyears 2028 2028\nbracket 0 0 180\n", "line 3: bracket amounts must not be negative, the rate 0 to 100"},
+        {"country RSA\nyears 2028 2028\nbracket 0 0 180\n",
+         "line 3: bracket amounts must not be negative, the rate 0 to 100"},
         {"country RSA\nyears 2028 2028\nbracket 0 0 1,8\n", "line 3: expected \"bracket LOWER BASE RATE\""},
-        {"country RSA\nyears 2028 2028\nbracket 0 0 18\nrebate -1 100\n", "line 4: rebate age and amount must not be negative"},
+        {"country RSA\nyears 2028 2028\nbracket 0 0 18\nrebate -1 100\n",
+         "line 4: rebate age and amount must not be negative"},
         {"country ZAR\n", "line 1: unknown country \"ZAR\""},
         {"country RSA\nyears 2029 2028\n", "line 2: expected one \"years FIRST LAST\" with FIRST <= LAST"},
         {"country RSA\nbracket 0 0 18\n", "a table needs a country, its years and at least one bracket"},
@@ -104,6 +112,7 @@ TEST(TaxTableFiles, UnsoundTablesAreRefusedWithTheLine)
 TEST(TaxTableFiles, AMissingFolderIsAnError)
 {
     QString error;
-    EXPECT_FALSE(taxtables::loadTaxTable(QStringLiteral("/nonexistent/taxtables"), Country::NAM, 2025, &error));
+    EXPECT_FALSE(
+        taxtables::loadTaxTable(QStringLiteral("/nonexistent/taxtables"), Country::NAM, 2025, &error));
     EXPECT_EQ(error, QStringLiteral("tax-table folder /nonexistent/taxtables not found"));
 }

@@ -13,7 +13,7 @@ namespace payrun {
 
 inline const QString RequestFileName = QStringLiteral("Vraag.txt");
 inline const QString AnswerFileName = QStringLiteral("Antwoord.txt");
-// Held exclusively in the current folder from writing the request to reading the answer, so
+// Locked exclusively in the current folder from writing the request to reading the answer, so
 // two workstations on one payroll folder never read each other's answers.
 inline const QString ExchangeLockFileName = QStringLiteral("Taxtables.lck");
 
@@ -52,6 +52,26 @@ struct TaxQuestion
 // number format with the decimal separator, the tax year in decimal digits.
 QByteArray requestText(const TaxQuestion &question, QChar decimalSeparator);
 
+// An exclusive lock on a file, held by this object until release() or destruction. The file
+// is created when missing and left in place; the operating system drops the lock when the
+// holder ends, so a workstation that crashed leaves no stale lock behind.
+class ExchangeLock
+{
+public:
+    ExchangeLock() = default;
+    ~ExchangeLock() { release(); }
+    ExchangeLock(const ExchangeLock &) = delete;
+    ExchangeLock &operator=(const ExchangeLock &) = delete;
+
+    // Waits up to timeoutMs for the lock; false with *error set when it is not had by then.
+    bool acquire(const QString &path, int timeoutMs, QString *error);
+    void release();
+    bool isHeld() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
 struct TaxAnswer
 {
     enum class Outcome
@@ -62,9 +82,9 @@ struct TaxAnswer
     };
 
     Outcome outcome = Outcome::Failed;
-    double tax = 0;  // the first answer line as read, unrounded
-    QString note;    // a second answer line, where the library gives why it answered as it did
-    QString error;   // what went wrong, for the caller to show, unless Answered
+    double tax = 0; // the first answer line as read, unrounded
+    QString note;   // a second answer line, where the library gives why it answered as it did
+    QString error;  // what went wrong, for the caller to show, unless Answered
 
     bool answered() const { return outcome == Outcome::Answered; }
 };

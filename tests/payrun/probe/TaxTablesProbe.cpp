@@ -20,7 +20,8 @@ std::string readAll(const char *path, bool *found)
 void answer(const char *entry)
 {
     ++calls;
-    std::ofstream(std::string("Probe.calls"), std::ios::binary | std::ios::app) << entry << ' ' << calls << '\n';
+    std::ofstream(std::string("Probe.calls"), std::ios::binary | std::ios::app)
+        << entry << ' ' << calls << '\n';
     bool found = false;
     const std::string request = readAll("Vraag.txt", &found);
     if (found)
