@@ -88,9 +88,10 @@ TEST_F(TaxTablesLibraryTest, AnswersThePeriodTaxOfEachCountry)
 TEST_F(TaxTablesLibraryTest, ReadsAndWritesTheRegionalDecimalSeparator)
 {
     qputenv("KORVEL_DECIMAL_SEPARATOR", ",");
-    // 12 500,5 x 2 = 25 001: 18% = 4 500,18 < 17 235, no tax; 25 000 x 12 as before.
+    // 25 000 x 12 at 40,5: 41 797 / 12 as before, written with a comma.
     EXPECT_EQ(ask("BelastRSA", "25000\r\n40,5\r\n12\r\n2025\r\n"), "3483,08333333333\r\n");
-    EXPECT_EQ(ask("BelastRSA", "12500,5\r\n40\r\n2\r\n2025\r\n"), "0\r\n");
+    // 150 000,5 at 61 in Eswatini, above 150 000: 32 500 + 30% x 0,5 = 32 500,15 - 10 900 = 21 600,15.
+    EXPECT_EQ(ask("BelastSWAZ", "150000,5\r\n61\r\n1\r\n2025\r\n"), "21600,15\r\n");
     // A point is not the separator then.
     EXPECT_EQ(ask("BelastRSA", "25000\r\n40.5\r\n12\r\n2025\r\n"),
               "0\r\nrequest line 2 (age) \"40.5\" is not a number\r\n");
@@ -109,6 +110,8 @@ TEST_F(TaxTablesLibraryTest, ARequestItCannotComputeGetsZeroAndTheReasonInTheLog
         {"-25000\r\n40\r\n12\r\n2025\r\n", "taxable amount -25000 is negative"},
         {"25000\r\n-1\r\n12\r\n2025\r\n", "age -1 is negative"},
         {"25000\r\nabc\r\n12\r\n2025\r\n", "request line 2 (age) \"abc\" is not a number"},
+        // Read and quoted back in Windows-1252: byte E9 is "é".
+        {"25000\r\n4\xe9\r\n12\r\n2025\r\n", "request line 2 (age) \"4\xe9\" is not a number"},
         {"25000\r\n40\r\n12\r\n\r\n", "request line 4 (tax year) \"\" is not a number"},
         {"25000\r\n40\r\n12\r\n2025.5\r\n", "request line 4 (tax year) \"2025.5\" is not a year"},
         {"25000\r\n40\r\n12\r\n", "request line 4 (tax year) is missing"},
