@@ -25,8 +25,7 @@ TEST(MainWindowSettings, MissingFileGivesNoLinksAndTheHomeFolderHelpDocument)
     EXPECT_EQ(settings.homePage, QString());
     EXPECT_EQ(settings.tableUtility, QString());
     EXPECT_EQ(settings.backupHelp, QStringLiteral("BackupRestoreProcedure.pdf"));
-    EXPECT_EQ(shell::backupHelpDocument(settings, folder.path()),
-              QDir(folder.path()).filePath(QStringLiteral("BackupRestoreProcedure.pdf")));
+    EXPECT_EQ(shell::backupHelpDocument(settings, folder.path()), QString()); // not there
 }
 
 TEST(MainWindowSettings, ReadsTheConfiguredLinksWithoutRegardToCase)
@@ -43,7 +42,7 @@ TEST(MainWindowSettings, ReadsTheConfiguredLinksWithoutRegardToCase)
     EXPECT_EQ(settings.backupHelp, QStringLiteral("Help/Backup.pdf"));
 }
 
-TEST(MainWindowSettings, HelpDocumentIsFoundInTheHomeFolderOrTakenAsGiven)
+TEST(MainWindowSettings, HelpDocumentIsFoundInTheHomeFolderOrTakenAsGivenWhenItExists)
 {
     QTemporaryDir home;
     writeFile(home.filePath(QStringLiteral("BACKUPRESTOREPROCEDURE.PDF")), "%PDF");
@@ -51,8 +50,12 @@ TEST(MainWindowSettings, HelpDocumentIsFoundInTheHomeFolderOrTakenAsGiven)
     settings.backupHelp = QStringLiteral("BackupRestoreProcedure.pdf");
     EXPECT_EQ(shell::backupHelpDocument(settings, home.path()),
               home.filePath(QStringLiteral("BACKUPRESTOREPROCEDURE.PDF")));
-    settings.backupHelp = QStringLiteral("/srv/docs/Backup.pdf");
-    EXPECT_EQ(shell::backupHelpDocument(settings, home.path()), QStringLiteral("/srv/docs/Backup.pdf"));
+    QTemporaryDir elsewhere;
+    writeFile(elsewhere.filePath(QStringLiteral("Backup.pdf")), "%PDF");
+    settings.backupHelp = elsewhere.filePath(QStringLiteral("Backup.pdf"));
+    EXPECT_EQ(shell::backupHelpDocument(settings, home.path()), elsewhere.filePath(QStringLiteral("Backup.pdf")));
+    settings.backupHelp = elsewhere.filePath(QStringLiteral("Missing.pdf"));
+    EXPECT_EQ(shell::backupHelpDocument(settings, home.path()), QString());
     settings.backupHelp.clear();
     EXPECT_EQ(shell::backupHelpDocument(settings, home.path()), QString());
 }

@@ -1,6 +1,7 @@
 #include "shell/logic/MainWindowSettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
@@ -24,9 +25,10 @@ QString backupHelpDocument(const MainWindowSettings &settings, const QString &ho
 {
     if (settings.backupHelp.isEmpty())
         return QString();
-    if (QDir::isAbsolutePath(settings.backupHelp))
-        return settings.backupHelp;
-    return platform::core::entryPath(homeFolder, settings.backupHelp);
+    const QString document = QDir::isAbsolutePath(settings.backupHelp)
+                                 ? settings.backupHelp
+                                 : platform::core::entryPath(homeFolder, settings.backupHelp);
+    return QFileInfo(document).isFile() ? document : QString();
 }
 
 } // namespace shell

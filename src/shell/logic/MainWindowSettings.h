@@ -22,7 +22,7 @@ inline const QString MainWindowSettingsFile = QStringLiteral("KorvelLone.ini");
 MainWindowSettings readMainWindowSettings(const QString &iniPath);
 
 // The help document to open: `backupHelp` itself when absolute, else that name in
-// `homeFolder` (found without regard to letter case); empty when there is none.
+// `homeFolder` (found without regard to letter case); empty when no such file exists.
 QString backupHelpDocument(const MainWindowSettings &settings, const QString &homeFolder);
 
 } // namespace shell
