@@ -245,17 +245,35 @@ TEST_F(MainFormTest, PayrollScreenHoldsItsCommandsAndTheNotifications)
     EXPECT_EQ(form.PopupMenu1->actions().size(), 7);
 }
 
+namespace {
+
+// Writes the window as it looks into the build folder's screenshots, for a reviewer to look at.
+void saveScreenshot(QWidget &window, const QString &name)
+{
+    QApplication::processEvents();
+    const QString folder = QDir(testsupport::binDir()).filePath(QStringLiteral("../screenshots"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(name);
+    ASSERT_TRUE(window.grab().save(file, "PNG")) << file.toStdString();
+    EXPECT_EQ(QImage(file).size(), window.size());
+}
+
+} // namespace
+
 TEST_F(MainFormTest, StartScreenScreenshot)
 {
     TMainForm form({QStringLiteral("korvel")});
     form.show();
     form.ClosePayroll1Click(); // the start screen at its own size
-    QApplication::processEvents();
-    const QPixmap shot = form.grab();
-    const QString folder = QDir(testsupport::binDir()).filePath(QStringLiteral("../screenshots"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = QDir(folder).filePath(QStringLiteral("StartScreen.png"));
-    ASSERT_TRUE(shot.save(file, "PNG")) << file.toStdString();
-    const QImage saved(file);
-    EXPECT_EQ(saved.size(), form.size());
+    saveScreenshot(form, QStringLiteral("StartScreen.png"));
+}
+
+TEST_F(MainFormTest, PayrollScreenScreenshot)
+{
+    TMainForm form({QStringLiteral("korvel")});
+    form.show();
+    pretendPayrollOpen(form);
+    form.setFixedSize(1020, 730);
+    form.Memo1->setPlainText(QStringLiteral("Notifications from the maker appear here."));
+    saveScreenshot(form, QStringLiteral("PayrollScreen.png"));
 }
