@@ -6,6 +6,16 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/WageRun.h"
 
+namespace {
+
+// Only the main window's closing ends the message loop, whatever else is still shown.
+void keepOutOfQuitting(QWidget *window)
+{
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+} // namespace
+
 void CreateLongLivedWindows(TLaai &splash)
 {
     MainForm = new TMainForm;
@@ -13,9 +23,12 @@ void CreateLongLivedWindows(TLaai &splash)
     splash.StepSplashProgress();
     // The upgrade-status window FormUpgradeStatus is created here.
     FormETI = new TFormETI;
+    keepOutOfQuitting(FormETI);
     FormWageRun = new TFormWageRun;
+    keepOutOfQuitting(FormWageRun);
     splash.StepSplashProgress();
     TabbedSkuldDlg = new TTabbedSkuldDlg;
+    keepOutOfQuitting(TabbedSkuldDlg);
     splash.StepSplashProgress();
 }
 

@@ -1,21 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "shell/logic/MainWindowSettings.h"
+#include "support/TestSupport.h"
 
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
+using testsupport::writeFile;
 
 TEST(MainWindowSettings, MissingFileGivesNoLinksAndTheHomeFolderHelpDocument)
 {

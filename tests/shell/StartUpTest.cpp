@@ -70,6 +70,11 @@ TEST(StartUp, CreatesTheLongLivedWindowsHiddenAndEndsTheGaugeAtSixty)
     EXPECT_EQ(TabbedSkuldDlg->PageControl1->tabText(0), QStringLiteral("Rekeninge"));
     EXPECT_EQ(TabbedSkuldDlg->PageControl1->tabText(1), QStringLiteral("Transaksies"));
 
+    EXPECT_TRUE(MainForm->testAttribute(Qt::WA_QuitOnClose));
+    for (const QWidget *other : {static_cast<QWidget *>(FormETI), static_cast<QWidget *>(FormWageRun),
+                                 static_cast<QWidget *>(TabbedSkuldDlg)})
+        EXPECT_FALSE(other->testAttribute(Qt::WA_QuitOnClose)) << other->objectName().toStdString();
+
     FreeLongLivedWindows();
     EXPECT_EQ(MainForm, nullptr);
     EXPECT_EQ(FormETI, nullptr);
