@@ -757,6 +757,8 @@ void Dataset::edit()
     doDrop();
     if (!doFetch(*current_, true)) {
         rowsDirty_ = true;
+        current_.reset();
+        clearBuffer();
         throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(), QString(),
                             QStringLiteral("edit"));
     }

@@ -436,10 +436,10 @@ void Table::finalizeFetch()
 
 void Table::endStream()
 {
-    if (stream_ && streaming_)
+    if (lazy_ && lazy_ == stream_)
+        doRelease(); // the current record keeps its values
+    else if (stream_ && streaming_)
         sqlite3_reset(stream_);
-    if (lazy_ == stream_ && lazy_)
-        lazy_ = nullptr;
     streaming_ = false;
 }
 
