@@ -1,5 +1,6 @@
 #include "platform/db/Dataset.h"
 
+#include "platform/db/DataSource.h"
 #include "platform/db/detail/Value.h"
 
 #include <algorithm>
@@ -527,6 +528,17 @@ bool Dataset::fetchAt(int pos, int direction)
         if (direction < 0)
             --pos;
     }
+    // Nothing there: the current record stays current, with its values.
+    if (current_) {
+        const auto it = std::find(rows_.begin(), rows_.end(), *current_);
+        pos_ = it == rows_.end() ? -1 : int(it - rows_.begin());
+        if (!doFetch(*current_, false)) {
+            current_.reset();
+            clearBuffer();
+        } else {
+            computeCalcFields();
+        }
+    }
     return false;
 }
 
@@ -597,8 +609,6 @@ void Dataset::next()
         return;
     }
     eof_ = true;
-    if (pos_ >= 0 && pos_ < int(rows_.size()) && current_ != rows_[size_t(pos_)])
-        fetchAt(pos_, -1);
 }
 
 void Dataset::prior()
@@ -644,6 +654,56 @@ int Dataset::recNo()
         return 0;
     ensureRows();
     return pos_ + 1;
+}
+
+std::vector<QVariant> Dataset::recordAt(int position)
+{
+    requireActive("read record");
+    ensureRows();
+    if (position < 0 || position >= int(rows_.size()))
+        return {};
+    if (position == pos_ && state_ == DatasetState::Browse) {
+        std::vector<QVariant> out(values_.size());
+        for (int i = 0; i < fieldCount(); ++i)
+            out[size_t(i)] = valueOf(i);
+        return out;
+    }
+    // Borrow the buffer: keep the current record (and any edit) aside, load the other one,
+    // compute its calculated fields, then put everything back.
+    doRelease();
+    auto values = values_;
+    auto loaded = loaded_;
+    auto modified = modified_;
+    const auto state = state_;
+    const auto current = current_;
+    const int pos = pos_;
+    const qint64 version = doVersion();
+    std::vector<QVariant> out;
+    state_ = DatasetState::Browse;
+    try {
+        if (doFetch(rows_[size_t(position)], true)) {
+            current_ = rows_[size_t(position)];
+            computeCalcFields();
+            out = values_;
+        }
+    } catch (...) {
+        values_ = values;
+        loaded_ = loaded;
+        modified_ = modified;
+        state_ = state;
+        current_ = current;
+        pos_ = pos;
+        doSetVersion(version);
+        throw;
+    }
+    values_ = std::move(values);
+    loaded_ = std::move(loaded);
+    modified_ = std::move(modified);
+    state_ = state;
+    current_ = current;
+    pos_ = pos;
+    doSetVersion(version);
+    return out;
 }
 
 void Dataset::refresh()
@@ -954,8 +1014,6 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values, Loca
             return true;
         }
     }
-    if (current_)
-        doFetch(*current_, false);
     return false;
 }
 
@@ -1014,6 +1072,13 @@ void Dataset::setMasterLink(Dataset *master, const QStringList &masterFields, co
         first();
         emitData();
     }
+}
+
+void Dataset::setMasterSource(DataSource *source, const QStringList &masterFields, const QStringList &detailFields)
+{
+    if (!source || !source->dataSet())
+        fail(QStringLiteral("The master data source has no dataset"), QStringLiteral("master link"));
+    setMasterLink(source->dataSet(), masterFields, detailFields);
 }
 
 void Dataset::clearMasterLink()

@@ -30,8 +30,18 @@
 // Table files themselves (create from a layout, copy, move, delete, empty): TableFiles.h.
 // In-memory dataset with the same interface: MemDataset (MemDataset.h).
 //
-// Errors are exceptions derived from DbError (Errors.h). Abort is the silent abort: callers
-// that show errors must ignore it. Single-threaded, like the screens that use it.
+// Controls bind to a DataSource (DataSource.h), which forwards the dataset's signals; grids
+// read other rows with recordAt() without moving the cursor.
+//
+// Errors are exceptions derived from DbError (Errors.h): KeyViolation, RecordChanged
+// (someone else changed the record since it was read), LockTimeout (another workstation
+// held a lock longer than Database::setLockWait), TableInUse, NotOurTable. Abort is the
+// silent abort: callers that show errors must ignore it.
+//
+// Several processes may share a folder. Reads made between two turns of the event loop
+// share one read lock per table, released when the loop runs again (or before any write),
+// so a long job should let pending events through now and then, as the screens do.
+// Single-threaded, like the screens that use it.
 
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -51,6 +61,8 @@
 namespace platform::db {
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+class DataSource;
 
 struct LocateOptions
 {
@@ -87,6 +99,10 @@ public:
     int recordCount();
     bool isEmpty();
     int recNo(); // 1-based position in the current order, 0 when none
+    // For grids: the values of the record at a position (0-based) of the current order,
+    // calculated fields included, without moving the cursor or raising events. Empty when
+    // there is no such record.
+    std::vector<QVariant> recordAt(int position);
     void refresh(); // reread the records, staying on the current one where it still exists
 
     // Editing. Moving the cursor while editing posts first.
@@ -131,6 +147,7 @@ public:
     // Master-detail: this dataset shows the records whose detailFields equal the master's
     // masterFields in the master's current record; append and insert fill them in.
     void setMasterLink(Dataset *master, const QStringList &masterFields, const QStringList &detailFields);
+    void setMasterSource(DataSource *source, const QStringList &masterFields, const QStringList &detailFields);
     void clearMasterLink();
     Dataset *master() const { return master_; }
 
@@ -194,6 +211,9 @@ protected:
     virtual QVariant doLoad(int field) = 0;
     virtual void doRelease() {} // keep the current record's values, end pending reads
     virtual void doDrop() { doRelease(); } // the buffer is about to be replaced
+    // The back end's mark of the current record as read (kept across recordAt).
+    virtual qint64 doVersion() const { return 0; }
+    virtual void doSetVersion(qint64) {}
     virtual qint64 doInsert() = 0;
     virtual void doUpdate(qint64 ref) = 0;
     virtual void doDelete(qint64 ref) = 0;

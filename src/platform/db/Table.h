@@ -52,6 +52,8 @@ private:
     QVariant doLoad(int field) override;
     void doRelease() override;
     void doDrop() override;
+    qint64 doVersion() const override { return version_; }
+    void doSetVersion(qint64 v) override { version_ = v; }
     qint64 doInsert() override;
     void doUpdate(qint64 ref) override;
     void doDelete(qint64 ref) override;

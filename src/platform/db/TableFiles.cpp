@@ -253,7 +253,11 @@ void copy(const QString &srcFolder, const QString &srcName, const QString &dstFo
     QFile::remove(temp);
     {
         const Context ctx{name, op, {}};
-        Connection from(src, Connection::Mode::ReadOnly, Database::lockWait(), ctx);
+        // Read-write where allowed, so an interrupted write of another process (a hot
+        // journal) is rolled back before the copy instead of being copied half done.
+        const bool writable = QFileInfo(src).isWritable() && QFileInfo(QFileInfo(src).absolutePath()).isWritable();
+        Connection from(src, writable ? Connection::Mode::ReadWrite : Connection::Mode::ReadOnly, Database::lockWait(),
+                        ctx);
         Connection to(temp, Connection::Mode::Create, Database::lockWait(), ctx);
         sqlite3_backup *b = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
         if (!b)
