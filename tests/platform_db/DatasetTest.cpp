@@ -4,13 +4,16 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/MemDataset.h"
 
-
 using namespace platform::db;
 using namespace dbtest;
 
 namespace {
 
-enum class Kind { Table, Memory };
+enum class Kind
+{
+    Table,
+    Memory
+};
 
 struct Source
 {
@@ -48,8 +51,8 @@ protected:
             int n;
             const char *name, *span;
             double rate;
-        } rows[] = {{1, "O'Brien", "Span A", 10},    {2, "van Wyk", "Span B", 20}, {3, "Botha", "O'Brien's", 30},
-                    {4, "Dlamini", "Span A", 40},    {5, "o'brien", "Span B", 50}, {6, "Nel", "", 60}};
+        } rows[] = {{1, "O'Brien", "Span A", 10}, {2, "van Wyk", "Span B", 20}, {3, "Botha", "O'Brien's", 30},
+                    {4, "Dlamini", "Span A", 40}, {5, "o'brien", "Span B", 50}, {6, "Nel", "", 60}};
         for (const auto &r : rows) {
             d->append();
             d->fieldByName("Nommer").setAsInteger(r.n);
@@ -118,7 +121,8 @@ TEST_P(DatasetTest, FiltersTakeAwkwardValuesAsValues)
         {"no case", where("van & voorletters").noCase() == QStringLiteral("O'BRIEN"), {1, 5}},
         {"quote in group", where("Werkspan") == QStringLiteral("O'Brien's"), {3}},
         {"injection text is a value", where("Werkspan") == QStringLiteral("x' OR '1'='1"), {}},
-        {"and/or", (where("Werkspan") == "Span A" || where("Werkspan") == "Span B") && where("Uurtarief") > 15,
+        {"and/or",
+         (where("Werkspan") == "Span A" || where("Werkspan") == "Span B") && where("Uurtarief") > 15,
          {2, 4, 5}},
         {"not", !(where("Werkspan") == "Span A"), {2, 3, 5, 6}},
         {"empty text is not null", where("Werkspan") == QString(""), {6}},
@@ -374,7 +378,9 @@ TEST_P(DatasetTest, RecordAtReadsAnotherRecordWithoutMovingOrDisturbingAnEdit)
 {
     auto d = src.make(staffLayout());
     d->addCalcField("Dubbel", FieldType::Money);
-    d->onCalcFields = [](Dataset &ds) { ds.fieldByName("Dubbel").setAsFloat(2 * ds.fieldByName("Uurtarief").asFloat()); };
+    d->onCalcFields = [](Dataset &ds) {
+        ds.fieldByName("Dubbel").setAsFloat(2 * ds.fieldByName("Uurtarief").asFloat());
+    };
     d->open();
     for (int n : {1, 2, 3})
         addStaff(*d, n, QStringLiteral("N%1").arg(n), "A", 10.0 * n);

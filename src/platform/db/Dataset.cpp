@@ -30,13 +30,20 @@ QString Field::asString() const
         return QString();
     switch (def_.type) {
     case FieldType::Number:
-    case FieldType::Money: return QString::number(v.toDouble(), 'g', 15);
-    case FieldType::Logical: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    case FieldType::Graphic: return QString::fromUtf8(v.toByteArray());
-    default: return v.toString();
+    case FieldType::Money:
+        return QString::number(v.toDouble(), 'g', 15);
+    case FieldType::Logical:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::DateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    case FieldType::Graphic:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
     }
 }
 
@@ -47,7 +54,8 @@ int Field::asInteger() const
         return 0;
     switch (def_.type) {
     case FieldType::Number:
-    case FieldType::Money: return int(std::llrint(v.toDouble()));
+    case FieldType::Money:
+        return int(std::llrint(v.toDouble()));
     case FieldType::Alpha:
     case FieldType::Memo: {
         bool ok = false;
@@ -59,8 +67,10 @@ int Field::asInteger() const
     }
     case FieldType::Date:
     case FieldType::Time:
-    case FieldType::DateTime: return int(detail::toDayNumber(v, def_.type));
-    default: return v.toInt();
+    case FieldType::DateTime:
+        return int(detail::toDayNumber(v, def_.type));
+    default:
+        return v.toInt();
     }
 }
 
@@ -72,7 +82,8 @@ double Field::asFloat() const
     switch (def_.type) {
     case FieldType::Date:
     case FieldType::Time:
-    case FieldType::DateTime: return detail::toDayNumber(v, def_.type);
+    case FieldType::DateTime:
+        return detail::toDayNumber(v, def_.type);
     case FieldType::Alpha:
     case FieldType::Memo: {
         bool ok = false;
@@ -82,7 +93,8 @@ double Field::asFloat() const
                           def_.name, QStringLiteral("read"));
         return d;
     }
-    default: return v.toDouble();
+    default:
+        return v.toDouble();
     }
 }
 
@@ -189,7 +201,8 @@ void Dataset::defineField(const FieldDef &def)
 void Dataset::setFieldNames(const QStringList &names)
 {
     if (active())
-        fail(QStringLiteral("The field list cannot change while the dataset is open"), QStringLiteral("set fields"));
+        fail(QStringLiteral("The field list cannot change while the dataset is open"),
+             QStringLiteral("set fields"));
     declared_ = names;
 }
 
@@ -362,7 +375,8 @@ void Dataset::setRange(const QVariantList &start, const QVariantList &end)
     requireActive("set range");
     checkBrowse();
     if (start.size() > int(order_.size()) || end.size() > int(order_.size()))
-        fail(QStringLiteral("The range has more values than the index has fields"), QStringLiteral("set range"));
+        fail(QStringLiteral("The range has more values than the index has fields"),
+             QStringLiteral("set range"));
     rangeStartRaw_ = start;
     rangeEndRaw_ = end;
     for (int i = 0; i < start.size(); ++i)
@@ -761,9 +775,11 @@ void Dataset::setValueOf(int field, const QVariant &v)
     Field &f = *fields_[size_t(field)];
     if (!f.isCalculated()) {
         if (!isEditing())
-            fail(QStringLiteral("Dataset is not in edit or insert mode"), QStringLiteral("set field"), f.name());
+            fail(QStringLiteral("Dataset is not in edit or insert mode"), QStringLiteral("set field"),
+                 f.name());
         if (f.type() == FieldType::AutoInc && state_ == DatasetState::Edit && !inCalc_)
-            fail(QStringLiteral("An auto-increment field cannot be changed"), QStringLiteral("set field"), f.name());
+            fail(QStringLiteral("An auto-increment field cannot be changed"), QStringLiteral("set field"),
+                 f.name());
     } else if (!active()) {
         fail(QStringLiteral("Dataset is not open"), QStringLiteral("set field"), f.name());
     }
@@ -819,8 +835,8 @@ void Dataset::edit()
         rowsDirty_ = true;
         current_.reset();
         clearBuffer();
-        throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(), QString(),
-                            QStringLiteral("edit"));
+        throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(),
+                            QString(), QStringLiteral("edit"));
     }
     std::fill(modified_.begin(), modified_.end(), 0);
     state_ = DatasetState::Edit;
@@ -991,7 +1007,8 @@ std::vector<Dataset::Condition> Dataset::conditionsFor(const QStringList &fields
         } catch (const DbError &e) {
             fail(e.message(), QString::fromLatin1(operation), f->name());
         }
-        conds.push_back({f->index(), v, ci, partial && (f->type() == FieldType::Alpha || f->type() == FieldType::Memo)});
+        conds.push_back(
+            {f->index(), v, ci, partial && (f->type() == FieldType::Alpha || f->type() == FieldType::Memo)});
     }
     return conds;
 }
@@ -1032,7 +1049,8 @@ void Dataset::findNearest(const QVariantList &keyValues)
     const QStringList names = indexFieldNames();
     if (keyValues.size() > names.size())
         fail(QStringLiteral("More key values than index fields"), QStringLiteral("find nearest"));
-    const auto conds = conditionsFor(names.mid(0, int(keyValues.size())), keyValues, false, false, "find nearest");
+    const auto conds =
+        conditionsFor(names.mid(0, int(keyValues.size())), keyValues, false, false, "find nearest");
     ensureRows();
     const View view = currentView();
     for (qint64 ref : doFind(view, conds, true)) {
@@ -1074,7 +1092,8 @@ void Dataset::setMasterLink(Dataset *master, const QStringList &masterFields, co
     }
 }
 
-void Dataset::setMasterSource(DataSource *source, const QStringList &masterFields, const QStringList &detailFields)
+void Dataset::setMasterSource(DataSource *source, const QStringList &masterFields,
+                              const QStringList &detailFields)
 {
     if (!source || !source->dataSet())
         fail(QStringLiteral("The master data source has no dataset"), QStringLiteral("master link"));
@@ -1166,17 +1185,23 @@ void Dataset::emitState()
 
 // ---- in-memory evaluation ----
 
-bool Dataset::evaluate(const Filter::Node *node, const std::function<QVariant(const QString &, FieldType *)> &value)
+bool Dataset::evaluate(const Filter::Node *node,
+                       const std::function<QVariant(const QString &, FieldType *)> &value)
 {
     if (!node)
         return true;
     using Op = Filter::Op;
     switch (node->op) {
-    case Op::All: return true;
-    case Op::And: return evaluate(node->left.get(), value) && evaluate(node->right.get(), value);
-    case Op::Or: return evaluate(node->left.get(), value) || evaluate(node->right.get(), value);
-    case Op::Not: return !evaluate(node->left.get(), value);
-    default: break;
+    case Op::All:
+        return true;
+    case Op::And:
+        return evaluate(node->left.get(), value) && evaluate(node->right.get(), value);
+    case Op::Or:
+        return evaluate(node->left.get(), value) || evaluate(node->right.get(), value);
+    case Op::Not:
+        return !evaluate(node->left.get(), value);
+    default:
+        break;
     }
     FieldType type = FieldType::Alpha;
     const QVariant v = value(node->field, &type);
@@ -1204,13 +1229,20 @@ bool Dataset::evaluate(const Filter::Node *node, const std::function<QVariant(co
         return false;
     const int r = compareValues(v, c, node->caseInsensitive);
     switch (node->op) {
-    case Op::Eq: return r == 0;
-    case Op::Ne: return r != 0;
-    case Op::Lt: return r < 0;
-    case Op::Le: return r <= 0;
-    case Op::Gt: return r > 0;
-    case Op::Ge: return r >= 0;
-    default: return false;
+    case Op::Eq:
+        return r == 0;
+    case Op::Ne:
+        return r != 0;
+    case Op::Lt:
+        return r < 0;
+    case Op::Le:
+        return r <= 0;
+    case Op::Gt:
+        return r > 0;
+    case Op::Ge:
+        return r >= 0;
+    default:
+        return false;
     }
 }
 

@@ -60,7 +60,13 @@
 
 namespace platform::db {
 
-enum class DatasetState { Inactive, Browse, Edit, Insert };
+enum class DatasetState
+{
+    Inactive,
+    Browse,
+    Edit,
+    Insert
+};
 
 class DataSource;
 
@@ -147,7 +153,8 @@ public:
     // Master-detail: this dataset shows the records whose detailFields equal the master's
     // masterFields in the master's current record; append and insert fill them in.
     void setMasterLink(Dataset *master, const QStringList &masterFields, const QStringList &detailFields);
-    void setMasterSource(DataSource *source, const QStringList &masterFields, const QStringList &detailFields);
+    void setMasterSource(DataSource *source, const QStringList &masterFields,
+                         const QStringList &detailFields);
     void clearMasterLink();
     Dataset *master() const { return master_; }
 
@@ -161,14 +168,14 @@ public:
     virtual bool canModify() const { return true; }
 
     // Events. A handler may throw Abort (abortSilently()) to stop the operation.
-    Event onNewRecord;  // after a new record is set up (link fields filled); Abort cancels it
-    Event beforeEdit;   // Abort keeps Browse
-    Event beforePost;   // Abort leaves the record as it is (in edit/insert unless cancelled)
+    Event onNewRecord; // after a new record is set up (link fields filled); Abort cancels it
+    Event beforeEdit;  // Abort keeps Browse
+    Event beforePost;  // Abort leaves the record as it is (in edit/insert unless cancelled)
     Event afterPost;
     Event beforeDelete; // Abort keeps the record
     Event afterDelete;
-    Event onCalcFields; // set the calculated fields from the current record
-    Event afterScroll;  // after the cursor moved to another record
+    Event onCalcFields;                            // set the calculated fields from the current record
+    Event afterScroll;                             // after the cursor moved to another record
     std::function<bool(Dataset &)> onFilterRecord; // false hides the record (while filtered)
 
     // What a back end is asked to select (used by the back ends, not by callers).
@@ -191,14 +198,14 @@ public:
         std::vector<Condition> link; // equality, empty values match empty fields
         bool hasRange = false;
         QVariantList rangeStart, rangeEnd; // canonical, over order's leading fields
-        Filter filter; // All when not filtered
+        Filter filter;                     // All when not filtered
     };
 
 signals:
     void activeChanged(bool active);
     void stateChanged(DatasetState state);
-    void dataChanged();        // the set or order of records changed
-    void currentChanged();     // another record is current, or its values were replaced
+    void dataChanged();    // the set or order of records changed
+    void currentChanged(); // another record is current, or its values were replaced
     void fieldChanged(int index);
 
 protected:
@@ -209,7 +216,7 @@ protected:
     // Loads a record into the buffer (may leave fields unloaded for doLoad); false if gone.
     virtual bool doFetch(qint64 ref, bool complete) = 0;
     virtual QVariant doLoad(int field) = 0;
-    virtual void doRelease() {} // keep the current record's values, end pending reads
+    virtual void doRelease() {}            // keep the current record's values, end pending reads
     virtual void doDrop() { doRelease(); } // the buffer is about to be replaced
     // The back end's mark of the current record as read (kept across recordAt).
     virtual qint64 doVersion() const { return 0; }
@@ -219,7 +226,8 @@ protected:
     virtual void doDelete(qint64 ref) = 0;
     // First record in view order meeting the conditions (or, when nearest, with the order
     // key >= the values of conds); nullopt when none.
-    virtual std::vector<qint64> doFind(const View &view, const std::vector<Condition> &conds, bool nearest) = 0;
+    virtual std::vector<qint64> doFind(const View &view, const std::vector<Condition> &conds,
+                                       bool nearest) = 0;
     virtual std::vector<OrderField> orderFor(const QString &indexName, const QStringList &fields);
 
     void defineField(const FieldDef &def);
@@ -245,7 +253,8 @@ protected:
     [[noreturn]] void fail(const QString &message, const QString &operation, const QString &field = {}) const;
 
     // In-memory evaluation used by MemDataset and for onFilterRecord.
-    static bool evaluate(const Filter::Node *node, const std::function<QVariant(const QString &, FieldType *)> &value);
+    static bool evaluate(const Filter::Node *node,
+                         const std::function<QVariant(const QString &, FieldType *)> &value);
     static int compareKey(const std::vector<OrderField> &order, const std::function<QVariant(int)> &a,
                           const QVariantList &b);
 

@@ -28,7 +28,7 @@ public:
 
     void setDatabaseName(const QString &folder); // closed tables only
     QString databaseName() const { return folder_; }
-    void setTableName(const QString &fileName);  // closed tables only
+    void setTableName(const QString &fileName); // closed tables only
     QString tableName() const { return tableName_; }
 
     TableLayout layout() const; // of the open table
