@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Launcher.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/testing/TestSeam.h"
 #include "support/QtPrint.h"
@@ -163,16 +164,36 @@ TEST(ScriptedUi, ComponentHelpersReportWhatTheyCannotFind)
 TEST(ScriptedUi, RestoresTheRealBackendAndLanguageWhenItEnds)
 {
     Backend *real = &backend();
+    platform::core::Launcher *realLauncher = &platform::core::launcher();
     setEnglish(false);
     {
         ScriptedUi ui;
         EXPECT_EQ(&backend(), &ui);
+        EXPECT_NE(&platform::core::launcher(), realLauncher);
         EXPECT_EQ(ScriptedUi::current(), &ui);
         setEnglish(true);
     }
     EXPECT_EQ(&backend(), real);
+    EXPECT_EQ(&platform::core::launcher(), realLauncher);
     EXPECT_EQ(ScriptedUi::current(), nullptr);
     EXPECT_FALSE(english());
+}
+
+TEST(ScriptedUi, RecordsProgramsAndDocumentsInsteadOfStartingThem)
+{
+    ScriptedUi ui;
+    QString error;
+    EXPECT_TRUE(platform::core::launcher().startProgram("DTUTIL32.EXE", {"/s", "a b"}, "/home", &error));
+    EXPECT_TRUE(platform::core::launcher().openDocument("/home/BackupRestoreProcedure.pdf", &error));
+    ui.failLaunches("No such program");
+    EXPECT_FALSE(platform::core::launcher().openDocument("https://example.org", &error));
+    EXPECT_EQ(error, QStringLiteral("No such program"));
+    EXPECT_EQ(ui.lines(), (QStringList{
+                              "start DTUTIL32.EXE /s a b",
+                              "open /home/BackupRestoreProcedure.pdf",
+                              "open https://example.org -> failed",
+                          }));
+    EXPECT_EQ(ui.shown().at(0).caption, QStringLiteral("/home"));
 }
 
 TEST(FileDialogFilter, TurnsPipeSeparatedFiltersIntoQtNameFilters)

@@ -1,5 +1,6 @@
 #include "platform/ui/testing/TestSeam.h"
 
+#include "platform/core/Launcher.h"
 #include "platform/ui/Language.h"
 
 #include <QAbstractButton>
@@ -119,16 +120,52 @@ QString Shown::line() const
     return {};
 }
 
+class ScriptedUi::RecordingLauncher final : public platform::core::Launcher
+{
+public:
+    explicit RecordingLauncher(ScriptedUi &ui)
+        : ui_(ui)
+    {
+    }
+
+    bool startProgram(const QString &program, const QStringList &arguments, const QString &workingDir,
+                      QString *error) override
+    {
+        return record(Shown::What::StartProgram, workingDir, QStringList{program} + arguments, error);
+    }
+
+    bool openDocument(const QString &pathOrUrl, QString *error) override
+    {
+        return record(Shown::What::OpenDocument, {}, QStringList{pathOrUrl}, error);
+    }
+
+private:
+    bool record(Shown::What what, const QString &folder, const QStringList &words, QString *error)
+    {
+        const bool ok = ui_.launchError_.isEmpty();
+        ui_.shown_ << Shown{what, MessageKind::Plain, folder, words.join(QLatin1Char(' ')),
+                            ok ? QString() : QStringLiteral("failed")};
+        if (!ok && error)
+            *error = ui_.launchError_;
+        return ok;
+    }
+
+    ScriptedUi &ui_;
+};
+
 ScriptedUi::ScriptedUi()
     : savedEnglish_(english())
+    , launcher_(std::make_unique<RecordingLauncher>(*this))
 {
     setBackend(this);
+    platform::core::setLauncher(launcher_.get());
     installedScript = this;
 }
 
 ScriptedUi::~ScriptedUi()
 {
     setBackend(nullptr);
+    platform::core::setLauncher(nullptr);
     installedScript = nullptr;
     setEnglish(savedEnglish_);
 }

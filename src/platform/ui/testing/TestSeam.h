@@ -14,6 +14,9 @@
 //                                         "form TPasswordDlg -> accepted"}));
 //     EXPECT_EQ(ui.problems(), QStringList{});     // nothing unanswered, nothing left over
 //
+// It also replaces platform::core::launcher(), so programs started and documents opened appear
+// in the transcript ("start /usr/bin/lp -d LPT1 Slip.txt", "open /home/x/Help.pdf").
+//
 // A message with OK alone is answered OK without a scripted answer; a modal form without a hook
 // is rejected (cancelled).
 
@@ -26,6 +29,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace platform::ui {
 
@@ -73,6 +77,10 @@ public:
     ScriptedUi &choosePath(const QString &path); // a file or folder dialog's choice
     ScriptedUi &cancelPath();
 
+    // Programs started and documents opened are recorded ("start ...", "open ...") and succeed,
+    // or fail with this error text once it is set.
+    void failLaunches(const QString &error) { launchError_ = error; }
+
     // Acts on every showing of the form whose class name or objectName is name.
     void onForm(const QString &name, FormHook hook);
 
@@ -91,9 +99,6 @@ public:
     std::optional<QString> saveFileName(const FileQuestion &question) override;
     std::optional<QString> folderName(const QString &title, const QString &startDir) override;
     int showModal(QDialog &form) override;
-
-    // For the recording launcher.
-    void record(const Shown &entry) { shown_ << entry; }
 
 private:
     struct Scripted
@@ -116,8 +121,9 @@ private:
     QStringList problems_;
     std::map<QString, FormHook> hooks_;
     bool savedEnglish_ = false;
+    QString launchError_;
     class RecordingLauncher;
-    RecordingLauncher *launcher_ = nullptr;
+    std::unique_ptr<RecordingLauncher> launcher_;
 };
 
 // Helpers for hooks and tests: each finds the component by objectName below form and acts as
