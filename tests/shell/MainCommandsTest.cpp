@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 
 #include "platform/core/Paths.h"
+#include "platform/ui/testing/TestSeam.h"
 #include "platform/core/Launcher.h"
 #include "shell/forms/Main.h"
 #include "support/TestSupport.h"
@@ -126,4 +127,43 @@ TEST_F(MainCommandsTest, OutsideLinksOpenWhatIsConfigured)
                            QStringLiteral("open https://example.org"),
                            QStringLiteral("open https://example.org/upgrades")}));
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(MainCommandsTest, FeedbackShowsTheAfrikaansNoteUntilGaanTerug)
+{
+    platform::ui::ScriptedUi ui;
+    TMainForm form({QStringLiteral("korvel"), QStringLiteral("/ENG")});
+    form.show();
+    ui.onForm(QStringLiteral("TTerugVoeringForm"), [](QDialog &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Terugvoering"));
+        EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+        auto *note = platform::ui::component<QPlainTextEdit>(dialog, QStringLiteral("Memo1"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isReadOnly());
+        EXPECT_TRUE(note->toPlainText().contains(QStringLiteral("gebruikersforum")));
+        auto *back = platform::ui::component<QPushButton>(dialog, QStringLiteral("BitBtn1"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->text(), QStringLiteral("Gaan Terug"));
+        platform::ui::click(dialog, QStringLiteral("BitBtn1"));
+    });
+    form.Feedback1->trigger();
+    EXPECT_EQ(ui.lines(), QStringList{QStringLiteral("form TTerugVoeringForm -> accepted")});
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+TEST_F(MainCommandsTest, HomeFolderThatCannotBeMadeCurrentIsShownAsAnError)
+{
+    platform::ui::ScriptedUi ui;
+    TMainForm form({QStringLiteral("korvel")});
+    form.show();
+    form.MainPanel->hide();
+    form.ButtonPanel->show();
+    form.SetStelsel(QStringLiteral("Plaas1"));
+    platform::core::setHomeFolder(QDir(home.path()).filePath(QStringLiteral("removed")));
+    form.findChild<QPushButton *>(QStringLiteral("SpeedButton5"))->click();
+    ASSERT_EQ(ui.lines().size(), 1);
+    EXPECT_TRUE(ui.lines().at(0).startsWith(QStringLiteral("error: "))) << ui.lines().at(0).toStdString();
+    EXPECT_TRUE(ui.lines().at(0).contains(QStringLiteral("removed")));
+    EXPECT_FALSE(form.ButtonPanel->isHidden());
+    EXPECT_EQ(form.Stelsel(), QStringLiteral("Plaas1"));
 }

@@ -16,6 +16,8 @@
 
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
+#include "platform/ui/Language.h"
+#include "platform/ui/testing/TestSeam.h"
 #include "shell/forms/Main.h"
 #include "support/TestSupport.h"
 
@@ -84,10 +86,13 @@ QPushButton *button(const TMainForm &form, const char *name)
 
 TEST_F(MainFormTest, EnglishFlagComesFromTheFirstArgumentOnly)
 {
+    platform::ui::ScriptedUi ui; // gives the interface language back afterwards
     TMainForm english({QStringLiteral("korvel"), QStringLiteral("/eng")});
     EXPECT_TRUE(english.Eng);
+    EXPECT_TRUE(platform::ui::english());
     TMainForm second({QStringLiteral("korvel"), QStringLiteral("Plaas1"), QStringLiteral("/ENG")});
     EXPECT_FALSE(second.Eng);
+    EXPECT_FALSE(platform::ui::english());
     TMainForm none({QStringLiteral("korvel")});
     EXPECT_FALSE(none.Eng);
 }

@@ -12,6 +12,7 @@
 #include "returns/forms/ETI.h"
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
+#include "shell/forms/UpgradeStatus.h"
 #include "shell/forms/WageRun.h"
 #include "support/TestSupport.h"
 
@@ -51,12 +52,15 @@ TEST(StartUp, CreatesTheLongLivedWindowsHiddenAndEndsTheGaugeAtSixty)
 
     CreateLongLivedWindows(splash);
     ASSERT_NE(MainForm, nullptr);
+    ASSERT_NE(FormUpgradeStatus, nullptr);
     ASSERT_NE(FormETI, nullptr);
     ASSERT_NE(FormWageRun, nullptr);
     ASSERT_NE(TabbedSkuldDlg, nullptr);
     EXPECT_EQ(splash.Progress->value(), 60);
 
     EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Korvel Lone"));
+    EXPECT_FALSE(FormUpgradeStatus->isVisible());
+    EXPECT_EQ(FormUpgradeStatus->windowTitle(), QStringLiteral("Upgrade"));
     EXPECT_FALSE(FormETI->isVisible());
     EXPECT_EQ(FormETI->windowTitle(), QStringLiteral("ETI Monthly distribution"));
     EXPECT_FALSE(FormWageRun->isVisible());
@@ -71,12 +75,13 @@ TEST(StartUp, CreatesTheLongLivedWindowsHiddenAndEndsTheGaugeAtSixty)
     EXPECT_EQ(TabbedSkuldDlg->PageControl1->tabText(1), QStringLiteral("Transaksies"));
 
     EXPECT_TRUE(MainForm->testAttribute(Qt::WA_QuitOnClose));
-    for (const QWidget *other : {static_cast<QWidget *>(FormETI), static_cast<QWidget *>(FormWageRun),
-                                 static_cast<QWidget *>(TabbedSkuldDlg)})
+    for (const QWidget *other : {static_cast<QWidget *>(FormUpgradeStatus), static_cast<QWidget *>(FormETI),
+                                 static_cast<QWidget *>(FormWageRun), static_cast<QWidget *>(TabbedSkuldDlg)})
         EXPECT_FALSE(other->testAttribute(Qt::WA_QuitOnClose)) << other->objectName().toStdString();
 
     FreeLongLivedWindows();
     EXPECT_EQ(MainForm, nullptr);
+    EXPECT_EQ(FormUpgradeStatus, nullptr);
     EXPECT_EQ(FormETI, nullptr);
     EXPECT_EQ(FormWageRun, nullptr);
     EXPECT_EQ(TabbedSkuldDlg, nullptr);

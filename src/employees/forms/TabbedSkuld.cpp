@@ -3,10 +3,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/Window.h"
+
 TTabbedSkuldDlg *TabbedSkuldDlg = nullptr;
 
-TTabbedSkuldDlg::TTabbedSkuldDlg(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TTabbedSkuldDlg::TTabbedSkuldDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TabbedSkuldDlg"));
     // English in both interface languages.
@@ -22,4 +23,6 @@ TTabbedSkuldDlg::TTabbedSkuldDlg(QWidget *parent)
     PageControl1->addTab(TabSheet1, QStringLiteral("Rekeninge"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Transaksies"));
     layout->addWidget(PageControl1);
+
+    platform::ui::removeCloseBox(*this);
 }

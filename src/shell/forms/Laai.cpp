@@ -4,13 +4,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegion>
-#include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/ui/Window.h"
 #include "shell/logic/CommandLine.h"
 #include "shell/logic/Release.h"
 
@@ -81,8 +80,7 @@ TLaai::TLaai(const QStringList &commandLine, QWidget *parent)
 
     FormCreate(commandLine);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    platform::ui::centreOnScreen(*this);
 }
 
 void TLaai::FormCreate(const QStringList &commandLine)

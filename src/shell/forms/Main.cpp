@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QFont>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,10 +12,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "platform/ui/Language.h"
+#include "platform/ui/Window.h"
 #include "shell/logic/CommandLine.h"
 #include "shell/logic/Release.h"
 
@@ -90,8 +90,7 @@ TMainForm::TMainForm(const QStringList &commandLine, QWidget *parent)
     FormCreate(commandLine);
 
     Label12->setText(links().homePage);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    platform::ui::centreOnScreen(*this);
 }
 
 void TMainForm::buildTitlePanel()
@@ -361,6 +360,7 @@ void TMainForm::FormCreate(const QStringList &commandLine)
     SetStelsel(QString());
     SetGebruiker(QString());
     Eng = shell::englishRequested(commandLine);
+    platform::ui::setEnglish(Eng);
 }
 
 void TMainForm::setScreenSize(int height)

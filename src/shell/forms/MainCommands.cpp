@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
@@ -20,6 +19,7 @@
 #include "platform/core/IoError.h"
 #include "platform/core/Launcher.h"
 #include "platform/core/Paths.h"
+#include "platform/ui/Seam.h"
 #include "shell/forms/TerugVoering.h"
 
 namespace {
@@ -126,7 +126,7 @@ void TMainForm::runCommand(void (TMainForm::*command)())
 
 void TMainForm::showCommandError(const std::exception &error)
 {
-    QMessageBox::critical(this, QString(), QString::fromUtf8(error.what()));
+    platform::ui::error(QString::fromUtf8(error.what()));
 }
 
 shell::MainWindowSettings TMainForm::links() const
@@ -168,6 +168,5 @@ void TMainForm::Label12Click()
 
 void TMainForm::Feedback1Click()
 {
-    TTerugVoeringForm form(this);
-    form.exec();
+    platform::ui::runModal<TTerugVoeringForm>(this);
 }
