@@ -1,0 +1,122 @@
+#include "platform/core/Launcher.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QUrl>
+
+namespace platform::core {
+
+namespace {
+
+Launcher *replacementLauncher = nullptr;
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool isRunnable(const QFileInfo &info)
+{
+    return info.isFile() && info.isExecutable();
+}
+
+// "https://x", "mailto:x" and "file:///x" are URLs; "C:\x" and plain paths are not.
+bool looksLikeUrl(const QString &text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 2)
+        return false;
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && url.scheme().size() == colon;
+}
+
+} // namespace
+
+Launcher::~Launcher() = default;
+
+QString DesktopLauncher::resolveProgram(const QString &program, QString *error)
+{
+    if (program.trimmed().isEmpty()) {
+        fail(error, QStringLiteral("No program is configured"));
+        return QString();
+    }
+    if (QDir::isAbsolutePath(program)) {
+        if (!isRunnable(QFileInfo(program))) {
+            fail(error, QStringLiteral("Program not found or not executable: ") + QDir::toNativeSeparators(program));
+            return QString();
+        }
+        return program;
+    }
+    if (program.contains(QLatin1Char('/')) || program.contains(QLatin1Char('\\'))) {
+        fail(error, QStringLiteral("Program path is not absolute: ") + program);
+        return QString();
+    }
+    const QStringList folders =
+        qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString &folder : folders) {
+        if (!QDir::isAbsolutePath(folder))
+            continue;
+        const QFileInfo candidate(QDir(folder).filePath(program));
+        if (isRunnable(candidate))
+            return candidate.absoluteFilePath();
+    }
+    fail(error, QStringLiteral("Program not found: ") + program);
+    return QString();
+}
+
+bool DesktopLauncher::startProgram(const QString &program, const QStringList &arguments,
+                                   const QString &workingDir, QString *error)
+{
+    const QString path = resolveProgram(program, error);
+    if (path.isEmpty())
+        return false;
+    if (!workingDir.isEmpty() && !QFileInfo(workingDir).isDir())
+        return fail(error, QStringLiteral("Folder not found: ") + QDir::toNativeSeparators(workingDir));
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments(arguments);
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        return fail(error, process.errorString());
+    return true;
+}
+
+bool DesktopLauncher::openDocument(const QString &pathOrUrl, QString *error)
+{
+    if (pathOrUrl.trimmed().isEmpty())
+        return fail(error, QStringLiteral("No document given"));
+    QUrl url;
+    if (looksLikeUrl(pathOrUrl)) {
+        url = QUrl(pathOrUrl, QUrl::StrictMode);
+    } else {
+        const QFileInfo info(pathOrUrl);
+        if (!info.exists())
+            return fail(error, QStringLiteral("File not found: ") + QDir::toNativeSeparators(pathOrUrl));
+        url = QUrl::fromLocalFile(info.absoluteFilePath());
+    }
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return fail(error, QStringLiteral("No desktop to open ") + pathOrUrl);
+    if (!QDesktopServices::openUrl(url))
+        return fail(error, QStringLiteral("No program could open ") + pathOrUrl);
+    return true;
+}
+
+Launcher &launcher()
+{
+    static DesktopLauncher desktop;
+    return replacementLauncher ? *replacementLauncher : desktop;
+}
+
+void setLauncher(Launcher *replacement)
+{
+    replacementLauncher = replacement;
+}
+
+} // namespace platform::core

@@ -1,0 +1,84 @@
+#include "platform/core/RegionalSettings.h"
+
+#include <QLocale>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace platform::core {
+
+namespace {
+
+QMutex settingsMutex;
+std::optional<RegionalSettings> fixedSettings;
+
+// Qt's long time formats carry a time zone ("t"); the program's times never do.
+QString withoutTimeZone(QString format)
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+    format.remove(zone);
+    return format.trimmed();
+}
+
+} // namespace
+
+RegionalSettings RegionalSettings::fromLocale()
+{
+    RegionalSettings settings;
+    const QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C)
+        return settings;
+    const QString point = locale.decimalPoint();
+    if (!point.isEmpty())
+        settings.decimalSeparator = point.at(0);
+    const QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.isEmpty())
+        settings.shortDateFormat = date;
+    const QString time = withoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    if (!time.isEmpty())
+        settings.longTimeFormat = time;
+    return settings;
+}
+
+RegionalSettings RegionalSettings::installation()
+{
+    RegionalSettings settings = fromLocale();
+    const QString point = qEnvironmentVariable("KORVEL_DECIMAL_SEPARATOR");
+    if (!point.isEmpty())
+        settings.decimalSeparator = point.at(0);
+    const QString date = qEnvironmentVariable("KORVEL_SHORT_DATE_FORMAT");
+    if (!date.isEmpty())
+        settings.shortDateFormat = date;
+    const QString time = qEnvironmentVariable("KORVEL_LONG_TIME_FORMAT");
+    if (!time.isEmpty())
+        settings.longTimeFormat = time;
+    return settings;
+}
+
+const RegionalSettings &RegionalSettings::current()
+{
+    QMutexLocker lock(&settingsMutex);
+    if (!fixedSettings)
+        fixedSettings = installation();
+    return *fixedSettings;
+}
+
+void RegionalSettings::setCurrent(const RegionalSettings &settings)
+{
+    QMutexLocker lock(&settingsMutex);
+    fixedSettings = settings;
+}
+
+QString formatShortDate(const QDate &date)
+{
+    return QLocale::c().toString(date, RegionalSettings::current().shortDateFormat);
+}
+
+QString formatLongTime(const QTime &time)
+{
+    return QLocale::c().toString(time, RegionalSettings::current().longTimeFormat);
+}
+
+} // namespace platform::core

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include "TestServers.h"
+
+#include "platform/net/FtpClient.h"
+
+#include <curl/curl.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace platform::net;
+using nettest::TestServer;
+
+namespace {
+
+const QString kUser = QStringLiteral("downloader");
+const QString kPassword = QStringLiteral("S3cret-Pw!");
+const QString kFolder = QStringLiteral("public_html/site/files");
+
+QByteArray randomBytes(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = char(QRandomGenerator::global()->bounded(256));
+    return data;
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class FtpClientTest : public ::testing::Test
+{
+protected:
+    static inline std::unique_ptr<QTemporaryDir> dir;
+    static inline std::unique_ptr<TestServer> plain;  // clear text only
+    static inline std::unique_ptr<TestServer> strict; // explicit TLS, refuses clear text
+    static inline std::unique_ptr<TestServer> wrong;  // explicit TLS with a certificate for another name
+
+    static QString path(const QString &relative) { return dir->filePath(relative); }
+
+    static void SetUpTestSuite()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        nettest::makeCertificate(dir->path(), QStringLiteral("server"), QStringLiteral("localhost"),
+                                 QStringLiteral("DNS:localhost,IP:127.0.0.1"));
+        nettest::makeCertificate(dir->path(), QStringLiteral("wrong"), QStringLiteral("wrong.invalid"),
+                                 QStringLiteral("DNS:wrong.invalid"));
+        const QStringList account{QStringLiteral("--user"), kUser, QStringLiteral("--password"), kPassword};
+        const QString script = nettest::serverScript(QStringLiteral("ftp_server.py"));
+        for (const char *root : {"plain", "strict", "wrong"})
+            QDir().mkpath(path(QStringLiteral("%1/%2").arg(QLatin1String(root), kFolder)));
+        plain = std::make_unique<TestServer>();
+        plain->start(script, account + QStringList{QStringLiteral("--root"), path(QStringLiteral("plain"))},
+                     path(QStringLiteral("plain.log")));
+        strict = std::make_unique<TestServer>();
+        strict->start(script,
+                      account + QStringList{QStringLiteral("--root"), path(QStringLiteral("strict")),
+                                            QStringLiteral("--tls"), QStringLiteral("--certfile"),
+                                            path(QStringLiteral("server.crt")), QStringLiteral("--keyfile"),
+                                            path(QStringLiteral("server.key")),
+                                            QStringLiteral("--tls-control-required"),
+                                            QStringLiteral("--tls-data-required")},
+                      path(QStringLiteral("strict.log")));
+        wrong = std::make_unique<TestServer>();
+        wrong->start(script,
+                     account + QStringList{QStringLiteral("--root"), path(QStringLiteral("wrong")),
+                                           QStringLiteral("--tls"), QStringLiteral("--certfile"),
+                                           path(QStringLiteral("wrong.crt")), QStringLiteral("--keyfile"),
+                                           path(QStringLiteral("wrong.key"))},
+                     path(QStringLiteral("wrong.log")));
+        plain->waitUntilReady();
+        strict->waitUntilReady();
+        wrong->waitUntilReady();
+    }
+
+    static void TearDownTestSuite()
+    {
+        plain.reset();
+        strict.reset();
+        wrong.reset();
+        dir.reset();
+    }
+
+    static FtpSettings settings(const TestServer &server, FtpTls tls)
+    {
+        FtpSettings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = server.port();
+        s.user = kUser;
+        s.password = kPassword;
+        s.remoteFolder = kFolder;
+        s.tls = tls;
+        s.caFile = path(QStringLiteral("server.crt"));
+        s.connectTimeoutSeconds = 5;
+        s.timeoutSeconds = 10;
+        return s;
+    }
+
+    QTemporaryDir local;
+};
+
+TEST_F(FtpClientTest, DownloadsABinaryFileWholeInClearTextOrOverTls)
+{
+    const QByteArray data = randomBytes(1 << 20);
+    writeFile(path(QStringLiteral("plain/") + kFolder + QStringLiteral("/version.txt")), data);
+    writeFile(path(QStringLiteral("strict/") + kFolder + QStringLiteral("/version.txt")), data);
+    const struct
+    {
+        const char *name;
+        TestServer *server;
+        FtpTls tls;
+    } cases[] = {
+        {"clear text", plain.get(), FtpTls::IfOffered},
+        {"TLS offered", strict.get(), FtpTls::IfOffered},
+        {"TLS required", strict.get(), FtpTls::Required},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = local.filePath(QStringLiteral("version.txt"));
+        writeFile(target, "copy of an earlier start");
+        FtpClient client(settings(*c.server, c.tls));
+        client.download(QStringLiteral("version.txt"), target);
+        EXPECT_EQ(readFile(target), data);
+        EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"version.txt"});
+    }
+}
+
+TEST_F(FtpClientTest, FailedDownloadLeavesTheEarlierLocalFileIntact)
+{
+    const QString target = local.filePath(QStringLiteral("notifications.txt"));
+    writeFile(target, "news of an earlier start");
+
+    FtpClient client(settings(*strict, FtpTls::Required));
+    try {
+        client.download(QStringLiteral("notifications.txt"), target);
+        FAIL() << "a missing remote file was downloaded";
+    } catch (const NetError &e) {
+        EXPECT_EQ(e.responseCode(), 550);
+        EXPECT_TRUE(e.serverReply().startsWith(QStringLiteral("550"))) << e.serverReply().toStdString();
+        EXPECT_NE(std::string(e.what()).find("notifications.txt"), std::string::npos) << e.what();
+    }
+
+    FtpSettings badLogin = settings(*strict, FtpTls::Required);
+    badLogin.password = QStringLiteral("Wrong-Pw-123");
+    try {
+        FtpClient(badLogin).download(QStringLiteral("notifications.txt"), target);
+        FAIL() << "a wrong password was accepted";
+    } catch (const NetError &e) {
+        EXPECT_EQ(e.curlCode(), CURLE_LOGIN_DENIED);
+        EXPECT_EQ(e.responseCode(), 530);
+        EXPECT_EQ(std::string(e.what()).find("Wrong-Pw-123"), std::string::npos) << e.what();
+    }
+
+    EXPECT_EQ(readFile(target), QByteArray("news of an earlier start"));
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"notifications.txt"});
+}
+
+TEST_F(FtpClientTest, UploadCreatesMissingFoldersAndTheListingShowsTheFile)
+{
+    const QByteArray data = randomBytes(300000);
+    const QString source = local.filePath(QStringLiteral("PAYROLL1.ZIP"));
+    writeFile(source, data);
+
+    FtpClient client(settings(*strict, FtpTls::Required));
+    client.upload(source, QStringLiteral("upload area/PAYROLL1.ZIP"));
+    EXPECT_EQ(
+        readFile(path(QStringLiteral("strict/") + kFolder + QStringLiteral("/upload area/PAYROLL1.ZIP"))),
+        data);
+    EXPECT_EQ(client.list(QStringLiteral("upload area")), QStringList{"PAYROLL1.ZIP"});
+
+    // The same connection downloads it again.
+    client.download(QStringLiteral("upload area/PAYROLL1.ZIP"), local.filePath(QStringLiteral("back.zip")));
+    EXPECT_EQ(readFile(local.filePath(QStringLiteral("back.zip"))), data);
+
+    EXPECT_THROW(client.upload(local.filePath(QStringLiteral("missing.zip")), QStringLiteral("x.zip")),
+                 NetError);
+}
+
+TEST_F(FtpClientTest, ListsTheRemoteFolder)
+{
+    writeFile(path(QStringLiteral("plain/") + kFolder + QStringLiteral("/a.txt")), "a");
+    writeFile(path(QStringLiteral("plain/") + kFolder + QStringLiteral("/b file.txt")), "b");
+    QStringList names = FtpClient(settings(*plain, FtpTls::Never)).list();
+    names.sort();
+    EXPECT_TRUE(names.contains(QStringLiteral("a.txt"))) << names.join(',').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("b file.txt"))) << names.join(',').toStdString();
+    EXPECT_THROW(FtpClient(settings(*plain, FtpTls::Never)).list(QStringLiteral("no such folder")), NetError);
+}
+
+TEST_F(FtpClientTest, RequiredTlsRefusesAServerWithoutIt)
+{
+    try {
+        FtpClient(settings(*plain, FtpTls::Required)).list();
+        FAIL() << "connected in clear text";
+    } catch (const NetError &e) {
+        EXPECT_EQ(e.curlCode(), CURLE_USE_SSL_FAILED) << e.what();
+    }
+    // A server that insists on TLS refuses a client that never offers it.
+    EXPECT_THROW(FtpClient(settings(*strict, FtpTls::Never)).list(), NetError);
+}
+
+TEST_F(FtpClientTest, CertificateForAnotherHostIsRefused)
+{
+    writeFile(path(QStringLiteral("wrong/") + kFolder + QStringLiteral("/version.txt")), "version");
+    const QString target = local.filePath(QStringLiteral("version.txt"));
+    for (const FtpTls tls : {FtpTls::IfOffered, FtpTls::Required}) {
+        FtpSettings s = settings(*wrong, tls);
+        s.caFile = path(QStringLiteral("wrong.crt")); // trusted, but not for 127.0.0.1
+        try {
+            FtpClient(s).download(QStringLiteral("version.txt"), target);
+            FAIL() << "a certificate for another host was accepted";
+        } catch (const NetError &e) {
+            EXPECT_EQ(e.curlCode(), CURLE_PEER_FAILED_VERIFICATION) << e.what();
+        }
+        // An untrusted certificate is refused as well.
+        s.caFile = path(QStringLiteral("server.crt"));
+        EXPECT_THROW(FtpClient(s).download(QStringLiteral("version.txt"), target), NetError);
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+}
+
+TEST_F(FtpClientTest, ServerThatNeverAnswersTimesOut)
+{
+    const nettest::SilentServer silent;
+    FtpSettings s = settings(*plain, FtpTls::IfOffered);
+    s.port = silent.port();
+    s.timeoutSeconds = 1;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        FtpClient(s).download(QStringLiteral("version.txt"), local.filePath(QStringLiteral("version.txt")));
+        FAIL() << "no error from a silent server";
+    } catch (const NetError &e) {
+        EXPECT_EQ(e.curlCode(), CURLE_OPERATION_TIMEDOUT) << e.what();
+    }
+    EXPECT_LT(timer.elapsed(), 8000);
+}
+
+TEST_F(FtpClientTest, UnusableSettingsAreRefusedBeforeConnecting)
+{
+    FtpSettings s = settings(*plain, FtpTls::Never);
+    s.host = QStringLiteral("127.0.0.1/evil");
+    EXPECT_THROW(FtpClient(s).list(), NetError);
+    s = settings(*plain, FtpTls::Never);
+    s.port = 70000;
+    EXPECT_THROW(FtpClient(s).list(), NetError);
+    s = settings(*plain, FtpTls::Never);
+    EXPECT_THROW(
+        FtpClient(s).download(QStringLiteral("x\r\nDELE a.txt"), local.filePath(QStringLiteral("x"))),
+        NetError);
+}
+
+} // namespace
