@@ -7,7 +7,7 @@
 
 using namespace platform::report;
 
-TEST(ReportFormats, NumbersRoundHalfUpOnTheirDecimalForm)
+TEST(ReportFormats, NumbersGroupThousandsAndKeepTheSign)
 {
     const Regional r;
     struct Case
@@ -18,17 +18,15 @@ TEST(ReportFormats, NumbersRoundHalfUpOnTheirDecimalForm)
         const char *expected;
     };
     const Case cases[] = {
-        {2.675, 2, false, "2.68"},          // binary 2.67499.. still prints as 2.68
-        {1.005, 2, false, "1.01"},
-        {-2.675, 2, false, "-2.68"},
+        {7.25, 1, false, "7.3"},            // half away from zero
+        {-7.25, 1, false, "-7.3"},
         {-0.004, 2, false, "0.00"},         // no negative zero
-        {999.995, 2, false, "1000.00"},
+        {999.996, 2, true, "1,000.00"},     // carry into a new group
         {1234567.891, 2, true, "1,234,567.89"},
         {-1234.5, 2, true, "-1,234.50"},
+        {123.4, 2, true, "123.40"},
+        {123456789012.25, 2, true, "123,456,789,012.25"},
         {0.5, 0, false, "1"},
-        {0.0000001, 2, false, "0.00"},
-        {123456789012.345, 2, true, "123,456,789,012.35"},
-        {7, 3, false, "7.000"},
         {0, 2, true, "0.00"},
     };
     for (const Case &c : cases)

@@ -39,7 +39,7 @@ private:
 
 struct RunOptions
 {
-    Regional regional;
+    Regional regional = Regional::current();
     QDateTime now; // [Date] and [Time]; the current time when invalid
 };
 

@@ -1,5 +1,8 @@
 #include "platform/report/Formats.h"
 
+#include "platform/core/NumberFormat.h"
+#include "platform/core/RegionalSettings.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -9,26 +12,6 @@
 namespace platform::report {
 
 namespace {
-
-// Decimal digits and exponent of |value| to 15 significant digits: value = 0.d1d2... * 10^exp.
-struct Decimal
-{
-    QString digits; // no leading zeros unless the value is zero
-    int exponent = 0;
-};
-
-Decimal toDecimal(double value)
-{
-    // "d.dddddddddddddde+XX"
-    const QString e = QString::number(std::fabs(value), 'e', 14);
-    const int ePos = e.indexOf(QLatin1Char('e'));
-    QString digits = e.left(ePos);
-    digits.remove(QLatin1Char('.'));
-    const int exp = e.mid(ePos + 1).toInt();
-    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
-    return {digits, exp + 1};
-}
 
 QString groupThousands(const QString &integer, QChar separator)
 {
@@ -46,70 +29,36 @@ QString groupThousands(const QString &integer, QChar separator)
 
 } // namespace
 
+Regional Regional::current()
+{
+    const core::RegionalSettings &c = core::RegionalSettings::current();
+    Regional r;
+    r.decimalSeparator = c.decimalSeparator;
+    r.shortDate = c.shortDateFormat;
+    r.longTime = c.longTimeFormat;
+    return r;
+}
+
 QString formatNumber(double value, int decimals, const Regional &regional, bool thousands)
 {
     if (!std::isfinite(value))
-        return QString::number(value);
-    decimals = std::max(0, decimals);
-    const bool negative = value < 0;
-    QString intPart = QStringLiteral("0");
-    QString fracPart(decimals, QLatin1Char('0'));
-    if (value != 0) {
-        const Decimal d = toDecimal(value);
-        // Place the digits on a fixed grid: integer digits then `decimals` fraction digits,
-        // keeping one more digit for rounding.
-        const int intDigits = std::max(0, d.exponent);
-        QString all;
-        if (d.exponent <= 0)
-            all = QString(-d.exponent, QLatin1Char('0')) + d.digits;
-        else
-            all = d.digits;
-        // `all` starts at the position 10^(intDigits-1) when exponent > 0, else at 10^-1.
-        const int wanted = intDigits + decimals + 1;
-        if (all.size() < wanted)
-            all.append(QString(wanted - all.size(), QLatin1Char('0')));
-        QString kept = all.left(intDigits + decimals);
-        const bool roundUp = all.at(intDigits + decimals) >= QLatin1Char('5');
-        if (kept.isEmpty())
-            kept = QStringLiteral("0");
-        if (roundUp) {
-            int i = int(kept.size()) - 1;
-            for (; i >= 0; --i) {
-                if (kept[i] == QLatin1Char('9')) {
-                    kept[i] = QLatin1Char('0');
-                } else {
-                    kept[i] = QChar(kept[i].unicode() + 1);
-                    break;
-                }
-            }
-            if (i < 0)
-                kept.prepend(QLatin1Char('1'));
-        }
-        const int fracStart = int(kept.size()) - decimals;
-        intPart = kept.left(fracStart);
-        fracPart = kept.mid(fracStart);
-        while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0')))
-            intPart.remove(0, 1);
-        if (intPart.isEmpty())
-            intPart = QStringLiteral("0");
-    }
-    const bool allZero = intPart == QLatin1String("0") && fracPart.count(QLatin1Char('0')) == fracPart.size();
-    QString out = thousands ? groupThousands(intPart, regional.thousandsSeparator) : intPart;
-    if (decimals > 0)
-        out += regional.decimalSeparator + fracPart;
-    if (negative && !allZero)
-        out.prepend(QLatin1Char('-'));
+        return core::formatGeneral(value, regional.decimalSeparator);
+    const QString fixed = core::formatFixed(value, decimals);
+    const bool negative = fixed.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? fixed.mid(1) : fixed;
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString integer = point < 0 ? digits : digits.left(point);
+    if (thousands)
+        integer = groupThousands(integer, regional.thousandsSeparator);
+    QString out = negative ? QStringLiteral("-") + integer : integer;
+    if (point >= 0)
+        out += regional.decimalSeparator + digits.mid(point + 1);
     return out;
 }
 
 QString formatGeneralNumber(double value, const Regional &regional)
 {
-    if (!std::isfinite(value))
-        return QString::number(value);
-    if (value == 0)
-        return QStringLiteral("0");
-    QString s = QString::number(value, 'g', 15);
-    return s.replace(QLatin1Char('.'), regional.decimalSeparator);
+    return core::formatGeneral(value, regional.decimalSeparator);
 }
 
 QString formatValue(const QVariant &value, const ValueFormat &format, const Regional &regional)

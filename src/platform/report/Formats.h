@@ -5,10 +5,13 @@
 
 namespace platform::report {
 
-// The workstation's regional settings as reports print them; callers fill it from the
-// installation's settings, tests fix it.
+// The regional settings as reports print them: the program's regional settings plus the
+// thousands separator and currency symbol of money values. Tests fix them.
 struct Regional
 {
+    // platform::core's current settings, with the defaults below for the rest.
+    static Regional current();
+
     QChar decimalSeparator = QLatin1Char('.');
     QChar thousandsSeparator = QLatin1Char(',');
     QString currencySymbol;                          // printed before money values when set
@@ -43,11 +46,11 @@ struct ValueFormat
     static ValueFormat time(QString pattern = {}) { return {Kind::Time, 0, false, std::move(pattern)}; }
 };
 
-// A number as decimal text with `decimals` places, rounded half away from zero on its
-// 15-significant-digit decimal form (so 2.675 prints as 2.68); thousands grouped when asked.
+// A number with `decimals` places, rounded as platform::core::formatFixed rounds (half away
+// from zero on 18 significant digits); thousands grouped when asked.
 QString formatNumber(double value, int decimals, const Regional &regional, bool thousands);
 
-// The shortest decimal text of a number (at most 15 significant digits), "0" for zero.
+// The general number format of platform::core (shortest text, 15 significant digits).
 QString formatGeneralNumber(double value, const Regional &regional);
 
 // A field value as a report prints it; a null or invalid value prints as empty text.
