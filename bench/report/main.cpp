@@ -18,11 +18,12 @@ namespace {
 
 QStringList paysheetFields()
 {
-    QStringList f = {QStringLiteral("Nommer"), QStringLiteral("Naam"), QStringLiteral("Alfanommer"),
+    QStringList f = {QStringLiteral("Nommer"),   QStringLiteral("Naam"),    QStringLiteral("Alfanommer"),
                      QStringLiteral("Werkspan"), QStringLiteral("Posnaam"), QStringLiteral("Betaalmetode")};
     for (int k = 1; k <= 10; ++k)
-        f << QStringLiteral("Beskr%1").arg(k) << QStringLiteral("Hoev%1").arg(k) << QStringLiteral("Tarief%1").arg(k)
-          << QStringLiteral("Bedr%1").arg(k) << QStringLiteral("ABeskr%1").arg(k) << QStringLiteral("Bedrag%1").arg(k)
+        f << QStringLiteral("Beskr%1").arg(k) << QStringLiteral("Hoev%1").arg(k)
+          << QStringLiteral("Tarief%1").arg(k) << QStringLiteral("Bedr%1").arg(k)
+          << QStringLiteral("ABeskr%1").arg(k) << QStringLiteral("Bedrag%1").arg(k)
           << QStringLiteral("Bal%1").arg(k);
     f << QStringLiteral("BelasbareBedr") << QStringLiteral("TotVerd") << QStringLiteral("Kontver")
       << QStringLiteral("TotAft") << QStringLiteral("Netto") << QStringLiteral("NKleing")
@@ -40,10 +41,11 @@ Report payslip()
     DataBand &d = r.addData(QStringLiteral("BSTAAT"), 270);
     d.band.pageBreakAfter = true;
     Band &b = d.band;
-    b.addText({0, 0, 190, 8}, QStringLiteral("PAYSHEET   [Naam]   [Alfanommer]   [Nommer]"), heading.withItalic())
+    b.addText({0, 0, 190, 8}, QStringLiteral("PAYSHEET   [Naam]   [Alfanommer]   [Nommer]"),
+              heading.withItalic())
         .frame = Frame::box();
-    TextObject &company = b.addText({0, 10, 190, 28},
-                                    QStringLiteral("[FIRMA.FirmaNaam]\n[FIRMA.Adreslyn1]\n[FIRMA.Adreslyn2]\n"
+    TextObject &company =
+        b.addText({0, 10, 190, 28}, QStringLiteral("[FIRMA.FirmaNaam]\n[FIRMA.Adreslyn1]\n[FIRMA.Adreslyn2]\n"
                                                    "Personnel Manager : [FIRMA.Vraesteller]"));
     company.frame = Frame::box();
     b.addText({120, 10, 70, 6}, QStringLiteral("[Werkspan]"), bold, HAlign::Center);
@@ -62,14 +64,16 @@ Report payslip()
     for (int k = 1; k <= 10; ++k) {
         const double y = top + 5 * k;
         b.addText({0, y, 70, 5}, QStringLiteral("[Beskr%1]").arg(k));
-        b.addText({70, y, 30, 5}, QStringLiteral("[Hoev%1]").arg(k), normal, HAlign::Right).format = ValueFormat::number(2);
+        b.addText({70, y, 30, 5}, QStringLiteral("[Hoev%1]").arg(k), normal, HAlign::Right).format =
+            ValueFormat::number(2);
         b.addText({100, y, 30, 5}, QStringLiteral("[Tarief%1]").arg(k), normal, HAlign::Right).format =
             ValueFormat::number(2);
         b.addText({130, y, 30, 5}, QStringLiteral("[Bedr%1]").arg(k), normal, HAlign::Right).format =
             ValueFormat::money();
     }
     b.addRect({0, top, 190, 55});
-    b.addText({0, 132, 190, 6}, QStringLiteral("TAXABLE AMOUNT [BelasbareBedr]   TOTAL PACKAGE [TotVerd]"), bold)
+    b.addText({0, 132, 190, 6}, QStringLiteral("TAXABLE AMOUNT [BelasbareBedr]   TOTAL PACKAGE [TotVerd]"),
+              bold)
         .format = ValueFormat::money();
     const double dtop = 140;
     b.addText({0, dtop, 70, 5}, QStringLiteral("DEDUCTIONS"), bold);
@@ -84,14 +88,16 @@ Report payslip()
             ValueFormat::money();
     }
     b.addLine({0, 197}, {190, 197});
-    b.addText({0, 199, 190, 6}, QStringLiteral("TOTAL DEDUCTIONS [TotAft]   NET CALCULATED [Netto]   NET PAYABLE [NKleing]"),
+    b.addText({0, 199, 190, 6},
+              QStringLiteral("TOTAL DEDUCTIONS [TotAft]   NET CALCULATED [Netto]   NET PAYABLE [NKleing]"),
               bold)
         .format = ValueFormat::money();
     TextObject &message = b.addText({0, 207, 190, 10}, QStringLiteral("[Koevert_boodskap]"));
     message.wordWrap = true;
     b.addText({0, 225, 190, 6}, QStringLiteral("PROOF OF ACCEPTANCE"), heading);
     b.addText({0, 232, 120, 6}, QStringLiteral("[Nommer]  [Naam]"), bold);
-    b.addText({120, 232, 40, 6}, QStringLiteral("[NKleing]"), bold, HAlign::Right).format = ValueFormat::money();
+    b.addText({120, 232, 40, 6}, QStringLiteral("[NKleing]"), bold, HAlign::Right).format =
+        ValueFormat::money();
     b.addText({0, 240, 190, 6}, QStringLiteral("DATE : [Date]        SIGNATURE ____________________"));
     b.addText({0, 250, 190, 6}, QStringLiteral("CLEARED : IMMEDIATE HEAD"));
     return r;
@@ -105,7 +111,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
-    const QString out = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::temp().filePath(QStringLiteral("bench_report.pdf"));
+    const QString out = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                 : QDir::temp().filePath(QStringLiteral("bench_report.pdf"));
 
     const QStringList fields = paysheetFields();
     MemoryRowSource paysheet(fields);
@@ -119,7 +126,8 @@ int main(int argc, char **argv)
             else if (f.startsWith(QLatin1String("Beskr")) || f.startsWith(QLatin1String("ABeskr")))
                 row << QStringLiteral("Line %1").arg(f);
             else if (f == QLatin1String("Koevert_boodskap"))
-                row << QStringLiteral("Thank you for your work this period. Leave forms are due by the 25th.");
+                row << QStringLiteral(
+                    "Thank you for your work this period. Leave forms are due by the 25th.");
             else if (f == QLatin1String("Werkspan") || f == QLatin1String("Posnaam") ||
                      f == QLatin1String("Betaalmetode") || f == QLatin1String("Alfanommer"))
                 row << QStringLiteral("%1 %2").arg(f).arg(i % 7);
@@ -128,10 +136,10 @@ int main(int argc, char **argv)
         }
         paysheet.append(row);
     }
-    MemoryRowSource firma({QStringLiteral("FirmaNaam"), QStringLiteral("Adreslyn1"), QStringLiteral("Adreslyn2"),
-                           QStringLiteral("Vraesteller")});
-    firma.append({QStringLiteral("Acme Farms (Pty) Ltd"), QStringLiteral("12 Main Road"), QStringLiteral("Paarl"),
-                  QStringLiteral("J. Smit")});
+    MemoryRowSource firma({QStringLiteral("FirmaNaam"), QStringLiteral("Adreslyn1"),
+                           QStringLiteral("Adreslyn2"), QStringLiteral("Vraesteller")});
+    firma.append({QStringLiteral("Acme Farms (Pty) Ltd"), QStringLiteral("12 Main Road"),
+                  QStringLiteral("Paarl"), QStringLiteral("J. Smit")});
     Sources sources;
     sources.add(QStringLiteral("BSTAAT"), paysheet).add(QStringLiteral("FIRMA"), firma);
 

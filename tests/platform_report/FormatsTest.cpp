@@ -18,10 +18,10 @@ TEST(ReportFormats, NumbersGroupThousandsAndKeepTheSign)
         const char *expected;
     };
     const Case cases[] = {
-        {7.25, 1, false, "7.3"},            // half away from zero
+        {7.25, 1, false, "7.3"}, // half away from zero
         {-7.25, 1, false, "-7.3"},
-        {-0.004, 2, false, "0.00"},         // no negative zero
-        {999.996, 2, true, "1,000.00"},     // carry into a new group
+        {-0.004, 2, false, "0.00"},     // no negative zero
+        {999.996, 2, true, "1,000.00"}, // carry into a new group
         {1234567.891, 2, true, "1,234,567.89"},
         {-1234.5, 2, true, "-1,234.50"},
         {123.4, 2, true, "123.40"},
@@ -30,7 +30,8 @@ TEST(ReportFormats, NumbersGroupThousandsAndKeepTheSign)
         {0, 2, true, "0.00"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(formatNumber(c.value, c.decimals, r, c.thousands), QString::fromLatin1(c.expected)) << c.value;
+        EXPECT_EQ(formatNumber(c.value, c.decimals, r, c.thousands), QString::fromLatin1(c.expected))
+            << c.value;
 }
 
 TEST(ReportFormats, ValuesFollowTheRegionalSettings)

@@ -11,7 +11,8 @@ QString run(const QString &program, const QStringList &args)
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -19,8 +20,9 @@ QString run(const QString &program, const QStringList &args)
 
 QStringList pages(const QString &pdfPath)
 {
-    QStringList out = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")})
-                          .split(QLatin1Char('\f'));
+    QStringList out =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
     if (!out.isEmpty() && out.last().trimmed().isEmpty())
         out.removeLast();
     return out;

@@ -90,7 +90,8 @@ TEST_F(ReportTest, GroupedListExportsToPdfWithTotalsAndPageNumbers)
     r.reportTitle.height = 12;
     r.reportTitle.addText({0, 0, 190, 10}, QStringLiteral("PAY LIST"), Font{}.withSize(16).withBold());
     r.pageHeader.height = 8;
-    r.pageHeader.addText({120, 0, 70, 6}, QStringLiteral("Page : [Page#] of [TotalPages#]"), {}, HAlign::Right);
+    r.pageHeader.addText({120, 0, 70, 6}, QStringLiteral("Page : [Page#] of [TotalPages#]"), {},
+                         HAlign::Right);
     r.columnHeader.height = 7;
     r.columnHeader.addText({0, 0, 20, 6}, QStringLiteral("Nr"), Font{}.withBold());
     r.columnHeader.addText({20, 0, 100, 6}, QStringLiteral("Name"), Font{}.withBold());
@@ -100,13 +101,15 @@ TEST_F(ReportTest, GroupedListExportsToPdfWithTotalsAndPageNumbers)
     DataBand &list = r.addData(QStringLiteral("paysheet"), 6);
     list.band.addText({0, 0, 20, 6}, QStringLiteral("[Nommer]"));
     list.band.addText({20, 0, 100, 6}, QStringLiteral("[Naam]"));
-    list.band.addText({150, 0, 40, 6}, QStringLiteral("[Netto]"), {}, HAlign::Right).format = ValueFormat::money();
+    list.band.addText({150, 0, 40, 6}, QStringLiteral("[Netto]"), {}, HAlign::Right).format =
+        ValueFormat::money();
     Group &g = list.addGroup(QStringLiteral("[Werkspan]"));
     g.header.height = 7;
     g.header.addText({0, 0, 190, 6}, QStringLiteral("Workgroup: [Werkspan]"), Font{}.withBold());
     g.footer.height = 7;
     g.footer.addText({0, 0, 150, 6}, QStringLiteral("Group [Werkspan] total ([COUNT] people):"));
-    g.footer.addText({150, 0, 40, 6}, QStringLiteral("[SUM(Netto)]"), {}, HAlign::Right).format = ValueFormat::money();
+    g.footer.addText({150, 0, 40, 6}, QStringLiteral("[SUM(Netto)]"), {}, HAlign::Right).format =
+        ValueFormat::money();
     r.reportSummary.height = 8;
     r.reportSummary.addText({0, 0, 150, 6}, QStringLiteral("Total payouts : [SUM(paysheet.Netto)]")).format =
         ValueFormat::money();
@@ -122,7 +125,8 @@ TEST_F(ReportTest, GroupedListExportsToPdfWithTotalsAndPageNumbers)
     const QStringList pages = pdftext::pages(path);
     ASSERT_EQ(pages.size(), doc.pageCount());
     ASSERT_GE(pages.size(), 3);
-    EXPECT_TRUE(pdftext::info(path).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages.size()))));
+    EXPECT_TRUE(pdftext::info(path).contains(
+        QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages.size()))));
     const QString all = pages.join(QLatin1Char('\n'));
     for (int p = 0; p < pages.size(); ++p) {
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Page : %1 of %2").arg(p + 1).arg(pages.size())))
@@ -131,11 +135,10 @@ TEST_F(ReportTest, GroupedListExportsToPdfWithTotalsAndPageNumbers)
         EXPECT_TRUE(pages[p].contains(QRegularExpression(QStringLiteral("Nr\\s+Name\\s+Net"))));
     }
     for (const auto &[group, cents] : groupCents) {
-        const QRegularExpression line(
-            QStringLiteral("Group %1 total \\(%2 people\\):\\s+%3\\n")
-                .arg(QRegularExpression::escape(group))
-                .arg(groupCount[group])
-                .arg(QRegularExpression::escape(money(cents))));
+        const QRegularExpression line(QStringLiteral("Group %1 total \\(%2 people\\):\\s+%3\\n")
+                                          .arg(QRegularExpression::escape(group))
+                                          .arg(groupCount[group])
+                                          .arg(QRegularExpression::escape(money(cents))));
         EXPECT_TRUE(all.contains(line)) << group.toStdString() << " " << money(cents).toStdString();
     }
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Total payouts : ") + money(totalCents)));
@@ -297,7 +300,9 @@ TEST_F(ReportTest, DetailBandsPrintTheirMastersRecords)
 
     Report r;
     DataBand &m = r.addData(QStringLiteral("AANSTEL"), 6);
-    m.filter = [](const Values &v) { return v[QStringLiteral("Betaal")].toString() == QLatin1String("Betaal"); };
+    m.filter = [](const Values &v) {
+        return v[QStringLiteral("Betaal")].toString() == QLatin1String("Betaal");
+    };
     m.band.addText({0, 0, 100, 6}, QStringLiteral("Employee [Nommer] [Naam] #[Line#]"));
     DataBand &d = m.addDetail(QStringLiteral("service"), 5);
     d.link = {{QStringLiteral("Nommer"), QStringLiteral("Nommer")}};
@@ -312,13 +317,14 @@ TEST_F(ReportTest, DetailBandsPrintTheirMastersRecords)
     s.add(QStringLiteral("AANSTEL"), employees).add(QStringLiteral("service"), service);
     const Document doc = prepare(r, s, fixedRun());
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(doc.pages[0].textLines(),
-              (QStringList{QStringLiteral("Employee 1 Adams #1"),
-                           QStringLiteral("Start Date 2020/01/06 days 10.5 of Adams"),
-                           QStringLiteral("Start Date 2022/03/01 days 2.25 of Adams"),
-                           QStringLiteral("Days total 12.75 in 2"), QStringLiteral("Employee 3 Cele #2"),
-                           QStringLiteral("Start Date 2021/02/01 days 4 of Cele"),
-                           QStringLiteral("Days total 4.00 in 1"), QStringLiteral("All days 16.75, 2 people")}));
+    EXPECT_EQ(
+        doc.pages[0].textLines(),
+        (QStringList{QStringLiteral("Employee 1 Adams #1"),
+                     QStringLiteral("Start Date 2020/01/06 days 10.5 of Adams"),
+                     QStringLiteral("Start Date 2022/03/01 days 2.25 of Adams"),
+                     QStringLiteral("Days total 12.75 in 2"), QStringLiteral("Employee 3 Cele #2"),
+                     QStringLiteral("Start Date 2021/02/01 days 4 of Cele"),
+                     QStringLiteral("Days total 4.00 in 1"), QStringLiteral("All days 16.75, 2 people")}));
 }
 
 // Page breaks: one payslip per page (no blank page at the end), two 134 mm payslips per A4
@@ -338,7 +344,8 @@ TEST_F(ReportTest, PageBreaksAndPayslipsPerPage)
     const Document perPage = prepare(one, s, fixedRun());
     ASSERT_EQ(perPage.pageCount(), 5);
     for (int p = 0; p < 5; ++p)
-        EXPECT_EQ(perPage.pages[std::size_t(p)].textLines(), QStringList{QStringLiteral("PAYSHEET %1").arg(p + 1)});
+        EXPECT_EQ(perPage.pages[std::size_t(p)].textLines(),
+                  QStringList{QStringLiteral("PAYSHEET %1").arg(p + 1)});
 
     Report two;
     two.page = PageSetup::a4();
@@ -346,7 +353,8 @@ TEST_F(ReportTest, PageBreaksAndPayslipsPerPage)
     d2.band.addText({0, 10, 50, 6}, QStringLiteral("PAYSHEET [Nommer]"));
     const Document twoPerPage = prepare(two, s, fixedRun());
     ASSERT_EQ(twoPerPage.pageCount(), 3);
-    EXPECT_EQ(twoPerPage.pages[0].textLines(), (QStringList{QStringLiteral("PAYSHEET 1"), QStringLiteral("PAYSHEET 2")}));
+    EXPECT_EQ(twoPerPage.pages[0].textLines(),
+              (QStringList{QStringLiteral("PAYSHEET 1"), QStringLiteral("PAYSHEET 2")}));
     const TextItem *second = findText(twoPerPage, 0, QStringLiteral("PAYSHEET 2"));
     ASSERT_NE(second, nullptr);
     EXPECT_NEAR(second->rect.top(), 10 + 134 + 10, 0.01);
@@ -357,7 +365,8 @@ TEST_F(ReportTest, PageBreaksAndPayslipsPerPage)
     d3.addGroup(QStringLiteral("[Werkspan]")).startNewPage = true;
     const Document byGroup = prepare(grouped, s, fixedRun());
     ASSERT_EQ(byGroup.pageCount(), 2);
-    EXPECT_EQ(byGroup.pages[1].textLines(), (QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
+    EXPECT_EQ(byGroup.pages[1].textLines(),
+              (QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
 
     Report kept;
     kept.reportTitle.height = 250; // leaves 27 mm on page 1
@@ -378,8 +387,8 @@ TEST_F(ReportTest, PageBreaksAndPayslipsPerPage)
 // first record of its page, alignment inside fixed column widths.
 TEST_F(ReportTest, ConditionsCodeTextsAndPageHeaderRecords)
 {
-    MemoryRowSource rows({QStringLiteral("Nommer"), QStringLiteral("ID"), QStringLiteral("Pasport"),
-                          QStringLiteral("Show")});
+    MemoryRowSource rows(
+        {QStringLiteral("Nommer"), QStringLiteral("ID"), QStringLiteral("Pasport"), QStringLiteral("Show")});
     for (int i = 1; i <= 60; ++i)
         rows.append({i, i % 2 ? QStringLiteral("8001015%1").arg(i, 6, 10, QLatin1Char('0')) : QString(),
                      i % 2 ? QString() : QStringLiteral("P%1").arg(i), i != 5});
@@ -458,7 +467,8 @@ TEST_F(ReportTest, PageSetupPrintingAndFailedExport)
     const QString path = pdfPath(QStringLiteral("a5.pdf"));
     ASSERT_TRUE(exportPdf(doc, path));
     const QString info = pdftext::info(path);
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595\\S* x 4(19|20)\\S* pts \\(A5\\)"))))
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Page size:\\s+595\\S* x 4(19|20)\\S* pts \\(A5\\)"))))
         << info.toStdString();
 
     QPrinter printer(QPrinter::HighResolution);

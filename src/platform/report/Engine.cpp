@@ -129,7 +129,8 @@ private:
 
     // Band instances.
     Laid layoutBand(const Band &band, const Values &values, int page, int totalPages);
-    bool emitBand(const Band &band, const Snapshot *frame, const Scope *scope, int own, bool breakBefore = false);
+    bool emitBand(const Band &band, const Snapshot *frame, const Scope *scope, int own,
+                  bool breakBefore = false);
     void emitData(const DataBand &db, const std::vector<RowNode> &rows, const Snapshot *context);
     void emitGroups(const DataBand &db, int src, std::size_t level, const RowNode *begin, const RowNode *end);
     const Scope *makeScope(const DataBand &db, int src, const RowNode *begin, const RowNode *end);
@@ -197,7 +198,8 @@ void Engine::compileData(const DataBand &db)
             const auto m = m_run.resolve(masterField, own);
             const int df = m_run.fieldIndex(ds, detailField);
             if (m.first < 0 || df < 0)
-                throw ReportError(QStringLiteral("Unknown link field \"%1\" = \"%2\"").arg(masterField, detailField));
+                throw ReportError(
+                    QStringLiteral("Unknown link field \"%1\" = \"%2\"").arg(masterField, detailField));
             links.push_back({m, df});
         }
         compileData(d);
@@ -283,8 +285,10 @@ Laid Engine::layoutBand(const Band &band, const Values &values, int page, int to
                 break;
             }
             b.orig = t.rect;
-            b.text = t.textFn ? t.textFn(values) : expandTemplate(templateOf(t), values, t.format, page, totalPages);
-            b.lines = breakLines(b.text, t.font, t.rect.width() - 2 * t.padding, t.wordWrap, t.clip, t.hAlign);
+            b.text = t.textFn ? t.textFn(values)
+                              : expandTemplate(templateOf(t), values, t.format, page, totalPages);
+            b.lines =
+                breakLines(b.text, t.font, t.rect.width() - 2 * t.padding, t.wordWrap, t.clip, t.hAlign);
             b.lineHeight = lineHeight(t.font);
             const double needed = b.lines.size() * b.lineHeight;
             if (t.stretch && needed > t.rect.height() + kEps) {
@@ -328,8 +332,9 @@ Laid Engine::layoutBand(const Band &band, const Values &values, int page, int to
         std::vector<std::size_t> order(boxes.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return boxes[a].orig.top() < boxes[b].orig.top(); });
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return boxes[a].orig.top() < boxes[b].orig.top();
+        });
         for (std::size_t k = 0; k < order.size(); ++k) {
             Box &bi = boxes[order[k]];
             if (bi.hidden)
@@ -462,7 +467,8 @@ void Engine::emitData(const DataBand &db, const std::vector<RowNode> &rows, cons
     emitBand(db.footer, rows.empty() ? context : &rows.back().frame, all, src);
 }
 
-void Engine::emitGroups(const DataBand &db, int src, std::size_t level, const RowNode *begin, const RowNode *end)
+void Engine::emitGroups(const DataBand &db, int src, std::size_t level, const RowNode *begin,
+                        const RowNode *end)
 {
     if (level == db.groups.size()) {
         for (const RowNode *n = begin; n != end; ++n) {
@@ -535,9 +541,10 @@ std::pair<Laid, Laid> splitLaid(const Laid &laid, double cut)
         }
         if (const auto *t = std::get_if<TextItem>(&li.item)) {
             const int total = int(t->lines.size());
-            const int n = t->lineHeight > 0
-                              ? std::clamp(int(std::lround((cutAt - t->rect.top()) / t->lineHeight)), 0, total)
-                              : total;
+            const int n =
+                t->lineHeight > 0
+                    ? std::clamp(int(std::lround((cutAt - t->rect.top()) / t->lineHeight)), 0, total)
+                    : total;
             TextItem h = *t;
             h.lines = t->lines.mid(0, n);
             h.rect.setBottom(cutAt);
@@ -685,7 +692,8 @@ void Engine::paginate(Document &doc)
         for (LaidItem &li : ps.body) {
             if (li.pageTemplate) {
                 auto &t = std::get<TextItem>(li.item);
-                const QString text = expandTemplate(*li.pageTemplate, *li.values, li.text->format, p + 1, total);
+                const QString text =
+                    expandTemplate(*li.pageTemplate, *li.values, li.text->format, p + 1, total);
                 t.lines = breakLines(text, t.font, t.rect.width() - 2 * t.padding, li.text->wordWrap,
                                      li.text->clip, t.hAlign);
             }

@@ -60,7 +60,18 @@ int scopeCount(const Scope *scope);
 // A compiled text with its bracketed expressions.
 struct Segment
 {
-    enum class Kind { Literal, Field, Page, TotalPages, Line, Date, Time, Sum, Count };
+    enum class Kind
+    {
+        Literal,
+        Field,
+        Page,
+        TotalPages,
+        Line,
+        Date,
+        Time,
+        Sum,
+        Count
+    };
     Kind kind = Kind::Literal;
     QString text;
     int source = -1;

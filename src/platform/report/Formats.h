@@ -14,9 +14,9 @@ struct Regional
 
     QChar decimalSeparator = QLatin1Char('.');
     QChar thousandsSeparator = QLatin1Char(',');
-    QString currencySymbol;                          // printed before money values when set
+    QString currencySymbol;                           // printed before money values when set
     QString shortDate = QStringLiteral("yyyy/MM/dd"); // Qt date pattern
-    QString longTime = QStringLiteral("HH:mm:ss");   // Qt time pattern
+    QString longTime = QStringLiteral("HH:mm:ss");    // Qt time pattern
 };
 
 // How a text object prints the values of its fields and sums.

@@ -57,7 +57,8 @@ void paintText(QPainter &painter, const TextItem &t, double k)
         if (t.lines.at(i).isEmpty())
             continue;
         const QRectF line(x, top + i * t.lineHeight, w, t.lineHeight);
-        painter.drawText(toDevice(line, k), int(align) | Qt::TextSingleLine | Qt::TextDontClip, t.lines.at(i));
+        painter.drawText(toDevice(line, k), int(align) | Qt::TextSingleLine | Qt::TextDontClip,
+                         t.lines.at(i));
     }
 }
 

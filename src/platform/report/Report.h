@@ -34,13 +34,38 @@ struct Font
     bool italic = false;
     bool underline = false;
 
-    Font withSize(double s) const { Font f = *this; f.size = s; return f; }
-    Font withBold(bool b = true) const { Font f = *this; f.bold = b; return f; }
-    Font withItalic(bool i = true) const { Font f = *this; f.italic = i; return f; }
+    Font withSize(double s) const
+    {
+        Font f = *this;
+        f.size = s;
+        return f;
+    }
+    Font withBold(bool b = true) const
+    {
+        Font f = *this;
+        f.bold = b;
+        return f;
+    }
+    Font withItalic(bool i = true) const
+    {
+        Font f = *this;
+        f.italic = i;
+        return f;
+    }
 };
 
-enum class HAlign { Left, Center, Right };
-enum class VAlign { Top, Center, Bottom };
+enum class HAlign
+{
+    Left,
+    Center,
+    Right
+};
+enum class VAlign
+{
+    Top,
+    Center,
+    Bottom
+};
 
 // Border lines around an object, side by side.
 struct Frame
@@ -117,10 +142,10 @@ struct PictureObject
 struct Band
 {
     double height = 0;
-    bool stretch = false;         // as tall as its content needs, never less than `height`
+    bool stretch = false; // as tall as its content needs, never less than `height`
     bool pageBreakBefore = false;
     bool pageBreakAfter = false;
-    bool keepTogether = false;    // a data band's record stays on one page with its details
+    bool keepTogether = false; // a data band's record stays on one page with its details
     Predicate printWhen;
 
     TextObject &addText(const QRectF &rect, const QString &text, const Font &font = {},
@@ -136,7 +161,13 @@ struct Band
 
     struct Object
     {
-        enum class Kind { Text, Line, Rect, Picture } kind;
+        enum class Kind
+        {
+            Text,
+            Line,
+            Rect,
+            Picture
+        } kind;
         std::size_t index;
     };
     std::vector<Object> objects; // drawing order
@@ -149,10 +180,10 @@ struct Band
 // Records of a data band split into runs on a key: a header before and a footer after each run.
 struct Group
 {
-    QString key;         // a text with fields, e.g. "[Werkspan]"
-    TextFunction keyFn;  // instead of `key`
+    QString key;        // a text with fields, e.g. "[Werkspan]"
+    TextFunction keyFn; // instead of `key`
     Band header;
-    Band footer;         // its sums cover the run
+    Band footer;               // its sums cover the run
     bool startNewPage = false; // every run after the first starts a new page
     bool keepTogether = false; // a run that fits on a page is not split over two
 };
@@ -167,9 +198,9 @@ struct DataBand
     Predicate filter;
     // For a detail band: pairs (master field, detail field) that must be equal.
     std::vector<std::pair<QString, QString>> link;
-    std::vector<Group> groups;      // outermost first
-    std::deque<DataBand> details;   // printed under each record, in order
-    bool printIfEmpty = true;       // header and footer print even without records
+    std::vector<Group> groups;    // outermost first
+    std::deque<DataBand> details; // printed under each record, in order
+    bool printIfEmpty = true;     // header and footer print even without records
 
     Group &addGroup(const QString &key);
     DataBand &addDetail(const QString &source, double height);

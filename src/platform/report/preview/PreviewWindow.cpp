@@ -41,7 +41,8 @@ PreviewWindow::PreviewWindow(Document doc, QWidget *parent) : QDialog(parent), m
         return dialog.exec() == QDialog::Accepted;
     };
     m_pdfPath = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), m_doc.title + QStringLiteral(".pdf"),
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
+                                            m_doc.title + QStringLiteral(".pdf"),
                                             QStringLiteral("PDF files (*.pdf)"));
     };
     m_error = [this](const QString &message) {
