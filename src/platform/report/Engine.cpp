@@ -125,7 +125,7 @@ private:
 
     // Reading.
     Snapshot snapshot() const;
-    std::vector<RowNode> readRows(const DataBand &db, const Snapshot *master, int masterSource);
+    std::vector<RowNode> readRows(const DataBand &db, const Snapshot *master);
 
     // Band instances.
     Laid layoutBand(const Band &band, const Values &values, int page, int totalPages);
@@ -224,7 +224,7 @@ Snapshot Engine::snapshot() const
     return f;
 }
 
-std::vector<RowNode> Engine::readRows(const DataBand &db, const Snapshot *master, int masterSource)
+std::vector<RowNode> Engine::readRows(const DataBand &db, const Snapshot *master)
 {
     const int src = sourceOf(m_run, db);
     RowSource &rs = m_run.sources.source(src);
@@ -249,10 +249,9 @@ std::vector<RowNode> Engine::readRows(const DataBand &db, const Snapshot *master
             continue;
         node.frame.line = ++line;
         for (const DataBand &d : db.details)
-            node.details.push_back(readRows(d, &node.frame, src));
+            node.details.push_back(readRows(d, &node.frame));
         nodes.push_back(std::move(node));
     }
-    (void)masterSource;
     return nodes;
 }
 
@@ -721,7 +720,7 @@ Document Engine::run()
     m_frames.push_back(snapshot());
     m_startFrame = &m_frames.back();
     for (const DataBand &db : m_report.data)
-        m_tops.push_back(readRows(db, nullptr, -1));
+        m_tops.push_back(readRows(db, nullptr));
 
     // Then the bands they print.
     Scope &summaryScope = m_scopes.emplace_back();
