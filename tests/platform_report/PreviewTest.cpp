@@ -16,16 +16,22 @@ using namespace platform::report;
 
 namespace {
 
-Document threePages()
+Report threePageReport()
 {
-    MemoryRowSource rows({QStringLiteral("Nommer")});
-    for (int i = 1; i <= 3; ++i)
-        rows.append({i});
     Report r;
     r.title = QStringLiteral("Preview test");
     DataBand &d = r.addData(QStringLiteral("rows"), 20);
     d.band.pageBreakAfter = true;
     d.band.addText({0, 0, 100, 8}, QStringLiteral("Payslip [Nommer], page [Page#] of [TotalPages#]"));
+    return r;
+}
+
+Document threePages()
+{
+    MemoryRowSource rows({QStringLiteral("Nommer")});
+    for (int i = 1; i <= 3; ++i)
+        rows.append({i});
+    const Report r = threePageReport();
     Sources s;
     s.add(QStringLiteral("rows"), rows);
     return prepare(r, s); // the document holds its own copy of the values
@@ -100,6 +106,34 @@ TEST(ReportPreview, PrintsAndSavesAsPdf)
     w.setPdfPathChooser([&] { return dir.filePath(QStringLiteral("missing/x.pdf")); });
     EXPECT_FALSE(w.savePdf());
     EXPECT_EQ(errors.size(), 1);
+}
+
+// The page setup prepares the report again on the paper chosen.
+TEST(ReportPreview, PageSetupPreparesTheReportAgain)
+{
+    MemoryRowSource rows({QStringLiteral("Nommer")});
+    for (int i = 1; i <= 3; ++i)
+        rows.append({i});
+    Sources s;
+    s.add(QStringLiteral("rows"), rows);
+    const Report r = threePageReport();
+    PreviewWindow w(prepare(r, s));
+    EXPECT_FALSE(w.pageSetup()); // no way to prepare it again
+    w.setRebuild([&](const PageSetup &page) {
+        Report changed = r;
+        changed.page = page;
+        return prepare(changed, s);
+    });
+    w.setPageSetupChooser([](const PageSetup &current) -> std::optional<PageSetup> {
+        EXPECT_EQ(current.orientation, QPageLayout::Portrait);
+        return PageSetup::a5(QPageLayout::Landscape, 5);
+    });
+    w.showPage(2);
+    child<QToolButton>(w, "pageSetupButton")->click();
+    EXPECT_EQ(w.document().page.paperSize().toSize(), QSize(210, 148));
+    EXPECT_EQ(w.document().pageCount(), 3);
+    EXPECT_EQ(w.currentPage(), 2);
+    EXPECT_EQ(std::get<TextItem>(w.document().pages[0].items[0]).rect.topLeft(), QPointF(5, 5));
 }
 
 } // namespace

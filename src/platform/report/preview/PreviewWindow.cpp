@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
@@ -45,6 +46,16 @@ PreviewWindow::PreviewWindow(Document doc, QWidget *parent) : QDialog(parent), m
                                             m_doc.title + QStringLiteral(".pdf"),
                                             QStringLiteral("PDF files (*.pdf)"));
     };
+    m_pageSetupChooser = [this](const PageSetup &current) -> std::optional<PageSetup> {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(
+            QPageLayout(current.size, current.orientation, current.margins, QPageLayout::Millimeter));
+        QPageSetupDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QPageLayout layout = printer.pageLayout();
+        return PageSetup{layout.pageSize(), layout.orientation(), layout.margins(QPageLayout::Millimeter)};
+    };
     m_error = [this](const QString &message) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
@@ -64,6 +75,8 @@ PreviewWindow::PreviewWindow(Document doc, QWidget *parent) : QDialog(parent), m
     for (int percent : {50, 75, 100, 125, 150, 200})
         m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
     m_zoomBox->setCurrentIndex(2);
+    m_pageSetupButton = toolButton(this, QStringLiteral("pageSetupButton"), QStringLiteral("Page setup"));
+    m_pageSetupButton->setVisible(false);
     auto *printButton = toolButton(this, QStringLiteral("printButton"), QStringLiteral("Print"));
     auto *pdfButton = toolButton(this, QStringLiteral("pdfButton"), QStringLiteral("Save as PDF"));
     auto *closeButton = toolButton(this, QStringLiteral("closeButton"), QStringLiteral("Close"));
@@ -72,6 +85,7 @@ PreviewWindow::PreviewWindow(Document doc, QWidget *parent) : QDialog(parent), m
                        static_cast<QWidget *>(m_last), static_cast<QWidget *>(m_zoomBox)})
         bar->addWidget(w);
     bar->addStretch();
+    bar->addWidget(m_pageSetupButton);
     bar->addWidget(printButton);
     bar->addWidget(pdfButton);
     bar->addWidget(closeButton);
@@ -94,6 +108,7 @@ PreviewWindow::PreviewWindow(Document doc, QWidget *parent) : QDialog(parent), m
     connect(m_last, &QToolButton::clicked, this, [this] { showPage(m_doc.pageCount() - 1); });
     connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { setZoom(m_zoomBox->itemData(index).toDouble()); });
+    connect(m_pageSetupButton, &QToolButton::clicked, this, [this] { pageSetup(); });
     connect(printButton, &QToolButton::clicked, this, [this] { printDocument(); });
     connect(pdfButton, &QToolButton::clicked, this, [this] { savePdf(); });
     connect(closeButton, &QToolButton::clicked, this, &QDialog::accept);
@@ -129,6 +144,24 @@ void PreviewWindow::render()
     m_view->setPixmap(QPixmap::fromImage(image));
 }
 
+void PreviewWindow::setRebuild(std::function<Document(const PageSetup &)> rebuild)
+{
+    m_rebuild = std::move(rebuild);
+    m_pageSetupButton->setVisible(bool(m_rebuild));
+}
+
+bool PreviewWindow::pageSetup()
+{
+    if (!m_rebuild || !m_pageSetupChooser)
+        return false;
+    const std::optional<PageSetup> chosen = m_pageSetupChooser(m_doc.page);
+    if (!chosen)
+        return false;
+    m_doc = m_rebuild(*chosen);
+    showPage(m_page);
+    return true;
+}
+
 bool PreviewWindow::printDocument()
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -161,6 +194,17 @@ bool PreviewWindow::savePdf()
 void preview(const Document &doc, QWidget *parent)
 {
     PreviewWindow window(doc, parent);
+    window.exec();
+}
+
+void preview(const Report &report, const Sources &sources, const RunOptions &options, QWidget *parent)
+{
+    PreviewWindow window(prepare(report, sources, options), parent);
+    window.setRebuild([&](const PageSetup &page) {
+        Report changed = report;
+        changed.page = page;
+        return prepare(changed, sources, options);
+    });
     window.exec();
 }
 

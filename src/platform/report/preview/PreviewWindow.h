@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/report/Document.h"
+#include "platform/report/Engine.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPrinter;
@@ -16,7 +18,8 @@ namespace platform::report {
 
 // The report preview: pages, zoom, first/previous/next/last, print and save as PDF.
 // Child widgets carry object names for tests: "firstButton", "previousButton", "nextButton",
-// "lastButton", "zoomBox", "printButton", "pdfButton", "closeButton", "pageLabel", "pageView".
+// "lastButton", "zoomBox", "pageSetupButton", "printButton", "pdfButton", "closeButton",
+// "pageLabel", "pageView".
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -30,6 +33,13 @@ public:
     void setPdfPathChooser(std::function<QString()> chooser) { m_pdfPath = std::move(chooser); }
     // Told of a failed print or export (default: a warning box).
     void setErrorSink(std::function<void(const QString &)> sink) { m_error = std::move(sink); }
+    // Page setup: `rebuild` prepares the report again on another paper; the button shows only
+    // when it is set. `chooser` asks for the paper (default: the page setup dialog).
+    void setRebuild(std::function<Document(const PageSetup &)> rebuild);
+    void setPageSetupChooser(std::function<std::optional<PageSetup>(const PageSetup &)> chooser)
+    {
+        m_pageSetupChooser = std::move(chooser);
+    }
 
     const Document &document() const { return m_doc; }
     int currentPage() const { return m_page; } // from 0
@@ -39,6 +49,7 @@ public:
     void setZoom(double zoom);
     bool printDocument();
     bool savePdf();
+    bool pageSetup();
 
 private:
     void render();
@@ -49,6 +60,9 @@ private:
     std::function<bool(QPrinter &)> m_printerSetup;
     std::function<QString()> m_pdfPath;
     std::function<void(const QString &)> m_error;
+    std::function<Document(const PageSetup &)> m_rebuild;
+    std::function<std::optional<PageSetup>(const PageSetup &)> m_pageSetupChooser;
+    QToolButton *m_pageSetupButton = nullptr;
     QLabel *m_view = nullptr;
     QLabel *m_pageLabel = nullptr;
     QScrollArea *m_scroll = nullptr;
@@ -61,5 +75,9 @@ private:
 
 // Shows a prepared report modally in the preview.
 void preview(const Document &doc, QWidget *parent = nullptr);
+
+// Prepares a report and shows it modally; its page setup prepares it again on other paper.
+void preview(const Report &report, const Sources &sources, const RunOptions &options = {},
+             QWidget *parent = nullptr);
 
 } // namespace platform::report
