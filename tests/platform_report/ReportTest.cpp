@@ -105,7 +105,7 @@ TEST_F(ReportTest, GroupedListExportsToPdfWithTotalsAndPageNumbers)
         ValueFormat::money();
     Group &g = list.addGroup(QStringLiteral("[Werkspan]"));
     g.header.height = 7;
-    g.header.addText({0, 0, 190, 6}, QStringLiteral("Workgroup: [Werkspan]"), Font{}.withBold());
+    g.header.addText({0, 0, 190, 6}, QStringLiteral("Workgroup: [Werkspan] of [COUNT]"), Font{}.withBold());
     g.footer.height = 7;
     g.footer.addText({0, 0, 150, 6}, QStringLiteral("Group [Werkspan] total ([COUNT] people):"));
     g.footer.addText({150, 0, 40, 6}, QStringLiteral("[SUM(Netto)]"), {}, HAlign::Right).format =
@@ -141,6 +141,8 @@ TEST_F(ReportTest, GroupedListExportsToPdfWithTotalsAndPageNumbers)
                                           .arg(QRegularExpression::escape(money(cents))));
         EXPECT_TRUE(all.contains(line)) << group.toStdString() << " " << money(cents).toStdString();
     }
+    for (const auto &[group, count] : groupCount) // a group header knows its group's records
+        EXPECT_TRUE(all.contains(QStringLiteral("Workgroup: %1 of %2\n").arg(group).arg(count)));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Total payouts : ") + money(totalCents)));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Total number of people 100")));
     EXPECT_TRUE(pages.first().contains(QStringLiteral("PAY LIST")));
