@@ -385,6 +385,47 @@ TEST_F(ReportTest, PageBreaksAndPayslipsPerPage)
     EXPECT_EQ(together.pages[1].textLines().size(), 4);
 }
 
+// The title comes first on page 1 with the page header below it; a title on a page of its
+// own and a title taller than a page.
+TEST_F(ReportTest, TitleComesBeforeThePageHeader)
+{
+    MemoryRowSource rows({QStringLiteral("Nommer")});
+    rows.append({1});
+    rows.append({2});
+    Sources s;
+    s.add(QStringLiteral("rows"), rows);
+    Report r;
+    r.reportTitle.height = 20;
+    r.reportTitle.addText({0, 0, 100, 8}, QStringLiteral("TITLE"));
+    r.pageHeader.height = 8;
+    r.pageHeader.addText({0, 0, 100, 8}, QStringLiteral("Header [Page#]"));
+    DataBand &d = r.addData(QStringLiteral("rows"), 8);
+    d.band.pageBreakBefore = true;
+    d.band.addText({0, 0, 100, 8}, QStringLiteral("Row [Nommer]"));
+    const Document doc = prepare(r, s, fixedRun());
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pages[0].textLines(),
+              (QStringList{QStringLiteral("TITLE"), QStringLiteral("Header 1"), QStringLiteral("Row 1")}));
+    EXPECT_NEAR(findText(doc, 0, QStringLiteral("Header 1"))->rect.top(), 30, 0.01);
+    EXPECT_EQ(doc.pages[1].textLines(), (QStringList{QStringLiteral("Header 2"), QStringLiteral("Row 2")}));
+
+    r.reportTitle.pageBreakAfter = true;
+    const Document own = prepare(r, s, fixedRun());
+    ASSERT_EQ(own.pageCount(), 3);
+    EXPECT_EQ(own.pages[0].textLines(), (QStringList{QStringLiteral("TITLE"), QStringLiteral("Header 1")}));
+
+    Report tall;
+    tall.reportTitle.height = 400;
+    tall.reportTitle.addText({0, 0, 100, 8}, QStringLiteral("TOP"));
+    tall.reportTitle.addText({0, 390, 100, 8}, QStringLiteral("BOTTOM"));
+    tall.addData(QStringLiteral("rows"), 8).band.addText({0, 0, 100, 8}, QStringLiteral("Row [Nommer]"));
+    const Document split = prepare(tall, s, fixedRun());
+    ASSERT_EQ(split.pageCount(), 2);
+    EXPECT_EQ(pageOf(split, QStringLiteral("TOP")), 0);
+    EXPECT_EQ(pageOf(split, QStringLiteral("BOTTOM")), 1);
+    EXPECT_EQ(pageOf(split, QStringLiteral("Row 2")), 1);
+}
+
 // Objects and bands printed on a condition, texts given by code, the page header reading the
 // first record of its page, alignment inside fixed column widths.
 TEST_F(ReportTest, ConditionsCodeTextsAndPageHeaderRecords)

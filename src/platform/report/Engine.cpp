@@ -573,6 +573,7 @@ std::pair<Laid, Laid> splitLaid(const Laid &laid, double cut)
 
 void Engine::paginate(Document &doc)
 {
+    const bool hasTitle = m_title.has_value();
     const QRectF content = m_report.page.contentRect();
     const double left = content.left();
     const double pageTop = content.top();
@@ -607,12 +608,8 @@ void Engine::paginate(Document &doc)
             p.last = frame;
         }
     };
-    const auto startPage = [&] {
-        pages.emplace_back();
-        y = pageTop;
-        bodyOnPage = false;
-        if (pages.size() == 1 && m_title)
-            place(m_title->laid, m_title->frame);
+    // The report title comes first on page 1, the page header and column header below it.
+    const auto reserveHeaders = [&] {
         const bool header = headerHeight > 0 && (pages.size() > 1 || m_report.pageHeaderOnFirstPage);
         if (header) {
             pages.back().headerY = y;
@@ -623,8 +620,23 @@ void Engine::paginate(Document &doc)
             y += columnHeight;
         }
     };
+    const auto startPage = [&] {
+        pages.emplace_back();
+        y = pageTop;
+        bodyOnPage = false;
+        if (pages.size() > 1 || !hasTitle)
+            reserveHeaders();
+    };
     const double freshRoom = bottom - (pageTop + headerHeight + columnHeight);
 
+    if (hasTitle) {
+        m_instances.insert(m_instances.begin(), std::move(*m_title));
+        m_title.reset();
+        for (Span &sp : m_spans) {
+            ++sp.first;
+            ++sp.last;
+        }
+    }
     startPage();
     bool pendingBreak = false;
     std::size_t spanIndex = 0;
@@ -660,9 +672,16 @@ void Engine::paginate(Document &doc)
             rest = std::move(tail);
         }
         place(rest, inst.frame);
-        bodyOnPage = true;
         if (inst.breakAfter)
             pendingBreak = true;
+        if (i == 0 && hasTitle) {
+            if (pages.size() == 1)
+                reserveHeaders();
+            // A title alone does not make the first band's page break start a new page.
+            bodyOnPage = inst.breakAfter;
+            continue;
+        }
+        bodyOnPage = true;
     }
 
     // Page headers, footers and page numbers, now that the page count is known.
