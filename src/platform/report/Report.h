@@ -99,7 +99,7 @@ struct TextObject
     bool wordWrap = false;
     bool stretch = false; // grows downwards with its text (its band must stretch too)
     bool clip = false;    // cut a line that is wider than the object
-    ValueFormat format;   // for every value in the text
+    ValueFormat format;   // for every value and sum in the text: one object per differently formatted value
     double padding = 0.5; // left and right
     Frame frame;
     QColor color = Qt::black;
@@ -220,11 +220,13 @@ struct PageSetup
     QRectF contentRect() const; // inside the margins
 };
 
+// The page header, column header and page footer keep their set height on every page (they
+// do not stretch); the page header and footer read the first and last record of their page.
 struct Report
 {
     QString title; // the PDF's title
     PageSetup page;
-    Band reportTitle;
+    Band reportTitle; // first on page 1, above the page header
     Band pageHeader;
     Band columnHeader;
     Band pageFooter;
