@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev libzip-dev zlib1g-dev libcurl4-openssl-dev libssl-dev openssl
   libxlsxwriter-dev libgtest-dev libgmock-dev
   poppler-utils python3 python3-pyftpdlib python3-aiosmtpd python3-openssl
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

@@ -1,0 +1,185 @@
+#include "platform/report/Render.h"
+#include "platform/report/TextLayout.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace platform::report {
+
+namespace {
+
+QRectF toDevice(const QRectF &r, double k)
+{
+    return QRectF(r.left() * k, r.top() * k, r.width() * k, r.height() * k);
+}
+
+QPen penFor(const QColor &color, double widthMm, double k)
+{
+    QPen pen(color);
+    pen.setWidthF(std::max(widthMm * k, 0.5));
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+void paintText(QPainter &painter, const TextItem &t, double k)
+{
+    if (t.lines.isEmpty())
+        return;
+    painter.setFont(detail::qtFont(t.font));
+    painter.setPen(t.color);
+    const double textHeight = t.lines.size() * t.lineHeight;
+    double top = t.rect.top();
+    if (t.vAlign == VAlign::Center)
+        top += (t.rect.height() - textHeight) / 2;
+    else if (t.vAlign == VAlign::Bottom)
+        top += t.rect.height() - textHeight;
+    Qt::Alignment align = Qt::AlignVCenter;
+    switch (t.hAlign) {
+    case HAlign::Left:
+        align |= Qt::AlignLeft;
+        break;
+    case HAlign::Center:
+        align |= Qt::AlignHCenter;
+        break;
+    case HAlign::Right:
+        align |= Qt::AlignRight;
+        break;
+    }
+    const double x = t.rect.left() + t.padding;
+    const double w = t.rect.width() - 2 * t.padding;
+    for (int i = 0; i < t.lines.size(); ++i) {
+        if (t.lines.at(i).isEmpty())
+            continue;
+        const QRectF line(x, top + i * t.lineHeight, w, t.lineHeight);
+        painter.drawText(toDevice(line, k), int(align) | Qt::TextSingleLine | Qt::TextDontClip,
+                         t.lines.at(i));
+    }
+}
+
+QPageLayout layoutFor(const PageSetup &setup)
+{
+    return QPageLayout(setup.size, setup.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const Page &page, double k)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const Item &item : page.items) {
+        if (const auto *r = std::get_if<RectItem>(&item)) {
+            if (r->fill.isValid())
+                painter.fillRect(toDevice(r->rect, k), r->fill);
+            if (r->lineWidth > 0) {
+                painter.setPen(penFor(r->lineColor, r->lineWidth, k));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(toDevice(r->rect, k));
+            }
+        } else if (const auto *l = std::get_if<LineItem>(&item)) {
+            painter.setPen(penFor(l->color, l->width, k));
+            painter.drawLine(QLineF(l->line.p1() * k, l->line.p2() * k));
+        } else if (const auto *im = std::get_if<ImageItem>(&item)) {
+            painter.drawImage(toDevice(im->rect, k), im->image);
+        } else if (const auto *t = std::get_if<TextItem>(&item)) {
+            paintText(painter, *t, k);
+        }
+    }
+    painter.restore();
+}
+
+QImage pageImage(const Document &doc, int pageIndex, double dpi)
+{
+    const QSizeF mm = doc.page.paperSize();
+    const double k = dpi / 25.4;
+    QImage image(QSize(int(mm.width() * k + 0.5), int(mm.height() * k + 0.5)), QImage::Format_RGB32);
+    const int dpm = int(dpi / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    if (pageIndex >= 0 && pageIndex < doc.pageCount()) {
+        QPainter painter(&image);
+        paintPage(painter, doc.pages[std::size_t(pageIndex)], k);
+    }
+    return image;
+}
+
+bool exportPdf(const Document &doc, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setPageLayout(layoutFor(doc.page));
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Korvel Lone"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            if (error)
+                *error = QStringLiteral("Cannot write the PDF file");
+            return false;
+        }
+        const double k = writer.resolution() / 25.4;
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            paintPage(painter, doc.pages[std::size_t(i)], k);
+        }
+        painter.end();
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool print(const Document &doc, QPrinter &printer, QString *error)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutFor(doc.page));
+    if (!doc.title.isEmpty() && printer.docName().isEmpty())
+        printer.setDocName(doc.title);
+    int from = 0;
+    int to = doc.pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = printer.fromPage() - 1;
+        to = std::min(to, printer.toPage() - 1);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error)
+            *error = QStringLiteral("The printer could not be started");
+        return false;
+    }
+    const double k = printer.resolution() / 25.4;
+    for (int i = from; i <= to; ++i) {
+        if (i > from)
+            printer.newPage();
+        paintPage(painter, doc.pages[std::size_t(i)], k);
+    }
+    painter.end();
+    if (printer.printerState() == QPrinter::Error) {
+        if (error)
+            *error = QStringLiteral("Printing failed");
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform::report
