@@ -51,7 +51,8 @@ TEST_F(InstallTool, StoresEveryLayoutAsTheCatalogueGivesIt)
 {
     for (const shell::TableSpec &spec : shell::tableSet()) {
         for (const QString &folder : shell::installationFolders(spec, home, program)) {
-            ASSERT_TRUE(db::TableFiles::exists(folder, spec.layout.fileName)) << spec.layout.fileName.toStdString();
+            ASSERT_TRUE(db::TableFiles::exists(folder, spec.layout.fileName))
+                << spec.layout.fileName.toStdString();
             const db::TableLayout stored = db::TableFiles::readLayout(folder, spec.layout.fileName);
             ASSERT_EQ(stored.fields.size(), spec.layout.fields.size()) << spec.layout.fileName.toStdString();
             for (int i = 0; i < stored.fields.size(); ++i) {
@@ -61,8 +62,9 @@ TEST_F(InstallTool, StoresEveryLayoutAsTheCatalogueGivesIt)
             }
             db::Table table(folder, spec.layout.fileName);
             table.open();
-            EXPECT_EQ(table.recordCount(), shell::initialRows(spec.layout.fileName).size() +
-                                               (spec.layout.fileName == QStringLiteral("WAGWOORD.DB") ? 1 : 0))
+            EXPECT_EQ(table.recordCount(),
+                      shell::initialRows(spec.layout.fileName).size() +
+                          (spec.layout.fileName == QStringLiteral("WAGWOORD.DB") ? 1 : 0))
                 << spec.layout.fileName.toStdString();
             for (const auto &index : spec.layout.indexes)
                 EXPECT_TRUE(table.indexNames().contains(index.name, Qt::CaseInsensitive))

@@ -86,7 +86,8 @@ TEST(InitialRows, PayAccountsFollowTheAccountPlan)
     for (int i = 0; i < 20; ++i) {
         const TableRow &row = rows[i];
         EXPECT_EQ(value(row, "No").toInt(), i + 1);
-        EXPECT_EQ(value(row, "Soort").toString(), i < 10 ? QStringLiteral("Verdienste") : QStringLiteral("Aftrekking"));
+        EXPECT_EQ(value(row, "Soort").toString(),
+                  i < 10 ? QStringLiteral("Verdienste") : QStringLiteral("Aftrekking"));
         EXPECT_EQ(value(row, "Natura").toInt(), 1);
         const int vaste = value(row, "Vaste").toInt();
         EXPECT_TRUE(vaste >= 0 && vaste <= 6);
@@ -127,7 +128,8 @@ TEST(InitialRows, CalendarsRunMondayToSunday)
     EXPECT_EQ(value(setup.first(), "Dag").toString(), QStringLiteral("Ma"));
     EXPECT_EQ(value(setup.last(), "Dag").toString(), QStringLiteral("So"));
     EXPECT_TRUE(value(setup.last(), "Vakansie").toBool());
-    EXPECT_EQ(value(setup.last(), "Normale").toDouble(), 0.0); // a holiday with normal hours counts as absence
+    EXPECT_EQ(value(setup.last(), "Normale").toDouble(),
+              0.0); // a holiday with normal hours counts as absence
 
     const QList<TableRow> days = initialRows(QStringLiteral("BSure.db"));
     ASSERT_EQ(days.size(), 56);

@@ -56,8 +56,8 @@ TEST(Installation, MakesTheTemplateSetAndTheOwnTablesOfEachFolder)
 
     for (const QString &name : shell::templateCopyOrder())
         EXPECT_TRUE(store.tableExists(home, name + QStringLiteral(".db"))) << name.toStdString();
-    for (const char *name : {"FIRMA2.DB", "FIRMA3.DB", "NamKodes.DB", "Data.db", "data1.db", "fingerprint.DB",
-                             "Gebruikers.db"})
+    for (const char *name :
+         {"FIRMA2.DB", "FIRMA3.DB", "NamKodes.DB", "Data.db", "data1.db", "fingerprint.DB", "Gebruikers.db"})
         EXPECT_TRUE(store.tableExists(home, QString::fromUtf8(name))) << name;
     for (const char *name : {"Blacklist.db", "KODES.DB", "DEPT.DB"})
         EXPECT_TRUE(store.tableExists(program, QString::fromUtf8(name))) << name;
@@ -67,7 +67,8 @@ TEST(Installation, MakesTheTemplateSetAndTheOwnTablesOfEachFolder)
     EXPECT_EQ(store.tables.value(RecordingStore::key(program, QStringLiteral("KODES.DB"))).size(),
               shell::initialRows(QStringLiteral("KODES")).size());
 
-    const QList<TableRow> users = store.tables.value(RecordingStore::key(home, QStringLiteral("WAGWOORD.DB")));
+    const QList<TableRow> users =
+        store.tables.value(RecordingStore::key(home, QStringLiteral("WAGWOORD.DB")));
     ASSERT_EQ(users.size(), 1);
     EXPECT_EQ(value(users[0], QStringLiteral("Gebruiker")).toString(), QStringLiteral("Gebruiker5"));
     EXPECT_EQ(value(users[0], QStringLiteral("Toegang")).toInt(), 5);
@@ -108,7 +109,8 @@ TEST(Installation, LeavesTablesAndMarkersAlreadyPresentAlone)
 
     const auto second = shell::installTableSet(store, {home, home, QString()});
     EXPECT_TRUE(second.created.isEmpty());
-    EXPECT_EQ(second.kept.size(), first.created.size() + first.kept.size()) << second.kept.join(' ').toStdString();
+    EXPECT_EQ(second.kept.size(), first.created.size() + first.kept.size())
+        << second.kept.join(' ').toStdString();
 }
 
 TEST(Installation, DefaultInitialPasswordIsASettingOfTheProgramFolder)

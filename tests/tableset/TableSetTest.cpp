@@ -8,8 +8,8 @@ using platform::db::FieldType;
 using platform::db::TableLayout;
 using shell::findTable;
 using shell::TableOrigin;
-using shell::TableSpec;
 using shell::tableSet;
+using shell::TableSpec;
 
 namespace {
 
@@ -70,12 +70,13 @@ TEST(TableSet, EveryKeyAndIndexFieldExistsInItsLayout)
             EXPECT_GE(l.fieldIndex(k), 0) << l.fileName.toStdString() << " key " << k.toStdString();
         QSet<QString> indexNames;
         for (const auto &index : l.indexes) {
-            EXPECT_FALSE(index.fields.isEmpty()) << l.fileName.toStdString() << " " << index.name.toStdString();
+            EXPECT_FALSE(index.fields.isEmpty())
+                << l.fileName.toStdString() << " " << index.name.toStdString();
             EXPECT_FALSE(indexNames.contains(index.name.toLower())) << l.fileName.toStdString();
             indexNames.insert(index.name.toLower());
             for (const QString &f : index.fields)
-                EXPECT_GE(l.fieldIndex(f), 0)
-                    << l.fileName.toStdString() << " index " << index.name.toStdString() << " " << f.toStdString();
+                EXPECT_GE(l.fieldIndex(f), 0) << l.fileName.toStdString() << " index "
+                                              << index.name.toStdString() << " " << f.toStdString();
         }
         int autoIncs = 0;
         for (const auto &f : l.fields)
@@ -109,7 +110,8 @@ TEST(TableSet, TemplateSetHoldsExactlyTheEightyTablesANewPayrollCopies)
 
 TEST(TableSet, TablesAreFoundByNameWithOrWithoutExtensionAndCase)
 {
-    for (const char *name : {"aanstel1", "Aanstel1.db", "AANSTEL1.DB", "etimaand", "ETIMaand.db", "bydraes.db"})
+    for (const char *name :
+         {"aanstel1", "Aanstel1.db", "AANSTEL1.DB", "etimaand", "ETIMaand.db", "bydraes.db"})
         EXPECT_NE(findTable(QString::fromUtf8(name)), nullptr) << name;
     EXPECT_EQ(findTable(QStringLiteral("Aanstel2")), nullptr);
     EXPECT_EQ(findTable(QStringLiteral("ETIReport"))->layout.fileName,
@@ -182,7 +184,8 @@ TEST(TableSet, StructureTemplatesAreStablePrefixesOfTheCurrentLayouts)
     EXPECT_EQ(aanstel.at(aanstel.indexOf(QStringLiteral("HolderRelation")) + 1), QStringLiteral("ETI"));
     EXPECT_EQ(aanstel.at(aanstel.indexOf(QStringLiteral("PostalComplex")) + 1), QStringLiteral("Postal3218"));
     EXPECT_EQ(aanstel.last(), QStringLiteral("PoskodeRes"));
-    EXPECT_EQ(fieldNames(layoutOf("PERIODES")).mid(12), (QStringList{QStringLiteral("NrETI"), QStringLiteral("ETI")}));
+    EXPECT_EQ(fieldNames(layoutOf("PERIODES")).mid(12),
+              (QStringList{QStringLiteral("NrETI"), QStringLiteral("ETI")}));
     EXPECT_EQ(fieldNames(layoutOf("REKENING")).last(), QStringLiteral("ETI"));
     EXPECT_EQ(fieldNames(layoutOf("REKON")).mid(9),
               (QStringList{QStringLiteral("Rek24Tot"), QStringLiteral("Tot4118")}));
@@ -196,11 +199,16 @@ TEST(TableSet, AwkwardFieldNamesAreKeptAsWritten)
         const char *field;
         const char *type;
     } cases[] = {
-        {"AANSTEL", "Van & voorletters", "A120"}, {"AANSTEL", "Datum indiens", "D"},
-        {"AANSTEL", "Rede vir ontslag", "M100"},  {"KURSUSSE", "%", "N"},
-        {"BSTAAT", "1Su", "N"},                   {"BSTAAT", "Kode01", "A5"},
-        {"FIRMA", "50c", "$"},                    {"Bydraes", "Werkgewer Rekening", "S"},
-        {"RegInlees", "Normale Ure", "N"},        {"WAARSKU", "Dissiplinere stappe", "M100"},
+        {"AANSTEL", "Van & voorletters", "A120"},
+        {"AANSTEL", "Datum indiens", "D"},
+        {"AANSTEL", "Rede vir ontslag", "M100"},
+        {"KURSUSSE", "%", "N"},
+        {"BSTAAT", "1Su", "N"},
+        {"BSTAAT", "Kode01", "A5"},
+        {"FIRMA", "50c", "$"},
+        {"Bydraes", "Werkgewer Rekening", "S"},
+        {"RegInlees", "Normale Ure", "N"},
+        {"WAARSKU", "Dissiplinere stappe", "M100"},
     };
     for (const Case &c : cases) {
         const TableLayout &l = layoutOf(c.table);

@@ -43,7 +43,8 @@ struct InstallationOptions
 InstallationResult installTableSet(TableStore &store, const InstallationOptions &options);
 
 // The folders a table is made in by installation (none for a table made on demand).
-QStringList installationFolders(const TableSpec &spec, const QString &homeFolder, const QString &programFolder);
+QStringList installationFolders(const TableSpec &spec, const QString &homeFolder,
+                                const QString &programFolder);
 
 // The initial password given to the default user, an installation setting: key
 // AANVANGSWAGWOORD of section WAGWOORD in "Korvel.ini" of the program folder, "Kyv" when unset.

@@ -28,7 +28,8 @@ void Table::add(const QString &name, const QString &type)
 {
     std::optional<platform::db::FieldDef> field = platform::db::parseFieldType(name, type);
     if (!field) {
-        reportError(QStringLiteral("%1: field %2 has unknown type %3").arg(m_spec.layout.fileName, name, type));
+        reportError(
+            QStringLiteral("%1: field %2 has unknown type %3").arg(m_spec.layout.fileName, name, type));
         return;
     }
     m_spec.layout.fields.append(*field);
@@ -148,6 +149,7 @@ const TableSpec *findTable(const QString &name)
     return nullptr;
 }
 
+// clang-format off
 QStringList templateCopyOrder()
 {
     return {
@@ -180,13 +182,14 @@ QStringList templateCopyOrder()
         QStringLiteral("Register1"),   QStringLiteral("UI19_schedule"),
     };
 }
+// clang-format on
 
 QStringList markerMasters()
 {
-    return {QStringLiteral("Ver2014.txt"),  QStringLiteral("Ver2014n.txt"), QStringLiteral("Ver2015h.txt"),
+    return {QStringLiteral("Ver2014.txt"),  QStringLiteral("Ver2014n.txt"),  QStringLiteral("Ver2015h.txt"),
             QStringLiteral("Ver2015i.txt"), QStringLiteral("Ver2015ii.txt"), QStringLiteral("Ver2015r.txt"),
-            QStringLiteral("Ver2015u.txt"), QStringLiteral("Ver2016g.txt"), QStringLiteral("Ver2016i.txt"),
-            QStringLiteral("Ver2019.txt"),  QStringLiteral("Ver2019d.txt"), QStringLiteral("Ver2021d.txt")};
+            QStringLiteral("Ver2015u.txt"), QStringLiteral("Ver2016g.txt"),  QStringLiteral("Ver2016i.txt"),
+            QStringLiteral("Ver2019.txt"),  QStringLiteral("Ver2019d.txt"),  QStringLiteral("Ver2021d.txt")};
 }
 
 QStringList markersCopiedToNewPayroll()

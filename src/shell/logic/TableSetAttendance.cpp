@@ -2,6 +2,8 @@
 
 #include "shell/logic/TableSetBuilder.h"
 
+// Field lists are kept packed by hand, several entries a line.
+// clang-format off
 namespace shell::tableset {
 
 namespace {
@@ -110,3 +112,4 @@ QList<TableSpec> attendanceTables()
 }
 
 } // namespace shell::tableset
+// clang-format on

@@ -2,6 +2,8 @@
 
 #include "shell/logic/TableSetBuilder.h"
 
+// Field lists are kept packed by hand, several entries a line.
+// clang-format off
 namespace shell::tableset {
 
 QList<TableSpec> paySheetTables()
@@ -25,3 +27,4 @@ QList<TableSpec> paySheetTables()
 }
 
 } // namespace shell::tableset
+// clang-format on

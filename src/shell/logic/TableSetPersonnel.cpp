@@ -3,6 +3,8 @@
 
 #include "shell/logic/TableSetBuilder.h"
 
+// Field lists are kept packed by hand, several entries a line.
+// clang-format off
 namespace shell::tableset {
 
 namespace {
@@ -206,3 +208,4 @@ QList<TableSpec> personnelTables()
 }
 
 } // namespace shell::tableset
+// clang-format on

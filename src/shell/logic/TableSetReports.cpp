@@ -2,6 +2,8 @@
 
 #include "shell/logic/TableSetBuilder.h"
 
+// Field lists are kept packed by hand, several entries a line.
+// clang-format off
 namespace shell::tableset {
 
 QList<TableSpec> reportTables()
@@ -38,3 +40,4 @@ QList<TableSpec> reportTables()
 }
 
 } // namespace shell::tableset
+// clang-format on

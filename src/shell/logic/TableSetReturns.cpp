@@ -2,6 +2,8 @@
 
 #include "shell/logic/TableSetBuilder.h"
 
+// Field lists are kept packed by hand, several entries a line.
+// clang-format off
 namespace shell::tableset {
 
 QList<TableSpec> returnsTables()
@@ -78,3 +80,4 @@ QList<TableSpec> returnsTables()
 }
 
 } // namespace shell::tableset
+// clang-format on

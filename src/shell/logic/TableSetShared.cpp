@@ -3,6 +3,8 @@
 
 #include "shell/logic/TableSetBuilder.h"
 
+// Field lists are kept packed by hand, several entries a line.
+// clang-format off
 namespace shell::tableset {
 
 namespace {
@@ -195,3 +197,4 @@ QList<TableSpec> sharedTables()
 }
 
 } // namespace shell::tableset
+// clang-format on
