@@ -45,7 +45,7 @@ struct Folder
     void create(const platform::db::TableLayout &l) const { platform::db::TableFiles::create(dir.path(), l); }
 };
 
-inline void addStaff(platform::db::Table &t, int nommer, const QString &name, const QString &span, double rate = 0)
+inline void addStaff(platform::db::Dataset &t, int nommer, const QString &name, const QString &span, double rate = 0)
 {
     t.append();
     t.fieldByName("Nommer").setAsInteger(nommer);

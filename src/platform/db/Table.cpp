@@ -242,8 +242,13 @@ void Table::viewWhere(const View &view, Sql &sql) const
             using Op = Filter::Op;
             switch (n->op) {
             case Op::All: return QStringLiteral("1");
-            case Op::And: return QStringLiteral("(%1 AND %2)").arg(compile(n->left.get()), compile(n->right.get()));
-            case Op::Or: return QStringLiteral("(%1 OR %2)").arg(compile(n->left.get()), compile(n->right.get()));
+            case Op::And:
+            case Op::Or: {
+                // Parameters bind in text order: compile left before right.
+                const QString left = compile(n->left.get());
+                const QString right = compile(n->right.get());
+                return QStringLiteral("(%1 %2 %3)").arg(left, n->op == Op::And ? QStringLiteral("AND") : QStringLiteral("OR"), right);
+            }
             case Op::Not: return QStringLiteral("(NOT %1)").arg(compile(n->left.get()));
             default: break;
             }
