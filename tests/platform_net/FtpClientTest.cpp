@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
 #include "TestServers.h"
 
 #include "platform/net/FtpClient.h"
@@ -18,33 +20,18 @@
 using namespace platform::net;
 using nettest::TestServer;
 
+using testsupport::readFile;
+using testsupport::writeFile;
+using testsupport::randomBytes;
+
 namespace {
 
 const QString kUser = QStringLiteral("downloader");
 const QString kPassword = QStringLiteral("S3cret-Pw!");
 const QString kFolder = QStringLiteral("public_html/site/files");
 
-QByteArray randomBytes(int size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        data[i] = char(QRandomGenerator::global()->bounded(256));
-    return data;
-}
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class FtpClientTest : public ::testing::Test
 {

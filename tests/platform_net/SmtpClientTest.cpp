@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
 #include "TestServers.h"
 
 #include "platform/net/SmtpClient.h"
@@ -21,31 +23,17 @@
 using namespace platform::net;
 using nettest::TestServer;
 
+using testsupport::readFile;
+using testsupport::writeFile;
+using testsupport::randomBytes;
+
 namespace {
 
 const QString kUser = QStringLiteral("payroll@example.test");
 const QString kPassword = QStringLiteral("Mail-Pw-42");
 
-QByteArray randomBytes(int size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        data[i] = char(QRandomGenerator::global()->bounded(256));
-    return data;
-}
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString sha256(const QByteArray &data)
 {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
 #include "platform/core/Codec.h"
 #include "platform/core/IoError.h"
 #include "shell/logic/BlockCopy.h"
@@ -12,16 +14,12 @@
 
 using platform::core::IoError;
 
+using testsupport::readFile;
+using testsupport::writeFile;
+using testsupport::randomBytes;
+
 namespace {
 
-QByteArray randomBytes(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(size);
-    for (char &b : bytes)
-        b = char(generator.bounded(256));
-    return bytes;
-}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {

@@ -1,7 +1,12 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QtGlobal>
+
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -18,6 +23,29 @@ QString binDir()
 QString fixturePath(const QString &relative)
 {
     return QDir(sourceDir()).filePath(QStringLiteral("tests/fixtures/") + relative);
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray randomBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator{quint32(size)};
+    for (char &b : bytes)
+        b = char(generator.bounded(256));
+    return bytes;
 }
 
 } // namespace testsupport
