@@ -49,11 +49,15 @@ void linkFields(platform::db::Table &detail, Dataset &master, std::initializer_l
     detail.setMasterLink(&master, names(masterFields), names(detailFields));
 }
 
-// A detail ordered by an index: the link's detail fields lead that index.
+// A detail ordered by an index: the link's detail fields lead that index. A table without a
+// layout of its own (older clock tables, kept as present) is linked by the master's names.
 void linkIndex(platform::db::Table &detail, Dataset &master, std::initializer_list<const char *> masterFields)
 {
     const QStringList mf = names(masterFields);
-    detail.setMasterLink(&master, mf, leadingIndexFields(detail.tableName(), detail.indexName(), int(mf.size())));
+    QStringList df = leadingIndexFields(detail.tableName(), detail.indexName(), int(mf.size()));
+    if (df.size() != mf.size())
+        df = mf;
+    detail.setMasterLink(&master, mf, df);
 }
 
 } // namespace
