@@ -97,7 +97,8 @@ TEST_F(DataModuleTest, SessionDirectoryFromTheFirstLineOfBdeSession)
     EXPECT_EQ(module.NetFileDir, QStringLiteral("C:\\BDESHARE"));
     EXPECT_EQ(module.SessionName, QStringLiteral("Session1_2"));
 
-    testsupport::writeFile(home.filePath(QStringLiteral("bdesession.TXT")), "\\\\server\\share\\net\r\nsecond\r\n");
+    testsupport::writeFile(home.filePath(QStringLiteral("bdesession.TXT")),
+                           "\\\\server\\share\\net\r\nsecond\r\n");
     module.FormCreate(home.path());
     EXPECT_EQ(module.NetFileDir, QStringLiteral("\\\\server\\share\\net"));
 }

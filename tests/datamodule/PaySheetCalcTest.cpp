@@ -11,7 +11,8 @@ TEST(PaySheetCalc, EarningAmountsRoundCentsHalvesToEven)
     const struct
     {
         double hoev, tarief, bedr;
-    } cases[] = {{2.5, 0.05, 0.12}, {1, 0.125, 0.12}, {1, 0.135, 0.14}, {160, 25.5, 4080.0}, {3, 0.015, 0.04}};
+    } cases[] = {
+        {2.5, 0.05, 0.12}, {1, 0.125, 0.12}, {1, 0.135, 0.14}, {160, 25.5, 4080.0}, {3, 0.015, 0.04}};
     for (const auto &c : cases) {
         PaySheetInput in;
         in.hoev[0] = c.hoev;
@@ -25,12 +26,12 @@ TEST(PaySheetCalc, MoneyFlagsChooseWhatCountsInCashPay)
     PaySheetInput in;
     in.hoev = {10, 2, 1};
     in.tarief = {100, 50, 30};
-    in.money[0] = 1;      // line 1 in money
-    in.money[1] = 0;      // line 2 in kind
-    in.money[2] = 1;      // line 3 in money
+    in.money[0] = 1; // line 1 in money
+    in.money[1] = 0; // line 2 in kind
+    in.money[2] = 1; // line 3 in money
     in.bedrag = {200, 77, 0.005};
-    in.money[10] = 1;     // deduction line 1 in money
-    in.money[11] = 0;     // deduction line 2 an employer contribution
+    in.money[10] = 1; // deduction line 1 in money
+    in.money[11] = 0; // deduction line 2 an employer contribution
     in.money[12] = 1;
     const auto out = calculatePaySheet(in);
     EXPECT_DOUBLE_EQ(out.totVerd, 1130);
@@ -87,7 +88,8 @@ TEST(PaySheetCalc, CashRoundingByUnitAndDirection)
     for (const char *unit : {"01c", "05c", "10c", "50c", "R1", "R5", "R10"}) {
         for (const char *direction : {"Na Bo", "Na Onder"}) {
             const QString u = QString::fromUtf8(unit);
-            if (QString::fromUtf8(direction) == QLatin1String("Na Onder") && u.startsWith(QLatin1Char('R')) && u != QLatin1String("R1"))
+            if (QString::fromUtf8(direction) == QLatin1String("Na Onder") && u.startsWith(QLatin1Char('R')) &&
+                u != QLatin1String("R1"))
                 continue; // no rule
             EXPECT_EQ(cashRounding(0.0, u, QString::fromUtf8(direction)), 0.0) << unit << " " << direction;
         }
@@ -126,7 +128,8 @@ TEST(PaySheetCalc, LeaveHoursByPieceWorkOptions)
     {
         int options;
         std::optional<double> hours;
-    } cases[] = {{0, 100}, {1, 1}, {2, 2}, {4, 4}, {5, 5}, {8, 8}, {15, 15}, {16, std::nullopt}, {-1, std::nullopt}};
+    } cases[] = {{0, 100},          {1, 1}, {2, 2}, {4, 4}, {5, 5}, {8, 8}, {15, 15}, {16, std::nullopt},
+                 {-1, std::nullopt}};
     for (const auto &c : cases) {
         in.pieceWorkOptions = c.options;
         EXPECT_EQ(calculatePaySheet(in).leaveHrs, c.hours) << c.options;

@@ -69,7 +69,8 @@ TEST_F(DataModuleTest, PaySheetDeleteRightByAccessLevel)
     const auto magneetnr = [this](int nommer) {
         platform::db::Table t(payroll, QStringLiteral("AANSTEL.DB"));
         t.open();
-        return t.findKey({nommer}) ? t.fieldByName(QStringLiteral("Magneetnr")).asString() : QStringLiteral("?");
+        return t.findKey({nommer}) ? t.fieldByName(QStringLiteral("Magneetnr")).asString()
+                                   : QStringLiteral("?");
     };
     for (int level = 1; level <= 5; ++level) {
         const bool allowed = level == 3 || level == 5;
@@ -109,10 +110,12 @@ TEST_F(DataModuleTest, CalculatedAmountsOfTheTableObject)
     setCompany({{"Afronding", "R5"}, {"Afronding1", "Na Bo"}});
     dm->Tablemagt.open();
     dm->Table16.open();
-    putPaySheet(*dm, 1, {{"Hoev1", 2.5}, {"Tarief1", 50.01}, {"Hoev2", 1.0}, {"Tarief2", 99.0}, {"Bedrag1", 2.0}});
+    putPaySheet(*dm, 1,
+                {{"Hoev1", 2.5}, {"Tarief1", 50.01}, {"Hoev2", 1.0}, {"Tarief2", 99.0}, {"Bedrag1", 2.0}});
     dm->Table16.close();
     dm->Table16.open(); // a fresh fetch computes them again
-    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Bedr1")).asFloat(), 125.02); // 125.025, halves to even
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Bedr1")).asFloat(),
+                     125.02); // 125.025, halves to even
     EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("TotVerd")).asFloat(), 224.02);
     EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Kontver")).asFloat(), 125.02);
     EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Netto")).asFloat(), 123.02);

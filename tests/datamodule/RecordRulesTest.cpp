@@ -23,17 +23,23 @@ TEST_F(DataModuleTest, NewEmployeeDefaultsAndSilentDropWithoutNumber)
     dm->today = [] { return QDate(2024, 3, 1); };
     dm->Table12.open();
     dm->Table12.append();
-    const auto text = [this](const char *f) { return dm->Table12.fieldByName(QString::fromUtf8(f)).asString(); };
-    const auto flag = [this](const char *f) { return dm->Table12.fieldByName(QString::fromUtf8(f)).asBoolean(); };
+    const auto text = [this](const char *f) {
+        return dm->Table12.fieldByName(QString::fromUtf8(f)).asString();
+    };
+    const auto flag = [this](const char *f) {
+        return dm->Table12.fieldByName(QString::fromUtf8(f)).asBoolean();
+    };
     EXPECT_EQ(text("LBS"), QStringLiteral("Ongeregistreer"));
     EXPECT_EQ(text("WVF"), QStringLiteral("Geregistreer"));
     EXPECT_EQ(text("Vakbond"), QStringLiteral("Ongeregistreer"));
     EXPECT_EQ(text("Betaalmetode"), QStringLiteral("Kontantuitbetaling"));
     EXPECT_EQ(text("Aktief"), QStringLiteral("Aktief"));
     EXPECT_EQ(text("Taalvoorkeur"), QStringLiteral("Afrikaans"));
-    EXPECT_EQ(dm->Table12.fieldByName(QStringLiteral("Geboortedatum")).asDate(), QDate(2024, 3, 1).addDays(-7670));
+    EXPECT_EQ(dm->Table12.fieldByName(QStringLiteral("Geboortedatum")).asDate(),
+              QDate(2024, 3, 1).addDays(-7670));
     EXPECT_TRUE(flag("Recruited") && flag("Equity"));
-    EXPECT_FALSE(flag("Terminated") || flag("Promoted") || flag("Permanent") || flag("Trained") || flag("Disabled"));
+    EXPECT_FALSE(flag("Terminated") || flag("Promoted") || flag("Permanent") || flag("Trained") ||
+                 flag("Disabled"));
     EXPECT_FALSE(dm->Table12.fieldByName(QStringLiteral("Disabled")).isNull());
 
     EXPECT_THROW(dm->Table12.post(), Abort);
@@ -59,7 +65,8 @@ TEST_F(DataModuleTest, EmployeePostRunsTheEmployeeScreenRefreshAndIgnoresItsErro
 TEST_F(DataModuleTest, DeletingAnEmployeeDeletesOnlyThatEmployeesNotes)
 {
     for (int k : {1, 2, 2, 3})
-        addRow(QStringLiteral("AANSTEL1.DB"), {{"Kloknr", k}, {"Onderwerp", QStringLiteral("Nota %1").arg(k)}});
+        addRow(QStringLiteral("AANSTEL1.DB"),
+               {{"Kloknr", k}, {"Onderwerp", QStringLiteral("Nota %1").arg(k)}});
     dm->Table12.open();
     appendEmployee(*dm, 1, {});
     appendEmployee(*dm, 2, {});
@@ -103,7 +110,7 @@ TEST_F(DataModuleTest, EmployeeAgeCountsSixtyFiveForTheWholeTaxYear)
         {QDate(2024, 3, 1), 24097 / 365.25}, // at 28 Feb 2025, about 65.97
         // The tax year ends 28 Feb 2024, before the 65th birthday: the age of today.
         {QDate(2024, 2, 1), QDate(1959, 3, 10).daysTo(QDate(2024, 2, 1)) / 365.25},
-        {QDate(2058, 3, 10), 0},             // above 99
+        {QDate(2058, 3, 10), 0}, // above 99
     };
     for (const auto &c : cases) {
         dm->today = [&c] { return c.today; };
@@ -153,10 +160,18 @@ TEST_F(DataModuleTest, EmployeeFiguresAndPayDifferenceWhileThePaySheetIsOpen)
 {
     dm->Table12.open();
     appendEmployee(*dm, 1,
-                   {{"Werksure", 0.0}, {"Benutting", 5.0}, {"Verlofopgehoop", 20.0}, {"BV", 3.0},
-                    {"Verlofinkrement", 1.25}, {"Uurtarief", 10.0}, {"Datum indiens", QDate(2013, 10, 1)},
-                    {"Bekwaamheid", 11}, {"Betroubaar", 22}});
-    const auto value = [this](const char *f) { return dm->Table12.fieldByName(QString::fromUtf8(f)).asFloat(); };
+                   {{"Werksure", 0.0},
+                    {"Benutting", 5.0},
+                    {"Verlofopgehoop", 20.0},
+                    {"BV", 3.0},
+                    {"Verlofinkrement", 1.25},
+                    {"Uurtarief", 10.0},
+                    {"Datum indiens", QDate(2013, 10, 1)},
+                    {"Bekwaamheid", 11},
+                    {"Betroubaar", 22}});
+    const auto value = [this](const char *f) {
+        return dm->Table12.fieldByName(QString::fromUtf8(f)).asFloat();
+    };
     EXPECT_NEAR(value("Pers"), 500000, 1e-6);
     EXPECT_DOUBLE_EQ(value("Beskikb"), 17);
     EXPECT_DOUBLE_EQ(value("Verlofbal"), 18.25);
@@ -206,11 +221,13 @@ TEST_F(DataModuleTest, PeriodAndCompanyRules)
         dm->Tablemagt.edit();
     dm->Tablemagt.fieldByName(QStringLiteral("BelastingTabelle")).clear();
     dm->Tablemagt.post();
-    EXPECT_EQ(dm->Tablemagt.fieldByName(QStringLiteral("BelastingTabelle")).asString(), QStringLiteral("R.S.A."));
+    EXPECT_EQ(dm->Tablemagt.fieldByName(QStringLiteral("BelastingTabelle")).asString(),
+              QStringLiteral("R.S.A."));
     dm->Tablemagt.edit();
     dm->Tablemagt.fieldByName(QStringLiteral("BelastingTabelle")).setAsString(QStringLiteral("Namibia"));
     dm->Tablemagt.post();
-    EXPECT_EQ(dm->Tablemagt.fieldByName(QStringLiteral("BelastingTabelle")).asString(), QStringLiteral("Namibia"));
+    EXPECT_EQ(dm->Tablemagt.fieldByName(QStringLiteral("BelastingTabelle")).asString(),
+              QStringLiteral("Namibia"));
 }
 
 TEST_F(DataModuleTest, ContractTypesGetTheirThreeLanguagesOnce)
@@ -278,7 +295,8 @@ TEST_F(DataModuleTest, OtherCalculatedFields)
             outside << dm->Table43.fieldByName(QStringLiteral("BuiteKode")).asString();
     EXPECT_EQ(outside, (QStringList{"3651", ""}));
 
-    addRow(QStringLiteral("POSNAAM.DB"), {{"Posbenaming", "A"}, {"BManure", 25.0}, {"Ure", 10.0}, {"Uurtarief", 3.0}});
+    addRow(QStringLiteral("POSNAAM.DB"),
+           {{"Posbenaming", "A"}, {"BManure", 25.0}, {"Ure", 10.0}, {"Uurtarief", 3.0}});
     addRow(QStringLiteral("POSNAAM.DB"), {{"Posbenaming", "B"}, {"BManure", 35.0}, {"Ure", 10.0}});
     dm->Table10.open();
     ASSERT_TRUE(dm->Table10.findKey({QStringLiteral("A")}));
@@ -287,8 +305,12 @@ TEST_F(DataModuleTest, OtherCalculatedFields)
     ASSERT_TRUE(dm->Table10.findKey({QStringLiteral("B")}));
     EXPECT_EQ(dm->Table10.fieldByName(QStringLiteral("BLede")).asFloat(), 4); // 3.5 to even
 
-    addRow(QStringLiteral("register.db"), {{"No", 1}, {"Date", QDate(2024, 3, 1)}, {"In0", QTime(7, 0)},
-                                           {"Out0", QTime(12, 30)}, {"In1", QTime(13, 0)}, {"Out1", QTime(12, 0)},
+    addRow(QStringLiteral("register.db"), {{"No", 1},
+                                           {"Date", QDate(2024, 3, 1)},
+                                           {"In0", QTime(7, 0)},
+                                           {"Out0", QTime(12, 30)},
+                                           {"In1", QTime(13, 0)},
+                                           {"Out1", QTime(12, 0)},
                                            {"In2", QTime(14, 0)}});
     dm->Table16.open();
     dm->Table16.append();

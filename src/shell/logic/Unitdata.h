@@ -101,19 +101,20 @@ public:
     std::array<double, 10> SavedAmounts{};
 
     // Table objects.
-    Table Tablemagt, Tabletoegangd, Tablewagwd, Table1, Table2, Table4, Table5, Table6, Table7, Table8, Table9,
-        Table10, Table11, Table12, Table13, Table14, Table15, Table16, Table17, Table18, Table19, Table20, Table21,
-        Table22, Table23, Table24, Table25, Table26, Table29, Table3, Table30, Table31, Table32, Table33, Table34,
-        Table35, Table36, Table37, Table38, Table43, Table44, Table45, Table46, Table47, Table48, Table49, Table50,
-        Table51, Table52, Table53, Table54, Table55, Table56, Table57, Table58, Trek, TableOntslag, TableBSUre,
-        TableFPrints, TableFprint, Table27, Table28, Table39, Table41, Table42, TableRegister, Tableklokdetail,
-        TableRegister1, TableKlokdetail1, TableData1, KlokDataTable, Table40, KlokOpsTable, KlokDopsTable,
-        VakansieTable, SkofUreTable, BydraeTable, Table_ETI, TableETI_pers, TableEti, Table_ETIsummary,
-        Table_etirep1, TableNam, TableExport2, TableExportBS1, TableExport3;
+    Table Tablemagt, Tabletoegangd, Tablewagwd, Table1, Table2, Table4, Table5, Table6, Table7, Table8,
+        Table9, Table10, Table11, Table12, Table13, Table14, Table15, Table16, Table17, Table18, Table19,
+        Table20, Table21, Table22, Table23, Table24, Table25, Table26, Table29, Table3, Table30, Table31,
+        Table32, Table33, Table34, Table35, Table36, Table37, Table38, Table43, Table44, Table45, Table46,
+        Table47, Table48, Table49, Table50, Table51, Table52, Table53, Table54, Table55, Table56, Table57,
+        Table58, Trek, TableOntslag, TableBSUre, TableFPrints, TableFprint, Table27, Table28, Table39,
+        Table41, Table42, TableRegister, Tableklokdetail, TableRegister1, TableKlokdetail1, TableData1,
+        KlokDataTable, Table40, KlokOpsTable, KlokDopsTable, VakansieTable, SkofUreTable, BydraeTable,
+        Table_ETI, TableETI_pers, TableEti, Table_ETIsummary, Table_etirep1, TableNam, TableExport2,
+        TableExportBS1, TableExport3;
     // Older and newer structures for the table restructuring.
-    Table Table_oud, Table_nuut, Table_Aanstel3, table_firma_oud, table_firma_nuut, TableFirma3, Table_bstaat_oud,
-        table_bstaat_nuut, Table_bstaat_nuwer, table_bstaat1_oud, table_bstaat1_nuut, table_period_oud,
-        table_period_nuut, Table_rekening_oud, Table_rekening_nuut, TableR_oud, TableR_nuut;
+    Table Table_oud, Table_nuut, Table_Aanstel3, table_firma_oud, table_firma_nuut, TableFirma3,
+        Table_bstaat_oud, table_bstaat_nuut, Table_bstaat_nuwer, table_bstaat1_oud, table_bstaat1_nuut,
+        table_period_oud, table_period_nuut, Table_rekening_oud, Table_rekening_nuut, TableR_oud, TableR_nuut;
 
     TDataQuery Query1, Query2, Query3, Query4, Query5;
     platform::db::MemDataset CDS_StelselNaam;

@@ -3,8 +3,8 @@
 
 #include "shell/logic/Unitdata.h"
 
-using platform::db::Filter;
 using platform::db::FieldDef;
+using platform::db::Filter;
 using platform::db::where;
 
 TDataQuery::TDataQuery(QObject *parent) : MemDataset(parent)
@@ -54,7 +54,8 @@ Filter paidWithin(const QString &folder, const QString &method)
     const QVariant bSpan = firma.fieldByName(QStringLiteral("BWspan")).value();
     const QVariant eSpan = firma.fieldByName(QStringLiteral("EWspan")).value();
     return where(QStringLiteral("Betaal")) == QStringLiteral("Betaal") &&
-           where(QStringLiteral("Betaalmetode")) == method && where(QStringLiteral("Nommer")).between(bKlok, eKlok) &&
+           where(QStringLiteral("Betaalmetode")) == method &&
+           where(QStringLiteral("Nommer")).between(bKlok, eKlok) &&
            where(QStringLiteral("Werkspan")).between(bSpan, eSpan);
 }
 
@@ -78,8 +79,10 @@ void TFormdata::declareQueries()
         QStringList fields;
         const char *method;
     } paid[] = {
-        {&Query1, "Query1", fieldList({"Nommer", "Naam", "Werkspan", "Betaalmetode", "Bedrag"}), "Tjekbetaling"},
-        {&Query2, "Query2", fieldList({"Nommer", "Naam", "Werkspan", "Hoev1", "Tarief1", "Betaalmetode", "Bedrag"}),
+        {&Query1, "Query1", fieldList({"Nommer", "Naam", "Werkspan", "Betaalmetode", "Bedrag"}),
+         "Tjekbetaling"},
+        {&Query2, "Query2",
+         fieldList({"Nommer", "Naam", "Werkspan", "Hoev1", "Tarief1", "Betaalmetode", "Bedrag"}),
          "Kontantuitbetaling"},
         {&Query3, "Query3", fieldList({"Nommer", "Naam", "Werkspan", "Betaalmetode", "Bedrag"}), "eWallet"},
         {&Query4, "Query4", fieldList({"Nommer", "Naam", "Werkspan", "Betaalmetode", "Betaal", "Bedrag"}),
@@ -88,7 +91,8 @@ void TFormdata::declareQueries()
     for (const auto &q : paid) {
         q.query->setObjectName(QString::fromUtf8(q.name));
         const QString method = QString::fromUtf8(q.method);
-        q.query->setSource(bstaat, q.fields, [method](const QString &folder) { return paidWithin(folder, method); });
+        q.query->setSource(bstaat, q.fields,
+                           [method](const QString &folder) { return paidWithin(folder, method); });
     }
     Query5.setObjectName(QStringLiteral("Query5"));
     Query5.setSource(QStringLiteral("AANSTEL.DB"), {}, [](const QString &) {

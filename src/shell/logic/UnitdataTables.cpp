@@ -42,7 +42,8 @@ void byIndex(platform::db::Table &t, const char *index)
 }
 
 // A detail ordered by fields, linked by those fields.
-void linkFields(platform::db::Table &detail, Dataset &master, std::initializer_list<const char *> masterFields,
+void linkFields(platform::db::Table &detail, Dataset &master,
+                std::initializer_list<const char *> masterFields,
                 std::initializer_list<const char *> detailFields)
 {
     detail.setIndexFieldNames(names(detailFields));
