@@ -188,8 +188,13 @@ qint64 MemDataset::doInsert()
 {
     std::vector<QVariant> row(size_t(defs_.size()));
     for (int f = 0; f < storedFieldCount(); ++f) {
-        if (fieldDef(f).type == FieldType::AutoInc)
-            setBufferValue(f, ++autoInc_[columns_[size_t(f)]]);
+        if (fieldDef(f).type == FieldType::AutoInc) {
+            int &last = autoInc_[columns_[size_t(f)]];
+            if (bufferValue(f).isNull())
+                setBufferValue(f, ++last);
+            else
+                last = std::max(last, bufferValue(f).toInt());
+        }
         row[size_t(columns_[size_t(f)])] = bufferValue(f);
     }
     const qint64 id = nextId_++;

@@ -450,6 +450,12 @@ void Table::releaseReader()
         sqlite3_reset(fetch_);
 }
 
+void Table::routeChanged()
+{
+    doRelease();
+    finalizeFetch();
+}
+
 void Table::reloadAfterChange()
 {
     markRowsDirty();
@@ -510,15 +516,16 @@ qint64 Table::doInsert()
 {
     const TableLayout &layout = store_->layout();
     qint64 id = 0;
-    std::vector<int> autoFields;
+    std::vector<int> autoFields; // those the table numbers itself (not given a value)
     for (int f = 0; f < storedFieldCount(); ++f)
-        if (fieldDef(f).type == FieldType::AutoInc)
+        if (fieldDef(f).type == FieldType::AutoInc && bufferValue(f).isNull())
             autoFields.push_back(f);
     try {
         store_->write(QStringLiteral("post"), [&] {
             const Context ctx{displayName(), QStringLiteral("post"), {}};
             for (int f : autoFields)
-                setBufferValue(f, int(store_->nextAutoInc(columns_[size_t(f)], ctx)));
+                if (bufferValue(f).isNull())
+                    setBufferValue(f, int(store_->nextAutoInc(columns_[size_t(f)], ctx)));
             checkNullKeys(layout.primaryKey, std::nullopt, "key");
             for (const IndexDef &ix : layout.indexes)
                 if (ix.unique)

@@ -41,6 +41,7 @@ public:
 private:
     friend class detail::TableStore;
     void releaseReader();
+    void routeChanged(); // the store now reads and writes through another connection
     void reloadAfterChange();
     void reloadAfterRollback() { invalidateAfterRollback(); }
 

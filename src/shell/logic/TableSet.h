@@ -35,6 +35,8 @@ struct TableSpec
     TableOrigin origin = TableOrigin::Template;
     bool alsoInProgramFolder = false; // a copy in the program folder is read as well
     QString role;
+
+    bool inTemplateSet() const { return origin == TableOrigin::Template; }
 };
 
 // Every table layout of the system, in catalogue order.

@@ -170,14 +170,16 @@ void TableStore::endRead()
 void TableStore::routeTo(Connection *conn, const QString &schema)
 {
     endRead();
-    releaseReaders();
+    for (Table *t : tables_)
+        t->routeChanged();
     routed_ = conn;
     schema_ = schema;
 }
 
 void TableStore::unroute(bool rolledBack)
 {
-    releaseReaders();
+    for (Table *t : tables_)
+        t->routeChanged();
     routed_ = nullptr;
     schema_ = QStringLiteral("main");
     if (rolledBack)
