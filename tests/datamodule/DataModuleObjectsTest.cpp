@@ -15,7 +15,7 @@ TEST_F(DataModuleTest, PointingAtAPayrollOpensNothing)
         EXPECT_EQ(t->databaseName(), payroll) << t->objectName().toStdString();
         EXPECT_FALSE(t->active()) << t->objectName().toStdString();
     }
-    for (TDataQuery *q : dm->queries())
+    for (platform::db::Query *q : dm->queries())
         EXPECT_EQ(q->databaseName(), payroll);
 }
 
@@ -126,7 +126,7 @@ TEST_F(DataModuleTest, PaidEmployeeQueriesByMethodWithinTheCompanySelection)
                                              {"Werkspan", QString::fromUtf8(r.span)},
                                              {"Betaal", QString::fromUtf8(r.betaal)},
                                              {"Betaalmetode", QString::fromUtf8(r.method)}});
-    const auto numbers = [](TDataQuery &q) {
+    const auto numbers = [](platform::db::Query &q) {
         QList<int> out;
         q.open();
         for (q.first(); !q.eof(); q.next())

@@ -11,6 +11,7 @@
 //   Formdata->closeAll();                // when the payroll is closed
 
 #include "platform/db/MemDataset.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
 #include "shell/logic/ShellState.h"
@@ -30,31 +31,6 @@ class ongemagtig : public std::runtime_error
 public:
     explicit ongemagtig(const QString &message);
     QString message() const { return QString::fromUtf8(what()); }
-};
-
-// A local query of the module: the records of one table of the payroll folder that meet a
-// condition built when it is opened. Read-only.
-class TDataQuery : public platform::db::MemDataset
-{
-    Q_OBJECT
-
-public:
-    using Condition = std::function<platform::db::Filter(const QString &folder)>;
-
-    explicit TDataQuery(QObject *parent = nullptr);
-    void setDatabaseName(const QString &folder) { folder_ = folder; }
-    QString databaseName() const { return folder_; }
-    // Before open: the table, the fields selected (empty: all) and the condition.
-    void setSource(const QString &tableName, const QStringList &fields, Condition condition);
-    QString tableName() const { return table_; }
-
-protected:
-    void doOpen() override;
-
-private:
-    QString folder_, table_;
-    QStringList fields_;
-    Condition condition_;
 };
 
 class TFormdata : public QObject
@@ -80,7 +56,7 @@ public:
     // Every table object, then every query, then the in-memory dataset.
     std::vector<platform::db::Dataset *> datasets() const;
     std::vector<Table *> tables() const { return tables_; }
-    std::vector<TDataQuery *> queries() const;
+    std::vector<platform::db::Query *> queries() const;
     // The object with this component name (objectName), or nullptr.
     platform::db::Dataset *dataset(const QString &componentName) const;
 
@@ -116,7 +92,7 @@ public:
         Table_bstaat_oud, table_bstaat_nuut, Table_bstaat_nuwer, table_bstaat1_oud, table_bstaat1_nuut,
         table_period_oud, table_period_nuut, Table_rekening_oud, Table_rekening_nuut, TableR_oud, TableR_nuut;
 
-    TDataQuery Query1, Query2, Query3, Query4, Query5;
+    platform::db::Query Query1, Query2, Query3, Query4, Query5;
     platform::db::MemDataset CDS_StelselNaam;
 
 private:

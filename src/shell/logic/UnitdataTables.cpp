@@ -312,7 +312,7 @@ void TFormdata::setPayrollFolder(const QString &folder)
     folder_ = folder;
     for (Table *t : tables_)
         t->setDatabaseName(folder);
-    for (TDataQuery *q : queries())
+    for (platform::db::Query *q : queries())
         q->setDatabaseName(folder);
 }
 
@@ -321,12 +321,12 @@ void TFormdata::closeAll()
     // Details first, so no master change reaches a closing detail.
     for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
         (*it)->close();
-    for (TDataQuery *q : queries())
+    for (platform::db::Query *q : queries())
         q->close();
     CDS_StelselNaam.close();
 }
 
-std::vector<TDataQuery *> TFormdata::queries() const
+std::vector<platform::db::Query *> TFormdata::queries() const
 {
     auto *self = const_cast<TFormdata *>(this);
     return {&self->Query1, &self->Query2, &self->Query3, &self->Query4, &self->Query5};
@@ -335,7 +335,7 @@ std::vector<TDataQuery *> TFormdata::queries() const
 std::vector<Dataset *> TFormdata::datasets() const
 {
     std::vector<Dataset *> all(tables_.begin(), tables_.end());
-    for (TDataQuery *q : queries())
+    for (platform::db::Query *q : queries())
         all.push_back(q);
     all.push_back(const_cast<platform::db::MemDataset *>(&CDS_StelselNaam));
     return all;
