@@ -74,6 +74,8 @@ TFormdata::TFormdata(QObject *parent) : QObject(parent)
 
 TFormdata::~TFormdata()
 {
+    if (paySheetFields_ && paySheetFields_->dataset)
+        disconnect(paySheetFields_->dataset, nullptr, this, nullptr);
     // Details go before their masters.
     for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
         (*it)->clearMasterLink();
