@@ -4,6 +4,7 @@
 #include "returns/forms/ETI.h"
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
+#include "shell/forms/UpgradeStatus.h"
 #include "shell/forms/WageRun.h"
 
 namespace {
@@ -21,7 +22,8 @@ void CreateLongLivedWindows(TLaai &splash)
     MainForm = new TMainForm;
     // The data module Formdata is created here.
     splash.StepSplashProgress();
-    // The upgrade-status window FormUpgradeStatus is created here.
+    FormUpgradeStatus = new TFormUpgradeStatus;
+    keepOutOfQuitting(FormUpgradeStatus);
     FormETI = new TFormETI;
     keepOutOfQuitting(FormETI);
     FormWageRun = new TFormWageRun;
@@ -40,6 +42,8 @@ void FreeLongLivedWindows()
     FormWageRun = nullptr;
     delete FormETI;
     FormETI = nullptr;
+    delete FormUpgradeStatus;
+    FormUpgradeStatus = nullptr;
     delete MainForm;
     MainForm = nullptr;
 }
