@@ -57,6 +57,27 @@ TEST_F(RestructureTest, RecordsAreCarriedByPositionIntoTheNewStructureWithTheRec
     EXPECT_EQ(leftovers(), QStringList{});
 }
 
+TEST_F(RestructureTest, FiveHundredEmployeesKeepTheirMemosAndPictures)
+{
+    const QString memo = QString(600, QLatin1Char('m')) + QStringLiteral(" einde");
+    const QByteArray picture = testsupport::randomBytes(5000);
+    QList<Row> rows;
+    for (int n = 1; n <= 500; ++n)
+        rows << Row{{QStringLiteral("Nommer"), n}, {QStringLiteral("Voordele"), memo + QString::number(n)},
+                    {QStringLiteral("Foto"), picture}};
+    createTable(payroll, layoutOf(QStringLiteral("AANSTEL.DB"), 23), rows);
+
+    shell::RestructureTable(RestructureMember::Aanstel2014, home, payroll, progress);
+    EXPECT_EQ(progress.log, (QStringList{QStringLiteral("table Aanstel 500"), QStringLiteral("records 500")}));
+    EXPECT_EQ(recordCount(payroll, QStringLiteral("AANSTEL.DB")), 500);
+    const QVariantList memos = column(payroll, QStringLiteral("AANSTEL.DB"), QStringLiteral("Voordele"));
+    const QVariantList pictures = column(payroll, QStringLiteral("AANSTEL.DB"), QStringLiteral("Foto"));
+    ASSERT_EQ(memos.size(), 500);
+    EXPECT_EQ(memos.last().toString(), memo + QStringLiteral("500"));
+    EXPECT_EQ(pictures.first().toByteArray(), picture);
+    EXPECT_EQ(fieldNames(payroll, QStringLiteral("AANSTEL.DB")), fieldNames(home, QStringLiteral("AANSTEL.DB")));
+}
+
 TEST_F(RestructureTest, EmptyTableStaysEmptyInTheNewStructure)
 {
     ASSERT_EQ(recordCount(payroll, QStringLiteral("BSTAAT1.DB")), 0);
