@@ -53,8 +53,7 @@ struct PayLineText
 };
 
 // Twenty entries addressed by line number 1 to 20.
-template <typename T>
-class PayLineArray
+template <typename T> class PayLineArray
 {
 public:
     T &operator[](int line) { return items_.at(index(line)); }

@@ -11,6 +11,7 @@
 //   Formdata->closeAll();                // when the payroll is closed
 
 #include "platform/db/MemDataset.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
 #include "shell/logic/ShellState.h"
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -30,31 +32,6 @@ class ongemagtig : public std::runtime_error
 public:
     explicit ongemagtig(const QString &message);
     QString message() const { return QString::fromUtf8(what()); }
-};
-
-// A local query of the module: the records of one table of the payroll folder that meet a
-// condition built when it is opened. Read-only.
-class TDataQuery : public platform::db::MemDataset
-{
-    Q_OBJECT
-
-public:
-    using Condition = std::function<platform::db::Filter(const QString &folder)>;
-
-    explicit TDataQuery(QObject *parent = nullptr);
-    void setDatabaseName(const QString &folder) { folder_ = folder; }
-    QString databaseName() const { return folder_; }
-    // Before open: the table, the fields selected (empty: all) and the condition.
-    void setSource(const QString &tableName, const QStringList &fields, Condition condition);
-    QString tableName() const { return table_; }
-
-protected:
-    void doOpen() override;
-
-private:
-    QString folder_, table_;
-    QStringList fields_;
-    Condition condition_;
 };
 
 class TFormdata : public QObject
@@ -80,7 +57,7 @@ public:
     // Every table object, then every query, then the in-memory dataset.
     std::vector<platform::db::Dataset *> datasets() const;
     std::vector<Table *> tables() const { return tables_; }
-    std::vector<TDataQuery *> queries() const;
+    std::vector<platform::db::Query *> queries() const;
     // The object with this component name (objectName), or nullptr.
     platform::db::Dataset *dataset(const QString &componentName) const;
 
@@ -101,21 +78,22 @@ public:
     std::array<double, 10> SavedAmounts{};
 
     // Table objects.
-    Table Tablemagt, Tabletoegangd, Tablewagwd, Table1, Table2, Table4, Table5, Table6, Table7, Table8, Table9,
-        Table10, Table11, Table12, Table13, Table14, Table15, Table16, Table17, Table18, Table19, Table20, Table21,
-        Table22, Table23, Table24, Table25, Table26, Table29, Table3, Table30, Table31, Table32, Table33, Table34,
-        Table35, Table36, Table37, Table38, Table43, Table44, Table45, Table46, Table47, Table48, Table49, Table50,
-        Table51, Table52, Table53, Table54, Table55, Table56, Table57, Table58, Trek, TableOntslag, TableBSUre,
-        TableFPrints, TableFprint, Table27, Table28, Table39, Table41, Table42, TableRegister, Tableklokdetail,
-        TableRegister1, TableKlokdetail1, TableData1, KlokDataTable, Table40, KlokOpsTable, KlokDopsTable,
-        VakansieTable, SkofUreTable, BydraeTable, Table_ETI, TableETI_pers, TableEti, Table_ETIsummary,
-        Table_etirep1, TableNam, TableExport2, TableExportBS1, TableExport3;
+    Table Tablemagt, Tabletoegangd, Tablewagwd, Table1, Table2, Table4, Table5, Table6, Table7, Table8,
+        Table9, Table10, Table11, Table12, Table13, Table14, Table15, Table16, Table17, Table18, Table19,
+        Table20, Table21, Table22, Table23, Table24, Table25, Table26, Table29, Table3, Table30, Table31,
+        Table32, Table33, Table34, Table35, Table36, Table37, Table38, Table43, Table44, Table45, Table46,
+        Table47, Table48, Table49, Table50, Table51, Table52, Table53, Table54, Table55, Table56, Table57,
+        Table58, Trek, TableOntslag, TableBSUre, TableFPrints, TableFprint, Table27, Table28, Table39,
+        Table41, Table42, TableRegister, Tableklokdetail, TableRegister1, TableKlokdetail1, TableData1,
+        KlokDataTable, Table40, KlokOpsTable, KlokDopsTable, VakansieTable, SkofUreTable, BydraeTable,
+        Table_ETI, TableETI_pers, TableEti, Table_ETIsummary, Table_etirep1, TableNam, TableExport2,
+        TableExportBS1, TableExport3;
     // Older and newer structures for the table restructuring.
-    Table Table_oud, Table_nuut, Table_Aanstel3, table_firma_oud, table_firma_nuut, TableFirma3, Table_bstaat_oud,
-        table_bstaat_nuut, Table_bstaat_nuwer, table_bstaat1_oud, table_bstaat1_nuut, table_period_oud,
-        table_period_nuut, Table_rekening_oud, Table_rekening_nuut, TableR_oud, TableR_nuut;
+    Table Table_oud, Table_nuut, Table_Aanstel3, table_firma_oud, table_firma_nuut, TableFirma3,
+        Table_bstaat_oud, table_bstaat_nuut, Table_bstaat_nuwer, table_bstaat1_oud, table_bstaat1_nuut,
+        table_period_oud, table_period_nuut, Table_rekening_oud, Table_rekening_nuut, TableR_oud, TableR_nuut;
 
-    TDataQuery Query1, Query2, Query3, Query4, Query5;
+    platform::db::Query Query1, Query2, Query3, Query4, Query5;
     platform::db::MemDataset CDS_StelselNaam;
 
 private:
@@ -139,6 +117,21 @@ private:
 
     QString folder_;
     std::vector<Table *> tables_;
+
+    // Fields the pay-sheet calculation reads and writes, found once per open dataset.
+    struct PaySheetFields
+    {
+        platform::db::Dataset *dataset = nullptr;
+        bool valid = false;
+        std::array<platform::db::Field *, 10> hoev{}, tarief{}, bedrag{}, bedr{};
+        platform::db::Field *totHoev1 = nullptr, *bv = nullptr, *ov = nullptr, *sv = nullptr, *mv = nullptr,
+                            *ureGewerk = nullptr, *sickCalc = nullptr, *sickBal = nullptr,
+                            *personeelHoev = nullptr, *asv = nullptr, *totVerd = nullptr, *kontver = nullptr,
+                            *totAft = nullptr, *netto = nullptr, *nKleing = nullptr, *finalTariff = nullptr,
+                            *leaveHrs = nullptr, *costingAmount = nullptr;
+    };
+    std::unique_ptr<PaySheetFields> paySheetFields_;
+    PaySheetFields &paySheetFields(platform::db::Dataset &d);
 };
 
 extern TFormdata *Formdata;

@@ -61,7 +61,8 @@ void TFormdata::declareCalcFields()
 
     Table6.addCalcField(QStringLiteral("Total"), FieldType::Money);
     Table6.onCalcFields = [](Dataset &d) {
-        const Currency total = Currency(num(d, "PayableUIF")) + Currency(num(d, "PayableSDL")) + Currency(num(d, "PAYE"));
+        const Currency total =
+            Currency(num(d, "PayableUIF")) + Currency(num(d, "PayableSDL")) + Currency(num(d, "PAYE"));
         set(d, "Total", total.toDouble());
     };
 
@@ -123,22 +124,25 @@ void TFormdata::Table12CalcFields(Dataset &d)
     set(d, "Verlofbal", beskikb + num(d, "Verlofinkrement"));
     set(d, "Tot", werksure * num(d, "Uurtarief"));
     if (shell::PaySheetOpen && Table16.active())
-        set(d, "Totaal", Table16.fieldByName(QStringLiteral("TotVerd")).asFloat() - werksure * num(d, "Uurtarief"));
+        set(d, "Totaal",
+            Table16.fieldByName(QStringLiteral("TotVerd")).asFloat() - werksure * num(d, "Uurtarief"));
 
     const QDate birth = d.fieldByName(QStringLiteral("Geboortedatum")).asDate();
     QString birthText;
     if (birth.isValid()) {
         const int year = birth.year();
-        birthText = (year >= 1000 && year <= 9999 ? QString::number(year % 100).rightJustified(2, QLatin1Char('0'))
-                                                  : QString::number(year)) +
-                    QStringLiteral("%1%2").arg(birth.month(), 2, 10, QLatin1Char('0')).arg(birth.day(), 2, 10,
-                                                                                            QLatin1Char('0'));
+        birthText =
+            (year >= 1000 && year <= 9999 ? QString::number(year % 100).rightJustified(2, QLatin1Char('0'))
+                                          : QString::number(year)) +
+            QStringLiteral("%1%2")
+                .arg(birth.month(), 2, 10, QLatin1Char('0'))
+                .arg(birth.day(), 2, 10, QLatin1Char('0'));
     }
     const QString idStart = d.fieldByName(QStringLiteral("ID nommer")).asString().left(6);
     d.fieldByName(QStringLiteral("IDGebore"))
         .setAsString(idStart == birthText ? QString()
-                     : shell::Eng       ? QStringLiteral("ID number does not correspond with date of birth !")
-                                        : QStringLiteral("ID korrespondeer nie met die geboortedatum nie !"));
+                     : shell::Eng ? QStringLiteral("ID number does not correspond with date of birth !")
+                                  : QStringLiteral("ID korrespondeer nie met die geboortedatum nie !"));
 
     // Age; an employee counts as 65 for the whole tax year of the 65th birthday.
     const QDate now = today();
@@ -154,11 +158,12 @@ void TFormdata::Table12CalcFields(Dataset &d)
     set(d, "Ouderdom1", age);
 
     double scores = 0;
-    for (const char *f : {"Bekwaamheid", "Kwaliteit", "Werktempo", "Netheid", "Teenwoordig", "Gedrag", "Houding",
-                          "Lojaliteit", "Fisiek", "Geestes", "Betroubaar"})
+    for (const char *f : {"Bekwaamheid", "Kwaliteit", "Werktempo", "Netheid", "Teenwoordig", "Gedrag",
+                          "Houding", "Lojaliteit", "Fisiek", "Geestes", "Betroubaar"})
         scores += num(d, f);
     set(d, "evalpunt", scores / 11);
 
     const QDate started = d.fieldByName(QStringLiteral("Datum indiens")).asDate();
-    d.fieldByName(QStringLiteral("ETICandidate")).setAsBoolean(started.isValid() && started >= QDate(2013, 10, 1));
+    d.fieldByName(QStringLiteral("ETICandidate"))
+        .setAsBoolean(started.isValid() && started >= QDate(2013, 10, 1));
 }

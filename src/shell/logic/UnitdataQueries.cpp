@@ -3,95 +3,32 @@
 
 #include "shell/logic/Unitdata.h"
 
-using platform::db::Filter;
-using platform::db::FieldDef;
-using platform::db::where;
-
-TDataQuery::TDataQuery(QObject *parent) : MemDataset(parent)
-{
-    setReadOnly(true);
-}
-
-void TDataQuery::setSource(const QString &tableName, const QStringList &fields, Condition condition)
-{
-    table_ = tableName;
-    fields_ = fields;
-    condition_ = std::move(condition);
-}
-
-void TDataQuery::doOpen()
-{
-    platform::db::Table source(folder_, table_);
-    if (!fields_.isEmpty())
-        source.setFieldNames(fields_);
-    source.setFilter(condition_ ? condition_(folder_) : Filter());
-    source.setFiltered(true);
-    source.open();
-    QList<FieldDef> defs;
-    for (int i = 0; i < source.fieldCount(); ++i)
-        defs << source.field(i).def();
-    setFieldDefs(defs);
-    MemDataset::doOpen();
-    for (source.first(); !source.eof(); source.next()) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(defs.size()));
-        for (int i = 0; i < source.fieldCount(); ++i)
-            row.push_back(source.field(i).value());
-        addRecord(std::move(row));
-    }
-}
-
-namespace {
-
-// Paid employees of the pay sheet within the company's employee-number and work-group bounds.
-Filter paidWithin(const QString &folder, const QString &method)
-{
-    platform::db::Table firma(folder, QStringLiteral("FIRMA.DB"));
-    firma.open();
-    firma.first();
-    const QVariant bKlok = firma.fieldByName(QStringLiteral("BKlok")).value();
-    const QVariant eKlok = firma.fieldByName(QStringLiteral("EKlok")).value();
-    const QVariant bSpan = firma.fieldByName(QStringLiteral("BWspan")).value();
-    const QVariant eSpan = firma.fieldByName(QStringLiteral("EWspan")).value();
-    return where(QStringLiteral("Betaal")) == QStringLiteral("Betaal") &&
-           where(QStringLiteral("Betaalmetode")) == method && where(QStringLiteral("Nommer")).between(bKlok, eKlok) &&
-           where(QStringLiteral("Werkspan")).between(bSpan, eSpan);
-}
-
-QStringList fieldList(std::initializer_list<const char *> list)
-{
-    QStringList out;
-    for (const char *n : list)
-        out << QString::fromUtf8(n);
-    return out;
-}
-
-} // namespace
-
 void TFormdata::declareQueries()
 {
-    const QString bstaat = QStringLiteral("BSTAAT.DB");
+    // Bounds inclusive; the work group compares as text.
+    const QString paid =
+        QStringLiteral(" FROM BSTAAT b, FIRMA f WHERE b.Betaal = :betaal AND b.Betaalmetode = :metode"
+                       " AND b.Nommer BETWEEN f.BKlok AND f.EKlok"
+                       " AND b.Werkspan BETWEEN f.BWspan AND f.EWspan");
     const struct
     {
-        TDataQuery *query;
-        const char *name;
-        QStringList fields;
-        const char *method;
-    } paid[] = {
-        {&Query1, "Query1", fieldList({"Nommer", "Naam", "Werkspan", "Betaalmetode", "Bedrag"}), "Tjekbetaling"},
-        {&Query2, "Query2", fieldList({"Nommer", "Naam", "Werkspan", "Hoev1", "Tarief1", "Betaalmetode", "Bedrag"}),
+        platform::db::Query *query;
+        const char *name, *fields, *method;
+    } queries[] = {
+        {&Query1, "Query1", "b.Nommer, b.Naam, b.Werkspan, b.Betaalmetode, b.Bedrag", "Tjekbetaling"},
+        {&Query2, "Query2", "b.Nommer, b.Naam, b.Werkspan, b.Hoev1, b.Tarief1, b.Betaalmetode, b.Bedrag",
          "Kontantuitbetaling"},
-        {&Query3, "Query3", fieldList({"Nommer", "Naam", "Werkspan", "Betaalmetode", "Bedrag"}), "eWallet"},
-        {&Query4, "Query4", fieldList({"Nommer", "Naam", "Werkspan", "Betaalmetode", "Betaal", "Bedrag"}),
+        {&Query3, "Query3", "b.Nommer, b.Naam, b.Werkspan, b.Betaalmetode, b.Bedrag", "eWallet"},
+        {&Query4, "Query4", "b.Nommer, b.Naam, b.Werkspan, b.Betaalmetode, b.Betaal, b.Bedrag",
          "Bankoorplasing"},
     };
-    for (const auto &q : paid) {
+    for (const auto &q : queries) {
         q.query->setObjectName(QString::fromUtf8(q.name));
-        const QString method = QString::fromUtf8(q.method);
-        q.query->setSource(bstaat, q.fields, [method](const QString &folder) { return paidWithin(folder, method); });
+        q.query->setSql(QStringLiteral("SELECT ") + QString::fromUtf8(q.fields) + paid);
+        q.query->setParam(QStringLiteral("betaal"), QStringLiteral("Betaal"));
+        q.query->setParam(QStringLiteral("metode"), QString::fromUtf8(q.method));
     }
     Query5.setObjectName(QStringLiteral("Query5"));
-    Query5.setSource(QStringLiteral("AANSTEL.DB"), {}, [](const QString &) {
-        return where(QStringLiteral("Aktief")) == QStringLiteral("Aktief");
-    });
+    Query5.setSql(QStringLiteral("SELECT * FROM AANSTEL WHERE Aktief = :aktief"));
+    Query5.setParam(QStringLiteral("aktief"), QStringLiteral("Aktief"));
 }

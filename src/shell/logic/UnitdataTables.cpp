@@ -4,6 +4,7 @@
 
 #include "shell/logic/TableSet.h"
 
+#include "platform/core/Codec.h"
 #include "platform/core/Paths.h"
 
 #include <QFile>
@@ -42,18 +43,23 @@ void byIndex(platform::db::Table &t, const char *index)
 }
 
 // A detail ordered by fields, linked by those fields.
-void linkFields(platform::db::Table &detail, Dataset &master, std::initializer_list<const char *> masterFields,
+void linkFields(platform::db::Table &detail, Dataset &master,
+                std::initializer_list<const char *> masterFields,
                 std::initializer_list<const char *> detailFields)
 {
     detail.setIndexFieldNames(names(detailFields));
     detail.setMasterLink(&master, names(masterFields), names(detailFields));
 }
 
-// A detail ordered by an index: the link's detail fields lead that index.
+// A detail ordered by an index: the link's detail fields lead that index. A table without a
+// layout of its own (older clock tables, kept as present) is linked by the master's names.
 void linkIndex(platform::db::Table &detail, Dataset &master, std::initializer_list<const char *> masterFields)
 {
     const QStringList mf = names(masterFields);
-    detail.setMasterLink(&master, mf, leadingIndexFields(detail.tableName(), detail.indexName(), int(mf.size())));
+    QStringList df = leadingIndexFields(detail.tableName(), detail.indexName(), int(mf.size()));
+    if (df.size() != mf.size())
+        df = mf;
+    detail.setMasterLink(&master, mf, df);
 }
 
 } // namespace
@@ -69,6 +75,8 @@ TFormdata::TFormdata(QObject *parent) : QObject(parent)
 
 TFormdata::~TFormdata()
 {
+    if (paySheetFields_ && paySheetFields_->dataset)
+        disconnect(paySheetFields_->dataset, nullptr, this, nullptr);
     // Details go before their masters.
     for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
         (*it)->clearMasterLink();
@@ -298,7 +306,7 @@ void TFormdata::FormCreate(const QString &homeFolder)
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
-    NetFileDir = QString::fromLocal8Bit(line);
+    NetFileDir = platform::core::fromWindows1252(line);
 }
 
 void TFormdata::setPayrollFolder(const QString &folder)
@@ -307,7 +315,7 @@ void TFormdata::setPayrollFolder(const QString &folder)
     folder_ = folder;
     for (Table *t : tables_)
         t->setDatabaseName(folder);
-    for (TDataQuery *q : queries())
+    for (platform::db::Query *q : queries())
         q->setDatabaseName(folder);
 }
 
@@ -316,12 +324,12 @@ void TFormdata::closeAll()
     // Details first, so no master change reaches a closing detail.
     for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
         (*it)->close();
-    for (TDataQuery *q : queries())
+    for (platform::db::Query *q : queries())
         q->close();
     CDS_StelselNaam.close();
 }
 
-std::vector<TDataQuery *> TFormdata::queries() const
+std::vector<platform::db::Query *> TFormdata::queries() const
 {
     auto *self = const_cast<TFormdata *>(this);
     return {&self->Query1, &self->Query2, &self->Query3, &self->Query4, &self->Query5};
@@ -330,7 +338,7 @@ std::vector<TDataQuery *> TFormdata::queries() const
 std::vector<Dataset *> TFormdata::datasets() const
 {
     std::vector<Dataset *> all(tables_.begin(), tables_.end());
-    for (TDataQuery *q : queries())
+    for (platform::db::Query *q : queries())
         all.push_back(q);
     all.push_back(const_cast<platform::db::MemDataset *>(&CDS_StelselNaam));
     return all;
