@@ -76,8 +76,10 @@ TEST_F(DataVersionsTest, FolderWithoutMarkersReceivesEveryVersionAndEndsInTheNew
 
     const QString payroll = folder(name);
     EXPECT_EQ(markersIn(payroll), allMarkers());
-    for (const char *table : {"AANSTEL.DB", "BSTAAT.DB", "BSTAAT1.DB", "PERIODES.DB", "REKENING.DB", "REKON.DB"})
-        EXPECT_EQ(fieldNames(payroll, QString::fromLatin1(table)), fieldNames(home, QString::fromLatin1(table)))
+    for (const char *table :
+         {"AANSTEL.DB", "BSTAAT.DB", "BSTAAT1.DB", "PERIODES.DB", "REKENING.DB", "REKON.DB"})
+        EXPECT_EQ(fieldNames(payroll, QString::fromLatin1(table)),
+                  fieldNames(home, QString::fromLatin1(table)))
             << table;
     EXPECT_EQ(fieldNames(payroll, QStringLiteral("FIRMA.DB")), fieldNames(home, QStringLiteral("FIRMA3.DB")));
     EXPECT_EQ(column(payroll, QStringLiteral("FIRMA.DB"), QStringLiteral("Complex")),
@@ -86,7 +88,8 @@ TEST_F(DataVersionsTest, FolderWithoutMarkersReceivesEveryVersionAndEndsInTheNew
               (QVariantList{QStringLiteral("Adams P"), QStringLiteral("Botha J")}));
     EXPECT_EQ(column(payroll, QStringLiteral("REKON.DB"), QStringLiteral("Rek11Tot")), QVariantList{1200.0});
     // Copied tables hold the templates' rows.
-    EXPECT_EQ(column(payroll, QStringLiteral("KODES.DB"), QStringLiteral("Kode")), QVariantList{QStringLiteral("3601")});
+    EXPECT_EQ(column(payroll, QStringLiteral("KODES.DB"), QStringLiteral("Kode")),
+              QVariantList{QStringLiteral("3601")});
     EXPECT_EQ(column(payroll, QStringLiteral("NamKodes.DB"), QStringLiteral("Empl")), QVariantList{42});
     EXPECT_EQ(shown, QStringList{});
     EXPECT_TRUE(progress.log.contains(QStringLiteral("payroll ") + QDir::toNativeSeparators(payroll)));
@@ -121,7 +124,8 @@ TEST_F(DataVersionsTest, FolderMarkedUpTo2019ReceivesOnly2019dAnd2021d)
     upgrade();
     EXPECT_EQ(markersIn(payroll), allMarkers());
     // 2016g and 2016i did not run again: the payroll's own codes stay, the employees keep their structure.
-    EXPECT_EQ(column(payroll, QStringLiteral("KODES.DB"), QStringLiteral("Kode")), QVariantList{QStringLiteral("own")});
+    EXPECT_EQ(column(payroll, QStringLiteral("KODES.DB"), QStringLiteral("Kode")),
+              QVariantList{QStringLiteral("own")});
     EXPECT_EQ(fieldNames(payroll, QStringLiteral("AANSTEL.DB")), aanstelBefore);
     EXPECT_FALSE(platform::db::TableFiles::exists(payroll, QStringLiteral("ETIReport.DB")));
     // 2019d and 2021d did.
@@ -138,24 +142,29 @@ TEST_F(DataVersionsTest, HomeLevelPartsRunOncePerHomeFolder)
         expected << v + QStringLiteral("=1");
     EXPECT_EQ(upgradeKeys(), expected);
     EXPECT_EQ(fieldNames(home, QStringLiteral("FIRMA.DB")), fieldNames(home, QStringLiteral("FIRMA3.DB")));
-    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("FirmaNaam")), QVariantList{QStringLiteral("Sjabloon")});
+    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("FirmaNaam")),
+              QVariantList{QStringLiteral("Sjabloon")});
     // No payroll lacks a marker: the window is never shown.
     EXPECT_FALSE(progress.log.contains(QStringLiteral("window shown")));
 
     // A second start leaves the template record alone; the 2014 part would have emptied Surname.
     setHomeSurname(QStringLiteral("Dlamini"));
     upgrade();
-    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("Surname")), QVariantList{QStringLiteral("Dlamini")});
+    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("Surname")),
+              QVariantList{QStringLiteral("Dlamini")});
     EXPECT_EQ(upgradeKeys(), expected);
 
     // Without its key, 2019d converts the home record once more, keeping it.
-    platform::ini::IniFile(joinPath(home, QStringLiteral("reset.ini"))).eraseKey(QStringLiteral("UPGRADE"), QStringLiteral("2019d"));
+    platform::ini::IniFile(joinPath(home, QStringLiteral("reset.ini")))
+        .eraseKey(QStringLiteral("UPGRADE"), QStringLiteral("2019d"));
     addRows(home, QStringLiteral("FIRMA.DB"), {{{QStringLiteral("FirmaNaam"), QStringLiteral("Tweede")}}});
     progress.log.clear();
     upgrade();
     EXPECT_EQ(progress.log, (QStringList{QStringLiteral("table Firma 2"), QStringLiteral("records 1")}));
-    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("FirmaNaam")), QVariantList{QStringLiteral("Sjabloon")});
-    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("Surname")), QVariantList{QStringLiteral("Dlamini")});
+    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("FirmaNaam")),
+              QVariantList{QStringLiteral("Sjabloon")});
+    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("Surname")),
+              QVariantList{QStringLiteral("Dlamini")});
     EXPECT_TRUE(upgradeKeys().contains(QStringLiteral("2019d=1")));
 }
 
@@ -163,7 +172,8 @@ TEST_F(DataVersionsTest, VersionThatFailedPartWayRunsAgainFromItsFirstStep)
 {
     makeOldPayroll(home, QStringLiteral("Plaas1"), QStringLiteral("Plaas Een"));
     const QString payroll = folder(QStringLiteral("Plaas1"));
-    platform::db::TableLayout noKey = platform::db::TableFiles::readLayout(payroll, QStringLiteral("BSTAAT.DB"));
+    platform::db::TableLayout noKey =
+        platform::db::TableFiles::readLayout(payroll, QStringLiteral("BSTAAT.DB"));
     noKey.primaryKey.clear();
     noKey.indexes.clear();
     createTable(payroll, noKey, {{{QStringLiteral("Nommer"), 5}}, {{QStringLiteral("Nommer"), 5}}});

@@ -69,9 +69,10 @@ TEST_F(MainFormStartUpTest, FirstShowingUpgradesThePayrollsAndFillsTheStartScree
     form.show();
 
     ASSERT_EQ(ui.lines().size(), 1) << ui.lines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(ui.lines()[0].contains(
-        QStringLiteral("A new update for KORVEL LONE is available. Please close KORVEL LONE before running the UPDATE.")));
-    EXPECT_EQ(form.Label10->text(), QStringLiteral("PLEASE CLOSE KORVEL LONE AND UPDATE TO 2024a : New tax tables"));
+    EXPECT_TRUE(ui.lines()[0].contains(QStringLiteral(
+        "A new update for KORVEL LONE is available. Please close KORVEL LONE before running the UPDATE.")));
+    EXPECT_EQ(form.Label10->text(),
+              QStringLiteral("PLEASE CLOSE KORVEL LONE AND UPDATE TO 2024a : New tax tables"));
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("<b>Please</b> update"));
     EXPECT_FALSE(form.Edit1->isHidden());
     EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("Hallo w\u00earld"));
@@ -97,7 +98,8 @@ TEST_F(MainFormStartUpTest, SameReleaseWithoutMessageHidesTheMessageLine)
     TMainForm form({QStringLiteral("korvel")});
     form.show();
     EXPECT_EQ(ui.lines(), QStringList{});
-    EXPECT_EQ(form.Label10->text(), QStringLiteral("YOU ARE CURRENTLY WORKING ON THE LATEST VERSION OF KORVEL LONE"));
+    EXPECT_EQ(form.Label10->text(),
+              QStringLiteral("YOU ARE CURRENTLY WORKING ON THE LATEST VERSION OF KORVEL LONE"));
     EXPECT_TRUE(form.Edit1->isHidden());
     EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("Label9"))->isHidden());
     EXPECT_TRUE(form.BitBtn3->isEnabled());

@@ -35,7 +35,8 @@ protected:
 
     QStringList leftovers() const
     {
-        return QDir(payroll).entryList({QStringLiteral("~*"), QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+        return QDir(payroll).entryList({QStringLiteral("~*"), QStringLiteral(".*")},
+                                       QDir::Files | QDir::Hidden);
     }
 
     QTemporaryDir dir;
@@ -47,10 +48,13 @@ TEST_F(RestructureTest, RecordsAreCarriedByPositionIntoTheNewStructureWithTheRec
 {
     shell::RestructureTable(RestructureMember::Bstaat2014, home, payroll, progress);
 
-    EXPECT_EQ(fieldNames(payroll, QStringLiteral("BSTAAT.DB")), fieldNames(home, QStringLiteral("BSTAAT.DB")));
+    EXPECT_EQ(fieldNames(payroll, QStringLiteral("BSTAAT.DB")),
+              fieldNames(home, QStringLiteral("BSTAAT.DB")));
     EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT.DB"), QStringLiteral("Nommer")), (QVariantList{1, 2}));
-    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT.DB"), QStringLiteral("Tarief1")), (QVariantList{31.25, 25.5}));
-    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT.DB"), QStringLiteral("ETI")), (QVariantList{QVariant(), QVariant()}));
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT.DB"), QStringLiteral("Tarief1")),
+              (QVariantList{31.25, 25.5}));
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT.DB"), QStringLiteral("ETI")),
+              (QVariantList{QVariant(), QVariant()}));
     EXPECT_EQ(progress.log, (QStringList{QStringLiteral("table Bstaat 2"), QStringLiteral("records 2")}));
     // The template stays as it was: empty, and nothing is left behind in the payroll.
     EXPECT_EQ(recordCount(home, QStringLiteral("BSTAAT.DB")), 0);
@@ -63,19 +67,22 @@ TEST_F(RestructureTest, FiveHundredEmployeesKeepTheirMemosAndPictures)
     const QByteArray picture = testsupport::randomBytes(5000);
     QList<Row> rows;
     for (int n = 1; n <= 500; ++n)
-        rows << Row{{QStringLiteral("Nommer"), n}, {QStringLiteral("Voordele"), memo + QString::number(n)},
+        rows << Row{{QStringLiteral("Nommer"), n},
+                    {QStringLiteral("Voordele"), memo + QString::number(n)},
                     {QStringLiteral("Foto"), picture}};
     createTable(payroll, layoutOf(QStringLiteral("AANSTEL.DB"), 23), rows);
 
     shell::RestructureTable(RestructureMember::Aanstel2014, home, payroll, progress);
-    EXPECT_EQ(progress.log, (QStringList{QStringLiteral("table Aanstel 500"), QStringLiteral("records 500")}));
+    EXPECT_EQ(progress.log,
+              (QStringList{QStringLiteral("table Aanstel 500"), QStringLiteral("records 500")}));
     EXPECT_EQ(recordCount(payroll, QStringLiteral("AANSTEL.DB")), 500);
     const QVariantList memos = column(payroll, QStringLiteral("AANSTEL.DB"), QStringLiteral("Voordele"));
     const QVariantList pictures = column(payroll, QStringLiteral("AANSTEL.DB"), QStringLiteral("Foto"));
     ASSERT_EQ(memos.size(), 500);
     EXPECT_EQ(memos.last().toString(), memo + QStringLiteral("500"));
     EXPECT_EQ(pictures.first().toByteArray(), picture);
-    EXPECT_EQ(fieldNames(payroll, QStringLiteral("AANSTEL.DB")), fieldNames(home, QStringLiteral("AANSTEL.DB")));
+    EXPECT_EQ(fieldNames(payroll, QStringLiteral("AANSTEL.DB")),
+              fieldNames(home, QStringLiteral("AANSTEL.DB")));
 }
 
 TEST_F(RestructureTest, EmptyTableStaysEmptyInTheNewStructure)
@@ -83,7 +90,8 @@ TEST_F(RestructureTest, EmptyTableStaysEmptyInTheNewStructure)
     ASSERT_EQ(recordCount(payroll, QStringLiteral("BSTAAT1.DB")), 0);
     shell::RestructureTable(RestructureMember::Bstaat1_2014, home, payroll, progress);
     EXPECT_EQ(recordCount(payroll, QStringLiteral("BSTAAT1.DB")), 0);
-    EXPECT_EQ(fieldNames(payroll, QStringLiteral("BSTAAT1.DB")), fieldNames(home, QStringLiteral("BSTAAT1.DB")));
+    EXPECT_EQ(fieldNames(payroll, QStringLiteral("BSTAAT1.DB")),
+              fieldNames(home, QStringLiteral("BSTAAT1.DB")));
 }
 
 TEST_F(RestructureTest, CompanyTableKeepsExactlyOneRecord)
@@ -96,7 +104,9 @@ TEST_F(RestructureTest, CompanyTableKeepsExactlyOneRecord)
         QVariantList names;
     };
     const QList<Case> cases{
-        {"two records: the first survives", {{{QStringLiteral("FirmaNaam"), QStringLiteral("Tweede")}}}, false,
+        {"two records: the first survives",
+         {{{QStringLiteral("FirmaNaam"), QStringLiteral("Tweede")}}},
+         false,
          {QStringLiteral("Plaas Een")}},
         {"no record: one empty record", {}, true, {QVariant()}},
     };
@@ -108,7 +118,8 @@ TEST_F(RestructureTest, CompanyTableKeepsExactlyOneRecord)
         addRows(payroll, QStringLiteral("FIRMA.DB"), c.extraRows);
         shell::RestructureTable(RestructureMember::Firma2014, home, payroll, progress);
         EXPECT_EQ(column(payroll, QStringLiteral("FIRMA.DB"), QStringLiteral("FirmaNaam")), c.names);
-        EXPECT_EQ(fieldNames(payroll, QStringLiteral("FIRMA.DB")), fieldNames(home, QStringLiteral("FIRMA2.DB")));
+        EXPECT_EQ(fieldNames(payroll, QStringLiteral("FIRMA.DB")),
+                  fieldNames(home, QStringLiteral("FIRMA2.DB")));
         EXPECT_EQ(recordCount(home, QStringLiteral("FIRMA2.DB")), 0);
     }
 }
@@ -126,7 +137,8 @@ TEST_F(RestructureTest, CompanyFieldsBeyondTheOlderListAreKeptByTheLaterStructur
         t.post();
     }
     shell::RestructureTable(RestructureMember::Firma2019d, home, fresh, progress);
-    EXPECT_EQ(column(fresh, QStringLiteral("FIRMA.DB"), QStringLiteral("Surname")), QVariantList{QStringLiteral("Nkosi")});
+    EXPECT_EQ(column(fresh, QStringLiteral("FIRMA.DB"), QStringLiteral("Surname")),
+              QVariantList{QStringLiteral("Nkosi")});
     EXPECT_EQ(column(fresh, QStringLiteral("FIRMA.DB"), QStringLiteral("FirmaNaam")),
               QVariantList{QStringLiteral("Nuwe Firma")});
 }

@@ -38,8 +38,8 @@ const QString kUser = QStringLiteral("korvel");
 const QString kPassword = QStringLiteral("Af-Laai 7!");
 const QString kNote = QStringLiteral("KLVersion.txt");
 const QString kLatest = QStringLiteral("YOU ARE CURRENTLY WORKING ON THE LATEST VERSION OF KORVEL LONE");
-const QString kNewUpdate =
-    QStringLiteral("A new update for KORVEL LONE is available. Please close KORVEL LONE before running the UPDATE.");
+const QString kNewUpdate = QStringLiteral(
+    "A new update for KORVEL LONE is available. Please close KORVEL LONE before running the UPDATE.");
 
 // The start screen as the sequence leaves it, and every box in order.
 class RecordingScreen : public shell::StartScreen
@@ -176,7 +176,8 @@ TEST(VersionNote, FirstLineSplitsIntoVersionTitleAndMessage)
     using shell::VersionOutcome;
     EXPECT_EQ(shell::compareVersion(QStringLiteral("2024a"), QStringLiteral("2023f")), VersionOutcome::Newer);
     EXPECT_EQ(shell::compareVersion(QStringLiteral("2023g"), QStringLiteral("2023f")), VersionOutcome::Newer);
-    EXPECT_EQ(shell::compareVersion(QStringLiteral("2023f"), QStringLiteral("2023f")), VersionOutcome::Latest);
+    EXPECT_EQ(shell::compareVersion(QStringLiteral("2023f"), QStringLiteral("2023f")),
+              VersionOutcome::Latest);
     EXPECT_EQ(shell::compareVersion(QStringLiteral("2023F"), QStringLiteral("2023f")), VersionOutcome::Older);
     EXPECT_EQ(shell::compareVersion(QString(), QStringLiteral("2023f")), VersionOutcome::Older);
     EXPECT_EQ(shell::collapseDoubleBlanks(QStringLiteral("a   b    c d")), QStringLiteral("a  b  c d"));
@@ -195,9 +196,17 @@ TEST_F(StartUpSequenceTest, DownloadedVersionNoteDecidesTheStatusAndTheMessageLi
     };
     const QString checking = shell::CheckingUpdatesText;
     const QList<Case> cases{
-        {"same release, no message", "2023f^Korvel Lone 2023f* \r\nsecond line*ignored\r\n", {}, kLatest, false, {}},
-        {"newer release", "2024a^New tax tables*Please update\r\n", {QStringLiteral("message: ") + kNewUpdate},
-         QStringLiteral("PLEASE CLOSE KORVEL LONE AND UPDATE TO 2024a : New tax tables"), true,
+        {"same release, no message",
+         "2023f^Korvel Lone 2023f* \r\nsecond line*ignored\r\n",
+         {},
+         kLatest,
+         false,
+         {}},
+        {"newer release",
+         "2024a^New tax tables*Please update\r\n",
+         {QStringLiteral("message: ") + kNewUpdate},
+         QStringLiteral("PLEASE CLOSE KORVEL LONE AND UPDATE TO 2024a : New tax tables"),
+         true,
          QStringLiteral("Please update")},
         {"older release", "2022z^Old*Still here", {}, checking, true, QStringLiteral("Still here")},
         {"empty note", "", {}, checking, true, QString()},
@@ -292,9 +301,11 @@ TEST_F(StartUpSequenceTest, HomeCompanyTableKeepsItsFirstRecordOrStaysEmpty)
 {
     writeFile(remote(kNote), "2023f^x* ");
     addRows(home, QStringLiteral("FIRMA.DB"),
-            {{{QStringLiteral("FirmaNaam"), QStringLiteral("Tweede")}}, {{QStringLiteral("FirmaNaam"), QStringLiteral("Derde")}}});
+            {{{QStringLiteral("FirmaNaam"), QStringLiteral("Tweede")}},
+             {{QStringLiteral("FirmaNaam"), QStringLiteral("Derde")}}});
     EXPECT_TRUE(run());
-    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("FirmaNaam")), QVariantList{QStringLiteral("Sjabloon")});
+    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("FirmaNaam")),
+              QVariantList{QStringLiteral("Sjabloon")});
 
     platform::db::TableFiles::empty(home, QStringLiteral("FIRMA.DB"));
     EXPECT_TRUE(run());

@@ -88,7 +88,8 @@ QStringList fieldNames(const QString &folder, const QString &table)
 void makeHome(const QString &home)
 {
     QDir().mkpath(home);
-    createTable(home, layoutOf(QStringLiteral("FIRMA.DB")), {{{QStringLiteral("FirmaNaam"), QStringLiteral("Sjabloon")}}});
+    createTable(home, layoutOf(QStringLiteral("FIRMA.DB")),
+                {{{QStringLiteral("FirmaNaam"), QStringLiteral("Sjabloon")}}});
     for (const char *name : {"FIRMA2.DB", "FIRMA3.DB", "AANSTEL.DB", "AANSTEL1.DB", "BSTAAT.DB", "BSTAAT1.DB",
                              "PERIODES.DB", "REKENING.DB", "REKON.DB", "ETIReport.DB", "ETIReport1.DB",
                              "ETImaand.DB", "ETI_split.DB", "KODES.DB", "UI19_schedule.db", "NamKodes.DB"})
@@ -107,23 +108,28 @@ void payrollTables(const QString &folder, const QString &companyName, bool old)
 {
     using P = std::pair<QString, int>;
     const QString firma = QStringLiteral("FIRMA2.DB");
-    db::TableLayout company = old ? layoutOf(firma, 2, {P{QStringLiteral("Complex"), 25}})
-                                  : layoutOf(QStringLiteral("FIRMA.DB"));
+    db::TableLayout company =
+        old ? layoutOf(firma, 2, {P{QStringLiteral("Complex"), 25}}) : layoutOf(QStringLiteral("FIRMA.DB"));
     company.fileName = QStringLiteral("Firma.db");
     createTable(folder, company,
-                {{{QStringLiteral("FirmaNaam"), companyName}, {QStringLiteral("Complex"), QStringLiteral("Eikehof")}}});
+                {{{QStringLiteral("FirmaNaam"), companyName},
+                  {QStringLiteral("Complex"), QStringLiteral("Eikehof")}}});
     createTable(folder, layoutOf(QStringLiteral("AANSTEL1.DB")));
     const int aanstelAppended = old ? 23 : 0;
-    createTable(folder, layoutOf(QStringLiteral("AANSTEL.DB"), aanstelAppended),
-                {{{QStringLiteral("Nommer"), 2}, {QStringLiteral("Van & voorletters"), QStringLiteral("Botha J")}},
-                 {{QStringLiteral("Nommer"), 1}, {QStringLiteral("Van & voorletters"), QStringLiteral("Adams P")}}});
+    createTable(
+        folder, layoutOf(QStringLiteral("AANSTEL.DB"), aanstelAppended),
+        {{{QStringLiteral("Nommer"), 2}, {QStringLiteral("Van & voorletters"), QStringLiteral("Botha J")}},
+         {{QStringLiteral("Nommer"), 1}, {QStringLiteral("Van & voorletters"), QStringLiteral("Adams P")}}});
     // Before 2014 the pay sheet ended before ETI; the week 6 to 8 fields came in 2015u.
     const db::TableLayout bstaatNow = layoutOf(QStringLiteral("BSTAAT.DB"));
-    const int bstaatAppended = old ? int(bstaatNow.fields.size()) - bstaatNow.fieldIndex(QStringLiteral("ETI")) : 0;
+    const int bstaatAppended =
+        old ? int(bstaatNow.fields.size()) - bstaatNow.fieldIndex(QStringLiteral("ETI")) : 0;
     createTable(folder, layoutOf(QStringLiteral("BSTAAT.DB"), bstaatAppended),
-                {{{QStringLiteral("Nommer"), 2}, {QStringLiteral("Naam"), QStringLiteral("Botha J")},
+                {{{QStringLiteral("Nommer"), 2},
+                  {QStringLiteral("Naam"), QStringLiteral("Botha J")},
                   {QStringLiteral("Tarief1"), 25.5}},
-                 {{QStringLiteral("Nommer"), 1}, {QStringLiteral("Naam"), QStringLiteral("Adams P")},
+                 {{QStringLiteral("Nommer"), 1},
+                  {QStringLiteral("Naam"), QStringLiteral("Adams P")},
                   {QStringLiteral("Tarief1"), 31.25}}});
     createTable(folder, layoutOf(QStringLiteral("BSTAAT1.DB"), old ? 1 : 0));
     createTable(folder, layoutOf(QStringLiteral("PERIODES.DB"), old ? 2 : 0),
@@ -145,7 +151,8 @@ void writeMarkers(const QString &home, const QString &folder, const QStringList 
 
 } // namespace
 
-void makeOldPayroll(const QString &home, const QString &name, const QString &companyName, const QStringList &markers)
+void makeOldPayroll(const QString &home, const QString &name, const QString &companyName,
+                    const QStringList &markers)
 {
     const QString folder = platform::core::joinPath(home, name);
     QDir().mkpath(folder);

@@ -150,5 +150,6 @@ void RunStartUpSequence(TMainForm &form)
     options.settings = shell::readStartUpSettings(options.programFolder);
     options.release = shell::Release;
     options.companyTable = Formdata ? &Formdata->Tablemagt : nullptr;
-    shell::RunStartUpSequence(screen, window ? static_cast<shell::UpgradeProgress &>(*window) : none, options);
+    shell::RunStartUpSequence(screen, window ? static_cast<shell::UpgradeProgress &>(*window) : none,
+                              options);
 }

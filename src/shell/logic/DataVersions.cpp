@@ -20,17 +20,22 @@ const QString kUpgradeSection = QStringLiteral("UPGRADE");
 
 const QStringList &notPayrolls()
 {
-    static const QStringList names{QStringLiteral("OPG"),           QStringLiteral("DATAFILES"),
-                                   QStringLiteral("DLL"),           QStringLiteral("COSTINGMODULE"),
-                                   QStringLiteral("SENDMAIL"),      QStringLiteral("WEKEKLOK"),
-                                   QStringLiteral("HELPFILES"),     QStringLiteral("EXCELEXPORT")};
+    static const QStringList names{QStringLiteral("OPG"),       QStringLiteral("DATAFILES"),
+                                   QStringLiteral("DLL"),       QStringLiteral("COSTINGMODULE"),
+                                   QStringLiteral("SENDMAIL"),  QStringLiteral("WEKEKLOK"),
+                                   QStringLiteral("HELPFILES"), QStringLiteral("EXCELEXPORT")};
     return names;
 }
 
 // One step of a version over a payroll folder.
 struct Step
 {
-    enum Kind { Restructure, CopyTable, CopyFile } kind;
+    enum Kind
+    {
+        Restructure,
+        CopyTable,
+        CopyFile
+    } kind;
     RestructureMember member = RestructureMember::Firma2014;
     QString name; // table or file
 };
@@ -94,10 +99,10 @@ QString homeFile(const QString &homeFolder, const QString &name)
 
 const QStringList &dataVersions()
 {
-    static const QStringList versions{QStringLiteral("2014"),  QStringLiteral("2014n"), QStringLiteral("2015h"),
-                                      QStringLiteral("2015ii"), QStringLiteral("2015r"), QStringLiteral("2015u"),
-                                      QStringLiteral("2016g"), QStringLiteral("2016i"), QStringLiteral("2019"),
-                                      QStringLiteral("2019d"), QStringLiteral("2021d")};
+    static const QStringList versions{
+        QStringLiteral("2014"),  QStringLiteral("2014n"), QStringLiteral("2015h"), QStringLiteral("2015ii"),
+        QStringLiteral("2015r"), QStringLiteral("2015u"), QStringLiteral("2016g"), QStringLiteral("2016i"),
+        QStringLiteral("2019"),  QStringLiteral("2019d"), QStringLiteral("2021d")};
     return versions;
 }
 
@@ -148,8 +153,9 @@ bool ApplyDataVersion(const QString &version, const QString &homeFolder, const Q
             complete = CopyTableFile(homeFolder, step.name, payrollFolder, messages) && complete;
             break;
         case Step::CopyFile:
-            complete = CopyDataFile(homeFile(homeFolder, step.name), joinPath(payrollFolder, step.name), messages) &&
-                       complete;
+            complete =
+                CopyDataFile(homeFile(homeFolder, step.name), joinPath(payrollFolder, step.name), messages) &&
+                complete;
             break;
         }
     }

@@ -26,8 +26,8 @@ bool CopyTableFile(const QString &sourceFolder, const QString &tableName, const 
 // The members of the restructuring, one per table and structure step.
 enum class RestructureMember
 {
-    Firma2014,    // "Firma.DB" into the structure of "FIRMA2.DB"; first record only
-    Firma2019d,   // "Firma.db" into the structure of "FIRMA3.DB"; first record only
+    Firma2014,  // "Firma.DB" into the structure of "FIRMA2.DB"; first record only
+    Firma2019d, // "Firma.db" into the structure of "FIRMA3.DB"; first record only
     Aanstel2014,
     Aanstel2016g,
     Bstaat2014,
@@ -35,7 +35,7 @@ enum class RestructureMember
     Bstaat1_2014,
     Periodes2014,
     Rekening2014,
-    Rekon,        // 2014n and 2015r
+    Rekon, // 2014n and 2015r
 };
 
 // The text of the upgrade window's table line for a member ("Firma", "Aanstel" ...).

@@ -9,7 +9,6 @@
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
-#include "platform/net/NetError.h"
 #include "platform/secret/Secret.h"
 
 #include <QDir>
@@ -147,7 +146,7 @@ void keepFirstCompanyRecord(platform::db::Table &company)
 
 namespace {
 
-// Steps 8 and 9: news and version note. False when a file could not be read.
+// The news, then the version note; a file that cannot be read is shown and ends both.
 void showNewsAndVersion(StartScreen &screen, const StartUpOptions &options)
 {
     const QString newsPath = platform::core::findEntryNoCase(options.programFolder, NotificationsFile);
@@ -168,19 +167,22 @@ void showNewsAndVersion(StartScreen &screen, const StartUpOptions &options)
         return;
     QFile noteFile(notePath.isEmpty() ? joinPath(options.programFolder, noteName) : notePath);
     if (!noteFile.open(QIODevice::ReadOnly)) {
-        screen.error(noteFile.errorString() + QStringLiteral("\n") + QDir::toNativeSeparators(noteFile.fileName()));
+        screen.error(noteFile.errorString() + QStringLiteral("\n") +
+                     QDir::toNativeSeparators(noteFile.fileName()));
         return;
     }
     const VersionNote note = splitVersionNote(firstLine(noteFile.readAll()));
     switch (compareVersion(note.version, options.release)) {
     case VersionOutcome::Newer:
-        screen.message(QStringLiteral("A new update for KORVEL LONE is available. Please close KORVEL LONE before "
-                                      "running the UPDATE."));
+        screen.message(
+            QStringLiteral("A new update for KORVEL LONE is available. Please close KORVEL LONE before "
+                           "running the UPDATE."));
         screen.setStatusLine(QStringLiteral("PLEASE CLOSE KORVEL LONE AND UPDATE TO ") + note.version +
                              QStringLiteral(" : ") + note.title);
         break;
     case VersionOutcome::Latest:
-        screen.setStatusLine(QStringLiteral("YOU ARE CURRENTLY WORKING ON THE LATEST VERSION OF KORVEL LONE"));
+        screen.setStatusLine(
+            QStringLiteral("YOU ARE CURRENTLY WORKING ON THE LATEST VERSION OF KORVEL LONE"));
         break;
     case VersionOutcome::Older:
         break;

@@ -101,7 +101,8 @@ struct StartUpOptions
 };
 
 // The status texts.
-inline const QString CheckingDataText = QStringLiteral("CHECKING FOR DATA COMPATIBILITY AND UPGRADE IF REQUIRED...");
+inline const QString CheckingDataText =
+    QStringLiteral("CHECKING FOR DATA COMPATIBILITY AND UPGRADE IF REQUIRED...");
 inline const QString CheckingUpdatesText = QStringLiteral("CHECKING FOR NEW UPDATES PLEASE WAIT...");
 
 // Downloads the version note and then the news, each on its own connection; a failure of the
