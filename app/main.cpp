@@ -8,6 +8,7 @@
 #include "platform/core/Paths.h"
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
+#include "shell/forms/StartUpScreen.h"
 #include "shell/logic/Release.h"
 
 int main(int argc, char *argv[])
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     splash->hide();
     splash.reset();
 
+    MainFormStartUp = RunStartUpSequence;
     MainForm->show();
     const int rc = QApplication::exec();
     FreeLongLivedWindows();

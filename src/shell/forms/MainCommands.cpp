@@ -1,6 +1,7 @@
 // The main window's commands, its first showing and its closing.
 
 #include "shell/forms/Main.h"
+#include "shell/forms/StartUpScreen.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -65,9 +66,10 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
-    // The start-up sequence (version note, data upgrades, news) runs here; until it does, the
-    // program is usable at once.
-    BitBtn3->setEnabled(true);
+    if (MainFormStartUp)
+        MainFormStartUp(*this);
+    else
+        BitBtn3->setEnabled(true);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

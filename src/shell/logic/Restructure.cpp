@@ -1,0 +1,237 @@
+// The file copier of the data upgrades and the restructuring of a table into a newer structure.
+
+#include "shell/logic/Restructure.h"
+
+#include "platform/core/Paths.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace shell {
+
+namespace db = platform::db;
+using platform::core::joinPath;
+
+namespace {
+
+constexpr qint64 kCopyBlock = 4096;
+
+void showError(const CopyMessages &messages, const QString &text)
+{
+    if (messages.error)
+        messages.error(text);
+}
+
+// The operating system's text, a line feed and a carriage return, then the path.
+QString fileMessage(const char *what, const QString &systemText, const QString &path)
+{
+    return QString::fromLatin1(what) + systemText + QStringLiteral("\n\r") + QDir::toNativeSeparators(path);
+}
+
+QString transferMessage(const CopyMessages &messages)
+{
+    return QStringLiteral("Daar is 'n fout met die oordra van leêrs.") + QStringLiteral("\n\r") +
+           QStringLiteral("Skakel asb ") + messages.supportTelephone + QStringLiteral(" !");
+}
+
+// Where a file of this name is written: the existing entry of any letter case, else as spelt.
+QString targetPath(const QString &path)
+{
+    const QFileInfo info(path);
+    return platform::core::entryPath(info.absolutePath(), info.fileName());
+}
+
+struct Member
+{
+    const char *line;
+    const char *oldTable;
+    const char *index; // order of the old table, when it has that index
+    const char *templateTable;
+    const char *target;
+    bool firstRecordOnly;
+};
+
+Member memberOf(RestructureMember m)
+{
+    switch (m) {
+    case RestructureMember::Firma2014:
+        return {"Firma", "Firma.DB", "", "FIRMA2.DB", "FIRMA.DB", true};
+    case RestructureMember::Firma2019d:
+        return {"Firma", "Firma.db", "", "FIRMA3.DB", "FIRMA.DB", true};
+    case RestructureMember::Aanstel2014:
+        return {"Aanstel", "Aanstel.DB", "Numeries", "Aanstel.DB", "Aanstel.DB", false};
+    case RestructureMember::Aanstel2016g:
+        return {"Aanstel", "Aanstel.DB", "", "Aanstel.DB", "Aanstel.DB", false};
+    case RestructureMember::Bstaat2014:
+        return {"Bstaat", "Bstaat.DB", "Numeries", "Bstaat.DB", "BSTAAT.DB", false};
+    case RestructureMember::Bstaat2015u:
+        return {"Bstaat", "Bstaat.DB", "", "Bstaat.DB", "BSTAAT.DB", false};
+    case RestructureMember::Bstaat1_2014:
+        return {"Bstaat1", "Bstaat1.DB", "PerNumeries", "Bstaat1.DB", "BSTAAT1.DB", false};
+    case RestructureMember::Periodes2014:
+        return {"Periodes", "Periodes.DB", "", "Periodes.DB", "PERIODES.DB", false};
+    case RestructureMember::Rekening2014:
+        return {"Rekening", "Rekening.DB", "numeries", "Rekening.DB", "Rekening.DB", false};
+    case RestructureMember::Rekon:
+        return {"Recon", "Rekon.DB", "", "Rekon.DB", "Rekon.DB", false};
+    }
+    return {"", "", "", "", "", false};
+}
+
+bool hasIndex(const db::TableLayout &layout, const QString &name)
+{
+    for (const db::IndexDef &index : layout.indexes)
+        if (index.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void copyRecord(db::Table &from, db::Table &to, int fields)
+{
+    for (int i = 0; i < fields; ++i)
+        to.field(i).assign(from.field(i));
+}
+
+} // namespace
+
+bool CopyDataFile(const QString &source, const QString &destination, const CopyMessages &messages)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        showError(messages, fileMessage("READ: ", in.errorString(), source));
+        return false;
+    }
+    QSaveFile out(targetPath(destination));
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)) {
+        showError(messages, fileMessage("WRITE: ", out.errorString(), destination));
+        return false;
+    }
+    QByteArray block(int(kCopyBlock), Qt::Uninitialized);
+    bool failed = false;
+    for (;;) {
+        const qint64 got = in.read(block.data(), kCopyBlock);
+        if (got < 0) {
+            failed = true;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (out.write(block.constData(), got) != got) {
+            failed = true;
+            break;
+        }
+    }
+    if (failed) {
+        out.cancelWriting();
+        out.commit();
+        showError(messages, transferMessage(messages));
+        return false;
+    }
+    if (!out.commit()) {
+        showError(messages, transferMessage(messages));
+        return false;
+    }
+    return true;
+}
+
+bool CopyTableFile(const QString &sourceFolder, const QString &tableName, const QString &destinationFolder,
+                   const CopyMessages &messages)
+{
+    const QString source = db::TableFiles::find(sourceFolder, tableName);
+    if (source.isEmpty()) {
+        showError(messages, fileMessage("READ: ", QStringLiteral("No such file or directory"),
+                                        joinPath(sourceFolder, tableName)));
+        return false;
+    }
+    try {
+        db::TableFiles::check(sourceFolder, tableName);
+    } catch (const db::DbError &e) {
+        showError(messages, fileMessage("READ: ", e.message(), source));
+        return false;
+    }
+    try {
+        db::TableFiles::copy(sourceFolder, tableName, destinationFolder, tableName);
+    } catch (const std::exception &e) {
+        const auto *dbError = dynamic_cast<const db::DbError *>(&e);
+        showError(messages, fileMessage("WRITE: ", dbError ? dbError->message() : QString::fromUtf8(e.what()),
+                                        joinPath(destinationFolder, tableName)));
+        return false;
+    }
+    return true;
+}
+
+QString restructureLine(RestructureMember member)
+{
+    return QString::fromLatin1(memberOf(member).line);
+}
+
+void RestructureTable(RestructureMember member, const QString &homeFolder, const QString &payrollFolder,
+                      UpgradeProgress &progress)
+{
+    const Member m = memberOf(member);
+    const QString target = QString::fromLatin1(m.target);
+    const QString oldName = QString::fromLatin1(m.oldTable);
+    const QString work = QStringLiteral("~restructure.") + target;
+
+    // The new structure is a private copy of the template, so the template is never touched.
+    db::TableFiles::copy(homeFolder, QString::fromLatin1(m.templateTable), payrollFolder, work);
+    try {
+        db::TableFiles::empty(payrollFolder, work);
+        const db::TableLayout oldLayout = db::TableFiles::readLayout(payrollFolder, oldName);
+        const db::TableLayout newLayout = db::TableFiles::readLayout(payrollFolder, work);
+        const int carried = int(std::min(oldLayout.fields.size(), newLayout.fields.size()));
+        QStringList carriedNames;
+        for (int i = 0; i < carried; ++i)
+            carriedNames << oldLayout.fields[i].name;
+        {
+            db::Transaction tx(payrollFolder, {work});
+            db::Table neu(payrollFolder, work);
+            neu.open();
+            db::Table old(payrollFolder, oldName);
+            old.setFieldNames(carriedNames);
+            if (*m.index && hasIndex(oldLayout, QString::fromLatin1(m.index)))
+                old.setIndexName(QString::fromLatin1(m.index));
+            old.open();
+
+            progress.startTable(QString::fromLatin1(m.line), old.recordCount());
+            progress.processMessages();
+            old.first();
+            if (m.firstRecordOnly) {
+                neu.append();
+                progress.stepRecord();
+                if (!old.eof())
+                    copyRecord(old, neu, carried);
+                neu.post();
+            } else {
+                for (; !old.eof(); old.next()) {
+                    neu.append();
+                    progress.stepRecord();
+                    copyRecord(old, neu, carried);
+                    neu.post();
+                }
+            }
+            progress.endTable();
+            progress.processMessages();
+            tx.commit();
+            neu.close();
+            old.close();
+        }
+        db::TableFiles::move(payrollFolder, work, payrollFolder, target);
+    } catch (...) {
+        progress.endTable();
+        try {
+            db::TableFiles::remove(payrollFolder, work);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "UpgradeFixture.h"
+
+#include "shell/logic/DataVersions.h"
+#include "shell/logic/TableSet.h"
+
+#include "platform/core/Paths.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
+#include "platform/ini/IniFile.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace upgradetest;
+using platform::core::joinPath;
+
+namespace {
+
+class DataVersionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        home = dir.path();
+        makeHome(home);
+    }
+
+    void upgrade() { shell::UpgradeDataVersions(home, progress, messages); }
+
+    QString folder(const QString &name) const { return joinPath(home, name); }
+
+    QStringList allMarkers() const
+    {
+        QStringList m = shell::markerMasters();
+        m.sort();
+        return m;
+    }
+
+    QStringList upgradeKeys() const
+    {
+        platform::ini::IniFile ini(joinPath(home, QStringLiteral("reset.ini")));
+        QStringList keys;
+        for (const QString &k : ini.keys(QStringLiteral("UPGRADE")))
+            keys << k + QLatin1Char('=') + ini.readString(QStringLiteral("UPGRADE"), k);
+        return keys;
+    }
+
+    void setHomeSurname(const QString &value)
+    {
+        platform::db::Table t(home, QStringLiteral("FIRMA.DB"));
+        t.open();
+        t.edit();
+        t.fieldByName(QStringLiteral("Surname")).setAsString(value);
+        t.post();
+    }
+
+    QTemporaryDir dir;
+    QString home;
+    RecordingProgress progress;
+    QStringList shown;
+    shell::CopyMessages messages{[this](const QString &t) { shown << t; }, QStringLiteral("012 345 6789")};
+};
+
+TEST_F(DataVersionsTest, FolderWithoutMarkersReceivesEveryVersionAndEndsInTheNewestStructures)
+{
+    // Its path is longer than 50 characters; the whole path is used.
+    const QString name = QStringLiteral("Plaas Een Boerdery met 'n baie lang naam (Edms) Bpk");
+    makeOldPayroll(home, name, QStringLiteral("Plaas Een"));
+    ASSERT_GT(folder(name).size(), 50);
+    upgrade();
+
+    const QString payroll = folder(name);
+    EXPECT_EQ(markersIn(payroll), allMarkers());
+    for (const char *table :
+         {"AANSTEL.DB", "BSTAAT.DB", "BSTAAT1.DB", "PERIODES.DB", "REKENING.DB", "REKON.DB"})
+        EXPECT_EQ(fieldNames(payroll, QString::fromLatin1(table)),
+                  fieldNames(home, QString::fromLatin1(table)))
+            << table;
+    EXPECT_EQ(fieldNames(payroll, QStringLiteral("FIRMA.DB")), fieldNames(home, QStringLiteral("FIRMA3.DB")));
+    EXPECT_EQ(column(payroll, QStringLiteral("FIRMA.DB"), QStringLiteral("Complex")),
+              QVariantList{QStringLiteral("Eikehof")});
+    EXPECT_EQ(column(payroll, QStringLiteral("AANSTEL.DB"), QStringLiteral("Van & voorletters")),
+              (QVariantList{QStringLiteral("Adams P"), QStringLiteral("Botha J")}));
+    EXPECT_EQ(column(payroll, QStringLiteral("REKON.DB"), QStringLiteral("Rek11Tot")), QVariantList{1200.0});
+    // Copied tables hold the templates' rows.
+    EXPECT_EQ(column(payroll, QStringLiteral("KODES.DB"), QStringLiteral("Kode")),
+              QVariantList{QStringLiteral("3601")});
+    EXPECT_EQ(column(payroll, QStringLiteral("NamKodes.DB"), QStringLiteral("Empl")), QVariantList{42});
+    EXPECT_EQ(shown, QStringList{});
+    EXPECT_TRUE(progress.log.contains(QStringLiteral("payroll ") + QDir::toNativeSeparators(payroll)));
+    // The templates hold no payroll's records.
+    for (const char *table : {"AANSTEL.DB", "BSTAAT.DB", "REKENING.DB", "FIRMA2.DB", "FIRMA3.DB"})
+        EXPECT_EQ(recordCount(home, QString::fromLatin1(table)), 0) << table;
+}
+
+TEST_F(DataVersionsTest, OnlyPayrollFoldersAreUpgraded)
+{
+    for (const char *name : {"dll", "Opg", "HelpFiles", ".verborge"})
+        makeOldPayroll(home, QString::fromLatin1(name), QStringLiteral("Nie"));
+    QDir().mkpath(folder(QStringLiteral("HalfPayroll")));
+    createTable(folder(QStringLiteral("HalfPayroll")), layoutOf(QStringLiteral("FIRMA2.DB")));
+    makeOldPayroll(home, QStringLiteral("Plaas1"), QStringLiteral("Plaas Een"));
+
+    EXPECT_EQ(shell::upgradeWorkList(home, QStringLiteral("2014")), QStringList{QStringLiteral("Plaas1")});
+    upgrade();
+    for (const char *name : {"dll", "Opg", "HelpFiles", ".verborge", "HalfPayroll"})
+        EXPECT_EQ(markersIn(folder(QString::fromLatin1(name))), QStringList{}) << name;
+    EXPECT_EQ(markersIn(folder(QStringLiteral("Plaas1"))), allMarkers());
+}
+
+TEST_F(DataVersionsTest, FolderMarkedUpTo2019ReceivesOnly2019dAnd2021d)
+{
+    const QStringList upTo2019 = shell::markersCopiedToNewPayroll();
+    ASSERT_TRUE(upTo2019.contains(QStringLiteral("Ver2019.txt")));
+    makeOldPayroll(home, QStringLiteral("Plaas1"), QStringLiteral("Plaas Een"), upTo2019);
+    const QString payroll = folder(QStringLiteral("Plaas1"));
+    const QStringList aanstelBefore = fieldNames(payroll, QStringLiteral("AANSTEL.DB"));
+
+    upgrade();
+    EXPECT_EQ(markersIn(payroll), allMarkers());
+    // 2016g and 2016i did not run again: the payroll's own codes stay, the employees keep their structure.
+    EXPECT_EQ(column(payroll, QStringLiteral("KODES.DB"), QStringLiteral("Kode")),
+              QVariantList{QStringLiteral("own")});
+    EXPECT_EQ(fieldNames(payroll, QStringLiteral("AANSTEL.DB")), aanstelBefore);
+    EXPECT_FALSE(platform::db::TableFiles::exists(payroll, QStringLiteral("ETIReport.DB")));
+    // 2019d and 2021d did.
+    EXPECT_EQ(fieldNames(payroll, QStringLiteral("FIRMA.DB")), fieldNames(home, QStringLiteral("FIRMA3.DB")));
+    EXPECT_EQ(column(payroll, QStringLiteral("NamKodes.DB"), QStringLiteral("Empl")), QVariantList{42});
+    EXPECT_EQ(progress.log.filter(QStringLiteral("payrolls 1")).size(), 2);
+}
+
+TEST_F(DataVersionsTest, HomeLevelPartsRunOncePerHomeFolder)
+{
+    upgrade();
+    QStringList expected;
+    for (const QString &v : shell::dataVersions())
+        expected << v + QStringLiteral("=1");
+    EXPECT_EQ(upgradeKeys(), expected);
+    EXPECT_EQ(fieldNames(home, QStringLiteral("FIRMA.DB")), fieldNames(home, QStringLiteral("FIRMA3.DB")));
+    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("FirmaNaam")),
+              QVariantList{QStringLiteral("Sjabloon")});
+    // No payroll lacks a marker: the window is never shown.
+    EXPECT_FALSE(progress.log.contains(QStringLiteral("window shown")));
+
+    // A second start leaves the template record alone; the 2014 part would have emptied Surname.
+    setHomeSurname(QStringLiteral("Dlamini"));
+    upgrade();
+    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("Surname")),
+              QVariantList{QStringLiteral("Dlamini")});
+    EXPECT_EQ(upgradeKeys(), expected);
+
+    // Without its key, 2019d converts the home record once more, keeping it.
+    platform::ini::IniFile(joinPath(home, QStringLiteral("reset.ini")))
+        .eraseKey(QStringLiteral("UPGRADE"), QStringLiteral("2019d"));
+    addRows(home, QStringLiteral("FIRMA.DB"), {{{QStringLiteral("FirmaNaam"), QStringLiteral("Tweede")}}});
+    progress.log.clear();
+    upgrade();
+    EXPECT_EQ(progress.log, (QStringList{QStringLiteral("table Firma 2"), QStringLiteral("records 1")}));
+    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("FirmaNaam")),
+              QVariantList{QStringLiteral("Sjabloon")});
+    EXPECT_EQ(column(home, QStringLiteral("FIRMA.DB"), QStringLiteral("Surname")),
+              QVariantList{QStringLiteral("Dlamini")});
+    EXPECT_TRUE(upgradeKeys().contains(QStringLiteral("2019d=1")));
+}
+
+TEST_F(DataVersionsTest, VersionThatFailedPartWayRunsAgainFromItsFirstStep)
+{
+    makeOldPayroll(home, QStringLiteral("Plaas1"), QStringLiteral("Plaas Een"));
+    const QString payroll = folder(QStringLiteral("Plaas1"));
+    platform::db::TableLayout noKey =
+        platform::db::TableFiles::readLayout(payroll, QStringLiteral("BSTAAT.DB"));
+    noKey.primaryKey.clear();
+    noKey.indexes.clear();
+    createTable(payroll, noKey, {{{QStringLiteral("Nommer"), 5}}, {{QStringLiteral("Nommer"), 5}}});
+
+    EXPECT_THROW(upgrade(), platform::db::DbError);
+    EXPECT_EQ(markersIn(payroll), QStringList{});
+    EXPECT_EQ(recordCount(payroll, QStringLiteral("BSTAAT.DB")), 2);
+    EXPECT_EQ(progress.log.last(), QStringLiteral("window hidden"));
+
+    // Mended, the next start applies 2014 again and then the rest.
+    createTable(payroll, noKey, {{{QStringLiteral("Nommer"), 5}}});
+    upgrade();
+    EXPECT_EQ(markersIn(payroll), allMarkers());
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT.DB"), QStringLiteral("Nommer")), QVariantList{5});
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "UpgradeFixture.h"
+
+#include "shell/forms/Main.h"
+#include "shell/forms/StartUpScreen.h"
+#include "shell/forms/UpgradeStatus.h"
+#include "shell/logic/DataVersions.h"
+#include "shell/logic/StartUpSequence.h"
+#include "shell/logic/TableSet.h"
+
+#include "platform/core/Paths.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/testing/TestSeam.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace upgradetest;
+using platform::core::joinPath;
+
+namespace {
+
+class MainFormStartUpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        savedHome = platform::core::homeFolder();
+        savedCurrent = QDir::currentPath();
+        home = dir.path();
+        makeHome(home);
+        platform::core::setHomeFolder(home);
+        platform::core::setProgramFolder(home);
+        FormUpgradeStatus = new TFormUpgradeStatus;
+        MainFormStartUp = RunStartUpSequence;
+    }
+
+    void TearDown() override
+    {
+        MainFormStartUp = nullptr;
+        delete FormUpgradeStatus;
+        FormUpgradeStatus = nullptr;
+        platform::core::setProgramFolder(QString());
+        platform::core::setHomeFolder(savedHome);
+        QDir::setCurrent(savedCurrent);
+    }
+
+    QTemporaryDir dir;
+    QString home, savedHome, savedCurrent;
+    platform::ui::ScriptedUi ui;
+};
+
+TEST_F(MainFormStartUpTest, FirstShowingUpgradesThePayrollsAndFillsTheStartScreen)
+{
+    makeOldPayroll(home, QStringLiteral("Plaas1"), QStringLiteral("Plaas Een"));
+    testsupport::writeFile(joinPath(home, QStringLiteral("KorvelLoneVersion.txt")),
+                           "2024a^New tax tables*<b>Please</b> update\r\n");
+    testsupport::writeFile(joinPath(home, shell::NotificationsFile), "Hallo  w\xearld\r\n");
+
+    TMainForm form({QStringLiteral("korvel")});
+    form.show();
+
+    ASSERT_EQ(ui.lines().size(), 1) << ui.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.lines()[0].contains(QStringLiteral(
+        "A new update for KORVEL LONE is available. Please close KORVEL LONE before running the UPDATE.")));
+    EXPECT_EQ(form.Label10->text(),
+              QStringLiteral("PLEASE CLOSE KORVEL LONE AND UPDATE TO 2024a : New tax tables"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("<b>Please</b> update"));
+    EXPECT_FALSE(form.Edit1->isHidden());
+    EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("Hallo w\u00earld"));
+    EXPECT_TRUE(form.BitBtn3->isEnabled());
+    EXPECT_TRUE(form.BitBtn5->isEnabled());
+    EXPECT_TRUE(form.BitBtn6->isEnabled());
+
+    QStringList markers = shell::markerMasters();
+    markers.sort();
+    EXPECT_EQ(markersIn(joinPath(home, QStringLiteral("Plaas1"))), markers);
+    // The upgrade window went away with its lines emptied; its bars ended full.
+    EXPECT_FALSE(FormUpgradeStatus->isVisible());
+    EXPECT_TRUE(FormUpgradeStatus->Label1->isHidden());
+    EXPECT_EQ(FormUpgradeStatus->Label1->text(), QString());
+    EXPECT_TRUE(FormUpgradeStatus->Label2->isHidden());
+    EXPECT_EQ(FormUpgradeStatus->ProgressBar1->value(), FormUpgradeStatus->ProgressBar1->maximum());
+    EXPECT_EQ(FormUpgradeStatus->ProgressBar2->value(), 1);
+}
+
+TEST_F(MainFormStartUpTest, SameReleaseWithoutMessageHidesTheMessageLine)
+{
+    testsupport::writeFile(joinPath(home, QStringLiteral("KorvelLoneVersion.txt")), "2023f^Korvel Lone* ");
+    TMainForm form({QStringLiteral("korvel")});
+    form.show();
+    EXPECT_EQ(ui.lines(), QStringList{});
+    EXPECT_EQ(form.Label10->text(),
+              QStringLiteral("YOU ARE CURRENTLY WORKING ON THE LATEST VERSION OF KORVEL LONE"));
+    EXPECT_TRUE(form.Edit1->isHidden());
+    EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("Label9"))->isHidden());
+    EXPECT_TRUE(form.BitBtn3->isEnabled());
+}
+
+} // namespace
