@@ -325,6 +325,41 @@ TEST_F(DataModuleTest, OtherCalculatedFields)
     ASSERT_TRUE(dm->Table_ETIsummary.findKey({99}));
     EXPECT_EQ(dm->Table_ETIsummary.fieldByName(QStringLiteral("Difference")).asFloat(), 999.9);
 
+    dm->TableBSUre.open();
+    dm->TableBSUre.append();
+    EXPECT_FALSE(dm->TableBSUre.fieldByName(QStringLiteral("Holiday")).isNull());
+    EXPECT_FALSE(dm->TableBSUre.fieldByName(QStringLiteral("Holiday")).asBoolean());
+    dm->TableBSUre.cancel();
+
+    dm->CDS_StelselNaam.open();
+    dm->CDS_StelselNaam.append();
+    dm->CDS_StelselNaam.fieldByName(QStringLiteral("StelselNaam")).setAsString(QString(60, QLatin1Char('x')));
+    dm->CDS_StelselNaam.post();
+    EXPECT_EQ(dm->CDS_StelselNaam.fieldByName(QStringLiteral("StelselNaam")).asString().size(), 50);
+
+    addRow(QStringLiteral("PLIGTE.DB"), {{"KlokNr", 1}, {"Freq", 4.0}, {"Minute", 15.0}});
+    dm->Table12.open();
+    appendEmployee(*dm, 1, {});
+    dm->Table35.open();
+    EXPECT_DOUBLE_EQ(dm->Table35.fieldByName(QStringLiteral("Subtot")).asFloat(), 60);
+
+    addRow(QStringLiteral("PERIODES.DB"), {{"Periodenr", 1}});
+    addRow(QStringLiteral("BSTAAT1.DB"),
+           {{"Periode", 1}, {"Nommer", 1}, {"Totverd", 1000.0}, {"UreGewerk", 160.0}});
+    addRow(QStringLiteral("BSTAAT1.DB"), {{"Periode", 1}, {"Nommer", 2}, {"Totverd", 1000.0}});
+    dm->Table6.open();
+    dm->Table3.open();
+    ASSERT_EQ(dm->Table3.recordCount(), 2);
+    dm->Table3.first();
+    EXPECT_DOUBLE_EQ(dm->Table3.fieldByName(QStringLiteral("FinalTariff")).asFloat(), 6.25);
+    dm->Table3.next();
+    EXPECT_TRUE(dm->Table3.fieldByName(QStringLiteral("FinalTariff")).isNull());
+
+    addRow(QStringLiteral("ETIReport.DB"), {{"No", 1}, {"Month", 3}, {"ETI", 750.0}, {"ETI_m", 0.25}});
+    dm->TableETI_pers.open();
+    ASSERT_EQ(dm->TableETI_pers.recordCount(), 1);
+    EXPECT_EQ(dm->TableETI_pers.fieldByName(QStringLiteral("Difference")).asFloat(), 749.75);
+
     addRow(QStringLiteral("AKTIWIT.DB"), {{"Aktiwiteit", "Pluk"}, {"Hoev", 3.0}, {"Tydsduur", 1.5}});
     dm->Table11.open();
     EXPECT_DOUBLE_EQ(dm->Table11.fieldByName(QStringLiteral("Manuur")).asFloat(), 4.5);

@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/Transaction.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -306,4 +308,84 @@ TEST(TableTest, PostedRecordTakesItsPlaceInOrder)
     EXPECT_EQ(t.recNo(), 2);
     t.next();
     EXPECT_EQ(t.fieldByName("Nommer").asInteger(), 30);
+}
+
+namespace {
+
+// KlokNr 1..n with BV = 10 * KlokNr.
+Table &numbered(Folder &f, Table &t, int n)
+{
+    f.create(leaveLayout());
+    t.setDatabaseName(f.path());
+    t.setTableName("LEAVE.DB");
+    t.open();
+    for (int i = 1; i <= n; ++i) {
+        t.append();
+        t.fieldByName("KlokNr").setAsInteger(i);
+        t.fieldByName("BV").setAsFloat(10.0 * i);
+        t.fieldByName("VerlofRede").setAsString(QStringLiteral("r%1").arg(i));
+        t.post();
+    }
+    t.refresh();
+    return t;
+}
+
+} // namespace
+
+TEST(TableScanTest, FieldsFirstReadMidScanAndBackwardMovesGiveRightValues)
+{
+    Folder f;
+    Table t;
+    numbered(f, t, 60);
+    t.setIndexName("Numeries");
+    int i = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        ++i;
+        ASSERT_EQ(t.fieldByName("KlokNr").asInteger(), i);
+        if (i >= 20) { // a field not read before joins in the middle of the scan
+            ASSERT_DOUBLE_EQ(t.fieldByName("BV").asFloat(), 10.0 * i);
+        }
+        if (i == 40) {
+            ASSERT_EQ(t.fieldByName("VerlofRede").asString(), "r40");
+        }
+    }
+    EXPECT_EQ(i, 60);
+    // Forward, back and forward again.
+    QList<int> seen;
+    t.first();
+    for (int step : {1, 1, 1, -1, -1, 1, 1, 1, 1}) {
+        step > 0 ? t.next() : t.prior();
+        seen << t.fieldByName("KlokNr").asInteger();
+    }
+    EXPECT_EQ(seen, QList<int>({2, 3, 4, 3, 2, 3, 4, 5, 6}));
+    // The values survive a read that ends while the cursor rests on a record.
+    t.first();
+    t.next();
+    t.refresh();
+    EXPECT_EQ(t.fieldByName("VerlofRede").asString(), "r2");
+}
+
+TEST(TableScanTest, EditingEveryRecordOfAScanInATransactionVisitsEachOnce)
+{
+    Folder f;
+    Table t;
+    numbered(f, t, 50);
+    t.setIndexName("Numeries");
+    {
+        platform::db::Transaction tx(f.path(), {"LEAVE.DB"});
+        for (t.first(); !t.eof(); t.next()) {
+            t.edit();
+            t.fieldByName("BV").setAsFloat(t.fieldByName("BV").asFloat() + 1);
+            t.post();
+        }
+        tx.commit();
+    }
+    Table check(f.path(), "LEAVE.DB");
+    check.open();
+    int n = 0;
+    for (check.first(); !check.eof(); check.next()) {
+        ++n;
+        EXPECT_DOUBLE_EQ(check.fieldByName("BV").asFloat(), 10.0 * check.fieldByName("KlokNr").asInteger() + 1);
+    }
+    EXPECT_EQ(n, 50);
 }

@@ -208,6 +208,9 @@ void Dataset::open()
     storedCount_ = int(fields_.size());
     for (const CalcDef &c : calcDefs_)
         fields_.emplace_back(new Field(this, int(fields_.size()), FieldDef{c.name, c.type, c.size}, true));
+    byName_.clear();
+    for (int i = int(fields_.size()) - 1; i >= 0; --i) // the first of equal names wins
+        byName_.insert(fields_[size_t(i)]->name().toCaseFolded(), i);
     values_.assign(fields_.size(), QVariant());
     loaded_.assign(fields_.size(), 1);
     modified_.assign(fields_.size(), 0);
@@ -232,7 +235,7 @@ void Dataset::close()
 {
     if (!active())
         return;
-    doRelease();
+    doDrop();
     doClose();
     state_ = DatasetState::Inactive;
     rows_.clear();
@@ -241,6 +244,7 @@ void Dataset::close()
     current_.reset();
     eof_ = bof_ = true;
     fields_.clear();
+    byName_.clear();
     values_.clear();
     loaded_.clear();
     modified_.clear();
@@ -259,6 +263,10 @@ Field &Dataset::field(int index)
 
 Field *Dataset::findField(const QString &name)
 {
+    if (!byName_.isEmpty()) {
+        const auto it = byName_.constFind(name.toCaseFolded());
+        return it == byName_.constEnd() ? nullptr : fields_[size_t(*it)].get();
+    }
     for (auto &f : fields_)
         if (f->name().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
@@ -447,7 +455,6 @@ void Dataset::ensureRows()
 {
     if (!rowsDirty_)
         return;
-    doRelease();
     rows_ = doSelect(currentView());
     if (filtered_ && onFilterRecord) {
         std::vector<qint64> kept;
@@ -466,7 +473,6 @@ void Dataset::ensureRows()
         }
         inFilter_ = false;
         rows_.swap(kept);
-        doRelease();
         if (current_ && !doFetch(*current_, false))
             current_.reset();
     }
@@ -481,7 +487,9 @@ void Dataset::ensureRows()
 
 void Dataset::clearBuffer()
 {
-    std::fill(values_.begin(), values_.end(), QVariant());
+    for (QVariant &v : values_)
+        if (v.isValid())
+            v = QVariant();
     std::fill(loaded_.begin(), loaded_.end(), 1);
     std::fill(modified_.begin(), modified_.end(), 0);
 }
@@ -505,7 +513,10 @@ void Dataset::setBufferValue(int field, const QVariant &v)
 bool Dataset::fetchAt(int pos, int direction)
 {
     while (pos >= 0 && pos < int(rows_.size())) {
-        if (doFetch(rows_[size_t(pos)], false)) {
+        fetchPos_ = pos;
+        const bool found = doFetch(rows_[size_t(pos)], false);
+        fetchPos_ = -1;
+        if (found) {
             pos_ = pos;
             current_ = rows_[size_t(pos)];
             std::fill(modified_.begin(), modified_.end(), 0);
@@ -538,7 +549,7 @@ void Dataset::first()
     requireActive("first");
     checkBrowse();
     ensureRows();
-    doRelease();
+    doDrop();
     if (!fetchAt(0, 1)) {
         pos_ = -1;
         current_.reset();
@@ -557,7 +568,7 @@ void Dataset::last()
     requireActive("last");
     checkBrowse();
     ensureRows();
-    doRelease();
+    doDrop();
     if (!fetchAt(int(rows_.size()) - 1, -1)) {
         pos_ = -1;
         current_.reset();
@@ -643,7 +654,7 @@ void Dataset::refresh()
     const int oldPos = pos_;
     rowsDirty_ = true;
     ensureRows();
-    doRelease();
+    doDrop();
     bool found = false;
     if (keep && pos_ >= 0)
         found = fetchAt(pos_, 1);
@@ -702,13 +713,13 @@ void Dataset::setValueOf(int field, const QVariant &v)
     } catch (const DbError &e) {
         throw DbError(e.message(), displayName(), f.name(), QStringLiteral("set field"));
     }
-    values_[size_t(field)] = c;
+    values_[size_t(field)] = std::move(c);
     loaded_[size_t(field)] = 1;
     if (f.isCalculated())
         return;
     modified_[size_t(field)] = 1;
     computeCalcFields();
-    if (!controlsDisabled())
+    if (watched_ && !controlsDisabled())
         emit fieldChanged(field);
 }
 
@@ -743,9 +754,11 @@ void Dataset::edit()
         fail(QStringLiteral("There is no record to edit"), QStringLiteral("edit"));
     if (beforeEdit)
         beforeEdit(*this);
-    doRelease();
+    doDrop();
     if (!doFetch(*current_, true)) {
         rowsDirty_ = true;
+        current_.reset();
+        clearBuffer();
         throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(), QString(),
                             QStringLiteral("edit"));
     }
@@ -762,7 +775,7 @@ void Dataset::startNew()
     checkBrowse();
     if (!canModify())
         fail(QStringLiteral("Dataset is read-only"), QStringLiteral("append"));
-    doRelease();
+    doDrop();
     beforeInsert_ = current_;
     clearBuffer();
     state_ = DatasetState::Insert;
@@ -875,7 +888,7 @@ void Dataset::deleteRecord()
     if (beforeDelete)
         beforeDelete(*this);
     ensureRows();
-    doRelease();
+    doDrop();
     doDelete(*current_);
     const int at = pos_;
     if (at >= 0 && at < int(rows_.size()) && rows_[size_t(at)] == *current_)
@@ -930,7 +943,6 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values, Loca
     const auto conds = conditionsFor(fields, values, options.caseInsensitive, options.partialKey, "locate");
     ensureRows();
     const View view = currentView();
-    doRelease();
     const std::vector<qint64> found = doFind(view, conds, false);
     for (qint64 ref : found) {
         auto it = std::find(rows_.begin(), rows_.end(), ref);
@@ -965,7 +977,6 @@ void Dataset::findNearest(const QVariantList &keyValues)
     const auto conds = conditionsFor(names.mid(0, int(keyValues.size())), keyValues, false, false, "find nearest");
     ensureRows();
     const View view = currentView();
-    doRelease();
     for (qint64 ref : doFind(view, conds, true)) {
         auto it = std::find(rows_.begin(), rows_.end(), ref);
         if (it != rows_.end() && fetchAt(int(it - rows_.begin()), 1)) {
@@ -1060,21 +1071,31 @@ void Dataset::enableControls()
     }
 }
 
+void Dataset::connectNotify(const QMetaMethod &)
+{
+    watched_ = true;
+}
+
+void Dataset::disconnectNotify(const QMetaMethod &)
+{
+    // Stays on: one more check per change is cheaper than counting connections.
+}
+
 void Dataset::emitCurrent()
 {
-    if (!controlsDisabled())
+    if (watched_ && !controlsDisabled())
         emit currentChanged();
 }
 
 void Dataset::emitData()
 {
-    if (!controlsDisabled())
+    if (watched_ && !controlsDisabled())
         emit dataChanged();
 }
 
 void Dataset::emitState()
 {
-    if (!controlsDisabled())
+    if (watched_ && !controlsDisabled())
         emit stateChanged(state_);
 }
 

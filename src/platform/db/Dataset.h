@@ -38,6 +38,7 @@
 #include "platform/db/Filter.h"
 #include "platform/db/TableLayout.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -191,7 +192,8 @@ protected:
     // Loads a record into the buffer (may leave fields unloaded for doLoad); false if gone.
     virtual bool doFetch(qint64 ref, bool complete) = 0;
     virtual QVariant doLoad(int field) = 0;
-    virtual void doRelease() {}
+    virtual void doRelease() {} // keep the current record's values, end pending reads
+    virtual void doDrop() { doRelease(); } // the buffer is about to be replaced
     virtual qint64 doInsert() = 0;
     virtual void doUpdate(qint64 ref) = 0;
     virtual void doDelete(qint64 ref) = 0;
@@ -212,6 +214,13 @@ protected:
     bool bufferModified(int field) const { return modified_[size_t(field)] != 0; }
     void markUnloaded();
     void markRowsDirty() { rowsDirty_ = true; }
+    // While doFetch runs for a cursor move: the records of the view and the position fetched
+    // (-1 for other fetches).
+    const std::vector<qint64> &viewRows() const { return rows_; }
+    int fetchPosition() const { return fetchPos_; }
+
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
 
     [[noreturn]] void fail(const QString &message, const QString &operation, const QString &field = {}) const;
 
@@ -246,6 +255,7 @@ private:
                                          bool partial, const char *operation);
 
     std::vector<std::unique_ptr<Field>> fields_;
+    QHash<QString, int> byName_; // case-folded name -> field
     int storedCount_ = 0;
     QStringList declared_;
     struct CalcDef
@@ -263,6 +273,7 @@ private:
     std::vector<qint64> rows_;
     bool rowsDirty_ = true;
     int pos_ = -1;
+    int fetchPos_ = -1;
     std::optional<qint64> current_;
     std::optional<qint64> beforeInsert_;
     bool eof_ = true, bof_ = true;
@@ -282,6 +293,7 @@ private:
     bool linkValid_ = false;
 
     int controlsDisabled_ = 0;
+    bool watched_ = false; // some object listens to the change signals
     bool inCalc_ = false;
     bool inFilter_ = false;
 };

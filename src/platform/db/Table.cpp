@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace platform::db {
@@ -108,14 +110,21 @@ void Table::doOpen()
             columns_.push_back(i);
         }
     }
-    for (int c : columns_)
+    quoted_.clear();
+    for (int c : columns_) {
         defineField(layout.fields[c]);
+        quoted_.push_back(quoteIdent(layout.fields[c].name));
+    }
+    hot_.clear();
+    hotColumn_.assign(columns_.size(), -1);
+    hotChanged_ = true;
     store_->attach(this);
 }
 
 void Table::doClose()
 {
     finalizeFetch();
+    insertSql_.clear();
     if (store_) {
         store_->detach(this);
         store_.reset();
@@ -125,7 +134,7 @@ void Table::doClose()
 
 QString Table::column(int field) const
 {
-    return quoteIdent(fieldDef(field).name);
+    return quoted_[size_t(field)];
 }
 
 std::vector<Dataset::OrderField> Table::orderFor(const QString &indexName, const QStringList &fields)
@@ -307,19 +316,22 @@ QString orderBy(const std::vector<Dataset::OrderField> &order, const std::functi
 
 std::vector<qint64> Table::doSelect(const View &view)
 {
-    Sql sql;
-    viewWhere(view, sql);
-    const QString text = QStringLiteral("SELECT korvel_id FROM %1%2%3")
-                             .arg(store_->records(), sql.whereClause(),
+    endStream();
+    auto sql = std::make_shared<Sql>();
+    viewWhere(view, *sql);
+    const QString tail = QStringLiteral(" FROM %1%2%3")
+                             .arg(store_->records(), sql->whereClause(),
                                   orderBy(view.order, [this](int f) { return column(f); }));
     const Context ctx{displayName(), QStringLiteral("read"), {}};
     store_->beginRead();
-    sqlite3_stmt *st = store_->prepare(text, ctx);
-    sql.apply(st);
+    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT korvel_id") + tail, ctx);
+    sql->apply(st);
     std::vector<qint64> ids;
     while (detail::step(store_->db(), st, ctx))
         ids.push_back(sqlite3_column_int64(st, 0));
     sqlite3_reset(st);
+    selectTail_ = tail;
+    selectBinds_ = sql;
     return ids;
 }
 
@@ -372,25 +384,38 @@ std::vector<qint64> Table::doFind(const View &view, const std::vector<Condition>
     return ids;
 }
 
+sqlite3_stmt *Table::prepareOwn(const QString &text)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray utf8 = text.toUtf8();
+    const int rc =
+        sqlite3_prepare_v3(store_->db(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK)
+        detail::raise(store_->db(), rc, Context{displayName(), QStringLiteral("read"), {}});
+    return st;
+}
+
+// The fetch statement reads the version and the "hot" fields: those read so far. A scan
+// that reads three fields of a 250-field record makes SQLite decode those three only.
 sqlite3_stmt *Table::fetchStatement()
 {
-    if (fetch_ && fetchDb_ == store_->db()) {
+    if (fetch_ && fetchDb_ == store_->db() && !hotChanged_) {
         sqlite3_reset(fetch_);
         return fetch_;
     }
-    finalizeFetch();
-    QStringList cols;
-    for (int f = 0; f < storedFieldCount(); ++f)
-        cols << column(f);
-    const QString text = QStringLiteral("SELECT korvel_version%1%2 FROM %3 WHERE korvel_id = ?")
-                             .arg(cols.isEmpty() ? QString() : QStringLiteral(", "), cols.join(QStringLiteral(", ")),
-                                  store_->records());
-    const QByteArray utf8 = text.toUtf8();
-    const int rc = sqlite3_prepare_v3(store_->db(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &fetch_, nullptr);
-    if (rc != SQLITE_OK)
-        detail::raise(store_->db(), rc, Context{displayName(), QStringLiteral("read"), {}});
+    if (fetch_)
+        sqlite3_finalize(fetch_);
+    fetch_ = nullptr;
+    QString cols;
+    for (size_t i = 0; i < hot_.size(); ++i)
+        cols += QStringLiteral(", ") + quoted_[size_t(hot_[i])];
+    fetch_ = prepareOwn(QStringLiteral("SELECT korvel_version%1 FROM %2 WHERE korvel_id = ?").arg(cols, store_->records()));
     fetchDb_ = store_->db();
+    fetchHot_ = hot_;
+    std::fill(hotColumn_.begin(), hotColumn_.end(), -1);
+    for (size_t i = 0; i < fetchHot_.size(); ++i)
+        hotColumn_[size_t(fetchHot_[i])] = int(i) + 1;
+    hotChanged_ = false;
     return fetch_;
 }
 
@@ -401,16 +426,88 @@ void Table::finalizeFetch()
         sqlite3_finalize(fetch_);
     fetch_ = nullptr;
     fetchDb_ = nullptr;
+    if (stream_)
+        sqlite3_finalize(stream_);
+    stream_ = nullptr;
+    streamDb_ = nullptr;
+    streaming_ = false;
+    selectBinds_.reset();
+}
+
+void Table::endStream()
+{
+    if (lazy_ && lazy_ == stream_)
+        doRelease(); // the current record keeps its values
+    else if (stream_ && streaming_)
+        sqlite3_reset(stream_);
+    streaming_ = false;
+}
+
+// Moving forward from the first record of the view reads the records with one statement
+// in view order, as a plain SQLite scan does; any other move looks the record up by id.
+bool Table::fetchFromStream(qint64 ref)
+{
+    constexpr int kMaxSkip = 32; // a stream starts near the top of the view only
+    const Context ctx{displayName(), QStringLiteral("read"), {}};
+    const int pos = fetchPosition();
+    const auto &rows = viewRows();
+    if (!streaming_) {
+        if (!selectBinds_ || pos < 0 || pos > kMaxSkip || pos >= int(rows.size()) || rows[size_t(pos)] != ref)
+            return false;
+        if (!stream_ || streamDb_ != store_->db() || streamHot_ != hot_ || streamTail_ != selectTail_) {
+            if (stream_)
+                sqlite3_finalize(stream_);
+            stream_ = nullptr;
+            QString cols;
+            for (int f : hot_)
+                cols += QStringLiteral(", ") + quoted_[size_t(f)];
+            stream_ = prepareOwn(QStringLiteral("SELECT korvel_id, korvel_version%1%2").arg(cols, selectTail_));
+            streamDb_ = store_->db();
+            streamHot_ = hot_;
+            streamTail_ = selectTail_;
+            streamColumn_.assign(columns_.size(), -1);
+            for (size_t i = 0; i < streamHot_.size(); ++i)
+                streamColumn_[size_t(streamHot_[i])] = int(i) + 2;
+        }
+        sqlite3_reset(stream_);
+        sqlite3_clear_bindings(stream_);
+        selectBinds_->apply(stream_);
+        streaming_ = true;
+        for (int i = 0; i < pos; ++i) {
+            if (!detail::step(store_->db(), stream_, ctx) || sqlite3_column_int64(stream_, 0) != rows[size_t(i)]) {
+                endStream();
+                return false;
+            }
+        }
+    }
+    if (detail::step(store_->db(), stream_, ctx) && sqlite3_column_int64(stream_, 0) == ref) {
+        version_ = sqlite3_column_int64(stream_, 1);
+        lazy_ = stream_;
+        lazyColumn_ = &streamColumn_;
+        return true;
+    }
+    endStream();
+    return false;
 }
 
 bool Table::doFetch(qint64 ref, bool complete)
 {
-    if (lazy_) { // the buffer is about to be replaced: no need to decode the old record
-        sqlite3_reset(lazy_);
-        lazy_ = nullptr;
+    if (streamBroken_) {
+        streamBroken_ = false;
+        endStream();
     }
+    if (lazy_ && lazy_ != stream_) { // the buffer is about to be replaced: no need to decode the old record
+        sqlite3_reset(lazy_);
+    }
+    lazy_ = nullptr;
     const Context ctx{displayName(), QStringLiteral("read"), {}};
     store_->beginRead();
+    if (!complete && fetchFromStream(ref)) {
+        markUnloaded();
+        lazyRef_ = ref;
+        return true;
+    }
+    endStream();
     sqlite3_stmt *st = fetchStatement();
     sqlite3_bind_int64(st, 1, ref);
     if (!detail::step(store_->db(), st, ctx)) {
@@ -420,6 +517,8 @@ bool Table::doFetch(qint64 ref, bool complete)
     version_ = sqlite3_column_int64(st, 0);
     markUnloaded();
     lazy_ = st;
+    lazyColumn_ = &hotColumn_;
+    lazyRef_ = ref;
     if (complete)
         doRelease();
     return true;
@@ -429,18 +528,71 @@ QVariant Table::doLoad(int field)
 {
     if (!lazy_)
         return QVariant();
-    return detail::readValue(lazy_, field + 1, fieldDef(field).type);
+    const int col = (*lazyColumn_)[size_t(field)];
+    if (col > 0)
+        return detail::readValue(lazy_, col, fieldDef(field).type);
+    // A field not read before: from now on the fetch statements bring it too, and a scan
+    // restarts its stream with it on the next move.
+    if (hotColumn_[size_t(field)] < 0 && std::find(hot_.begin(), hot_.end(), field) == hot_.end()) {
+        hot_.push_back(field);
+        hotChanged_ = true;
+        if (lazy_ == stream_)
+            streamBroken_ = true;
+    }
+    const Context ctx{displayName(), QStringLiteral("read"), fieldDef(field).name};
+    sqlite3_stmt *st = store_->prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?").arg(quoted_[size_t(field)], store_->records()), ctx);
+    sqlite3_bind_int64(st, 1, lazyRef_);
+    QVariant v;
+    if (detail::step(store_->db(), st, ctx))
+        v = detail::readValue(st, 0, fieldDef(field).type);
+    sqlite3_reset(st);
+    return v;
+}
+
+void Table::doDrop()
+{
+    if (lazy_)
+        sqlite3_reset(lazy_);
+    if (lazy_ == stream_)
+        streaming_ = false;
+    lazy_ = nullptr;
 }
 
 void Table::doRelease()
 {
     if (!lazy_)
         return;
-    for (int f = 0; f < storedFieldCount(); ++f)
-        if (!bufferLoaded(f))
-            setBufferValue(f, detail::readValue(lazy_, f + 1, fieldDef(f).type));
+    bool cold = false;
+    for (int f = 0; f < storedFieldCount(); ++f) {
+        if (bufferLoaded(f))
+            continue;
+        const int col = (*lazyColumn_)[size_t(f)];
+        if (col > 0)
+            setBufferValue(f, detail::readValue(lazy_, col, fieldDef(f).type));
+        else
+            cold = true;
+    }
     sqlite3_reset(lazy_);
+    if (lazy_ == stream_)
+        streaming_ = false;
     lazy_ = nullptr;
+    if (!cold)
+        return;
+    const Context ctx{displayName(), QStringLiteral("read"), {}};
+    QStringList cols;
+    for (int f = 0; f < storedFieldCount(); ++f)
+        cols << quoted_[size_t(f)];
+    sqlite3_stmt *st = store_->prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?").arg(cols.join(QStringLiteral(", ")), store_->records()),
+        ctx);
+    sqlite3_bind_int64(st, 1, lazyRef_);
+    if (detail::step(store_->db(), st, ctx)) {
+        for (int f = 0; f < storedFieldCount(); ++f)
+            if (!bufferLoaded(f))
+                setBufferValue(f, detail::readValue(st, f, fieldDef(f).type));
+    }
+    sqlite3_reset(st);
 }
 
 void Table::releaseReader()
@@ -518,29 +670,34 @@ qint64 Table::doInsert()
     qint64 id = 0;
     std::vector<int> autoFields; // those the table numbers itself (not given a value)
     for (int f = 0; f < storedFieldCount(); ++f)
-        if (fieldDef(f).type == FieldType::AutoInc && bufferValue(f).isNull())
+        if (fieldDef(f).type == FieldType::AutoInc && !bufferValue(f).isValid())
             autoFields.push_back(f);
     try {
         store_->write(QStringLiteral("post"), [&] {
             const Context ctx{displayName(), QStringLiteral("post"), {}};
             for (int f : autoFields)
-                if (bufferValue(f).isNull())
+                if (!bufferValue(f).isValid())
                     setBufferValue(f, int(store_->nextAutoInc(columns_[size_t(f)], ctx)));
             checkNullKeys(layout.primaryKey, std::nullopt, "key");
             for (const IndexDef &ix : layout.indexes)
                 if (ix.unique)
                     checkNullKeys(ix.fields, std::nullopt, "unique index value");
-            QStringList cols, marks;
-            for (int f = 0; f < storedFieldCount(); ++f) {
-                cols << column(f);
-                marks << QStringLiteral("?");
+            if (insertGeneration_ != store_->routeGeneration() || insertSql_.isEmpty()) {
+                QStringList cols, marks;
+                for (int f = 0; f < storedFieldCount(); ++f) {
+                    cols << column(f);
+                    marks << QStringLiteral("?");
+                }
+                insertSql_ = QStringLiteral("INSERT INTO %1(korvel_id, korvel_version%2%3) VALUES(?, 1%2%4)")
+                                 .arg(store_->records(), cols.isEmpty() ? QString() : QStringLiteral(", "),
+                                      cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                insertGeneration_ = store_->routeGeneration();
             }
-            const QString text = QStringLiteral("INSERT INTO %1(korvel_version%2%3) VALUES(1%2%4)")
-                                     .arg(store_->records(), cols.isEmpty() ? QString() : QStringLiteral(", "),
-                                          cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-            sqlite3_stmt *st = store_->prepare(text, ctx);
+            const qint64 newId = store_->nextRecordId(ctx);
+            sqlite3_stmt *st = store_->prepare(insertSql_, ctx);
+            sqlite3_bind_int64(st, 1, newId);
             for (int f = 0; f < storedFieldCount(); ++f)
-                detail::bindValue(st, f + 1, fieldDef(f).type, bufferValue(f));
+                detail::bindValue(st, f + 2, fieldDef(f).type, bufferValue(f));
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) {
                 sqlite3_reset(st);
@@ -551,7 +708,7 @@ qint64 Table::doInsert()
                 detail::raise(store_->db(), rc, ctx);
             }
             sqlite3_reset(st);
-            id = sqlite3_last_insert_rowid(store_->db());
+            id = newId;
         });
     } catch (...) {
         for (int f : autoFields)

@@ -51,6 +51,7 @@ private:
     bool doFetch(qint64 ref, bool complete) override;
     QVariant doLoad(int field) override;
     void doRelease() override;
+    void doDrop() override;
     qint64 doInsert() override;
     void doUpdate(qint64 ref) override;
     void doDelete(qint64 ref) override;
@@ -62,6 +63,9 @@ private:
     void viewWhere(const View &view, Sql &sql) const;
     void checkNullKeys(const QStringList &keyFields, std::optional<qint64> self, const char *what);
     sqlite3_stmt *fetchStatement();
+    sqlite3_stmt *prepareOwn(const QString &text);
+    bool fetchFromStream(qint64 ref);
+    void endStream();
     void finalizeFetch();
 
     QString folder_, tableName_;
@@ -69,9 +73,24 @@ private:
     std::shared_ptr<detail::TableStore> store_;
     std::vector<int> columns_; // layout position of each stored dataset field
     qint64 version_ = 0;
+    std::vector<QString> quoted_; // quoted column name of each stored dataset field
+    std::vector<int> hot_, fetchHot_, hotColumn_;
+    bool hotChanged_ = true;
     sqlite3_stmt *lazy_ = nullptr;
+    qint64 lazyRef_ = 0;
+    const std::vector<int> *lazyColumn_ = nullptr; // field -> column of lazy_, or -1
+    // The forward scan in view order.
+    sqlite3_stmt *stream_ = nullptr;
+    sqlite3 *streamDb_ = nullptr;
+    bool streaming_ = false;
+    std::vector<int> streamHot_, streamColumn_;
+    QString selectTail_, streamTail_;
+    std::shared_ptr<Sql> selectBinds_;
+    bool streamBroken_ = false;
     sqlite3_stmt *fetch_ = nullptr;
     sqlite3 *fetchDb_ = nullptr;
+    QString insertSql_;
+    int insertGeneration_ = -1;
 };
 
 } // namespace platform::db

@@ -104,7 +104,7 @@ void writeSchema(Connection &c, const TableLayout &layout)
         cols << quoteIdent(f.name);
     }
     sqlite3_reset(st);
-    c.exec(QStringLiteral("CREATE TABLE records(korvel_id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    c.exec(QStringLiteral("CREATE TABLE records(korvel_id INTEGER PRIMARY KEY, "
                           "korvel_version INTEGER NOT NULL DEFAULT 1%1%2)")
                .arg(cols.isEmpty() ? QString() : QStringLiteral(", "), cols.join(QStringLiteral(", "))),
            ctx);

@@ -65,8 +65,15 @@ void Transaction::commit()
     if (!active_)
         throw DbError(QStringLiteral("The transaction is not active"), QString(), QString(), QStringLiteral("commit"));
     const Context ctx{stores_.front()->name(), QStringLiteral("commit"), {}};
-    for (const auto &s : stores_)
-        s->releaseReaders();
+    try {
+        for (const auto &s : stores_) {
+            s->releaseReaders();
+            s->flushCounters(ctx);
+        }
+    } catch (...) {
+        rollback();
+        throw;
+    }
     const int rc = sqlite3_exec(conn_->handle(), "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(conn_->handle()));

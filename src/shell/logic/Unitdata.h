@@ -22,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -116,6 +117,21 @@ private:
 
     QString folder_;
     std::vector<Table *> tables_;
+
+    // Fields the pay-sheet calculation reads and writes, found once per open dataset.
+    struct PaySheetFields
+    {
+        platform::db::Dataset *dataset = nullptr;
+        bool valid = false;
+        std::array<platform::db::Field *, 10> hoev{}, tarief{}, bedrag{}, bedr{};
+        platform::db::Field *totHoev1 = nullptr, *bv = nullptr, *ov = nullptr, *sv = nullptr, *mv = nullptr,
+                            *ureGewerk = nullptr, *sickCalc = nullptr, *sickBal = nullptr,
+                            *personeelHoev = nullptr, *asv = nullptr, *totVerd = nullptr, *kontver = nullptr,
+                            *totAft = nullptr, *netto = nullptr, *nKleing = nullptr, *finalTariff = nullptr,
+                            *leaveHrs = nullptr, *costingAmount = nullptr;
+    };
+    std::unique_ptr<PaySheetFields> paySheetFields_;
+    PaySheetFields &paySheetFields(platform::db::Dataset &d);
 };
 
 extern TFormdata *Formdata;

@@ -33,22 +33,70 @@ void setOptional(Field &f, const std::optional<double> &v)
 
 } // namespace
 
+TFormdata::PaySheetFields &TFormdata::paySheetFields(Dataset &d)
+{
+    if (!paySheetFields_)
+        paySheetFields_ = std::make_unique<PaySheetFields>();
+    PaySheetFields &c = *paySheetFields_;
+    if (c.valid && c.dataset == &d)
+        return c;
+    if (c.dataset != &d) {
+        if (c.dataset)
+            disconnect(c.dataset, nullptr, this, nullptr);
+        // Field references last while the dataset stays open.
+        connect(&d, &Dataset::activeChanged, this, [this] { paySheetFields_->valid = false; });
+        connect(&d, &QObject::destroyed, this, [this] {
+            paySheetFields_->dataset = nullptr;
+            paySheetFields_->valid = false;
+        });
+    }
+    c.dataset = &d;
+    const auto f = [&d](const QString &name) { return &d.fieldByName(name); };
+    for (int i = 1; i <= 10; ++i) {
+        c.hoev[size_t(i - 1)] = f(numbered("Hoev", i));
+        c.tarief[size_t(i - 1)] = f(numbered("Tarief", i));
+        c.bedrag[size_t(i - 1)] = f(numbered("Bedrag", i));
+        c.bedr[size_t(i - 1)] = f(numbered("Bedr", i));
+    }
+    c.totHoev1 = f(QStringLiteral("TotHoev1"));
+    c.bv = f(QStringLiteral("BV"));
+    c.ov = f(QStringLiteral("OV"));
+    c.sv = f(QStringLiteral("SV"));
+    c.mv = f(QStringLiteral("MV"));
+    c.ureGewerk = f(QStringLiteral("UreGewerk"));
+    c.sickCalc = f(QStringLiteral("SickCalc"));
+    c.sickBal = f(QStringLiteral("SickBal"));
+    c.personeelHoev = f(QStringLiteral("PersoneelHoev"));
+    c.asv = f(QStringLiteral("ASV"));
+    c.totVerd = f(QStringLiteral("TotVerd"));
+    c.kontver = f(QStringLiteral("Kontver"));
+    c.totAft = f(QStringLiteral("TotAft"));
+    c.netto = f(QStringLiteral("Netto"));
+    c.nKleing = f(QStringLiteral("NKleing"));
+    c.finalTariff = f(QStringLiteral("FinalTariff"));
+    c.leaveHrs = f(QStringLiteral("LeaveHrs"));
+    c.costingAmount = f(QStringLiteral("CostingAmount"));
+    c.valid = true;
+    return c;
+}
+
 void TFormdata::Table16CalcFields(Dataset &d)
 {
+    const PaySheetFields &c = paySheetFields(d);
     shell::PaySheetInput in;
-    for (int i = 1; i <= 10; ++i) {
-        in.hoev[size_t(i - 1)] = d.fieldByName(numbered("Hoev", i)).asFloat();
-        in.tarief[size_t(i - 1)] = d.fieldByName(numbered("Tarief", i)).asFloat();
-        in.bedrag[size_t(i - 1)] = d.fieldByName(numbered("Bedrag", i)).asFloat();
+    for (size_t i = 0; i < 10; ++i) {
+        in.hoev[i] = c.hoev[i]->asFloat();
+        in.tarief[i] = c.tarief[i]->asFloat();
+        in.bedrag[i] = c.bedrag[i]->asFloat();
     }
     for (int line = 1; line <= 20; ++line)
         in.money[size_t(line - 1)] = shell::PayLineFlags[line].money;
-    in.totHoev1 = d.fieldByName(QStringLiteral("TotHoev1")).asFloat();
-    in.bv = d.fieldByName(QStringLiteral("BV")).asFloat();
-    in.ov = d.fieldByName(QStringLiteral("OV")).asFloat();
-    in.sv = d.fieldByName(QStringLiteral("SV")).asFloat();
-    in.mv = d.fieldByName(QStringLiteral("MV")).asFloat();
-    in.ureGewerk = d.fieldByName(QStringLiteral("UreGewerk")).asFloat();
+    in.totHoev1 = c.totHoev1->asFloat();
+    in.bv = c.bv->asFloat();
+    in.ov = c.ov->asFloat();
+    in.sv = c.sv->asFloat();
+    in.mv = c.mv->asFloat();
+    in.ureGewerk = c.ureGewerk->asFloat();
     in.masterOpen = Table12.active();
     if (in.masterOpen) {
         in.werksure = Table12.fieldByName(QStringLiteral("Werksure")).asFloat();
@@ -64,20 +112,20 @@ void TFormdata::Table16CalcFields(Dataset &d)
 
     const shell::PaySheetAmounts out = shell::calculatePaySheet(in);
 
-    d.fieldByName(QStringLiteral("SickCalc")).setAsFloat(out.sickCalc);
-    d.fieldByName(QStringLiteral("SickBal")).setAsFloat(out.sickBal);
-    setOptional(d.fieldByName(QStringLiteral("PersoneelHoev")), out.personeelHoev);
-    setOptional(d.fieldByName(QStringLiteral("ASV")), out.asv);
-    for (int i = 1; i <= 10; ++i)
-        d.fieldByName(numbered("Bedr", i)).setAsFloat(out.bedr[size_t(i - 1)]);
-    d.fieldByName(QStringLiteral("TotVerd")).setAsFloat(out.totVerd);
-    d.fieldByName(QStringLiteral("Kontver")).setAsFloat(out.kontver);
-    d.fieldByName(QStringLiteral("TotAft")).setAsFloat(out.totAft);
-    d.fieldByName(QStringLiteral("Netto")).setAsFloat(out.netto);
-    setOptional(d.fieldByName(QStringLiteral("NKleing")), out.nKleing);
-    setOptional(d.fieldByName(QStringLiteral("FinalTariff")), out.finalTariff);
-    setOptional(d.fieldByName(QStringLiteral("LeaveHrs")), out.leaveHrs);
-    setOptional(d.fieldByName(QStringLiteral("CostingAmount")), out.costingAmount);
+    c.sickCalc->setAsFloat(out.sickCalc);
+    c.sickBal->setAsFloat(out.sickBal);
+    setOptional(*c.personeelHoev, out.personeelHoev);
+    setOptional(*c.asv, out.asv);
+    for (size_t i = 0; i < 10; ++i)
+        c.bedr[i]->setAsFloat(out.bedr[i]);
+    c.totVerd->setAsFloat(out.totVerd);
+    c.kontver->setAsFloat(out.kontver);
+    c.totAft->setAsFloat(out.totAft);
+    c.netto->setAsFloat(out.netto);
+    setOptional(*c.nKleing, out.nKleing);
+    setOptional(*c.finalTariff, out.finalTariff);
+    setOptional(*c.leaveHrs, out.leaveHrs);
+    setOptional(*c.costingAmount, out.costingAmount);
 }
 
 void TFormdata::Table16BeforeEdit(Dataset &d)

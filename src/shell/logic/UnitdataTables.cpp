@@ -4,6 +4,7 @@
 
 #include "shell/logic/TableSet.h"
 
+#include "platform/core/Codec.h"
 #include "platform/core/Paths.h"
 
 #include <QFile>
@@ -74,6 +75,8 @@ TFormdata::TFormdata(QObject *parent) : QObject(parent)
 
 TFormdata::~TFormdata()
 {
+    if (paySheetFields_ && paySheetFields_->dataset)
+        disconnect(paySheetFields_->dataset, nullptr, this, nullptr);
     // Details go before their masters.
     for (auto it = tables_.rbegin(); it != tables_.rend(); ++it)
         (*it)->clearMasterLink();
@@ -303,7 +306,7 @@ void TFormdata::FormCreate(const QString &homeFolder)
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
-    NetFileDir = QString::fromLocal8Bit(line);
+    NetFileDir = platform::core::fromWindows1252(line);
 }
 
 void TFormdata::setPayrollFolder(const QString &folder)

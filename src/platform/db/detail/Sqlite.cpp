@@ -43,6 +43,9 @@ Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Con
     }
     sqlite3_extended_result_codes(db_, 1);
     setLockWait(lockWaitMs);
+    // 16 MB of page cache per connection: a year's pay-sheet history stays in memory while
+    // it is written, instead of spilling pages to disk in the middle of a transaction.
+    sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
 }
 
 Connection::~Connection()

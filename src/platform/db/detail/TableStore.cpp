@@ -174,6 +174,10 @@ void TableStore::routeTo(Connection *conn, const QString &schema)
         t->routeChanged();
     routed_ = conn;
     schema_ = schema;
+    ++generation_;
+    autoIncSql_.clear();
+    counters_.clear();
+    lastId_.reset();
 }
 
 void TableStore::unroute(bool rolledBack)
@@ -182,6 +186,10 @@ void TableStore::unroute(bool rolledBack)
         t->routeChanged();
     routed_ = nullptr;
     schema_ = QStringLiteral("main");
+    ++generation_;
+    autoIncSql_.clear();
+    counters_.clear();
+    lastId_.reset();
     if (rolledBack)
         for (Table *t : tables_)
             t->reloadAfterRollback();
@@ -207,23 +215,76 @@ void TableStore::write(const QString &operation, const std::function<void()> &f)
 
 qint64 TableStore::nextAutoInc(int layoutField, const Context &ctx)
 {
-    const QString key = QStringLiteral("autoinc:") + layout_.fields[layoutField].name;
-    sqlite3_stmt *st = prepare(QStringLiteral("SELECT value FROM %1 WHERE key = ?").arg(qualified(QStringLiteral("meta"))), ctx);
-    const QByteArray k = key.toUtf8();
-    sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
-    qint64 last = step(db(), st, ctx) ? sqlite3_column_int64(st, 0) : 0;
+    if (routed_) {
+        auto c = counters_.find(layoutField);
+        if (c != counters_.end())
+            return ++*c;
+    }
+    // The next number is above both the stored counter and the highest value held.
+    auto it = autoIncSql_.find(layoutField);
+    if (it == autoIncSql_.end())
+        it = autoIncSql_.insert(layoutField,
+                                QStringLiteral("SELECT max(coalesce((SELECT value FROM %1 WHERE key = ?1), 0), "
+                                               "coalesce((SELECT max(%2) FROM %3), 0)) + 1")
+                                    .arg(qualified(QStringLiteral("meta")),
+                                         quoteIdent(layout_.fields[layoutField].name), records()));
+    sqlite3_stmt *st = prepare(*it, ctx);
+    const QByteArray key = QByteArrayLiteral("autoinc:") + layout_.fields[layoutField].name.toUtf8();
+    sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    const qint64 next = step(db(), st, ctx) ? sqlite3_column_int64(st, 0) : 1;
     sqlite3_reset(st);
-    st = prepare(QStringLiteral("SELECT max(%1) FROM %2").arg(quoteIdent(layout_.fields[layoutField].name), records()), ctx);
-    if (step(db(), st, ctx))
-        last = std::max(last, qint64(sqlite3_column_int64(st, 0)));
-    sqlite3_reset(st);
-    const qint64 next = last + 1;
-    st = prepare(QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES(?, ?)").arg(qualified(QStringLiteral("meta"))), ctx);
-    sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    if (routed_) {
+        counters_.insert(layoutField, next);
+        return next;
+    }
+    st = prepare(QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES(?, ?)").arg(qualified(QStringLiteral("meta"))),
+                 ctx);
+    sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(st, 2, next);
     step(db(), st, ctx);
     sqlite3_reset(st);
     return next;
+}
+
+qint64 TableStore::nextRecordId(const Context &ctx)
+{
+    if (routed_ && lastId_)
+        return ++*lastId_;
+    sqlite3_stmt *st = prepare(QStringLiteral("SELECT max(coalesce((SELECT value FROM %1 WHERE key = 'lastid'), 0), "
+                                              "coalesce((SELECT max(korvel_id) FROM %2), 0)) + 1")
+                                   .arg(qualified(QStringLiteral("meta")), records()),
+                               ctx);
+    const qint64 next = step(db(), st, ctx) ? sqlite3_column_int64(st, 0) : 1;
+    sqlite3_reset(st);
+    if (routed_) {
+        lastId_ = next;
+        return next;
+    }
+    st = prepare(QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES('lastid', ?)").arg(qualified(QStringLiteral("meta"))),
+                 ctx);
+    sqlite3_bind_int64(st, 1, next);
+    step(db(), st, ctx);
+    sqlite3_reset(st);
+    return next;
+}
+
+void TableStore::flushCounters(const Context &ctx)
+{
+    const QString sql =
+        QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES(?, ?)").arg(qualified(QStringLiteral("meta")));
+    auto put = [&](const QByteArray &key, qint64 value) {
+        sqlite3_stmt *st = prepare(sql, ctx);
+        sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, value);
+        step(db(), st, ctx);
+        sqlite3_reset(st);
+    };
+    for (auto c = counters_.cbegin(); c != counters_.cend(); ++c)
+        put(QByteArrayLiteral("autoinc:") + layout_.fields[c.key()].name.toUtf8(), c.value());
+    if (lastId_)
+        put(QByteArrayLiteral("lastid"), *lastId_);
+    counters_.clear();
+    lastId_.reset();
 }
 
 } // namespace platform::db::detail

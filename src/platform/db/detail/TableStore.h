@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace platform::db::detail {
 //   fields(pos, name, type)             the layout, type letters as the layouts write them
 //   indexes(pos, name, fields, ...)     pos 0 is the primary key (name ""), then secondaries
 //   records(korvel_id, korvel_version, <fields in stored order>)
-// korvel_id keeps insertion order and never repeats; korvel_version counts the writes of a
+// korvel_id keeps insertion order and never repeats (meta "lastid" remembers the highest given); korvel_version counts the writes of a
 // record, so a post can tell that someone else changed the record since it was read.
 constexpr const char *kFormat = "korvel-table";
 constexpr int kFormatVersion = 1;
@@ -68,6 +69,11 @@ public:
     void tablesChanged();        // table objects reread (after emptying)
 
     qint64 nextAutoInc(int layoutField, const Context &ctx);
+    qint64 nextRecordId(const Context &ctx); // for korvel_id
+    // Inside a transaction the counters are kept here and written once, before the commit.
+    void flushCounters(const Context &ctx);
+    // Changes whenever the store is routed elsewhere; SQL texts cached against it stay valid.
+    int routeGeneration() const { return generation_; }
     void setLockWait(int ms) { own_->setLockWait(ms); }
 
 private:
@@ -78,6 +84,11 @@ private:
     TableLayout layout_;
     std::vector<Table *> tables_;
     bool reading_ = false;
+    int generation_ = 0;
+    QHash<int, QString> autoIncSql_;
+    QHash<int, qint64> counters_; // while routed: the last number given, not yet written
+    std::optional<qint64> lastId_; // likewise for korvel_id
+    qint64 nextCounter(const QString &key, const QString &maxSql, const Context &ctx, std::optional<qint64> &cache);
     QObject timerContext_;
 };
 

@@ -69,6 +69,28 @@ QVariant canonical(const FieldDef &field, const QVariant &in)
     if (!in.isValid() || in.isNull())
         return {};
     const int typeId = in.metaType().id();
+    // Values that have the form already (the usual case) pass as they are.
+    switch (field.type) {
+    case FieldType::Number:
+    case FieldType::Money:
+        if (typeId == QMetaType::Double)
+            return in;
+        break;
+    case FieldType::Short:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (typeId == QMetaType::Int) {
+            const int x = *static_cast<const int *>(in.constData());
+            if (field.type != FieldType::Short || (x >= -32768 && x <= 32767))
+                return in;
+        }
+        break;
+    case FieldType::Alpha:
+        if (typeId == QMetaType::QString && static_cast<const QString *>(in.constData())->size() <= field.size)
+            return in;
+        break;
+    default: break;
+    }
     const bool isText = typeId == QMetaType::QString;
     switch (field.type) {
     case FieldType::Alpha: {
@@ -220,19 +242,24 @@ void bindValue(sqlite3_stmt *stmt, int index, FieldType type, const QVariant &v)
         sqlite3_bind_null(stmt, index);
         return;
     }
+    const int id = v.metaType().id();
     switch (type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
-        const QString s = v.toString();
+        const QString s = id == QMetaType::QString ? *static_cast<const QString *>(v.constData()) : v.toString();
         sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
         return;
     }
     case FieldType::Short:
     case FieldType::Integer:
-    case FieldType::AutoInc: sqlite3_bind_int64(stmt, index, v.toLongLong()); return;
+    case FieldType::AutoInc:
+        sqlite3_bind_int64(stmt, index, id == QMetaType::Int ? *static_cast<const int *>(v.constData()) : v.toLongLong());
+        return;
     case FieldType::Logical: sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0); return;
     case FieldType::Number:
-    case FieldType::Money: sqlite3_bind_double(stmt, index, v.toDouble()); return;
+    case FieldType::Money:
+        sqlite3_bind_double(stmt, index, id == QMetaType::Double ? *static_cast<const double *>(v.constData()) : v.toDouble());
+        return;
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::DateTime: {
