@@ -308,3 +308,52 @@ TEST_F(FormsTest, NoToEitherRestoreQuestionRestoresNothing)
     EXPECT_TRUE(lines.contains(QStringLiteral("information: Restoring of selected payroll complete")));
     EXPECT_EQ(testsupport::readFile(joinPath(h.payroll, QStringLiteral("Notas.txt"))), QByteArray("oud"));
 }
+
+TEST_F(FormsTest, CompanyWithoutANameIsAskedForOneAndDecliningClosesThePayroll)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 3}});
+    const auto setCompany = [&](const QString &name) {
+        platform::db::Table firma(h.payroll, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        firma.first();
+        firma.edit();
+        firma.fieldByName(QStringLiteral("FirmaNaam")).setAsString(name);
+        firma.post();
+    };
+    const auto open = [&](ScriptedUi &ui, int &birthdays) {
+        TOpenBoxdir::showBirthdays = [&](QWidget *) { ++birthdays; };
+        ui.onForm(QStringLiteral("TPasswordDlg"), typePassword(QStringLiteral("geheim")));
+        ui.onForm(QStringLiteral("TOpenBoxdir"), [](QDialog &d) {
+            static_cast<TOpenBoxdir &>(d).StelList->topLevelItem(0)->setSelected(true);
+            click(d, QStringLiteral("OKButton"));
+        });
+        click(*main, QStringLiteral("BitBtn3"));
+    };
+
+    setCompany(QString());
+    {
+        ScriptedUi ui;
+        ui.cancelText();
+        int birthdays = 0;
+        open(ui, birthdays);
+        EXPECT_TRUE(ui.lines().contains(QStringLiteral("warning: Geen firma naam is gespesifiseer nie - stel reg")))
+            << ui.lines().join('|').toStdString();
+        EXPECT_EQ(birthdays, 0);
+        EXPECT_EQ(main->Stelsel(), QString()); // closed again by the caller
+        EXPECT_TRUE(main->ButtonPanel->isHidden());
+    }
+    {
+        ScriptedUi ui;
+        ui.answerText(QStringLiteral("Nuwe Firma"));
+        int birthdays = 0;
+        open(ui, birthdays);
+        EXPECT_EQ(birthdays, 1);
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Nuwe Firma"));
+        EXPECT_EQ(main->Stelsel(), QStringLiteral("Payroll"));
+        EXPECT_FALSE(main->GeenFirma);
+    }
+    platform::db::Table firma(h.payroll, QStringLiteral("FIRMA.DB"));
+    firma.open();
+    firma.first();
+    EXPECT_EQ(firma.fieldByName(QStringLiteral("FirmaNaam")).asString(), QStringLiteral("Nuwe Firma"));
+}
