@@ -127,3 +127,24 @@ TEST_F(DataModuleTest, CalculatedAmountsOfTheTableObject)
     EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Bedr1")).asFloat(), 150.03);
     dm->Table16.cancel();
 }
+
+TEST_F(DataModuleTest, PaySheetDeleteWritesTheCardIntoTheMasterRecordBeingEdited)
+{
+    dm->Table12.open();
+    dm->Table12.append();
+    dm->Table12.fieldByName(QStringLiteral("Nommer")).setAsInteger(2);
+    dm->Table12.post();
+    dm->Table16.open();
+    putPaySheet(*dm, 2, {{"Magneetnr", "CARD-9"}});
+    dm->Table12.edit();
+    dm->Table12.fieldByName(QStringLiteral("Werksure")).setAsFloat(45);
+    shell::AccessLevel = 3;
+    dm->Table16.deleteRecord();
+    EXPECT_EQ(dm->Table12.state(), DatasetState::Browse);
+    platform::db::Table check(payroll, QStringLiteral("AANSTEL.DB"));
+    check.open();
+    ASSERT_TRUE(check.findKey({2}));
+    EXPECT_EQ(check.fieldByName(QStringLiteral("Magneetnr")).asString(), QStringLiteral("CARD-9"));
+    EXPECT_DOUBLE_EQ(check.fieldByName(QStringLiteral("Werksure")).asFloat(), 45);
+    EXPECT_EQ(dm->Table16.recordCount(), 0);
+}

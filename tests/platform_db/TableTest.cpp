@@ -26,7 +26,7 @@ TEST(TableTest, TypesAndEmptyValuesRoundTrip)
     Folder f;
     TableLayout l;
     l.fileName = "TYPES.DB";
-    l.fields = {fd("A", "A5"), fd("S", "S"), fd("I", "I"), fd("Inc", "+"), fd("N", "N"), fd("Money", "$"),
+    l.fields = {fd("A", "A5"), fd("S", "S"), fd("I", "I"), fd("Inc", "+"), fd("N", "N"),   fd("Money", "$"),
                 fd("L", "L"),  fd("D", "D"), fd("T", "T"), fd("DT", "DT"), fd("M", "M10"), fd("G", "G")};
     f.create(l);
     Table t(f.path(), "types.db"); // found without regard to case
@@ -68,6 +68,7 @@ TEST(TableTest, TypesAndEmptyValuesRoundTrip)
     EXPECT_EQ(t.fieldByName("M").asString().size(), 5000);
     EXPECT_EQ(t.fieldByName("G").asBytes(), QByteArray("\x00\x01\xff", 3));
     EXPECT_DOUBLE_EQ(t.fieldByName("D").asFloat(), 45351.0); // day number of 2024-02-29
+    EXPECT_DOUBLE_EQ(t.fieldByName("T").asFloat() * 24, 7.5 + 15.0 / 3600); // hours as a day fraction
 
     t.next(); // all empty
     for (int i = 0; i < t.fieldCount(); ++i) {
@@ -385,7 +386,8 @@ TEST(TableScanTest, EditingEveryRecordOfAScanInATransactionVisitsEachOnce)
     int n = 0;
     for (check.first(); !check.eof(); check.next()) {
         ++n;
-        EXPECT_DOUBLE_EQ(check.fieldByName("BV").asFloat(), 10.0 * check.fieldByName("KlokNr").asInteger() + 1);
+        EXPECT_DOUBLE_EQ(check.fieldByName("BV").asFloat(),
+                         10.0 * check.fieldByName("KlokNr").asInteger() + 1);
     }
     EXPECT_EQ(n, 50);
 }

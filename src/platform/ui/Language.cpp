@@ -94,10 +94,18 @@ QStringList setCaptions(QWidget &form, std::initializer_list<Caption> captions)
 {
     QStringList missing;
     for (const Caption &caption : captions) {
-        QObject *component = findComponent(form, caption.name);
-        const bool done = caption.name.isEmpty()
-                              ? (form.setWindowTitle(caption.text), true)
-                              : component && setCaption(*component, caption.text);
+        bool done = false;
+        if (caption.name.isEmpty()) {
+            form.setWindowTitle(caption.text);
+            done = true;
+        } else if (const qsizetype slash = caption.name.indexOf(QLatin1Char('/')); slash > 0) {
+            // A grid's column: the grid knows how to retitle it.
+            if (QObject *grid = form.findChild<QObject *>(caption.name.left(slash)))
+                QMetaObject::invokeMethod(grid, "setColumnTitle", Q_RETURN_ARG(bool, done),
+                                          Q_ARG(QString, caption.name.mid(slash + 1)), Q_ARG(QString, caption.text));
+        } else if (QObject *component = findComponent(form, caption.name)) {
+            done = setCaption(*component, caption.text);
+        }
         if (!done)
             missing << caption.name;
     }

@@ -19,9 +19,9 @@
 #include <system_error>
 
 #include "platform/core/IoError.h"
+#include "platform/core/Launcher.h"
 #include "platform/core/Paths.h"
 #include "shell/forms/TerugVoering.h"
-#include "shell/logic/Release.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ bool TMainForm::event(QEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == Label11) {
             runCommand(&TMainForm::Label11Click);
             return true;
@@ -128,13 +128,46 @@ void TMainForm::runCommand(void (TMainForm::*command)())
 
 void TMainForm::showCommandError(const std::exception &error)
 {
-    QMessageBox::critical(this, shell::ApplicationTitle, QString::fromLocal8Bit(error.what()));
+    QMessageBox::critical(this, QString(), QString::fromUtf8(error.what()));
 }
 
-void TMainForm::BitBtn5Click() {}
-void TMainForm::BitBtn9Click() {}
-void TMainForm::Label11Click() { close(); }
-void TMainForm::Label12Click() {}
+shell::MainWindowSettings TMainForm::links() const
+{
+    return shell::readMainWindowSettings(
+        platform::core::joinPath(platform::core::programFolder(), shell::MainWindowSettingsFile));
+}
+
+// Starting or opening the outside links reports nothing when it fails.
+
+void TMainForm::BitBtn5Click()
+{
+    const QString utility = links().tableUtility;
+    if (!utility.isEmpty())
+        platform::core::launcher().startProgram(utility, {}, QString(), nullptr);
+}
+
+void TMainForm::BitBtn9Click()
+{
+    const QString document = shell::backupHelpDocument(links(), platform::core::homeFolder());
+    if (!document.isEmpty())
+        platform::core::launcher().openDocument(document, nullptr);
+}
+
+void TMainForm::Label11Click()
+{
+    const QString page = links().upgradesPage;
+    if (!page.isEmpty())
+        platform::core::launcher().openDocument(page, nullptr);
+    close();
+}
+
+void TMainForm::Label12Click()
+{
+    const QString page = links().homePage;
+    if (!page.isEmpty())
+        platform::core::launcher().openDocument(page, nullptr);
+}
+
 void TMainForm::Feedback1Click()
 {
     TTerugVoeringForm form(this);

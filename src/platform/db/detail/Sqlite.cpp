@@ -6,18 +6,33 @@
 
 namespace platform::db::detail {
 
+namespace {
+
+// The lock wait of each open connection, for the text of a lock timeout.
+QHash<sqlite3 *, int> &lockWaits()
+{
+    static QHash<sqlite3 *, int> waits;
+    return waits;
+}
+
+} // namespace
+
 void raise(sqlite3 *db, int rc, const Context &ctx)
 {
     const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        throw LockTimeout(QStringLiteral("Table is locked by another user; gave up waiting"), ctx.table,
-                          ctx.field, ctx.operation);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        const int waited = db ? lockWaits().value(db, -1) : -1;
+        const QString after =
+            waited >= 0 ? QStringLiteral(" after %1 s").arg(waited / 1000.0, 0, 'f', 1) : QString();
+        throw LockTimeout(QStringLiteral("Table is locked by another user; gave up waiting%1").arg(after),
+                          ctx.table, ctx.field, ctx.operation);
+    }
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw KeyViolation(QStringLiteral("Key violation"), ctx.table, ctx.field, ctx.operation);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        throw NotOurTable(QStringLiteral("The file is damaged or not a table file: %1").arg(detail), ctx.table,
-                          ctx.field, ctx.operation);
+        throw NotOurTable(QStringLiteral("The file is damaged or not a table file: %1").arg(detail),
+                          ctx.table, ctx.field, ctx.operation);
     if (primary == SQLITE_READONLY)
         throw DbError(QStringLiteral("The table cannot be written: %1").arg(detail), ctx.table, ctx.field,
                       ctx.operation);
@@ -28,10 +43,18 @@ Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Con
 {
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     switch (mode) {
-    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
-    case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
-    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
-    case Mode::Memory: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY; break;
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::Memory:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY;
+        break;
     }
     const QByteArray file = mode == Mode::Memory ? QByteArray(":memory:") : path.toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
@@ -39,7 +62,8 @@ Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Con
         const QString detail = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, detail), ctx.table, ctx.field, ctx.operation);
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, detail), ctx.table, ctx.field,
+                      ctx.operation);
     }
     sqlite3_extended_result_codes(db_, 1);
     setLockWait(lockWaitMs);
@@ -50,6 +74,7 @@ Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Con
 
 Connection::~Connection()
 {
+    lockWaits().remove(db_);
     clearCache();
     sqlite3_close_v2(db_);
 }
@@ -57,6 +82,7 @@ Connection::~Connection()
 void Connection::setLockWait(int ms)
 {
     lockWaitMs_ = ms;
+    lockWaits().insert(db_, ms);
     sqlite3_busy_timeout(db_, ms);
 }
 
@@ -79,8 +105,8 @@ sqlite3_stmt *Connection::prepare(const QString &sql, const Context &ctx)
     }
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                                      nullptr);
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
     if (rc != SQLITE_OK)
         raise(db_, rc, ctx);
     cache_.insert(sql, stmt);
