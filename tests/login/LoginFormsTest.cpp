@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include "platform/ui/DataControls.h"
 #include "platform/ui/DbGrid.h"
 #include <QTreeWidget>
 
@@ -164,6 +165,16 @@ TEST_F(FormsTest, UsersDialogMasksPasswordsAndRefusesOneAlreadyInUse)
     EXPECT_EQ(nuwe.clear, QString());
     EXPECT_TRUE(platform::secret::checkPassword(QStringLiteral("eie1"), nuwe.hash));
     EXPECT_EQ(gridColumn(*form.DBGrid1, 1)[2], QStringLiteral("**********"));
+
+    // The look-up box lists the five levels and sets the current user's.
+    QComboBox &levels = *form.DBLookupComboBox1;
+    ASSERT_EQ(levels.count(), 5);
+    const int four = levels.findText(QStringLiteral("4"), Qt::MatchStartsWith);
+    ASSERT_GE(four, 0);
+    levels.setCurrentIndex(four);
+    emit levels.activated(four);
+    click(form, QStringLiteral("nbPost"));
+    EXPECT_EQ(usersOf(h.payroll)[2].level, 4);
 }
 
 TEST_F(FormsTest, LeavingUsersDialogWithoutALevel5UserCreatesGebruiker5ThenAsksLogIn)

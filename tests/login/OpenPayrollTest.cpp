@@ -207,4 +207,7 @@ TEST(BackupList, ListsTheFilesNamedForThePayroll)
     for (const shell::BackupFile &b : shell::listPayrollBackups(h.home, QStringLiteral("Payroll")))
         names << b.name;
     EXPECT_EQ(names, (QStringList{"Payroll.ZIP", "Payroll.zip_old"}));
+    EXPECT_THROW(
+        shell::listPayrollBackups(joinPath(h.home, QStringLiteral("weg")), QStringLiteral("Payroll")),
+        platform::core::IoError);
 }
