@@ -27,8 +27,7 @@ QList<TableRow> rowsFor(const TableSpec &spec, const InstallationOptions &option
 {
     QList<TableRow> rows = initialRows(spec.layout.fileName);
     if (spec.layout.fileName.compare(QStringLiteral("WAGWOORD.DB"), Qt::CaseInsensitive) == 0) {
-        TableRow user{{QStringLiteral("Gebruiker"), DefaultUserName},
-                      {QStringLiteral("Toegang"), DefaultUserLevel}};
+        TableRow user{{QStringLiteral("Gebruiker"), DefaultUserName}, {QStringLiteral("Toegang"), DefaultUserLevel}};
         if (!options.defaultPasswordHash.isEmpty())
             user.append({PasswordHashField, options.defaultPasswordHash});
         rows.append(user);
@@ -48,8 +47,7 @@ void writeMarker(const QString &path, const QString &name)
 
 } // namespace
 
-QStringList installationFolders(const TableSpec &spec, const QString &homeFolder,
-                                const QString &programFolder)
+QStringList installationFolders(const TableSpec &spec, const QString &homeFolder, const QString &programFolder)
 {
     if (spec.origin == TableOrigin::OnDemand)
         return {};
@@ -97,8 +95,7 @@ InstallationResult installTableSet(TableStore &store, const InstallationOptions 
 QString defaultInitialPassword(const QString &programFolder)
 {
     const platform::ini::IniFile settings(joinPath(programFolder, QStringLiteral("Korvel.ini")));
-    return settings.readString(QStringLiteral("WAGWOORD"), QStringLiteral("AANVANGSWAGWOORD"),
-                               QStringLiteral("Kyv"));
+    return settings.readString(QStringLiteral("WAGWOORD"), QStringLiteral("AANVANGSWAGWOORD"), QStringLiteral("Kyv"));
 }
 
 } // namespace shell

@@ -28,8 +28,7 @@ void Table::add(const QString &name, const QString &type)
 {
     std::optional<platform::db::FieldDef> field = platform::db::parseFieldType(name, type);
     if (!field) {
-        reportError(
-            QStringLiteral("%1: field %2 has unknown type %3").arg(m_spec.layout.fileName, name, type));
+        reportError(QStringLiteral("%1: field %2 has unknown type %3").arg(m_spec.layout.fileName, name, type));
         return;
     }
     m_spec.layout.fields.append(*field);
@@ -152,42 +151,42 @@ const TableSpec *findTable(const QString &name)
 QStringList templateCopyOrder()
 {
     return {
-        QStringLiteral("ETImaand"),  QStringLiteral("ETI_split"),     QStringLiteral("ETIReport1"),
-        QStringLiteral("ETIReport"), QStringLiteral("klokdetail"),    QStringLiteral("register"),
-        QStringLiteral("name"),      QStringLiteral("name1"),         QStringLiteral("name2"),
-        QStringLiteral("name3"),     QStringLiteral("name4"),         QStringLiteral("Fingerprints"),
-        QStringLiteral("REKON"),     QStringLiteral("SKEPPER"),       QStringLiteral("KODES"),
-        QStringLiteral("TAX"),       QStringLiteral("TAX1"),          QStringLiteral("TAX2"),
-        QStringLiteral("TAX3"),      QStringLiteral("TAX4"),          QStringLiteral("POSBESK"),
-        QStringLiteral("KOEVERT"),   QStringLiteral("WAGWOORD"),      QStringLiteral("TOEGANG"),
-        QStringLiteral("BSTAAT"),    QStringLiteral("BSTAAT1"),       QStringLiteral("REKENING"),
-        QStringLiteral("AANSTEL"),   QStringLiteral("AANSTEL1"),      QStringLiteral("POSNAAM"),
-        QStringLiteral("GRAD"),      QStringLiteral("DEPT"),          QStringLiteral("BANK"),
-        QStringLiteral("WSPAN"),     QStringLiteral("DKTIPES"),       QStringLiteral("DKONTR"),
-        QStringLiteral("PERIODES"),  QStringLiteral("FIRMA"),         QStringLiteral("BOODSK"),
-        QStringLiteral("AKTIWIT"),   QStringLiteral("VRAELYS"),       QStringLiteral("PLIGTE"),
-        QStringLiteral("VORDER"),    QStringLiteral("KURSUSSE"),      QStringLiteral("LEAVE"),
-        QStringLiteral("WAARSKU"),   QStringLiteral("AANPRYS"),       QStringLiteral("PERSOPM"),
-        QStringLiteral("JOERNAAL"),  QStringLiteral("TRSAKSIE"),      QStringLiteral("EIENSLYS"),
-        QStringLiteral("EIENSKAP"),  QStringLiteral("PROJEKTE"),      QStringLiteral("REPDET1"),
-        QStringLiteral("REPDET2"),   QStringLiteral("PROJLYS"),       QStringLiteral("SKULD1"),
-        QStringLiteral("SKULD2"),    QStringLiteral("KLEING"),        QStringLiteral("ATAktiw"),
-        QStringLiteral("ATProjek"),  QStringLiteral("MToedeel"),      QStringLiteral("ToeDet"),
-        QStringLiteral("DKTaal"),    QStringLiteral("DKPara"),        QStringLiteral("PligVer"),
-        QStringLiteral("Briewe"),    QStringLiteral("PosDet"),        QStringLiteral("BuiteBondel"),
-        QStringLiteral("Ure"),       QStringLiteral("UreOpstel"),     QStringLiteral("Bydraes"),
-        QStringLiteral("RegInlees"), QStringLiteral("RegPeriode"),    QStringLiteral("RegWeek"),
-        QStringLiteral("Ontslag"),   QStringLiteral("BSUre"),         QStringLiteral("Klokdetail1"),
-        QStringLiteral("Register1"), QStringLiteral("UI19_schedule"),
+        QStringLiteral("ETImaand"),    QStringLiteral("ETI_split"),    QStringLiteral("ETIReport1"),
+        QStringLiteral("ETIReport"),   QStringLiteral("klokdetail"),   QStringLiteral("register"),
+        QStringLiteral("name"),        QStringLiteral("name1"),        QStringLiteral("name2"),
+        QStringLiteral("name3"),       QStringLiteral("name4"),        QStringLiteral("Fingerprints"),
+        QStringLiteral("REKON"),       QStringLiteral("SKEPPER"),      QStringLiteral("KODES"),
+        QStringLiteral("TAX"),         QStringLiteral("TAX1"),         QStringLiteral("TAX2"),
+        QStringLiteral("TAX3"),        QStringLiteral("TAX4"),         QStringLiteral("POSBESK"),
+        QStringLiteral("KOEVERT"),     QStringLiteral("WAGWOORD"),     QStringLiteral("TOEGANG"),
+        QStringLiteral("BSTAAT"),      QStringLiteral("BSTAAT1"),      QStringLiteral("REKENING"),
+        QStringLiteral("AANSTEL"),     QStringLiteral("AANSTEL1"),     QStringLiteral("POSNAAM"),
+        QStringLiteral("GRAD"),        QStringLiteral("DEPT"),         QStringLiteral("BANK"),
+        QStringLiteral("WSPAN"),       QStringLiteral("DKTIPES"),      QStringLiteral("DKONTR"),
+        QStringLiteral("PERIODES"),    QStringLiteral("FIRMA"),        QStringLiteral("BOODSK"),
+        QStringLiteral("AKTIWIT"),     QStringLiteral("VRAELYS"),      QStringLiteral("PLIGTE"),
+        QStringLiteral("VORDER"),      QStringLiteral("KURSUSSE"),     QStringLiteral("LEAVE"),
+        QStringLiteral("WAARSKU"),     QStringLiteral("AANPRYS"),      QStringLiteral("PERSOPM"),
+        QStringLiteral("JOERNAAL"),    QStringLiteral("TRSAKSIE"),     QStringLiteral("EIENSLYS"),
+        QStringLiteral("EIENSKAP"),    QStringLiteral("PROJEKTE"),     QStringLiteral("REPDET1"),
+        QStringLiteral("REPDET2"),     QStringLiteral("PROJLYS"),      QStringLiteral("SKULD1"),
+        QStringLiteral("SKULD2"),      QStringLiteral("KLEING"),       QStringLiteral("ATAktiw"),
+        QStringLiteral("ATProjek"),    QStringLiteral("MToedeel"),     QStringLiteral("ToeDet"),
+        QStringLiteral("DKTaal"),      QStringLiteral("DKPara"),       QStringLiteral("PligVer"),
+        QStringLiteral("Briewe"),      QStringLiteral("PosDet"),       QStringLiteral("BuiteBondel"),
+        QStringLiteral("Ure"),         QStringLiteral("UreOpstel"),    QStringLiteral("Bydraes"),
+        QStringLiteral("RegInlees"),   QStringLiteral("RegPeriode"),   QStringLiteral("RegWeek"),
+        QStringLiteral("Ontslag"),     QStringLiteral("BSUre"),        QStringLiteral("Klokdetail1"),
+        QStringLiteral("Register1"),   QStringLiteral("UI19_schedule"),
     };
 }
 
 QStringList markerMasters()
 {
-    return {QStringLiteral("Ver2014.txt"),  QStringLiteral("Ver2014n.txt"),  QStringLiteral("Ver2015h.txt"),
+    return {QStringLiteral("Ver2014.txt"),  QStringLiteral("Ver2014n.txt"), QStringLiteral("Ver2015h.txt"),
             QStringLiteral("Ver2015i.txt"), QStringLiteral("Ver2015ii.txt"), QStringLiteral("Ver2015r.txt"),
-            QStringLiteral("Ver2015u.txt"), QStringLiteral("Ver2016g.txt"),  QStringLiteral("Ver2016i.txt"),
-            QStringLiteral("Ver2019.txt"),  QStringLiteral("Ver2019d.txt"),  QStringLiteral("Ver2021d.txt")};
+            QStringLiteral("Ver2015u.txt"), QStringLiteral("Ver2016g.txt"), QStringLiteral("Ver2016i.txt"),
+            QStringLiteral("Ver2019.txt"),  QStringLiteral("Ver2019d.txt"), QStringLiteral("Ver2021d.txt")};
 }
 
 QStringList markersCopiedToNewPayroll()

@@ -54,8 +54,8 @@ QList<TableSpec> attendanceTables()
     list << detail.copyAs("Klokdetail1.db", "empty template of the punch detail").spec();
 
     Table reg2("Register2.db", "attendance register of the second clock screen");
-    reg2.fields({"Nr:+", "No:S", "Name:A40", "Date:D", "DOW:A10", "Dagno:A5", "NHrs:N", "WHrs:N", "OT1:N",
-                 "OT2:N", "Holiday:L", "HHrs:N"});
+    reg2.fields({"Nr:+", "No:S", "Name:A40", "Date:D", "DOW:A10", "Dagno:A5", "NHrs:N", "WHrs:N", "OT1:N", "OT2:N",
+                 "Holiday:L", "HHrs:N"});
     reg2 = timePairs(reg2, "DT");
     reg2.key({"Nr"}).index("No", {"No"}).origin(TableOrigin::OnDemand);
     list << reg2.spec();

@@ -8,8 +8,8 @@ QList<TableSpec> paySheetTables()
 {
     QList<TableSpec> list;
     list << Table("BuiteBondel.DB", "outside-envelope batch lines")
-                .fields({"Nr:+", "RekeningNo:S", "Nommer:S", "Verw:A10", "Beskrywing:A50", "Datum:D",
-                         "Debiet:$", "Krediet:$"})
+                .fields({"Nr:+", "RekeningNo:S", "Nommer:S", "Verw:A10", "Beskrywing:A50", "Datum:D", "Debiet:$",
+                         "Krediet:$"})
                 .key({"Nr"})
                 .index("RekeningNo", {"RekeningNo"})
                 .spec();
@@ -18,8 +18,8 @@ QList<TableSpec> paySheetTables()
                 .key({"Beskrywing"})
                 .spec();
     list << Table("KLEING.DB", "coin analysis, one row per cash payee")
-                .fields({"Bedrag:$", "R200:N", "R100:N", "R50:N", "R20:N", "R10:N", "R5:N", "R2:N", "R1:N",
-                         "C50:N", "C20:N", "C10:N", "C5:N", "C2:N", "C1:N"})
+                .fields({"Bedrag:$", "R200:N", "R100:N", "R50:N", "R20:N", "R10:N", "R5:N", "R2:N", "R1:N", "C50:N",
+                         "C20:N", "C10:N", "C5:N", "C2:N", "C1:N"})
                 .spec();
     return list;
 }

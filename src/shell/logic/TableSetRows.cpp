@@ -22,8 +22,7 @@ Rows toegang()
                            "Program opsteller"};
     Rows rows;
     for (int level = 1; level <= 5; ++level)
-        rows.append({{QStringLiteral("Toegangsvlak"), level},
-                     {QStringLiteral("Beskrywing"), text(names[level - 1])}});
+        rows.append({{QStringLiteral("Toegangsvlak"), level}, {QStringLiteral("Beskrywing"), text(names[level - 1])}});
     return rows;
 }
 
@@ -61,7 +60,7 @@ struct Account
 {
     int no;
     const char *description;
-    int vaste; // carry-over rule
+    int vaste;   // carry-over rule
     const char *unit;
     const char *code;
     const char *codeDescription;
@@ -129,8 +128,8 @@ struct Code
     const char *description;
 };
 
-const char *groupNames[] = {"",           "Income",        "Allowances", "Fringe benefits", "Lump sums",
-                            "Deductions", "Employees tax", "Totals",     "Tax credits"};
+const char *groupNames[] = {"", "Income", "Allowances", "Fringe benefits", "Lump sums", "Deductions",
+                            "Employees tax", "Totals", "Tax credits"};
 
 // Revenue-certificate source codes, by certificate section.
 const Code codes[] = {

@@ -11,67 +11,21 @@ Table firma(const char *fileName, const char *role, bool withContactFields)
 {
     Table t(fileName, role);
     // Ongebruik1 to Ongebruik3 stand where the stored layout keeps three fields no rule uses.
-    t.fields({"FirmaNaam:A70", "Ongebruik1:A65", "BetaalPeriode:A15",
-              "Afronding:A10", "Afronding1:A10", "Rugsteunaandrywer:A10",
-              "Periode:S",     "BWspan:A20",     "EWspan:A20",
-              "BKlok:S",       "EKlok:S",        "Kleingeld_grootste:A4",
-              "Reelbegin:S",   "Reels:S",        "Verslagdatum:D",
-              "Ryhoogte:S",    "Koevert:A15",    "BPeriode:S",
-              "EPeriode:S",    "BRek:S",         "ERek:S",
-              "BPerDatum:D",   "EPerDatum:D"});
-    t.fields({"R200:$", "R100:$", "R50:$", "R20:$", "R10:$", "R5:$", "R2:$", "R1:$", "50c:$", "20c:$",
-              "10c:$", "5c:$", "2c:$", "1c:$"});
-    t.fields({"Bankier:A30",
-              "Bankadres1:A20",
-              "Bankadres2:A20",
-              "BankTel:A20",
-              "Bankfax:A20",
-              "Bankrek:A20",
-              "Banktak:A20",
-              "Telefoon:A20",
-              "Adreslyn1:A35",
-              "Adreslyn2:A35",
-              "Adreslyn3:A35",
-              "Adreslyn4:A35",
-              "Faks:A20",
-              "Poskode:A10",
-              "Kleingeldtotaal:$",
-              "Net:$",
-              "Knt:$",
-              "FBoodsk:A40",
-              "Tjek:$",
-              "Bankoorp:$",
-              "Gnote:$",
-              "Aansoeker:A30",
-              "Vraesteller:A30",
-              "AansoekerPunt:N",
-              "Aansoekeropm:M240",
-              "Oortydtarief1:N",
-              "Oortydtarief2:N",
-              "LBSnommer:N",
-              "Diplomatiek:A3",
-              "Belastingjaar:N",
-              "IRP5NO:A8",
-              "FirmaLogo:G",
-              "MaatskappyNo:A20",
-              "BelastingTabelle:A20",
-              "Datumvoorbeeld:D",
-              "WVFNommer:A30",
-              "Epos:A100",
-              "Webadres:A100",
-              "TBBB:$",
-              "TBUIF:$",
-              "TUIF2:$",
-              "Aantal:S",
-              "Ongebruik2:A10",
-              "Ongebruik3:A10",
-              "SDLRefNo:A10",
-              "UIFRefNo:A10",
-              "TradeClass:S",
-              "ComplexNo:A5",
-              "Complex:A30",
-              "SIC:A5",
-              "SEZ:A5"});
+    t.fields({"FirmaNaam:A70", "Ongebruik1:A65", "BetaalPeriode:A15", "Afronding:A10", "Afronding1:A10",
+              "Rugsteunaandrywer:A10", "Periode:S", "BWspan:A20", "EWspan:A20", "BKlok:S", "EKlok:S",
+              "Kleingeld_grootste:A4", "Reelbegin:S", "Reels:S", "Verslagdatum:D", "Ryhoogte:S", "Koevert:A15",
+              "BPeriode:S", "EPeriode:S", "BRek:S", "ERek:S", "BPerDatum:D", "EPerDatum:D"});
+    t.fields({"R200:$", "R100:$", "R50:$", "R20:$", "R10:$", "R5:$", "R2:$", "R1:$", "50c:$", "20c:$", "10c:$",
+              "5c:$", "2c:$", "1c:$"});
+    t.fields({"Bankier:A30", "Bankadres1:A20", "Bankadres2:A20", "BankTel:A20", "Bankfax:A20", "Bankrek:A20",
+              "Banktak:A20", "Telefoon:A20", "Adreslyn1:A35", "Adreslyn2:A35", "Adreslyn3:A35", "Adreslyn4:A35",
+              "Faks:A20", "Poskode:A10", "Kleingeldtotaal:$", "Net:$", "Knt:$", "FBoodsk:A40", "Tjek:$",
+              "Bankoorp:$", "Gnote:$", "Aansoeker:A30", "Vraesteller:A30", "AansoekerPunt:N", "Aansoekeropm:M240",
+              "Oortydtarief1:N", "Oortydtarief2:N", "LBSnommer:N", "Diplomatiek:A3", "Belastingjaar:N",
+              "IRP5NO:A8", "FirmaLogo:G", "MaatskappyNo:A20", "BelastingTabelle:A20", "Datumvoorbeeld:D",
+              "WVFNommer:A30", "Epos:A100", "Webadres:A100", "TBBB:$", "TBUIF:$", "TUIF2:$", "Aantal:S",
+              "Ongebruik2:A10", "Ongebruik3:A10", "SDLRefNo:A10", "UIFRefNo:A10", "TradeClass:S", "ComplexNo:A5",
+              "Complex:A30", "SIC:A5", "SEZ:A5"});
     if (withContactFields)
         t.fields({"Surname:A30", "Position:A50", "Fax:A15", "Package:A70", "Diplomatic:A1"});
     return t;
@@ -101,8 +55,8 @@ Table bstaat()
 {
     Table t("BSTAAT.DB", "current pay sheet, one record per employee");
     paySheetLines(t);
-    t.fields({"Periode:S", "Opstelling:L", "Volgnr:S", "BetaalGrp:S", "Posnaam:A20", "Geslag:A10",
-              "Alfanommer:A30", "BelasbareBedr:$", "UreGewerk:N", "Afwesig:N", "UreOpgehoop:N"});
+    t.fields({"Periode:S", "Opstelling:L", "Volgnr:S", "BetaalGrp:S", "Posnaam:A20", "Geslag:A10", "Alfanommer:A30",
+              "BelasbareBedr:$", "UreGewerk:N", "Afwesig:N", "UreOpgehoop:N"});
     for (int w = 1; w <= 5; ++w)
         t.week(w);
     t.numbered("W%1tot", 1, 5, "N");
@@ -165,29 +119,25 @@ QList<TableSpec> sharedTables()
 
     list << Table("PERIODES.DB", "pay periods of the tax year")
                 .fields({"Periodenr:S", "Begindatum:D", "Einddatum:D", "Opdateer:A3", "NrWkn:S", "NrUif:S",
-                         "NrSdl:S", "PayableUIF:$", "PayableSDL:$", "LeviableUIF:$", "LeviableSDL:$",
-                         "PAYE:$", "NrETI:S", "ETI:$"})
+                         "NrSdl:S", "PayableUIF:$", "PayableSDL:$", "LeviableUIF:$", "LeviableSDL:$", "PAYE:$",
+                         "NrETI:S", "ETI:$"})
                 .key({"Periodenr"})
                 .spec();
 
     list << Table("REKENING.DB", "pay-account definitions; accounts 1 to 20 are the pay-sheet lines")
-                .fields({"No:S",         "Beskrywing:A20", "Soort:A10",
-                         "Natura:S",     "Vaste:S",        "WVF:N",
-                         "Bel:N",        "Vakb:N",         "Rek14:N",
-                         "Rek15:N",      "Rek16:N",        "Rek17:N",
-                         "Rek18:N",      "Rek19:N",        "Eenh:A10",
-                         "Debiet:$",     "Krediet:$",      "Vloer:$",
-                         "Plafon:$",     "Kode:A5",        "KodeBeskrywing:A100",
-                         "Indikator:A1", "Klaringno:A11",  "ETI:S"})
+                .fields({"No:S", "Beskrywing:A20", "Soort:A10", "Natura:S", "Vaste:S", "WVF:N", "Bel:N", "Vakb:N",
+                         "Rek14:N", "Rek15:N", "Rek16:N", "Rek17:N", "Rek18:N", "Rek19:N", "Eenh:A10", "Debiet:$",
+                         "Krediet:$", "Vloer:$", "Plafon:$", "Kode:A5", "KodeBeskrywing:A100", "Indikator:A1",
+                         "Klaringno:A11", "ETI:S"})
                 .key({"No"})
                 .index("numeries", {"No"}, true)
                 .spec();
 
     // Nr is appended after the listed fields: posting writes many rows per employee, account and period.
     list << Table("TRSAKSIE.DB", "transaction history written by posting")
-                .fields({"Periode:S", "Klok:S", "Rekening:S", "Datum:D", "Verwysing:A10", "Beskrywing:A50",
-                         "Hoev:N", "Tarief:$", "Debiet:$", "Krediet:$", "Bygewerk:A20", "Kode:A5", "Ind:A1",
-                         "Klaringno:A11", "Nr:+"})
+                .fields({"Periode:S", "Klok:S", "Rekening:S", "Datum:D", "Verwysing:A10", "Beskrywing:A50", "Hoev:N",
+                         "Tarief:$", "Debiet:$", "Krediet:$", "Bygewerk:A20", "Kode:A5", "Ind:A1", "Klaringno:A11",
+                         "Nr:+"})
                 .key({"Nr"})
                 .index("klokrekper", {"Klok", "Rekening", "Periode"})
                 .index("perklokrek", {"Periode", "Klok", "Rekening"})
@@ -236,8 +186,7 @@ QList<TableSpec> sharedTables()
     list << bstaat1().spec();
 
     list << Table("KOEVERT.DB", "text-payslip and envelope layout items")
-                .fields(
-                    {"Beskrywing:A40", "Taal1:A40", "Taal2:A40", "Taal3:A40", "Left:S", "Top:S", "Visible:L"})
+                .fields({"Beskrywing:A40", "Taal1:A40", "Taal2:A40", "Taal3:A40", "Left:S", "Top:S", "Visible:L"})
                 .spec();
 
     list << Table("BOODSK.DB", "payslip message lines").fields({"Boodskap:A100"}).spec();
