@@ -1,11 +1,15 @@
 #include "StartUp.h"
 
 #include "employees/forms/TabbedSkuld.h"
+#include "employees/forms/Verjaarsdag.h"
 #include "returns/forms/ETI.h"
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
 #include "shell/forms/UpgradeStatus.h"
+#include "shell/forms/OpenBoxdir.h"
 #include "shell/forms/WageRun.h"
+
+#include "platform/ui/Seam.h"
 
 namespace {
 
@@ -20,6 +24,7 @@ void keepOutOfQuitting(QWidget *window)
 void CreateLongLivedWindows(TLaai &splash)
 {
     MainForm = new TMainForm;
+    TOpenBoxdir::showBirthdays = [](QWidget *parent) { platform::ui::runModal<TFormVerjaarsdag>(parent); };
     // The data module Formdata is created here.
     splash.StepSplashProgress();
     FormUpgradeStatus = new TFormUpgradeStatus;

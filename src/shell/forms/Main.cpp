@@ -330,6 +330,7 @@ void TMainForm::connectCommands()
     auto *backButton = ButtonPanel->findChild<QPushButton *>(QStringLiteral("SpeedButton5"));
     connect(backButton, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::ClosePayroll1Click); });
 
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn3Click); });
     connect(BitBtn7, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn7Click); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn5Click); });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn9Click); });

@@ -83,6 +83,7 @@ public:
     void ClosePayroll1Click();
 
     // The start screen's commands.
+    void BitBtn3Click();
     void BitBtn7Click();
     void BitBtn5Click();
     void BitBtn9Click();

@@ -2,6 +2,7 @@
 
 #include "shell/forms/Main.h"
 #include "shell/forms/StartUpScreen.h"
+#include "shell/logic/Unitdata.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -96,7 +97,8 @@ void TMainForm::FormClose()
 
 void TMainForm::ClosePayroll1Click()
 {
-    // Every dataset of the data module is closed first, once the data module exists.
+    if (Formdata)
+        Formdata->closeAll();
     const QString home = platform::core::homeFolder();
     std::error_code error;
     std::filesystem::current_path(std::filesystem::path(home.toStdU16String()), error);
