@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace platform::db {
+
+class Dataset;
+
+// Records copied by position: field i of the source goes into field i of the destination,
+// blobs included; destination fields beyond the source's stay empty. A source with more
+// fields than the destination is refused, since their values would be lost.
+namespace BatchMove {
+
+using Progress = std::function<void(int recordsDone)>;
+
+// Appends every record of source (from its first, in its order, range and filter) to
+// destination through the two dataset objects, so their events run. Returns the count.
+int appendRecords(Dataset &source, Dataset &destination, const Progress &progress = {});
+
+// Appends every record of one table file to another (the year-end's ledger, a rebuild),
+// as one transaction on the destination: an error part-way leaves it as it was.
+int append(const QString &srcFolder, const QString &srcTable, const QString &dstFolder, const QString &dstTable,
+           const Progress &progress = {});
+
+// Replaces the records of dstTable by those of srcTable (a copy into a newer layout), as one
+// transaction on the destination.
+int copy(const QString &srcFolder, const QString &srcTable, const QString &dstFolder, const QString &dstTable,
+         const Progress &progress = {});
+
+} // namespace BatchMove
+
+} // namespace platform::db

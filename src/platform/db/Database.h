@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace platform::db {
+
+namespace detail {
+class TableStore;
+}
+
+// A folder of table files (a payroll folder, or the home folder of templates). One object
+// per folder per process, shared by every table object, query and transaction on it.
+class Database
+{
+public:
+    static std::shared_ptr<Database> forFolder(const QString &folder);
+
+    QString folder() const { return folder_; }
+    // Full path of a file in the folder, found without regard to case; folder + name when absent.
+    QString pathOf(const QString &fileName) const;
+    bool exists(const QString &fileName) const;
+
+    // Bounded wait for another process's lock, for every table of every folder (ms).
+    static void setLockWait(int ms);
+    static int lockWait();
+
+    std::shared_ptr<detail::TableStore> store(const QString &fileName);
+    std::shared_ptr<detail::TableStore> openStore(const QString &fileName) const; // only if open
+
+    explicit Database(QString folder);
+
+private:
+    QString folder_;
+    mutable QHash<QString, std::weak_ptr<detail::TableStore>> stores_;
+};
+
+// Finds a file in a folder without regard to case; empty when there is none.
+QString findFileNoCase(const QString &folder, const QString &fileName);
+
+} // namespace platform::db

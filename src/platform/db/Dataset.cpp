@@ -1,0 +1,1165 @@
+#include "platform/db/Dataset.h"
+
+#include "platform/db/detail/Value.h"
+
+#include <algorithm>
+
+namespace platform::db {
+
+using detail::canonical;
+using detail::compareValues;
+
+// ---- Field ----
+
+QVariant Field::value() const
+{
+    return ds_->valueOf(index_);
+}
+
+bool Field::isNull() const
+{
+    const QVariant v = value();
+    return !v.isValid() || v.isNull();
+}
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (def_.type) {
+    case FieldType::Number:
+    case FieldType::Money: return QString::number(v.toDouble(), 'g', 15);
+    case FieldType::Logical: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date: return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    case FieldType::Graphic: return QString::fromUtf8(v.toByteArray());
+    default: return v.toString();
+    }
+}
+
+int Field::asInteger() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    switch (def_.type) {
+    case FieldType::Number:
+    case FieldType::Money: return int(std::llrint(v.toDouble()));
+    case FieldType::Alpha:
+    case FieldType::Memo: {
+        bool ok = false;
+        const int n = v.toString().trimmed().toInt(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("'%1' is not a valid integer").arg(v.toString()), ds_->displayName(),
+                          def_.name, QStringLiteral("read"));
+        return n;
+    }
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime: return int(detail::toDayNumber(v, def_.type));
+    default: return v.toInt();
+    }
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0.0;
+    switch (def_.type) {
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime: return detail::toDayNumber(v, def_.type);
+    case FieldType::Alpha:
+    case FieldType::Memo: {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("'%1' is not a valid number").arg(v.toString()), ds_->displayName(),
+                          def_.name, QStringLiteral("read"));
+        return d;
+    }
+    default: return v.toDouble();
+    }
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (def_.type == FieldType::Alpha || def_.type == FieldType::Memo)
+        return v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return v.toBool();
+}
+
+QDate Field::asDate() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (def_.type == FieldType::DateTime)
+        return v.toDateTime().date();
+    if (def_.type == FieldType::Date)
+        return v.toDate();
+    return canonical(FieldDef{def_.name, FieldType::Date, 0}, v).toDate();
+}
+
+QTime Field::asTime() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (def_.type == FieldType::DateTime)
+        return v.toDateTime().time();
+    if (def_.type == FieldType::Time)
+        return v.toTime();
+    return canonical(FieldDef{def_.name, FieldType::Time, 0}, v).toTime();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return {};
+    return canonical(FieldDef{def_.name, FieldType::DateTime, 0}, v).toDateTime();
+}
+
+QByteArray Field::asBytes() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (def_.type == FieldType::Graphic)
+        return v.toByteArray();
+    return v.toString().toUtf8();
+}
+
+void Field::setValue(const QVariant &v)
+{
+    ds_->setValueOf(index_, v);
+}
+
+void Field::setAsString(const QString &v)
+{
+    if (v.isEmpty() && def_.type != FieldType::Alpha && def_.type != FieldType::Memo)
+        setValue(QVariant());
+    else
+        setValue(v);
+}
+
+// ---- Dataset ----
+
+Dataset::Dataset(QObject *parent) : QObject(parent) {}
+
+Dataset::~Dataset()
+{
+    for (Dataset *d : details_)
+        d->master_ = nullptr;
+    if (master_) {
+        auto &v = master_->details_;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+}
+
+QString Dataset::displayName() const
+{
+    return objectName();
+}
+
+void Dataset::fail(const QString &message, const QString &operation, const QString &field) const
+{
+    throw DbError(message, displayName(), field, operation);
+}
+
+void Dataset::requireActive(const char *operation) const
+{
+    if (!active())
+        fail(QStringLiteral("Dataset is not open"), QString::fromLatin1(operation));
+}
+
+void Dataset::defineField(const FieldDef &def)
+{
+    fields_.emplace_back(new Field(this, int(fields_.size()), def, false));
+}
+
+void Dataset::setFieldNames(const QStringList &names)
+{
+    if (active())
+        fail(QStringLiteral("The field list cannot change while the dataset is open"), QStringLiteral("set fields"));
+    declared_ = names;
+}
+
+void Dataset::addCalcField(const QString &name, FieldType type, int size)
+{
+    if (active())
+        fail(QStringLiteral("Calculated fields are added before opening"), QStringLiteral("add field"), name);
+    calcDefs_.push_back({name, type, size});
+}
+
+void Dataset::open()
+{
+    if (active())
+        return;
+    fields_.clear();
+    doOpen();
+    storedCount_ = int(fields_.size());
+    for (const CalcDef &c : calcDefs_)
+        fields_.emplace_back(new Field(this, int(fields_.size()), FieldDef{c.name, c.type, c.size}, true));
+    byName_.clear();
+    for (int i = int(fields_.size()) - 1; i >= 0; --i) // the first of equal names wins
+        byName_.insert(fields_[size_t(i)]->name().toCaseFolded(), i);
+    values_.assign(fields_.size(), QVariant());
+    loaded_.assign(fields_.size(), 1);
+    modified_.assign(fields_.size(), 0);
+    try {
+        order_ = orderFor(indexName_, indexFields_);
+    } catch (...) {
+        doClose();
+        fields_.clear();
+        throw;
+    }
+    state_ = DatasetState::Browse;
+    rowsDirty_ = true;
+    current_.reset();
+    linkValid_ = false;
+    emit activeChanged(true);
+    emitState();
+    first();
+    emitData();
+}
+
+void Dataset::close()
+{
+    if (!active())
+        return;
+    doDrop();
+    doClose();
+    state_ = DatasetState::Inactive;
+    rows_.clear();
+    rowsDirty_ = true;
+    pos_ = -1;
+    current_.reset();
+    eof_ = bof_ = true;
+    fields_.clear();
+    byName_.clear();
+    values_.clear();
+    loaded_.clear();
+    modified_.clear();
+    emit activeChanged(false);
+    emitState();
+    emitData();
+    notifyDetails();
+}
+
+Field &Dataset::field(int index)
+{
+    if (index < 0 || index >= fieldCount())
+        fail(QStringLiteral("No field at position %1").arg(index), QStringLiteral("field by position"));
+    return *fields_[size_t(index)];
+}
+
+Field *Dataset::findField(const QString &name)
+{
+    if (!byName_.isEmpty()) {
+        const auto it = byName_.constFind(name.toCaseFolded());
+        return it == byName_.constEnd() ? nullptr : fields_[size_t(*it)].get();
+    }
+    for (auto &f : fields_)
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field &Dataset::fieldByName(const QString &name)
+{
+    if (Field *f = findField(name))
+        return *f;
+    if (!active())
+        fail(QStringLiteral("Dataset is not open"), QStringLiteral("field by name"), name);
+    fail(QStringLiteral("Field not found"), QStringLiteral("field by name"), name);
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList names;
+    for (const auto &f : fields_)
+        names << f->name();
+    return names;
+}
+
+// ---- order, range, filter ----
+
+std::vector<Dataset::OrderField> Dataset::orderFor(const QString &indexName, const QStringList &fields)
+{
+    std::vector<OrderField> order;
+    for (const QString &name : fields) {
+        Field *f = findField(name);
+        if (!f)
+            fail(QStringLiteral("Index field not found"), QStringLiteral("set index"), name);
+        order.push_back({f->index(), false, false});
+    }
+    if (!indexName.isEmpty() && fields.isEmpty())
+        fail(QStringLiteral("Index '%1' not found").arg(indexName), QStringLiteral("set index"));
+    return order;
+}
+
+void Dataset::setIndexName(const QString &name)
+{
+    if (active())
+        checkBrowse();
+    const QString oldName = indexName_;
+    const QStringList oldFields = indexFields_;
+    indexName_ = name;
+    indexFields_.clear();
+    if (!active())
+        return;
+    try {
+        order_ = orderFor(indexName_, indexFields_);
+    } catch (...) {
+        indexName_ = oldName;
+        indexFields_ = oldFields;
+        throw;
+    }
+    hasRange_ = false;
+    refresh();
+}
+
+void Dataset::setIndexFieldNames(const QStringList &fields)
+{
+    if (active())
+        checkBrowse();
+    const QString oldName = indexName_;
+    const QStringList oldFields = indexFields_;
+    indexName_.clear();
+    indexFields_ = fields;
+    if (!active())
+        return;
+    try {
+        order_ = orderFor(indexName_, indexFields_);
+    } catch (...) {
+        indexName_ = oldName;
+        indexFields_ = oldFields;
+        throw;
+    }
+    hasRange_ = false;
+    refresh();
+}
+
+QStringList Dataset::indexFieldNames() const
+{
+    QStringList names;
+    for (const OrderField &o : order_)
+        names << fields_[size_t(o.field)]->name();
+    return names;
+}
+
+void Dataset::setRange(const QVariantList &start, const QVariantList &end)
+{
+    requireActive("set range");
+    checkBrowse();
+    if (start.size() > int(order_.size()) || end.size() > int(order_.size()))
+        fail(QStringLiteral("The range has more values than the index has fields"), QStringLiteral("set range"));
+    rangeStartRaw_ = start;
+    rangeEndRaw_ = end;
+    for (int i = 0; i < start.size(); ++i)
+        rangeStartRaw_[i] = canonical(fields_[size_t(order_[size_t(i)].field)]->def(), start[i]);
+    for (int i = 0; i < end.size(); ++i)
+        rangeEndRaw_[i] = canonical(fields_[size_t(order_[size_t(i)].field)]->def(), end[i]);
+    hasRange_ = true;
+    rowsDirty_ = true;
+    first();
+    emitData();
+}
+
+void Dataset::cancelRange()
+{
+    if (!hasRange_)
+        return;
+    hasRange_ = false;
+    if (active())
+        refresh();
+}
+
+void Dataset::setFilter(const Filter &filter)
+{
+    filter_ = filter;
+    if (active() && filtered_) {
+        checkBrowse();
+        rowsDirty_ = true;
+        first();
+        emitData();
+    }
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (filtered_ == on)
+        return;
+    filtered_ = on;
+    if (active()) {
+        checkBrowse();
+        rowsDirty_ = true;
+        first();
+        emitData();
+    }
+}
+
+// ---- view and cursor ----
+
+QVariantList Dataset::linkValues() const
+{
+    QVariantList values;
+    for (const QString &name : masterFields_) {
+        QVariant v;
+        if (master_ && master_->active() && (master_->current_ || master_->state_ == DatasetState::Insert)) {
+            Field *mf = master_->findField(name);
+            if (!mf)
+                throw DbError(QStringLiteral("Master field not found"), master_->displayName(), name,
+                              QStringLiteral("master link"));
+            v = mf->value();
+        }
+        values << v;
+    }
+    return values;
+}
+
+Dataset::View Dataset::currentView()
+{
+    View view;
+    view.order = order_;
+    if (master_) {
+        const QVariantList values = linkValues();
+        for (int i = 0; i < detailFields_.size(); ++i) {
+            Field *f = findField(detailFields_[i]);
+            if (!f)
+                fail(QStringLiteral("Link field not found"), QStringLiteral("master link"), detailFields_[i]);
+            view.link.push_back({f->index(), canonical(f->def(), values.value(i)), false, false});
+        }
+        lastLink_ = values;
+        linkValid_ = true;
+    }
+    if (hasRange_) {
+        view.hasRange = true;
+        view.rangeStart = rangeStartRaw_;
+        view.rangeEnd = rangeEndRaw_;
+    }
+    if (filtered_)
+        view.filter = filter_;
+    return view;
+}
+
+void Dataset::ensureRows()
+{
+    if (!rowsDirty_)
+        return;
+    rows_ = doSelect(currentView());
+    if (filtered_ && onFilterRecord) {
+        std::vector<qint64> kept;
+        kept.reserve(rows_.size());
+        inFilter_ = true;
+        try {
+            for (qint64 ref : rows_) {
+                if (!doFetch(ref, false))
+                    continue;
+                if (onFilterRecord(*this))
+                    kept.push_back(ref);
+            }
+        } catch (...) {
+            inFilter_ = false;
+            throw;
+        }
+        inFilter_ = false;
+        rows_.swap(kept);
+        if (current_ && !doFetch(*current_, false))
+            current_.reset();
+    }
+    rowsDirty_ = false;
+    pos_ = -1;
+    if (current_) {
+        auto it = std::find(rows_.begin(), rows_.end(), *current_);
+        if (it != rows_.end())
+            pos_ = int(it - rows_.begin());
+    }
+}
+
+void Dataset::clearBuffer()
+{
+    for (QVariant &v : values_)
+        if (v.isValid())
+            v = QVariant();
+    std::fill(loaded_.begin(), loaded_.end(), 1);
+    std::fill(modified_.begin(), modified_.end(), 0);
+}
+
+void Dataset::markUnloaded()
+{
+    for (int i = 0; i < storedCount_; ++i) {
+        loaded_[size_t(i)] = 0;
+        modified_[size_t(i)] = 0;
+    }
+}
+
+void Dataset::setBufferValue(int field, const QVariant &v)
+{
+    values_[size_t(field)] = v;
+    loaded_[size_t(field)] = 1;
+}
+
+// Loads the record at pos; when it has gone (deleted elsewhere), drops it and tries the
+// neighbour in the given direction. False when no record is left there.
+bool Dataset::fetchAt(int pos, int direction)
+{
+    while (pos >= 0 && pos < int(rows_.size())) {
+        fetchPos_ = pos;
+        const bool found = doFetch(rows_[size_t(pos)], false);
+        fetchPos_ = -1;
+        if (found) {
+            pos_ = pos;
+            current_ = rows_[size_t(pos)];
+            std::fill(modified_.begin(), modified_.end(), 0);
+            computeCalcFields();
+            return true;
+        }
+        rows_.erase(rows_.begin() + pos);
+        if (direction < 0)
+            --pos;
+    }
+    return false;
+}
+
+void Dataset::afterMove(bool scrolled)
+{
+    if (scrolled && afterScroll)
+        afterScroll(*this);
+    emitCurrent();
+    notifyDetails();
+}
+
+void Dataset::checkBrowse()
+{
+    if (isEditing())
+        post();
+}
+
+void Dataset::first()
+{
+    requireActive("first");
+    checkBrowse();
+    ensureRows();
+    doDrop();
+    if (!fetchAt(0, 1)) {
+        pos_ = -1;
+        current_.reset();
+        clearBuffer();
+        computeCalcFields();
+        eof_ = bof_ = true;
+    } else {
+        bof_ = true;
+        eof_ = false;
+    }
+    afterMove(true);
+}
+
+void Dataset::last()
+{
+    requireActive("last");
+    checkBrowse();
+    ensureRows();
+    doDrop();
+    if (!fetchAt(int(rows_.size()) - 1, -1)) {
+        pos_ = -1;
+        current_.reset();
+        clearBuffer();
+        computeCalcFields();
+        eof_ = bof_ = true;
+    } else {
+        eof_ = true;
+        bof_ = false;
+    }
+    afterMove(true);
+}
+
+void Dataset::next()
+{
+    requireActive("next");
+    checkBrowse();
+    ensureRows();
+    if (pos_ < 0 && !current_) {
+        eof_ = true;
+        return;
+    }
+    if (pos_ + 1 < int(rows_.size()) && fetchAt(pos_ + 1, 1)) {
+        bof_ = false;
+        afterMove(true);
+        return;
+    }
+    eof_ = true;
+    if (pos_ >= 0 && pos_ < int(rows_.size()) && current_ != rows_[size_t(pos_)])
+        fetchAt(pos_, -1);
+}
+
+void Dataset::prior()
+{
+    requireActive("prior");
+    checkBrowse();
+    ensureRows();
+    if (pos_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    if (fetchAt(pos_ - 1, -1)) {
+        eof_ = false;
+        afterMove(true);
+        return;
+    }
+    bof_ = true;
+}
+
+void Dataset::moveBy(int distance)
+{
+    for (; distance > 0 && !eof_; --distance)
+        next();
+    for (; distance < 0 && !bof_; ++distance)
+        prior();
+}
+
+int Dataset::recordCount()
+{
+    requireActive("record count");
+    ensureRows();
+    return int(rows_.size());
+}
+
+bool Dataset::isEmpty()
+{
+    return recordCount() == 0 && state_ != DatasetState::Insert;
+}
+
+int Dataset::recNo()
+{
+    if (!active() || state_ == DatasetState::Insert)
+        return 0;
+    ensureRows();
+    return pos_ + 1;
+}
+
+void Dataset::refresh()
+{
+    requireActive("refresh");
+    checkBrowse();
+    const std::optional<qint64> keep = current_;
+    const int oldPos = pos_;
+    rowsDirty_ = true;
+    ensureRows();
+    doDrop();
+    bool found = false;
+    if (keep && pos_ >= 0)
+        found = fetchAt(pos_, 1);
+    if (!found)
+        found = fetchAt(std::clamp(oldPos, 0, std::max(0, int(rows_.size()) - 1)), -1);
+    if (!found) {
+        pos_ = -1;
+        current_.reset();
+        clearBuffer();
+        computeCalcFields();
+    }
+    eof_ = bof_ = !found;
+    emitData();
+    afterMove(false);
+}
+
+void Dataset::invalidateAfterRollback()
+{
+    if (!active())
+        return;
+    if (isEditing()) {
+        clearBuffer();
+        state_ = DatasetState::Browse;
+        emitState();
+    }
+    refresh();
+}
+
+// ---- values ----
+
+QVariant Dataset::valueOf(int field)
+{
+    if (!active())
+        fail(QStringLiteral("Dataset is not open"), QStringLiteral("read"), fields_[size_t(field)]->name());
+    if (!loaded_[size_t(field)]) {
+        values_[size_t(field)] = doLoad(field);
+        loaded_[size_t(field)] = 1;
+    }
+    return values_[size_t(field)];
+}
+
+void Dataset::setValueOf(int field, const QVariant &v)
+{
+    Field &f = *fields_[size_t(field)];
+    if (!f.isCalculated()) {
+        if (!isEditing())
+            fail(QStringLiteral("Dataset is not in edit or insert mode"), QStringLiteral("set field"), f.name());
+        if (f.type() == FieldType::AutoInc && state_ == DatasetState::Edit && !inCalc_)
+            fail(QStringLiteral("An auto-increment field cannot be changed"), QStringLiteral("set field"), f.name());
+    } else if (!active()) {
+        fail(QStringLiteral("Dataset is not open"), QStringLiteral("set field"), f.name());
+    }
+    QVariant c;
+    try {
+        c = canonical(f.def(), v);
+    } catch (const DbError &e) {
+        throw DbError(e.message(), displayName(), f.name(), QStringLiteral("set field"));
+    }
+    values_[size_t(field)] = std::move(c);
+    loaded_[size_t(field)] = 1;
+    if (f.isCalculated())
+        return;
+    modified_[size_t(field)] = 1;
+    computeCalcFields();
+    if (watched_ && !controlsDisabled())
+        emit fieldChanged(field);
+}
+
+void Dataset::computeCalcFields()
+{
+    if (calcDefs_.empty() || inCalc_ || inFilter_)
+        return;
+    for (int i = storedCount_; i < fieldCount(); ++i)
+        values_[size_t(i)] = QVariant();
+    if (!onCalcFields || (!current_ && state_ != DatasetState::Insert))
+        return;
+    inCalc_ = true;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        inCalc_ = false;
+        throw;
+    }
+    inCalc_ = false;
+}
+
+// ---- editing ----
+
+void Dataset::edit()
+{
+    requireActive("edit");
+    if (isEditing())
+        return;
+    if (!canModify())
+        fail(QStringLiteral("Dataset is read-only"), QStringLiteral("edit"));
+    if (!current_)
+        fail(QStringLiteral("There is no record to edit"), QStringLiteral("edit"));
+    if (beforeEdit)
+        beforeEdit(*this);
+    doDrop();
+    if (!doFetch(*current_, true)) {
+        rowsDirty_ = true;
+        current_.reset();
+        clearBuffer();
+        throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(), QString(),
+                            QStringLiteral("edit"));
+    }
+    std::fill(modified_.begin(), modified_.end(), 0);
+    state_ = DatasetState::Edit;
+    computeCalcFields();
+    emitState();
+    emitCurrent();
+}
+
+void Dataset::startNew()
+{
+    requireActive("append");
+    checkBrowse();
+    if (!canModify())
+        fail(QStringLiteral("Dataset is read-only"), QStringLiteral("append"));
+    doDrop();
+    beforeInsert_ = current_;
+    clearBuffer();
+    state_ = DatasetState::Insert;
+    if (master_) {
+        const QVariantList values = linkValues();
+        for (int i = 0; i < detailFields_.size(); ++i)
+            if (Field *f = findField(detailFields_[i])) {
+                values_[size_t(f->index())] = canonical(f->def(), values.value(i));
+                modified_[size_t(f->index())] = 1;
+            }
+    }
+    try {
+        if (onNewRecord)
+            onNewRecord(*this);
+    } catch (...) {
+        if (state_ == DatasetState::Insert)
+            cancel();
+        throw;
+    }
+    if (state_ != DatasetState::Insert)
+        return;
+    computeCalcFields();
+    emitState();
+    emitCurrent();
+}
+
+void Dataset::insert()
+{
+    startNew();
+}
+
+void Dataset::append()
+{
+    startNew();
+}
+
+void Dataset::post()
+{
+    requireActive("post");
+    if (!isEditing())
+        return;
+    if (beforePost)
+        beforePost(*this);
+    if (!isEditing())
+        return; // the handler cancelled
+    if (state_ == DatasetState::Insert) {
+        const qint64 ref = doInsert();
+        current_ = ref;
+    } else {
+        doUpdate(*current_);
+    }
+    state_ = DatasetState::Browse;
+    std::fill(modified_.begin(), modified_.end(), 0);
+    rowsDirty_ = true;
+    beforeInsert_.reset();
+    eof_ = bof_ = false;
+    computeCalcFields();
+    emitState();
+    if (afterPost)
+        afterPost(*this);
+    emitData();
+    emitCurrent();
+    notifyDetails();
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool wasInsert = state_ == DatasetState::Insert;
+    state_ = DatasetState::Browse;
+    clearBuffer();
+    if (wasInsert)
+        current_ = beforeInsert_;
+    beforeInsert_.reset();
+    if (current_) {
+        ensureRows();
+        if (!doFetch(*current_, false)) {
+            current_.reset();
+            rowsDirty_ = true;
+        } else {
+            computeCalcFields();
+        }
+    }
+    if (!current_) {
+        ensureRows();
+        if (!fetchAt(0, 1)) {
+            clearBuffer();
+            eof_ = bof_ = true;
+        }
+    }
+    emitState();
+    emitCurrent();
+    notifyDetails();
+}
+
+void Dataset::deleteRecord()
+{
+    requireActive("delete");
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == DatasetState::Edit)
+        cancel();
+    if (!canModify())
+        fail(QStringLiteral("Dataset is read-only"), QStringLiteral("delete"));
+    if (!current_)
+        fail(QStringLiteral("There is no record to delete"), QStringLiteral("delete"));
+    if (beforeDelete)
+        beforeDelete(*this);
+    ensureRows();
+    doDrop();
+    doDelete(*current_);
+    const int at = pos_;
+    if (at >= 0 && at < int(rows_.size()) && rows_[size_t(at)] == *current_)
+        rows_.erase(rows_.begin() + at);
+    else
+        rowsDirty_ = true;
+    current_.reset();
+    ensureRows();
+    const int target = std::min(std::max(at, 0), int(rows_.size()) - 1);
+    if (!fetchAt(target, -1)) {
+        pos_ = -1;
+        clearBuffer();
+        computeCalcFields();
+        eof_ = bof_ = true;
+    } else {
+        eof_ = bof_ = false;
+    }
+    if (afterDelete)
+        afterDelete(*this);
+    emitData();
+    afterMove(true);
+}
+
+// ---- searching ----
+
+std::vector<Dataset::Condition> Dataset::conditionsFor(const QStringList &fields, const QVariantList &values,
+                                                       bool ci, bool partial, const char *operation)
+{
+    if (fields.size() != values.size())
+        fail(QStringLiteral("%1 fields but %2 values").arg(fields.size()).arg(values.size()),
+             QString::fromLatin1(operation));
+    std::vector<Condition> conds;
+    for (int i = 0; i < fields.size(); ++i) {
+        Field *f = findField(fields[i]);
+        if (!f)
+            fail(QStringLiteral("Field not found"), QString::fromLatin1(operation), fields[i]);
+        QVariant v;
+        try {
+            v = canonical(f->def(), values[i]);
+        } catch (const DbError &e) {
+            fail(e.message(), QString::fromLatin1(operation), f->name());
+        }
+        conds.push_back({f->index(), v, ci, partial && (f->type() == FieldType::Alpha || f->type() == FieldType::Memo)});
+    }
+    return conds;
+}
+
+bool Dataset::locate(const QStringList &fields, const QVariantList &values, LocateOptions options)
+{
+    requireActive("locate");
+    checkBrowse();
+    const auto conds = conditionsFor(fields, values, options.caseInsensitive, options.partialKey, "locate");
+    ensureRows();
+    const View view = currentView();
+    const std::vector<qint64> found = doFind(view, conds, false);
+    for (qint64 ref : found) {
+        auto it = std::find(rows_.begin(), rows_.end(), ref);
+        if (it == rows_.end())
+            continue;
+        if (fetchAt(int(it - rows_.begin()), 1)) {
+            eof_ = bof_ = false;
+            afterMove(true);
+            return true;
+        }
+    }
+    if (current_)
+        doFetch(*current_, false);
+    return false;
+}
+
+bool Dataset::findKey(const QVariantList &keyValues)
+{
+    const QStringList names = indexFieldNames();
+    if (keyValues.size() > names.size())
+        fail(QStringLiteral("More key values than index fields"), QStringLiteral("find key"));
+    return locate(names.mid(0, int(keyValues.size())), keyValues);
+}
+
+void Dataset::findNearest(const QVariantList &keyValues)
+{
+    requireActive("find nearest");
+    checkBrowse();
+    const QStringList names = indexFieldNames();
+    if (keyValues.size() > names.size())
+        fail(QStringLiteral("More key values than index fields"), QStringLiteral("find nearest"));
+    const auto conds = conditionsFor(names.mid(0, int(keyValues.size())), keyValues, false, false, "find nearest");
+    ensureRows();
+    const View view = currentView();
+    for (qint64 ref : doFind(view, conds, true)) {
+        auto it = std::find(rows_.begin(), rows_.end(), ref);
+        if (it != rows_.end() && fetchAt(int(it - rows_.begin()), 1)) {
+            eof_ = bof_ = false;
+            afterMove(true);
+            return;
+        }
+    }
+    last();
+    eof_ = true;
+}
+
+// ---- master-detail ----
+
+void Dataset::setMasterLink(Dataset *master, const QStringList &masterFields, const QStringList &detailFields)
+{
+    if (master == this)
+        fail(QStringLiteral("A dataset cannot be its own master"), QStringLiteral("master link"));
+    if (masterFields.size() != detailFields.size())
+        fail(QStringLiteral("Master and detail field lists differ in length"), QStringLiteral("master link"));
+    for (Dataset *m = master; m; m = m->master_)
+        if (m == this)
+            fail(QStringLiteral("Master links would form a loop"), QStringLiteral("master link"));
+    if (active())
+        checkBrowse();
+    clearMasterLink();
+    master_ = master;
+    masterFields_ = masterFields;
+    detailFields_ = detailFields;
+    if (master_)
+        master_->details_.push_back(this);
+    linkValid_ = false;
+    if (active()) {
+        rowsDirty_ = true;
+        first();
+        emitData();
+    }
+}
+
+void Dataset::clearMasterLink()
+{
+    if (!master_)
+        return;
+    auto &v = master_->details_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    master_ = nullptr;
+    masterFields_.clear();
+    detailFields_.clear();
+    linkValid_ = false;
+    if (active()) {
+        checkBrowse();
+        rowsDirty_ = true;
+        first();
+        emitData();
+    }
+}
+
+void Dataset::notifyDetails()
+{
+    const auto details = details_;
+    for (Dataset *d : details)
+        d->masterChanged();
+}
+
+void Dataset::masterChanged()
+{
+    if (!active())
+        return;
+    const QVariantList values = linkValues();
+    if (linkValid_ && !rowsDirty_ && values == lastLink_ && !isEditing())
+        return;
+    checkBrowse();
+    rowsDirty_ = true;
+    first();
+    emitData();
+}
+
+// ---- signals ----
+
+void Dataset::disableControls()
+{
+    ++controlsDisabled_;
+}
+
+void Dataset::enableControls()
+{
+    if (controlsDisabled_ == 0)
+        return;
+    if (--controlsDisabled_ == 0) {
+        emit dataChanged();
+        emit currentChanged();
+    }
+}
+
+void Dataset::connectNotify(const QMetaMethod &)
+{
+    watched_ = true;
+}
+
+void Dataset::disconnectNotify(const QMetaMethod &)
+{
+    // Stays on: one more check per change is cheaper than counting connections.
+}
+
+void Dataset::emitCurrent()
+{
+    if (watched_ && !controlsDisabled())
+        emit currentChanged();
+}
+
+void Dataset::emitData()
+{
+    if (watched_ && !controlsDisabled())
+        emit dataChanged();
+}
+
+void Dataset::emitState()
+{
+    if (watched_ && !controlsDisabled())
+        emit stateChanged(state_);
+}
+
+// ---- in-memory evaluation ----
+
+bool Dataset::evaluate(const Filter::Node *node, const std::function<QVariant(const QString &, FieldType *)> &value)
+{
+    if (!node)
+        return true;
+    using Op = Filter::Op;
+    switch (node->op) {
+    case Op::All: return true;
+    case Op::And: return evaluate(node->left.get(), value) && evaluate(node->right.get(), value);
+    case Op::Or: return evaluate(node->left.get(), value) || evaluate(node->right.get(), value);
+    case Op::Not: return !evaluate(node->left.get(), value);
+    default: break;
+    }
+    FieldType type = FieldType::Alpha;
+    const QVariant v = value(node->field, &type);
+    const bool isNull = !v.isValid() || v.isNull();
+    if (node->op == Op::IsNull)
+        return isNull;
+    if (node->op == Op::NotNull)
+        return !isNull;
+    if (isNull)
+        return false;
+    const FieldDef def{node->field, type, 0};
+    if (node->op == Op::In) {
+        for (const QVariant &x : node->values) {
+            const QVariant c = canonical(def, x);
+            if (c.isValid() && compareValues(v, c, node->caseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+    if (node->op == Op::StartsWith)
+        return v.toString().startsWith(node->value.toString(),
+                                       node->caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    const QVariant c = canonical(def, node->value);
+    if (!c.isValid())
+        return false;
+    const int r = compareValues(v, c, node->caseInsensitive);
+    switch (node->op) {
+    case Op::Eq: return r == 0;
+    case Op::Ne: return r != 0;
+    case Op::Lt: return r < 0;
+    case Op::Le: return r <= 0;
+    case Op::Gt: return r > 0;
+    case Op::Ge: return r >= 0;
+    default: return false;
+    }
+}
+
+int Dataset::compareKey(const std::vector<OrderField> &order, const std::function<QVariant(int)> &a,
+                        const QVariantList &b)
+{
+    for (int i = 0; i < b.size() && i < int(order.size()); ++i) {
+        int c = compareValues(a(order[size_t(i)].field), b[i], order[size_t(i)].caseInsensitive);
+        if (order[size_t(i)].descending)
+            c = -c;
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+} // namespace platform::db

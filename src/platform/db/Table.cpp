@@ -1,0 +1,797 @@
+#include "platform/db/Table.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/TableFiles.h"
+#include "platform/db/detail/TableStore.h"
+#include "platform/db/detail/Value.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+namespace platform::db {
+
+using detail::Context;
+using detail::quoteIdent;
+
+struct Table::Sql
+{
+    QStringList where;
+    std::vector<std::pair<FieldType, QVariant>> binds;
+
+    void bind(FieldType t, const QVariant &v) { binds.emplace_back(t, v); }
+    QString whereClause() const
+    {
+        return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    }
+    void apply(sqlite3_stmt *st) const
+    {
+        for (size_t i = 0; i < binds.size(); ++i)
+            detail::bindValue(st, int(i) + 1, binds[i].first, binds[i].second);
+    }
+};
+
+Table::Table(QObject *parent) : Dataset(parent) {}
+
+Table::Table(const QString &folder, const QString &tableName, QObject *parent)
+    : Dataset(parent), folder_(folder), tableName_(tableName)
+{
+}
+
+Table::~Table()
+{
+    close();
+}
+
+void Table::setDatabaseName(const QString &folder)
+{
+    if (active())
+        fail(QStringLiteral("Close the table before pointing it at another folder"), QStringLiteral("set folder"));
+    folder_ = folder;
+}
+
+void Table::setTableName(const QString &fileName)
+{
+    if (active())
+        fail(QStringLiteral("Close the table before changing its file"), QStringLiteral("set table"));
+    tableName_ = fileName;
+}
+
+QString Table::displayName() const
+{
+    if (store_)
+        return store_->name();
+    return tableName_.isEmpty() ? objectName() : tableName_;
+}
+
+TableLayout Table::layout() const
+{
+    if (!store_)
+        throw DbError(QStringLiteral("Table is not open"), displayName(), QString(), QStringLiteral("layout"));
+    return store_->layout();
+}
+
+QStringList Table::indexNames() const
+{
+    QStringList names;
+    if (store_)
+        for (const IndexDef &ix : store_->layout().indexes)
+            names << ix.name;
+    return names;
+}
+
+void Table::emptyTable()
+{
+    if (isEditing())
+        cancel();
+    TableFiles::empty(folder_, tableName_);
+}
+
+void Table::doOpen()
+{
+    if (tableName_.isEmpty())
+        fail(QStringLiteral("No table name set"), QStringLiteral("open"));
+    db_ = Database::forFolder(folder_);
+    store_ = db_->store(tableName_);
+    const TableLayout &layout = store_->layout();
+    columns_.clear();
+    if (declaredFieldNames().isEmpty()) {
+        for (int i = 0; i < layout.fields.size(); ++i)
+            columns_.push_back(i);
+    } else {
+        for (const QString &name : declaredFieldNames()) {
+            const int i = layout.fieldIndex(name);
+            if (i < 0) {
+                store_.reset();
+                throw DbError(QStringLiteral("Field not found in the table"), tableName_, name, QStringLiteral("open"));
+            }
+            columns_.push_back(i);
+        }
+    }
+    quoted_.clear();
+    for (int c : columns_) {
+        defineField(layout.fields[c]);
+        quoted_.push_back(quoteIdent(layout.fields[c].name));
+    }
+    hot_.clear();
+    hotColumn_.assign(columns_.size(), -1);
+    hotChanged_ = true;
+    store_->attach(this);
+}
+
+void Table::doClose()
+{
+    finalizeFetch();
+    insertSql_.clear();
+    if (store_) {
+        store_->detach(this);
+        store_.reset();
+    }
+    db_.reset();
+}
+
+QString Table::column(int field) const
+{
+    return quoted_[size_t(field)];
+}
+
+std::vector<Dataset::OrderField> Table::orderFor(const QString &indexName, const QStringList &fields)
+{
+    const TableLayout &layout = store_->layout();
+    auto toOrder = [&](const QStringList &names, bool ci, bool desc) {
+        std::vector<OrderField> order;
+        for (const QString &n : names) {
+            Field *f = findField(n);
+            if (!f)
+                fail(QStringLiteral("Index field is not among the fields of this table object"),
+                     QStringLiteral("set index"), n);
+            order.push_back({f->index(), ci, desc});
+        }
+        return order;
+    };
+    if (!fields.isEmpty()) {
+        // An index over exactly these fields lends its letter-case rule.
+        for (const IndexDef &ix : layout.indexes) {
+            bool same = ix.fields.size() == fields.size();
+            for (int i = 0; same && i < fields.size(); ++i)
+                same = ix.fields[i].compare(fields[i], Qt::CaseInsensitive) == 0;
+            if (same)
+                return toOrder(fields, ix.caseInsensitive, ix.descending);
+        }
+        return toOrder(fields, false, false);
+    }
+    if (indexName.isEmpty())
+        return toOrder(layout.primaryKey, false, false);
+    for (const IndexDef &ix : layout.indexes)
+        if (ix.name.compare(indexName, Qt::CaseInsensitive) == 0)
+            return toOrder(ix.fields, ix.caseInsensitive, ix.descending);
+    if (indexName.compare(QLatin1String("primary"), Qt::CaseInsensitive) == 0)
+        return toOrder(layout.primaryKey, false, false);
+    fail(QStringLiteral("Index '%1' not found").arg(indexName), QStringLiteral("set index"));
+}
+
+namespace {
+
+QString collate(bool ci)
+{
+    return ci ? QStringLiteral(" COLLATE NOCASE") : QString();
+}
+
+bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+} // namespace
+
+void Table::viewWhere(const View &view, Sql &sql) const
+{
+    for (const Condition &c : view.link) {
+        if (isNullValue(c.value)) {
+            sql.where << column(c.field) + QStringLiteral(" IS NULL");
+        } else {
+            sql.where << column(c.field) + QStringLiteral(" = ?");
+            sql.bind(fieldDef(c.field).type, c.value);
+        }
+    }
+    if (view.hasRange) {
+        const auto &order = view.order;
+        const bool equal = view.rangeStart == view.rangeEnd;
+        if (equal) {
+            for (int i = 0; i < view.rangeStart.size(); ++i) {
+                const OrderField &o = order[size_t(i)];
+                if (isNullValue(view.rangeStart[i])) {
+                    sql.where << column(o.field) + QStringLiteral(" IS NULL");
+                } else {
+                    sql.where << column(o.field) + QStringLiteral(" = ?") + collate(o.caseInsensitive);
+                    sql.bind(fieldDef(o.field).type, view.rangeStart[i]);
+                }
+            }
+        } else {
+            // key >= start and key <= end, compared field by field, empty lowest.
+            std::function<QString(int, const QVariantList &, bool)> bound = [&](int i, const QVariantList &vals,
+                                                                                 bool lower) -> QString {
+                const OrderField &o = order[size_t(i)];
+                const QString f = column(o.field);
+                const QString c = collate(o.caseInsensitive);
+                const FieldType t = fieldDef(o.field).type;
+                const QVariant &v = vals[i];
+                const bool last = i + 1 == vals.size();
+                const bool up = lower != o.descending; // looking for values above v
+                if (last) {
+                    if (isNullValue(v))
+                        return up ? QStringLiteral("1") : f + QStringLiteral(" IS NULL");
+                    sql.bind(t, v);
+                    return up ? QStringLiteral("%1 >= ?%2").arg(f, c)
+                              : QStringLiteral("(%1 <= ?%2 OR %1 IS NULL)").arg(f, c);
+                }
+                QString strict, eq;
+                if (isNullValue(v)) {
+                    strict = up ? f + QStringLiteral(" IS NOT NULL") : QStringLiteral("0");
+                    eq = f + QStringLiteral(" IS NULL");
+                    return QStringLiteral("(%1 OR (%2 AND %3))").arg(strict, eq, bound(i + 1, vals, lower));
+                }
+                sql.bind(t, v);
+                strict = up ? QStringLiteral("%1 > ?%2").arg(f, c) : QStringLiteral("(%1 < ?%2 OR %1 IS NULL)").arg(f, c);
+                sql.bind(t, v);
+                eq = QStringLiteral("%1 = ?%2").arg(f, c);
+                return QStringLiteral("(%1 OR (%2 AND %3))").arg(strict, eq, bound(i + 1, vals, lower));
+            };
+            if (!view.rangeStart.isEmpty())
+                sql.where << bound(0, view.rangeStart, true);
+            if (!view.rangeEnd.isEmpty())
+                sql.where << bound(0, view.rangeEnd, false);
+        }
+    }
+    if (!view.filter.isAll()) {
+        const TableLayout &layout = store_->layout();
+        std::function<QString(const Filter::Node *)> compile = [&](const Filter::Node *n) -> QString {
+            using Op = Filter::Op;
+            switch (n->op) {
+            case Op::All: return QStringLiteral("1");
+            case Op::And:
+            case Op::Or: {
+                // Parameters bind in text order: compile left before right.
+                const QString left = compile(n->left.get());
+                const QString right = compile(n->right.get());
+                return QStringLiteral("(%1 %2 %3)").arg(left, n->op == Op::And ? QStringLiteral("AND") : QStringLiteral("OR"), right);
+            }
+            case Op::Not: return QStringLiteral("(NOT %1)").arg(compile(n->left.get()));
+            default: break;
+            }
+            const int li = layout.fieldIndex(n->field);
+            if (li < 0)
+                throw DbError(QStringLiteral("Filter field not found"), displayName(), n->field,
+                              QStringLiteral("filter"));
+            const FieldDef &def = layout.fields[li];
+            const QString f = quoteIdent(def.name);
+            const QString c = collate(n->caseInsensitive);
+            if (n->op == Op::IsNull)
+                return f + QStringLiteral(" IS NULL");
+            if (n->op == Op::NotNull)
+                return f + QStringLiteral(" IS NOT NULL");
+            if (n->op == Op::In) {
+                QStringList marks;
+                for (const QVariant &x : n->values) {
+                    const QVariant v = detail::canonical(def, x);
+                    if (isNullValue(v))
+                        continue;
+                    marks << QStringLiteral("?");
+                    sql.bind(def.type, v);
+                }
+                if (marks.isEmpty())
+                    return QStringLiteral("0");
+                return QStringLiteral("(%1%2 IN (%3))").arg(f, c, marks.join(QLatin1Char(',')));
+            }
+            if (n->op == Op::StartsWith) {
+                const QString prefix = n->value.toString();
+                sql.bind(FieldType::Memo, prefix);
+                return QStringLiteral("(substr(%1, 1, %2) = ?%3)").arg(f).arg(prefix.size()).arg(c);
+            }
+            const QVariant v = detail::canonical(def, n->value);
+            if (isNullValue(v))
+                return QStringLiteral("0");
+            static const char *ops[] = {"", "=", "<>", "<", "<=", ">", ">="};
+            sql.bind(def.type, v);
+            return QStringLiteral("(%1 %2 ?%3)").arg(f, QLatin1String(ops[int(n->op)]), c);
+        };
+        sql.where << compile(view.filter.node());
+    }
+}
+
+namespace {
+
+QString orderBy(const std::vector<Dataset::OrderField> &order, const std::function<QString(int)> &column)
+{
+    QStringList parts;
+    for (const auto &o : order)
+        parts << column(o.field) + collate(o.caseInsensitive) + (o.descending ? QStringLiteral(" DESC") : QString());
+    parts << QStringLiteral("korvel_id");
+    return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+std::vector<qint64> Table::doSelect(const View &view)
+{
+    endStream();
+    auto sql = std::make_shared<Sql>();
+    viewWhere(view, *sql);
+    const QString tail = QStringLiteral(" FROM %1%2%3")
+                             .arg(store_->records(), sql->whereClause(),
+                                  orderBy(view.order, [this](int f) { return column(f); }));
+    const Context ctx{displayName(), QStringLiteral("read"), {}};
+    store_->beginRead();
+    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT korvel_id") + tail, ctx);
+    sql->apply(st);
+    std::vector<qint64> ids;
+    while (detail::step(store_->db(), st, ctx))
+        ids.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_reset(st);
+    selectTail_ = tail;
+    selectBinds_ = sql;
+    return ids;
+}
+
+std::vector<qint64> Table::doFind(const View &view, const std::vector<Condition> &conds, bool nearest)
+{
+    Sql sql;
+    viewWhere(view, sql);
+    if (nearest) {
+        View key;
+        key.order = view.order;
+        key.hasRange = true;
+        for (const Condition &c : conds)
+            key.rangeStart << c.value;
+        Sql k;
+        std::vector<Condition> none;
+        // Reuse the range builder for "key >= values".
+        View onlyStart = key;
+        viewWhere(onlyStart, k);
+        sql.where << k.where;
+        sql.binds.insert(sql.binds.end(), k.binds.begin(), k.binds.end());
+    } else {
+        for (const Condition &c : conds) {
+            const QString f = column(c.field);
+            const QString col = collate(c.caseInsensitive);
+            if (isNullValue(c.value)) {
+                sql.where << f + QStringLiteral(" IS NULL");
+            } else if (c.partial) {
+                const QString prefix = c.value.toString();
+                sql.where << QStringLiteral("substr(%1, 1, %2) = ?%3").arg(f).arg(prefix.size()).arg(col);
+                sql.bind(FieldType::Memo, prefix);
+            } else {
+                sql.where << QStringLiteral("%1 = ?%2").arg(f, col);
+                sql.bind(fieldDef(c.field).type, c.value);
+            }
+        }
+    }
+    const bool needAll = filtered() && onFilterRecord;
+    const QString text = QStringLiteral("SELECT korvel_id FROM %1%2%3%4")
+                             .arg(store_->records(), sql.whereClause(),
+                                  orderBy(view.order, [this](int f) { return column(f); }),
+                                  needAll ? QString() : QStringLiteral(" LIMIT 1"));
+    const Context ctx{displayName(), nearest ? QStringLiteral("find nearest") : QStringLiteral("locate"), {}};
+    store_->beginRead();
+    sqlite3_stmt *st = store_->prepare(text, ctx);
+    sql.apply(st);
+    std::vector<qint64> ids;
+    while (detail::step(store_->db(), st, ctx))
+        ids.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_reset(st);
+    return ids;
+}
+
+sqlite3_stmt *Table::prepareOwn(const QString &text)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray utf8 = text.toUtf8();
+    const int rc =
+        sqlite3_prepare_v3(store_->db(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK)
+        detail::raise(store_->db(), rc, Context{displayName(), QStringLiteral("read"), {}});
+    return st;
+}
+
+// The fetch statement reads the version and the "hot" fields: those read so far. A scan
+// that reads three fields of a 250-field record makes SQLite decode those three only.
+sqlite3_stmt *Table::fetchStatement()
+{
+    if (fetch_ && fetchDb_ == store_->db() && !hotChanged_) {
+        sqlite3_reset(fetch_);
+        return fetch_;
+    }
+    if (fetch_)
+        sqlite3_finalize(fetch_);
+    fetch_ = nullptr;
+    QString cols;
+    for (size_t i = 0; i < hot_.size(); ++i)
+        cols += QStringLiteral(", ") + quoted_[size_t(hot_[i])];
+    fetch_ = prepareOwn(QStringLiteral("SELECT korvel_version%1 FROM %2 WHERE korvel_id = ?").arg(cols, store_->records()));
+    fetchDb_ = store_->db();
+    fetchHot_ = hot_;
+    std::fill(hotColumn_.begin(), hotColumn_.end(), -1);
+    for (size_t i = 0; i < fetchHot_.size(); ++i)
+        hotColumn_[size_t(fetchHot_[i])] = int(i) + 1;
+    hotChanged_ = false;
+    return fetch_;
+}
+
+void Table::finalizeFetch()
+{
+    lazy_ = nullptr;
+    if (fetch_)
+        sqlite3_finalize(fetch_);
+    fetch_ = nullptr;
+    fetchDb_ = nullptr;
+    if (stream_)
+        sqlite3_finalize(stream_);
+    stream_ = nullptr;
+    streamDb_ = nullptr;
+    streaming_ = false;
+    selectBinds_.reset();
+}
+
+void Table::endStream()
+{
+    if (lazy_ && lazy_ == stream_)
+        doRelease(); // the current record keeps its values
+    else if (stream_ && streaming_)
+        sqlite3_reset(stream_);
+    streaming_ = false;
+}
+
+// Moving forward from the first record of the view reads the records with one statement
+// in view order, as a plain SQLite scan does; any other move looks the record up by id.
+bool Table::fetchFromStream(qint64 ref)
+{
+    constexpr int kMaxSkip = 32; // a stream starts near the top of the view only
+    const Context ctx{displayName(), QStringLiteral("read"), {}};
+    const int pos = fetchPosition();
+    const auto &rows = viewRows();
+    if (!streaming_) {
+        if (!selectBinds_ || pos < 0 || pos > kMaxSkip || pos >= int(rows.size()) || rows[size_t(pos)] != ref)
+            return false;
+        if (!stream_ || streamDb_ != store_->db() || streamHot_ != hot_ || streamTail_ != selectTail_) {
+            if (stream_)
+                sqlite3_finalize(stream_);
+            stream_ = nullptr;
+            QString cols;
+            for (int f : hot_)
+                cols += QStringLiteral(", ") + quoted_[size_t(f)];
+            stream_ = prepareOwn(QStringLiteral("SELECT korvel_id, korvel_version%1%2").arg(cols, selectTail_));
+            streamDb_ = store_->db();
+            streamHot_ = hot_;
+            streamTail_ = selectTail_;
+            streamColumn_.assign(columns_.size(), -1);
+            for (size_t i = 0; i < streamHot_.size(); ++i)
+                streamColumn_[size_t(streamHot_[i])] = int(i) + 2;
+        }
+        sqlite3_reset(stream_);
+        sqlite3_clear_bindings(stream_);
+        selectBinds_->apply(stream_);
+        streaming_ = true;
+        for (int i = 0; i < pos; ++i) {
+            if (!detail::step(store_->db(), stream_, ctx) || sqlite3_column_int64(stream_, 0) != rows[size_t(i)]) {
+                endStream();
+                return false;
+            }
+        }
+    }
+    if (detail::step(store_->db(), stream_, ctx) && sqlite3_column_int64(stream_, 0) == ref) {
+        version_ = sqlite3_column_int64(stream_, 1);
+        lazy_ = stream_;
+        lazyColumn_ = &streamColumn_;
+        return true;
+    }
+    endStream();
+    return false;
+}
+
+bool Table::doFetch(qint64 ref, bool complete)
+{
+    if (streamBroken_) {
+        streamBroken_ = false;
+        endStream();
+    }
+    if (lazy_ && lazy_ != stream_) { // the buffer is about to be replaced: no need to decode the old record
+        sqlite3_reset(lazy_);
+    }
+    lazy_ = nullptr;
+    const Context ctx{displayName(), QStringLiteral("read"), {}};
+    store_->beginRead();
+    if (!complete && fetchFromStream(ref)) {
+        markUnloaded();
+        lazyRef_ = ref;
+        return true;
+    }
+    endStream();
+    sqlite3_stmt *st = fetchStatement();
+    sqlite3_bind_int64(st, 1, ref);
+    if (!detail::step(store_->db(), st, ctx)) {
+        sqlite3_reset(st);
+        return false;
+    }
+    version_ = sqlite3_column_int64(st, 0);
+    markUnloaded();
+    lazy_ = st;
+    lazyColumn_ = &hotColumn_;
+    lazyRef_ = ref;
+    if (complete)
+        doRelease();
+    return true;
+}
+
+QVariant Table::doLoad(int field)
+{
+    if (!lazy_)
+        return QVariant();
+    const int col = (*lazyColumn_)[size_t(field)];
+    if (col > 0)
+        return detail::readValue(lazy_, col, fieldDef(field).type);
+    // A field not read before: from now on the fetch statements bring it too, and a scan
+    // restarts its stream with it on the next move.
+    if (hotColumn_[size_t(field)] < 0 && std::find(hot_.begin(), hot_.end(), field) == hot_.end()) {
+        hot_.push_back(field);
+        hotChanged_ = true;
+        if (lazy_ == stream_)
+            streamBroken_ = true;
+    }
+    const Context ctx{displayName(), QStringLiteral("read"), fieldDef(field).name};
+    sqlite3_stmt *st = store_->prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?").arg(quoted_[size_t(field)], store_->records()), ctx);
+    sqlite3_bind_int64(st, 1, lazyRef_);
+    QVariant v;
+    if (detail::step(store_->db(), st, ctx))
+        v = detail::readValue(st, 0, fieldDef(field).type);
+    sqlite3_reset(st);
+    return v;
+}
+
+void Table::doDrop()
+{
+    if (lazy_)
+        sqlite3_reset(lazy_);
+    if (lazy_ == stream_)
+        streaming_ = false;
+    lazy_ = nullptr;
+}
+
+void Table::doRelease()
+{
+    if (!lazy_)
+        return;
+    bool cold = false;
+    for (int f = 0; f < storedFieldCount(); ++f) {
+        if (bufferLoaded(f))
+            continue;
+        const int col = (*lazyColumn_)[size_t(f)];
+        if (col > 0)
+            setBufferValue(f, detail::readValue(lazy_, col, fieldDef(f).type));
+        else
+            cold = true;
+    }
+    sqlite3_reset(lazy_);
+    if (lazy_ == stream_)
+        streaming_ = false;
+    lazy_ = nullptr;
+    if (!cold)
+        return;
+    const Context ctx{displayName(), QStringLiteral("read"), {}};
+    QStringList cols;
+    for (int f = 0; f < storedFieldCount(); ++f)
+        cols << quoted_[size_t(f)];
+    sqlite3_stmt *st = store_->prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?").arg(cols.join(QStringLiteral(", ")), store_->records()),
+        ctx);
+    sqlite3_bind_int64(st, 1, lazyRef_);
+    if (detail::step(store_->db(), st, ctx)) {
+        for (int f = 0; f < storedFieldCount(); ++f)
+            if (!bufferLoaded(f))
+                setBufferValue(f, detail::readValue(st, f, fieldDef(f).type));
+    }
+    sqlite3_reset(st);
+}
+
+void Table::releaseReader()
+{
+    doRelease();
+    if (fetch_ && store_ && fetchDb_ != nullptr)
+        sqlite3_reset(fetch_);
+}
+
+void Table::routeChanged()
+{
+    doRelease();
+    finalizeFetch();
+}
+
+void Table::reloadAfterChange()
+{
+    markRowsDirty();
+    if (active() && !isEditing())
+        refresh();
+}
+
+void Table::checkNullKeys(const QStringList &keyFields, std::optional<qint64> self, const char *what)
+{
+    if (keyFields.isEmpty())
+        return;
+    const TableLayout &layout = store_->layout();
+    bool anyNull = false;
+    QList<std::pair<int, QVariant>> values;
+    for (const QString &k : keyFields) {
+        const int li = layout.fieldIndex(k);
+        QVariant v;
+        for (int f = 0; f < storedFieldCount(); ++f)
+            if (columns_[size_t(f)] == li)
+                v = bufferValue(f);
+        anyNull = anyNull || isNullValue(v);
+        values.append({li, v});
+    }
+    if (!anyNull)
+        return; // the unique index itself refuses duplicates without empty values
+    Sql sql;
+    for (const auto &[li, v] : values) {
+        sql.where << quoteIdent(layout.fields[li].name) + QStringLiteral(" IS ?");
+        sql.bind(layout.fields[li].type, v);
+    }
+    if (self) {
+        sql.where << QStringLiteral("korvel_id <> ?");
+        sql.bind(FieldType::Integer, *self);
+    }
+    const Context ctx{displayName(), QStringLiteral("post"), keyFields.join(QLatin1Char(';'))};
+    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(store_->records(), sql.whereClause()), ctx);
+    sql.apply(st);
+    const bool dup = detail::step(store_->db(), st, ctx);
+    sqlite3_reset(st);
+    if (dup)
+        throw KeyViolation(QStringLiteral("Key violation: another record has the same %1").arg(QLatin1String(what)),
+                           displayName(), keyFields.join(QLatin1Char(';')), QStringLiteral("post"));
+}
+
+namespace {
+
+QString keyFieldsOfError(const TableLayout &layout, sqlite3 *db)
+{
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    Q_UNUSED(layout)
+    const int colon = msg.indexOf(QLatin1Char(':'));
+    return colon >= 0 ? msg.mid(colon + 1).trimmed().replace(QStringLiteral("records."), QString()) : QString();
+}
+
+} // namespace
+
+qint64 Table::doInsert()
+{
+    const TableLayout &layout = store_->layout();
+    qint64 id = 0;
+    std::vector<int> autoFields; // those the table numbers itself (not given a value)
+    for (int f = 0; f < storedFieldCount(); ++f)
+        if (fieldDef(f).type == FieldType::AutoInc && !bufferValue(f).isValid())
+            autoFields.push_back(f);
+    try {
+        store_->write(QStringLiteral("post"), [&] {
+            const Context ctx{displayName(), QStringLiteral("post"), {}};
+            for (int f : autoFields)
+                if (!bufferValue(f).isValid())
+                    setBufferValue(f, int(store_->nextAutoInc(columns_[size_t(f)], ctx)));
+            checkNullKeys(layout.primaryKey, std::nullopt, "key");
+            for (const IndexDef &ix : layout.indexes)
+                if (ix.unique)
+                    checkNullKeys(ix.fields, std::nullopt, "unique index value");
+            if (insertGeneration_ != store_->routeGeneration() || insertSql_.isEmpty()) {
+                QStringList cols, marks;
+                for (int f = 0; f < storedFieldCount(); ++f) {
+                    cols << column(f);
+                    marks << QStringLiteral("?");
+                }
+                insertSql_ = QStringLiteral("INSERT INTO %1(korvel_id, korvel_version%2%3) VALUES(?, 1%2%4)")
+                                 .arg(store_->records(), cols.isEmpty() ? QString() : QStringLiteral(", "),
+                                      cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                insertGeneration_ = store_->routeGeneration();
+            }
+            const qint64 newId = store_->nextRecordId(ctx);
+            sqlite3_stmt *st = store_->prepare(insertSql_, ctx);
+            sqlite3_bind_int64(st, 1, newId);
+            for (int f = 0; f < storedFieldCount(); ++f)
+                detail::bindValue(st, f + 2, fieldDef(f).type, bufferValue(f));
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE) {
+                sqlite3_reset(st);
+                const QString keys = keyFieldsOfError(layout, store_->db());
+                if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+                    throw KeyViolation(QStringLiteral("Key violation: another record has the same key"),
+                                       displayName(), keys, QStringLiteral("post"));
+                detail::raise(store_->db(), rc, ctx);
+            }
+            sqlite3_reset(st);
+            id = newId;
+        });
+    } catch (...) {
+        for (int f : autoFields)
+            setBufferValue(f, QVariant());
+        throw;
+    }
+    version_ = 1;
+    return id;
+}
+
+void Table::doUpdate(qint64 ref)
+{
+    const TableLayout &layout = store_->layout();
+    QStringList sets;
+    std::vector<int> changed;
+    for (int f = 0; f < storedFieldCount(); ++f)
+        if (bufferModified(f)) {
+            sets << column(f) + QStringLiteral(" = ?");
+            changed.push_back(f);
+        }
+    if (changed.empty())
+        return;
+    store_->write(QStringLiteral("post"), [&] {
+        const Context ctx{displayName(), QStringLiteral("post"), {}};
+        checkNullKeys(layout.primaryKey, ref, "key");
+        for (const IndexDef &ix : layout.indexes)
+            if (ix.unique)
+                checkNullKeys(ix.fields, ref, "unique index value");
+        const QString text =
+            QStringLiteral("UPDATE %1 SET %2, korvel_version = korvel_version + 1 WHERE korvel_id = ? AND korvel_version = ?")
+                .arg(store_->records(), sets.join(QStringLiteral(", ")));
+        sqlite3_stmt *st = store_->prepare(text, ctx);
+        int i = 1;
+        for (int f : changed)
+            detail::bindValue(st, i++, fieldDef(f).type, bufferValue(f));
+        sqlite3_bind_int64(st, i++, ref);
+        sqlite3_bind_int64(st, i++, version_);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE) {
+            if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+                throw KeyViolation(QStringLiteral("Key violation: another record has the same key"), displayName(),
+                                   keyFieldsOfError(layout, store_->db()), QStringLiteral("post"));
+            detail::raise(store_->db(), rc, ctx);
+        }
+        if (sqlite3_changes(store_->db()) == 0) {
+            sqlite3_stmt *ex = store_->prepare(
+                QStringLiteral("SELECT 1 FROM %1 WHERE korvel_id = ?").arg(store_->records()), ctx);
+            sqlite3_bind_int64(ex, 1, ref);
+            const bool exists = detail::step(store_->db(), ex, ctx);
+            sqlite3_reset(ex);
+            if (exists)
+                throw RecordChanged(QStringLiteral("The record was changed by another user since it was read; "
+                                                   "cancel and edit it again"),
+                                    displayName(), QString(), QStringLiteral("post"));
+            throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(), QString(),
+                                QStringLiteral("post"));
+        }
+    });
+    ++version_;
+}
+
+void Table::doDelete(qint64 ref)
+{
+    store_->write(QStringLiteral("delete"), [&] {
+        const Context ctx{displayName(), QStringLiteral("delete"), {}};
+        sqlite3_stmt *st = store_->prepare(
+            QStringLiteral("DELETE FROM %1 WHERE korvel_id = ? AND korvel_version = ?").arg(store_->records()), ctx);
+        sqlite3_bind_int64(st, 1, ref);
+        sqlite3_bind_int64(st, 2, version_);
+        detail::step(store_->db(), st, ctx);
+        sqlite3_reset(st);
+        if (sqlite3_changes(store_->db()) == 0) {
+            sqlite3_stmt *ex = store_->prepare(
+                QStringLiteral("SELECT 1 FROM %1 WHERE korvel_id = ?").arg(store_->records()), ctx);
+            sqlite3_bind_int64(ex, 1, ref);
+            const bool exists = detail::step(store_->db(), ex, ctx);
+            sqlite3_reset(ex);
+            if (exists)
+                throw RecordChanged(QStringLiteral("The record was changed by another user since it was read"),
+                                    displayName(), QString(), QStringLiteral("delete"));
+        }
+    });
+}
+
+} // namespace platform::db

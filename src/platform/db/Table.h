@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/db/Dataset.h"
+
+#include <memory>
+
+struct sqlite3_stmt;
+struct sqlite3;
+
+namespace platform::db {
+
+class Database;
+namespace detail {
+class TableStore;
+}
+
+// A dataset over one table file of a folder: the table object of the data module.
+//   Table t; t.setDatabaseName(folder); t.setTableName("LEAVE.DB"); t.open();
+// Without setFieldNames it shows every stored field in file order.
+class Table : public Dataset
+{
+    Q_OBJECT
+
+public:
+    explicit Table(QObject *parent = nullptr);
+    Table(const QString &folder, const QString &tableName, QObject *parent = nullptr);
+    ~Table() override;
+
+    void setDatabaseName(const QString &folder); // closed tables only
+    QString databaseName() const { return folder_; }
+    void setTableName(const QString &fileName);  // closed tables only
+    QString tableName() const { return tableName_; }
+
+    TableLayout layout() const; // of the open table
+    QStringList indexNames() const;
+    QString displayName() const override;
+
+    // All records deleted, layout and indexes kept; TableInUse when another process has it.
+    void emptyTable();
+
+private:
+    friend class detail::TableStore;
+    void releaseReader();
+    void routeChanged(); // the store now reads and writes through another connection
+    void reloadAfterChange();
+    void reloadAfterRollback() { invalidateAfterRollback(); }
+
+    void doOpen() override;
+    void doClose() override;
+    std::vector<qint64> doSelect(const View &view) override;
+    bool doFetch(qint64 ref, bool complete) override;
+    QVariant doLoad(int field) override;
+    void doRelease() override;
+    void doDrop() override;
+    qint64 doInsert() override;
+    void doUpdate(qint64 ref) override;
+    void doDelete(qint64 ref) override;
+    std::vector<qint64> doFind(const View &view, const std::vector<Condition> &conds, bool nearest) override;
+    std::vector<OrderField> orderFor(const QString &indexName, const QStringList &fields) override;
+
+    struct Sql;
+    QString column(int field) const;
+    void viewWhere(const View &view, Sql &sql) const;
+    void checkNullKeys(const QStringList &keyFields, std::optional<qint64> self, const char *what);
+    sqlite3_stmt *fetchStatement();
+    sqlite3_stmt *prepareOwn(const QString &text);
+    bool fetchFromStream(qint64 ref);
+    void endStream();
+    void finalizeFetch();
+
+    QString folder_, tableName_;
+    std::shared_ptr<Database> db_;
+    std::shared_ptr<detail::TableStore> store_;
+    std::vector<int> columns_; // layout position of each stored dataset field
+    qint64 version_ = 0;
+    std::vector<QString> quoted_; // quoted column name of each stored dataset field
+    std::vector<int> hot_, fetchHot_, hotColumn_;
+    bool hotChanged_ = true;
+    sqlite3_stmt *lazy_ = nullptr;
+    qint64 lazyRef_ = 0;
+    const std::vector<int> *lazyColumn_ = nullptr; // field -> column of lazy_, or -1
+    // The forward scan in view order.
+    sqlite3_stmt *stream_ = nullptr;
+    sqlite3 *streamDb_ = nullptr;
+    bool streaming_ = false;
+    std::vector<int> streamHot_, streamColumn_;
+    QString selectTail_, streamTail_;
+    std::shared_ptr<Sql> selectBinds_;
+    bool streamBroken_ = false;
+    sqlite3_stmt *fetch_ = nullptr;
+    sqlite3 *fetchDb_ = nullptr;
+    QString insertSql_;
+    int insertGeneration_ = -1;
+};
+
+} // namespace platform::db

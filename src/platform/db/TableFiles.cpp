@@ -1,0 +1,419 @@
+#include "platform/db/TableFiles.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/detail/FileLock.h"
+#include "platform/db/detail/Sqlite.h"
+#include "platform/db/detail/TableStore.h"
+#include "platform/db/detail/Value.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace platform::db::TableFiles {
+
+using detail::Connection;
+using detail::Context;
+using detail::quoteIdent;
+
+namespace {
+
+const QStringList kLegacyExtensions = {
+    QStringLiteral("PX"),  QStringLiteral("MB"),  QStringLiteral("VAL"), QStringLiteral("XG0"),
+    QStringLiteral("XG1"), QStringLiteral("XG2"), QStringLiteral("XG3"), QStringLiteral("XG4"),
+    QStringLiteral("YG0"), QStringLiteral("YG1"), QStringLiteral("YG2"), QStringLiteral("YG3"),
+    QStringLiteral("YG4"), QStringLiteral("TV"),  QStringLiteral("FAM")};
+
+QString baseName(const QString &fileName)
+{
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+void validate(const TableLayout &layout)
+{
+    const QString t = layout.fileName;
+    if (t.isEmpty())
+        throw DbError(QStringLiteral("The layout has no file name"), t, QString(), QStringLiteral("create"));
+    QSet<QString> names;
+    for (const FieldDef &f : layout.fields) {
+        if (f.name.isEmpty())
+            throw DbError(QStringLiteral("A field has no name"), t, QString(), QStringLiteral("create"));
+        if (names.contains(f.name.toLower()))
+            throw DbError(QStringLiteral("Field name used twice"), t, f.name, QStringLiteral("create"));
+        if ((f.type == FieldType::Alpha) && f.size <= 0)
+            throw DbError(QStringLiteral("A text field needs a width"), t, f.name, QStringLiteral("create"));
+        names.insert(f.name.toLower());
+    }
+    auto checkFields = [&](const QStringList &fields, const QString &what) {
+        if (fields.isEmpty())
+            throw DbError(QStringLiteral("%1 has no fields").arg(what), t, QString(), QStringLiteral("create"));
+        for (const QString &f : fields)
+            if (layout.fieldIndex(f) < 0)
+                throw DbError(QStringLiteral("%1 names a field the layout lacks").arg(what), t, f,
+                              QStringLiteral("create"));
+    };
+    if (!layout.primaryKey.isEmpty())
+        checkFields(layout.primaryKey, QStringLiteral("The primary key"));
+    QSet<QString> indexNames;
+    for (const IndexDef &ix : layout.indexes) {
+        if (ix.name.isEmpty() || indexNames.contains(ix.name.toLower()))
+            throw DbError(QStringLiteral("Index '%1' has no name or is named twice").arg(ix.name), t, QString(),
+                          QStringLiteral("create"));
+        indexNames.insert(ix.name.toLower());
+        checkFields(ix.fields, QStringLiteral("Index '%1'").arg(ix.name));
+    }
+}
+
+QString indexColumns(const QStringList &fields, bool nocase, bool desc)
+{
+    QStringList cols;
+    for (const QString &f : fields)
+        cols << quoteIdent(f) + (nocase ? QStringLiteral(" COLLATE NOCASE") : QString()) +
+                    (desc ? QStringLiteral(" DESC") : QString());
+    return cols.join(QStringLiteral(", "));
+}
+
+void writeSchema(Connection &c, const TableLayout &layout)
+{
+    const Context ctx{layout.fileName, QStringLiteral("create"), {}};
+    c.exec(QStringLiteral("PRAGMA journal_mode=DELETE"), ctx);
+    c.exec(QStringLiteral("BEGIN"), ctx);
+    c.exec(QStringLiteral("CREATE TABLE meta(key TEXT PRIMARY KEY, value)"), ctx);
+    c.exec(QStringLiteral("INSERT INTO meta VALUES('format', '%1'), ('version', %2)")
+               .arg(QLatin1String(detail::kFormat))
+               .arg(detail::kFormatVersion),
+           ctx);
+    c.exec(QStringLiteral("CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL)"), ctx);
+    c.exec(QStringLiteral("CREATE TABLE indexes(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL, "
+                          "is_unique INTEGER NOT NULL, nocase INTEGER NOT NULL, descending INTEGER NOT NULL)"),
+           ctx);
+    sqlite3_stmt *st = c.prepare(QStringLiteral("INSERT INTO fields VALUES(?, ?, ?)"), ctx);
+    QStringList cols;
+    for (int i = 0; i < layout.fields.size(); ++i) {
+        const FieldDef &f = layout.fields[i];
+        sqlite3_reset(st);
+        sqlite3_bind_int(st, 1, i);
+        detail::bindValue(st, 2, FieldType::Memo, f.name);
+        detail::bindValue(st, 3, FieldType::Memo, typeLetters(f));
+        detail::step(c.handle(), st, ctx);
+        cols << quoteIdent(f.name);
+    }
+    sqlite3_reset(st);
+    c.exec(QStringLiteral("CREATE TABLE records(korvel_id INTEGER PRIMARY KEY, "
+                          "korvel_version INTEGER NOT NULL DEFAULT 1%1%2)")
+               .arg(cols.isEmpty() ? QString() : QStringLiteral(", "), cols.join(QStringLiteral(", "))),
+           ctx);
+    st = c.prepare(QStringLiteral("INSERT INTO indexes VALUES(?, ?, ?, ?, ?, ?)"), ctx);
+    auto addIndex = [&](int pos, const QString &name, const QStringList &fields, bool unique, bool nocase, bool desc) {
+        sqlite3_reset(st);
+        sqlite3_bind_int(st, 1, pos);
+        detail::bindValue(st, 2, FieldType::Memo, name);
+        detail::bindValue(st, 3, FieldType::Memo, fields.join(QLatin1Char('\n')));
+        sqlite3_bind_int(st, 4, unique);
+        sqlite3_bind_int(st, 5, nocase);
+        sqlite3_bind_int(st, 6, desc);
+        detail::step(c.handle(), st, ctx);
+        sqlite3_reset(st);
+        c.exec(QStringLiteral("CREATE %1INDEX %2 ON records(%3)")
+                   .arg(unique ? QStringLiteral("UNIQUE ") : QString(), detail::indexSqlName(pos),
+                        indexColumns(fields, nocase, desc)),
+               ctx);
+    };
+    if (!layout.primaryKey.isEmpty())
+        addIndex(0, QString(), layout.primaryKey, true, false, false);
+    for (int i = 0; i < layout.indexes.size(); ++i) {
+        const IndexDef &ix = layout.indexes[i];
+        addIndex(i + 1, ix.name, ix.fields, ix.unique, ix.caseInsensitive, ix.descending);
+    }
+    c.exec(QStringLiteral("COMMIT"), ctx);
+}
+
+void requireClosedHere(const QString &folder, const QString &fileName, const QString &operation)
+{
+    if (Database::forFolder(folder)->openStore(fileName))
+        throw DbError(QStringLiteral("The table is open in this program; close it first"), fileName, QString(),
+                      operation);
+}
+
+QString requirePath(const QString &folder, const QString &fileName, const QString &operation)
+{
+    const QString path = find(folder, fileName);
+    if (path.isEmpty())
+        throw DbError(QStringLiteral("Table file not found in %1").arg(QDir::toNativeSeparators(folder)), fileName,
+                      QString(), operation);
+    return path;
+}
+
+void removeFiles(const QString &path, const QString &name, const QString &operation)
+{
+    QStringList files = companions(path);
+    files.prepend(path);
+    for (const QString &f : files)
+        if (QFileInfo::exists(f) && !QFile::remove(f))
+            throw DbError(QStringLiteral("Cannot delete %1").arg(QDir::toNativeSeparators(f)), name, QString(),
+                          operation);
+}
+
+} // namespace
+
+QString find(const QString &folder, const QString &fileName)
+{
+    return findFileNoCase(folder, fileName);
+}
+
+bool exists(const QString &folder, const QString &fileName)
+{
+    return !find(folder, fileName).isEmpty();
+}
+
+QStringList companions(const QString &tablePath)
+{
+    const QFileInfo info(tablePath);
+    const QString base = baseName(info.fileName());
+    QStringList found;
+    const QStringList entries = info.dir().entryList(QDir::Files | QDir::Hidden);
+    for (const QString &e : entries) {
+        if (e.compare(info.fileName() + QStringLiteral("-journal"), Qt::CaseInsensitive) == 0) {
+            found << info.dir().filePath(e);
+            continue;
+        }
+        const int dot = e.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0 || e.left(dot).compare(base, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString ext = e.mid(dot + 1);
+        for (const QString &x : kLegacyExtensions)
+            if (ext.compare(x, Qt::CaseInsensitive) == 0)
+                found << info.dir().filePath(e);
+    }
+    return found;
+}
+
+void create(const QString &folder, const TableLayout &layout, bool replace)
+{
+    validate(layout);
+    const QString existing = find(folder, layout.fileName);
+    if (!existing.isEmpty() && !replace)
+        throw DbError(QStringLiteral("The table file exists already"), layout.fileName, QString(),
+                      QStringLiteral("create"));
+    const QString target = existing.isEmpty() ? QDir(folder).filePath(layout.fileName) : existing;
+    const QString temp = QDir(folder).filePath(QStringLiteral(".%1.creating").arg(layout.fileName));
+    QFile::remove(temp);
+    QFile::remove(temp + QStringLiteral("-journal"));
+    try {
+        Connection c(temp, Connection::Mode::Create, Database::lockWait(), {layout.fileName, QStringLiteral("create"), {}});
+        writeSchema(c, layout);
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+    if (!existing.isEmpty()) {
+        requireClosedHere(folder, layout.fileName, QStringLiteral("create"));
+        detail::ExclusiveUse use(existing, layout.fileName, QStringLiteral("create"));
+        removeFiles(existing, layout.fileName, QStringLiteral("create"));
+    }
+    if (!QFile::rename(temp, target)) {
+        QFile::remove(temp);
+        throw DbError(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(target)), layout.fileName,
+                      QString(), QStringLiteral("create"));
+    }
+}
+
+void check(const QString &folder, const QString &fileName)
+{
+    readLayout(folder, fileName);
+}
+
+TableLayout readLayout(const QString &folder, const QString &fileName)
+{
+    const QString path = requirePath(folder, fileName, QStringLiteral("read layout"));
+    const QString name = QFileInfo(path).fileName();
+    detail::checkTableFile(path, name);
+    const Context ctx{name, QStringLiteral("read layout"), {}};
+    Connection c(path, Connection::Mode::ReadOnly, Database::lockWait(), ctx);
+    return detail::readLayout(c, QStringLiteral("main"), name, ctx);
+}
+
+void copy(const QString &srcFolder, const QString &srcName, const QString &dstFolder, const QString &dstName)
+{
+    const QString op = QStringLiteral("copy");
+    const QString src = requirePath(srcFolder, srcName, op);
+    const QString name = QFileInfo(src).fileName();
+    detail::checkTableFile(src, name);
+    const QString wanted = dstName.isEmpty() ? name : dstName;
+    const QString existing = find(dstFolder, wanted);
+    const QString target = existing.isEmpty() ? QDir(dstFolder).filePath(wanted) : existing;
+    if (QFileInfo(src).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return;
+    const QString temp = QDir(dstFolder).filePath(QStringLiteral(".%1.copying").arg(wanted));
+    QFile::remove(temp);
+    {
+        const Context ctx{name, op, {}};
+        Connection from(src, Connection::Mode::ReadOnly, Database::lockWait(), ctx);
+        Connection to(temp, Connection::Mode::Create, Database::lockWait(), ctx);
+        sqlite3_backup *b = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+        if (!b)
+            detail::raise(to.handle(), sqlite3_errcode(to.handle()), ctx);
+        int rc = SQLITE_OK;
+        do {
+            rc = sqlite3_backup_step(b, -1);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(20);
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE) {
+            QFile::remove(temp);
+            detail::raise(to.handle(), rc, ctx);
+        }
+        to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"), ctx);
+    }
+    if (!existing.isEmpty()) {
+        requireClosedHere(dstFolder, wanted, op);
+        detail::ExclusiveUse use(existing, wanted, op);
+        removeFiles(existing, wanted, op);
+    }
+    if (!QFile::rename(temp, target)) {
+        QFile::remove(temp);
+        throw DbError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(target)), wanted, QString(), op);
+    }
+    // Leftover companions of the original engine travel with the table.
+    for (const QString &c : companions(src)) {
+        if (c.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive))
+            continue;
+        const QString ext = c.mid(c.lastIndexOf(QLatin1Char('.')));
+        const QString to = QDir(dstFolder).filePath(baseName(QFileInfo(target).fileName()) + ext);
+        QFile::remove(to);
+        QFile::copy(c, to);
+    }
+}
+
+void move(const QString &srcFolder, const QString &srcName, const QString &dstFolder, const QString &dstName)
+{
+    const QString op = QStringLiteral("move");
+    const QString src = requirePath(srcFolder, srcName, op);
+    const QString name = QFileInfo(src).fileName();
+    const QString wanted = dstName.isEmpty() ? name : dstName;
+    requireClosedHere(srcFolder, name, op);
+    detail::ExclusiveUse use(src, name, op);
+    const QString existing = find(dstFolder, wanted);
+    const QString target = existing.isEmpty() ? QDir(dstFolder).filePath(wanted) : existing;
+    if (!existing.isEmpty() && QFileInfo(existing).canonicalFilePath() != QFileInfo(src).canonicalFilePath()) {
+        requireClosedHere(dstFolder, wanted, op);
+        detail::ExclusiveUse useTarget(existing, wanted, op);
+        removeFiles(existing, wanted, op);
+    }
+    const QStringList comps = companions(src);
+    const QString tmpTarget = target + QStringLiteral(".moving");
+    bool renamed = QFile::rename(src, tmpTarget) && QFile::rename(tmpTarget, target);
+    if (!renamed) {
+        QFile::remove(tmpTarget);
+        copy(srcFolder, name, dstFolder, wanted);
+        removeFiles(src, name, op);
+        return;
+    }
+    const QString newBase = baseName(QFileInfo(target).fileName());
+    for (const QString &c : comps) {
+        QString to;
+        if (c.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive))
+            to = target + QStringLiteral("-journal");
+        else
+            to = QDir(dstFolder).filePath(newBase + c.mid(c.lastIndexOf(QLatin1Char('.'))));
+        QFile::remove(to);
+        if (!QFile::rename(c, to)) {
+            QFile::copy(c, to);
+            QFile::remove(c);
+        }
+    }
+    QFile::remove(detail::FileLock::lockPath(src));
+}
+
+void rename(const QString &folder, const QString &oldName, const QString &newName)
+{
+    move(folder, oldName, folder, newName);
+}
+
+void remove(const QString &folder, const QString &fileName)
+{
+    const QString op = QStringLiteral("delete");
+    const QString path = find(folder, fileName);
+    if (path.isEmpty())
+        return;
+    requireClosedHere(folder, fileName, op);
+    {
+        detail::ExclusiveUse use(path, fileName, op);
+        removeFiles(path, fileName, op);
+    }
+    QFile::remove(detail::FileLock::lockPath(path));
+}
+
+void empty(const QString &folder, const QString &fileName)
+{
+    const QString op = QStringLiteral("empty");
+    const QString path = requirePath(folder, fileName, op);
+    auto store = Database::forFolder(folder)->store(fileName);
+    detail::ExclusiveUse use(path, store->name(), op);
+    store->write(op, [&] {
+        const Context ctx{store->name(), op, {}};
+        store->connection().exec(QStringLiteral("DELETE FROM %1").arg(store->records()), ctx);
+        store->connection().exec(
+            QStringLiteral("DELETE FROM %1 WHERE key LIKE 'autoinc:%'").arg(store->qualified(QStringLiteral("meta"))),
+            ctx);
+    });
+    store->tablesChanged();
+}
+
+bool isInUseByAnother(const QString &folder, const QString &fileName)
+{
+    const QString path = find(folder, fileName);
+    return !path.isEmpty() && detail::FileLock::inUseByAnother(path);
+}
+
+void upgradeLayout(const QString &folder, const QString &fileName, const TableLayout &newLayout)
+{
+    const QString op = QStringLiteral("upgrade layout");
+    const QString path = requirePath(folder, fileName, op);
+    const QString name = QFileInfo(path).fileName();
+    requireClosedHere(folder, name, op);
+    detail::ExclusiveUse use(path, name, op);
+    const TableLayout old = readLayout(folder, name);
+    if (newLayout.fields.size() < old.fields.size())
+        throw DbError(QStringLiteral("The new layout drops fields"), name, QString(), op);
+    for (int i = 0; i < old.fields.size(); ++i) {
+        const FieldDef &a = old.fields[i];
+        const FieldDef &b = newLayout.fields[i];
+        const bool widened = a.type == b.type && (a.type == FieldType::Alpha || a.type == FieldType::Memo) &&
+                             b.size >= a.size;
+        if (a.name != b.name || a.type != b.type || (!widened && a.size != b.size))
+            throw DbError(QStringLiteral("Field %1 of the new layout does not continue the old one").arg(i + 1), name,
+                          b.name, op);
+    }
+    TableLayout check = newLayout;
+    check.fileName = name;
+    validate(check);
+    const Context ctx{name, op, {}};
+    Connection c(path, Connection::Mode::ReadWrite, Database::lockWait(), ctx);
+    c.exec(QStringLiteral("BEGIN IMMEDIATE"), ctx);
+    try {
+        for (int i = 0; i < newLayout.fields.size(); ++i) {
+            const FieldDef &f = newLayout.fields[i];
+            if (i >= old.fields.size())
+                c.exec(QStringLiteral("ALTER TABLE records ADD COLUMN %1").arg(quoteIdent(f.name)), ctx);
+            sqlite3_stmt *st = c.prepare(QStringLiteral("INSERT OR REPLACE INTO fields VALUES(?, ?, ?)"), ctx);
+            sqlite3_bind_int(st, 1, i);
+            detail::bindValue(st, 2, FieldType::Memo, f.name);
+            detail::bindValue(st, 3, FieldType::Memo, typeLetters(f));
+            detail::step(c.handle(), st, ctx);
+            sqlite3_reset(st);
+        }
+        c.exec(QStringLiteral("COMMIT"), ctx);
+    } catch (...) {
+        sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+} // namespace platform::db::TableFiles

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/db/TableLayout.h"
+
+#include <QStringList>
+
+namespace platform::db {
+
+// Table files as files: a table is "<Name>.DB" (an SQLite file holding the records, the
+// layout and the indexes) plus any companions of the same base name that exist: our
+// "-journal" (an interrupted write, which must stay with its table) and leftovers of the
+// original engine (PX, MB, VAL, XGn, YGn). Copy, move, rename and delete handle them
+// together. File names are found without regard to case; new files take the given spelling.
+namespace TableFiles {
+
+// Creates a table file from a layout (the installation step that builds the template set).
+// Fails when the file exists, unless replace is set.
+void create(const QString &folder, const TableLayout &layout, bool replace = false);
+
+QString find(const QString &folder, const QString &fileName); // full path, or empty
+bool exists(const QString &folder, const QString &fileName);
+QStringList companions(const QString &tablePath); // existing companion paths
+
+// Layout stored in a table file; NotOurTable for a file that is not one of ours.
+TableLayout readLayout(const QString &folder, const QString &fileName);
+// Throws NotOurTable with a clear text when the file is not one of our tables.
+void check(const QString &folder, const QString &fileName);
+
+// A consistent copy, even while others use the source; replaces the destination.
+void copy(const QString &srcFolder, const QString &srcName, const QString &dstFolder, const QString &dstName = {});
+void move(const QString &srcFolder, const QString &srcName, const QString &dstFolder, const QString &dstName = {});
+void rename(const QString &folder, const QString &oldName, const QString &newName);
+void remove(const QString &folder, const QString &fileName);
+
+// All records deleted, layout and indexes kept. Needs the table free of other processes.
+void empty(const QString &folder, const QString &fileName);
+
+// True while another process has the table open (ask before exclusive work).
+bool isInUseByAnother(const QString &folder, const QString &fileName);
+
+// Gives a table a newer layout in place: fields appended at the end, text widths grown.
+// Every existing field keeps its position, name and type.
+void upgradeLayout(const QString &folder, const QString &fileName, const TableLayout &newLayout);
+
+} // namespace TableFiles
+
+} // namespace platform::db

@@ -1,0 +1,114 @@
+#include "platform/db/detail/Sqlite.h"
+
+#include "platform/db/Errors.h"
+
+#include <sqlite3.h>
+
+namespace platform::db::detail {
+
+void raise(sqlite3 *db, int rc, const Context &ctx)
+{
+    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw LockTimeout(QStringLiteral("Table is locked by another user; gave up waiting"), ctx.table,
+                          ctx.field, ctx.operation);
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw KeyViolation(QStringLiteral("Key violation"), ctx.table, ctx.field, ctx.operation);
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        throw NotOurTable(QStringLiteral("The file is damaged or not a table file: %1").arg(detail), ctx.table,
+                          ctx.field, ctx.operation);
+    if (primary == SQLITE_READONLY)
+        throw DbError(QStringLiteral("The table cannot be written: %1").arg(detail), ctx.table, ctx.field,
+                      ctx.operation);
+    throw DbError(detail, ctx.table, ctx.field, ctx.operation);
+}
+
+Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Context &ctx)
+{
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    switch (mode) {
+    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::Memory: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY; break;
+    }
+    const QByteArray file = mode == Mode::Memory ? QByteArray(":memory:") : path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, detail), ctx.table, ctx.field, ctx.operation);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    setLockWait(lockWaitMs);
+    // 16 MB of page cache per connection: a year's pay-sheet history stays in memory while
+    // it is written, instead of spilling pages to disk in the middle of a transaction.
+    sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+}
+
+Connection::~Connection()
+{
+    clearCache();
+    sqlite3_close_v2(db_);
+}
+
+void Connection::setLockWait(int ms)
+{
+    lockWaitMs_ = ms;
+    sqlite3_busy_timeout(db_, ms);
+}
+
+void Connection::exec(const QString &sql, const Context &ctx)
+{
+    char *err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        raise(db_, rc, ctx);
+}
+
+sqlite3_stmt *Connection::prepare(const QString &sql, const Context &ctx)
+{
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) {
+        sqlite3_reset(*it);
+        sqlite3_clear_bindings(*it);
+        return *it;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK)
+        raise(db_, rc, ctx);
+    cache_.insert(sql, stmt);
+    return stmt;
+}
+
+void Connection::clearCache()
+{
+    for (sqlite3_stmt *s : std::as_const(cache_))
+        sqlite3_finalize(s);
+    cache_.clear();
+}
+
+bool step(sqlite3 *db, sqlite3_stmt *stmt, const Context &ctx)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(stmt);
+    raise(db, rc, ctx);
+}
+
+QString columnText(sqlite3_stmt *stmt, int column)
+{
+    const auto *t = sqlite3_column_text(stmt, column);
+    return t ? QString::fromUtf8(reinterpret_cast<const char *>(t)) : QString();
+}
+
+} // namespace platform::db::detail

@@ -1,0 +1,225 @@
+// Several workstations on one payroll folder: other processes are real processes.
+#include "DbTestSupport.h"
+
+#include "platform/db/Database.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <sqlite3.h>
+
+using namespace platform::db;
+using namespace dbtest;
+
+namespace {
+
+struct Worker
+{
+    QProcess p;
+    explicit Worker(const QStringList &args)
+    {
+        p.setProgram(QDir(testsupport::binDir()).filePath("platform_db_worker"));
+        p.setArguments(args);
+        p.start();
+    }
+    void waitReady()
+    {
+        while (!p.canReadLine() && p.state() != QProcess::NotRunning)
+            p.waitForReadyRead(100);
+        ASSERT_EQ(p.readLine().trimmed(), "ready") << p.readAllStandardError().toStdString();
+    }
+    int finish()
+    {
+        p.waitForFinished(60000);
+        if (p.exitCode() != 0)
+            ADD_FAILURE() << p.readAllStandardError().toStdString();
+        return p.exitCode();
+    }
+};
+
+// What the program's event loop does between user actions: pending reads end.
+void idle()
+{
+    QCoreApplication::processEvents();
+}
+
+class MultiProcessTest : public ::testing::Test
+{
+protected:
+    Folder f;
+    void SetUp() override
+    {
+        f.create(leaveLayout());
+        Database::setLockWait(10000);
+    }
+    void TearDown() override { Database::setLockWait(10000); }
+};
+
+} // namespace
+
+TEST_F(MultiProcessTest, ConcurrentPostsLoseNoRecord)
+{
+    Worker w1({"append", f.path(), "LEAVE.DB", "1000", "150"});
+    Worker w2({"append", f.path(), "leave.db", "2000", "150"});
+    {
+        Table t(f.path(), "LEAVE.DB");
+        t.open();
+        for (int i = 0; i < 150; ++i) {
+            t.append();
+            t.fieldByName("KlokNr").setAsInteger(3000 + i);
+            t.post();
+            idle();
+        }
+    }
+    EXPECT_EQ(w1.finish(), 0);
+    EXPECT_EQ(w2.finish(), 0);
+    Table t(f.path(), "LEAVE.DB");
+    t.open();
+    const QList<int> all = column(t, "KlokNr");
+    EXPECT_EQ(all.size(), 450);
+    EXPECT_EQ(QSet<int>(all.begin(), all.end()).size(), 450);
+}
+
+TEST_F(MultiProcessTest, LockHeldByAnotherEndsInClearErrorAfterBoundedWait)
+{
+    Worker holder({"hold", f.path(), "LEAVE.DB", "2500"});
+    holder.waitReady();
+    Database::setLockWait(300);
+    Table t(f.path(), "LEAVE.DB");
+    t.open();
+    idle();
+    t.append();
+    t.fieldByName("KlokNr").setAsInteger(5);
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        t.post();
+        FAIL() << "posted while another held the lock";
+    } catch (const LockTimeout &e) {
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_TRUE(e.text().contains("locked by another user")) << e.what();
+        EXPECT_TRUE(e.text().contains("LEAVE.DB")) << e.what();
+    }
+    EXPECT_EQ(t.state(), DatasetState::Insert);
+    EXPECT_EQ(holder.finish(), 0);
+    t.post(); // the lock is free again
+    EXPECT_EQ(t.recordCount(), 1);
+}
+
+TEST_F(MultiProcessTest, PostOfARecordChangedElsewhereSinceReadRaises)
+{
+    Table t(f.path(), "LEAVE.DB");
+    t.open();
+    for (int n : {1, 2}) {
+        t.append();
+        t.fieldByName("KlokNr").setAsInteger(n);
+        t.fieldByName("BV").setAsFloat(1);
+        t.post();
+    }
+    t.first();
+    t.edit();
+    t.fieldByName("BV").setAsFloat(5);
+    idle();
+    Worker other({"edit", f.path(), "LEAVE.DB", "1", "9"});
+    EXPECT_EQ(other.finish(), 0);
+    try {
+        t.post();
+        FAIL() << "overwrote another user's change";
+    } catch (const RecordChanged &e) {
+        EXPECT_TRUE(e.text().contains("changed by another user")) << e.what();
+    }
+    EXPECT_EQ(t.state(), DatasetState::Edit);
+    t.cancel();
+    t.edit(); // editing again starts from the other user's values
+    EXPECT_DOUBLE_EQ(t.fieldByName("BV").asFloat(), 9);
+    t.fieldByName("BV").setAsFloat(5);
+    t.post();
+
+    t.last(); // record 2, deleted by the other before this post
+    t.edit();
+    t.fieldByName("BV").setAsFloat(7);
+    idle();
+    Worker remover({"delete", f.path(), "LEAVE.DB", "2"});
+    EXPECT_EQ(remover.finish(), 0);
+    EXPECT_THROW(t.post(), RecordChanged);
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 1);
+}
+
+TEST_F(MultiProcessTest, TableInUseByAnotherCanBeAskedBeforeExclusiveWork)
+{
+    EXPECT_FALSE(TableFiles::isInUseByAnother(f.path(), "LEAVE.DB"));
+    {
+        Table mine(f.path(), "LEAVE.DB");
+        mine.open();
+        EXPECT_FALSE(TableFiles::isInUseByAnother(f.path(), "LEAVE.DB")); // this process is no other
+    }
+    Worker user({"open", f.path(), "LEAVE.DB", "1500"});
+    user.waitReady();
+    EXPECT_TRUE(TableFiles::isInUseByAnother(f.path(), "leave.db"));
+    try {
+        TableFiles::empty(f.path(), "LEAVE.DB");
+        FAIL() << "emptied a table another process uses";
+    } catch (const TableInUse &e) {
+        EXPECT_TRUE(e.text().contains("in use by another user")) << e.what();
+    }
+    EXPECT_THROW(TableFiles::remove(f.path(), "LEAVE.DB"), TableInUse);
+    EXPECT_EQ(user.finish(), 0);
+    EXPECT_FALSE(TableFiles::isInUseByAnother(f.path(), "LEAVE.DB"));
+    TableFiles::empty(f.path(), "LEAVE.DB");
+}
+
+TEST(ForeignFileTest, ParadoxAndOtherFilesAreRefusedClearly)
+{
+    Folder f;
+    // The opening bytes of an original Paradox table: record size, header size 0x0800,
+    // file type 0 (keyed), 2 KB blocks.
+    QByteArray paradox(2048, '\0');
+    paradox[0] = char(0x2a);
+    paradox[2] = char(0x00);
+    paradox[3] = char(0x08);
+    paradox[4] = char(0x00);
+    paradox[5] = char(0x02);
+    struct Case
+    {
+        const char *file;
+        QByteArray bytes;
+        const char *says;
+    } cases[] = {{"FIRMA.DB", paradox, "Paradox table"},
+                 {"NOTES.DB", QByteArray("just some text\n"), "not a table of this program"},
+                 {"EMPTY.DB", QByteArray(), "empty"}};
+    for (const Case &c : cases) {
+        QFile file(QDir(f.path()).filePath(c.file));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        Table t(f.path(), c.file);
+        try {
+            t.open();
+            ADD_FAILURE() << c.file << " opened";
+        } catch (const NotOurTable &e) {
+            EXPECT_TRUE(e.text().contains(c.says)) << e.what();
+            EXPECT_TRUE(e.text().contains(c.file)) << e.what();
+        }
+        EXPECT_FALSE(t.active());
+        EXPECT_THROW(TableFiles::readLayout(f.path(), c.file), NotOurTable);
+    }
+    // An SQLite file of someone else's is no table of ours either.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(f.path()).filePath("OTHER.DB").toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE records(a)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    Table other(f.path(), "OTHER.DB");
+    try {
+        other.open();
+        ADD_FAILURE() << "foreign SQLite file opened";
+    } catch (const NotOurTable &e) {
+        EXPECT_TRUE(e.text().contains("not a table of this program")) << e.what();
+    }
+    Table missing(f.path(), "MISSING.DB");
+    EXPECT_THROW(missing.open(), DbError);
+}
