@@ -1,0 +1,40 @@
+// Work tables of the detail report and the labour-allocation tables.
+
+#include "shell/logic/TableSetBuilder.h"
+
+namespace shell::tableset {
+
+QList<TableSpec> reportTables()
+{
+    QList<TableSpec> list;
+    list << Table("REPDET1.DB", "employee list of the detail report")
+                .fields({"Nommer:S", "Naam:A40"})
+                .key({"Nommer"})
+                .index("numeries", {"Nommer"}, true)
+                .spec();
+    list << Table("REPDET2.DB", "employee-account list of the detail report")
+                .fields({"Nr:+", "Nommer:S", "Rekening:S", "Beskrywing:A40"})
+                .key({"Nr"})
+                .index("numeries", {"Nommer", "Rekening"}, false, true)
+                .spec();
+    list << Table("ATProjek.DB", "labour allocation: projects")
+                .fields({"Nr:S", "Projek:A40", "Hoev:N", "Bedrag:$"})
+                .key({"Nr"})
+                .spec();
+    list << Table("ATAktiw.DB", "labour allocation: activities")
+                .fields({"Nr:S", "Aktiwiteit:A40", "Hoev:N", "Bedrag:$"})
+                .key({"Nr"})
+                .spec();
+    list << Table("MToedeel.DB", "labour allocation history")
+                .fields({"Nr:+", "Per:N", "Dept:A50", "Site:A40", "Akt:A40", "Hoev:N", "Bedrag:$"})
+                .key({"Nr"})
+                .spec();
+    list << Table("ToeDet.DB", "current labour allocation rows per employee")
+                .fields({"Nr:+", "Persoon:S", "Projek:A40", "Aktiwiteit:A40", "Hoev:N", "Toegedeel:$"})
+                .key({"Nr"})
+                .index("Numeries", {"Persoon"})
+                .spec();
+    return list;
+}
+
+} // namespace shell::tableset
