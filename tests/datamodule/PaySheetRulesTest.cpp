@@ -1,0 +1,150 @@
+#include "FixturePayroll.h"
+
+using platform::db::Abort;
+using platform::db::DatasetState;
+
+namespace {
+
+void putPaySheet(TFormdata &dm, int nommer, const QList<std::pair<QString, QVariant>> &values)
+{
+    dm.Table16.append();
+    dm.Table16.fieldByName(QStringLiteral("Nommer")).setAsInteger(nommer);
+    for (const auto &[field, value] : values)
+        dm.Table16.fieldByName(field).setValue(value);
+    dm.Table16.post();
+}
+
+} // namespace
+
+TEST_F(DataModuleTest, NewPaySheetRecordDefaultsAndRefusalWhileThePaySheetIsOpen)
+{
+    dm->Table16.open();
+    dm->Table16.append();
+    EXPECT_EQ(dm->Table16.fieldByName(QStringLiteral("Betaal")).asString(), QStringLiteral("Betaal"));
+    EXPECT_FALSE(dm->Table16.fieldByName(QStringLiteral("Opstelling")).isNull());
+    EXPECT_FALSE(dm->Table16.fieldByName(QStringLiteral("Opstelling")).asBoolean());
+
+    // Without an employee number the record goes silently.
+    EXPECT_THROW(dm->Table16.post(), Abort);
+    EXPECT_EQ(dm->Table16.state(), DatasetState::Browse);
+    EXPECT_EQ(dm->Table16.recordCount(), 0);
+
+    shell::PaySheetOpen = true;
+    EXPECT_THROW(dm->Table16.append(), Abort);
+    EXPECT_EQ(dm->Table16.state(), DatasetState::Browse);
+    EXPECT_EQ(dm->Table16.recordCount(), 0);
+}
+
+TEST_F(DataModuleTest, BalanceFollowsTheDeductionUnlessTheUserChangedIt)
+{
+    dm->Table16.open();
+    putPaySheet(*dm, 1, {{"Bedrag3", 200.0}, {"Bal1", 1000.0}, {"Bedrag1", 50.0}, {"Bal9", 400.0}});
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Bal1")).asFloat(), 1000); // not on insert
+
+    dm->Table16.edit();
+    dm->Table16.fieldByName(QStringLiteral("Bedrag3")).setAsFloat(300);
+    dm->Table16.fieldByName(QStringLiteral("Bedrag1")).setAsFloat(20);
+    dm->Table16.post();
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Bal1")).asFloat(), 900);
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Bal9")).asFloat(), 430); // line 1 keeps Bal9
+
+    dm->Table16.edit();
+    dm->Table16.fieldByName(QStringLiteral("Bedrag3")).setAsFloat(400);
+    dm->Table16.fieldByName(QStringLiteral("Bal1")).setAsFloat(950);
+    dm->Table16.post();
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Bal1")).asFloat(), 950);
+
+    // The stored values, not only the buffer.
+    platform::db::Table check(payroll, QStringLiteral("BSTAAT.DB"));
+    check.open();
+    ASSERT_TRUE(check.findKey({1}));
+    EXPECT_DOUBLE_EQ(check.fieldByName(QStringLiteral("Bal1")).asFloat(), 950);
+    EXPECT_DOUBLE_EQ(check.fieldByName(QStringLiteral("Bal9")).asFloat(), 430);
+}
+
+TEST_F(DataModuleTest, PaySheetDeleteRightByAccessLevel)
+{
+    addRow(QStringLiteral("AANSTEL.DB"), {{"Nommer", 1}, {"Aktief", "Aktief"}, {"Magneetnr", "A-1"}});
+    addRow(QStringLiteral("AANSTEL.DB"), {{"Nommer", 2}, {"Aktief", "Aktief"}, {"Magneetnr", "B-2"}});
+    const auto magneetnr = [this](int nommer) {
+        platform::db::Table t(payroll, QStringLiteral("AANSTEL.DB"));
+        t.open();
+        return t.findKey({nommer}) ? t.fieldByName(QStringLiteral("Magneetnr")).asString()
+                                   : QStringLiteral("?");
+    };
+    for (int level = 1; level <= 5; ++level) {
+        const bool allowed = level == 3 || level == 5;
+        dm->Table16.open();
+        putPaySheet(*dm, 2, {{"Magneetnr", QStringLiteral("CARD-%1").arg(level)}});
+        dm->Table12.open();
+        ASSERT_TRUE(dm->Table12.findKey({QStringLiteral("Aktief"), 1})); // on another employee
+        ASSERT_TRUE(dm->Table16.findKey({2}));
+        shell::AccessLevel = level;
+        if (allowed) {
+            dm->Table16.deleteRecord();
+            EXPECT_EQ(dm->Table16.recordCount(), 0) << level;
+            EXPECT_EQ(magneetnr(2), QStringLiteral("CARD-%1").arg(level)) << level;
+            EXPECT_EQ(dm->Table12.fieldByName(QStringLiteral("Magneetnr")).asString(), QStringLiteral("A-1"));
+        } else {
+            try {
+                dm->Table16.deleteRecord();
+                ADD_FAILURE() << "deleted at level " << level;
+            } catch (const ongemagtig &e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Ongemagtigde operasie - te lae wagwoord"));
+            }
+            EXPECT_EQ(dm->Table16.recordCount(), 1) << level;
+            EXPECT_NE(magneetnr(2), QStringLiteral("CARD-%1").arg(level)) << level;
+            dm->Table16.first();
+            shell::AccessLevel = 5;
+            dm->Table16.deleteRecord();
+        }
+        EXPECT_EQ(magneetnr(1), QStringLiteral("A-1"));
+        dm->closeAll();
+    }
+}
+
+TEST_F(DataModuleTest, CalculatedAmountsOfTheTableObject)
+{
+    shell::PayLineFlags[1].money = 1;
+    shell::PayLineFlags[11].money = 1;
+    setCompany({{"Afronding", "R5"}, {"Afronding1", "Na Bo"}});
+    dm->Tablemagt.open();
+    dm->Table16.open();
+    putPaySheet(*dm, 1,
+                {{"Hoev1", 2.5}, {"Tarief1", 50.01}, {"Hoev2", 1.0}, {"Tarief2", 99.0}, {"Bedrag1", 2.0}});
+    dm->Table16.close();
+    dm->Table16.open(); // a fresh fetch computes them again
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Bedr1")).asFloat(),
+                     125.02); // 125.025, halves to even
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("TotVerd")).asFloat(), 224.02);
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Kontver")).asFloat(), 125.02);
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Netto")).asFloat(), 123.02);
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("NKleing")).asFloat(), 125);
+    EXPECT_TRUE(dm->Table16.fieldByName(QStringLiteral("PersoneelHoev")).isNull()); // master closed
+
+    dm->Table16.edit();
+    dm->Table16.fieldByName(QStringLiteral("Hoev1")).setAsFloat(3);
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Bedr1")).asFloat(), 150.03);
+    dm->Table16.cancel();
+}
+
+TEST_F(DataModuleTest, PaySheetDeleteWritesTheCardIntoTheMasterRecordBeingEdited)
+{
+    dm->Table12.open();
+    dm->Table12.append();
+    dm->Table12.fieldByName(QStringLiteral("Nommer")).setAsInteger(2);
+    dm->Table12.post();
+    dm->Table16.open();
+    putPaySheet(*dm, 2, {{"Magneetnr", "CARD-9"}});
+    dm->Table12.edit();
+    dm->Table12.fieldByName(QStringLiteral("Werksure")).setAsFloat(45);
+    shell::AccessLevel = 3;
+    dm->Table16.deleteRecord();
+    EXPECT_EQ(dm->Table12.state(), DatasetState::Browse);
+    platform::db::Table check(payroll, QStringLiteral("AANSTEL.DB"));
+    check.open();
+    ASSERT_TRUE(check.findKey({2}));
+    EXPECT_EQ(check.fieldByName(QStringLiteral("Magneetnr")).asString(), QStringLiteral("CARD-9"));
+    EXPECT_DOUBLE_EQ(check.fieldByName(QStringLiteral("Werksure")).asFloat(), 45);
+    EXPECT_EQ(dm->Table16.recordCount(), 0);
+}
