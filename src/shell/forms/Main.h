@@ -1,14 +1,120 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
-// The program's main window.
+#include <exception>
+
+class QAction;
+class QEvent;
+class QCloseEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QShowEvent;
+class QWidget;
+
+// The program's main window and the carrier of the run's shared state. Two screens share its
+// client area: the start screen (`MainPanel`) while no payroll is open and the payroll screen
+// (`ButtonPanel`) while one is.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
 
 public:
+    // Reads the command line of the running application.
     explicit TMainForm(QWidget *parent = nullptr);
+    // `commandLine` as QCoreApplication::arguments() gives it, the program first.
+    explicit TMainForm(const QStringList &commandLine, QWidget *parent = nullptr);
+
+    // Folder name of the open payroll below the home folder; empty while none is open.
+    QString Stelsel() const { return fStelsel; }
+    void SetStelsel(const QString &value);
+    // Name of the logged-in user; empty while no payroll is open.
+    QString Gebruiker() const { return fGebruiker; }
+    void SetGebruiker(const QString &value);
+
+    bool Eng = false;          // English interface, from the command line
+    bool ExitPayRoll = false;  // the returns dialog made a duplicate payroll
+    bool JaarAfsluit = false;  // a year-end run passed its last warning
+    bool LabourCosting = false; // the labour-costing screen is open
+    bool GeenFirma = false;    // the payroll being opened has no company name
+
+    // Title panel.
+    QFrame *TitlePanel = nullptr;
+    QLabel *Label17 = nullptr; // the release
+    QLabel *Label11 = nullptr; // "Check for Updates"
+
+    // Status bar panels: 0 the hint, 1 the user, 2 the payroll.
+    QLabel *StatusPanel[3] = {nullptr, nullptr, nullptr};
+
+    // Start screen.
+    QFrame *MainPanel = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QPushButton *BitBtn5 = nullptr;
+    QPushButton *BitBtn6 = nullptr;
+    QPushButton *BitBtn7 = nullptr;
+    QPushButton *BitBtn4 = nullptr;
+    QPushButton *BitBtn8 = nullptr;
+    QPushButton *BitBtn9 = nullptr;
+    QLabel *Label10 = nullptr;  // status line of the start-up sequence
+    QLineEdit *Edit1 = nullptr; // message received
+    QLabel *Label12 = nullptr;  // the maker's web address
+
+    // Payroll screen.
+    QFrame *ButtonPanel = nullptr;
+    QLabel *StaticText1 = nullptr; // the open payroll's folder name
+    QPlainTextEdit *Memo1 = nullptr; // notifications
+
+    // Menus.
+    QMenu *Reports1 = nullptr;
+    QAction *Blacklist1 = nullptr;
+    QAction *Feedback1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+
+    // Closes the open payroll and shows the start screen; safe when none is open.
+    // Throws platform::core::IoError when the home folder cannot be made current.
+    void ClosePayroll1Click();
+
+    // The start screen's commands.
+    void BitBtn7Click();
+    void BitBtn5Click();
+    void BitBtn9Click();
+    void Label11Click();
+    void Label12Click();
+    void Feedback1Click();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate(const QStringList &commandLine);
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void HintHandler(const QString &hint);
+
+    void buildTitlePanel();
+    void buildStartScreen();
+    void buildPayrollScreen();
+    void buildMenus();
+    void buildStatusBar();
+    void connectCommands();
+    void setScreenSize(int height);
+    // Runs a command of the window, showing an I/O error instead of letting it escape the event loop.
+    void runCommand(void (TMainForm::*command)());
+    void showCommandError(const std::exception &error);
+
+    QString fStelsel;
+    QString fGebruiker;
+    bool shownOnce = false;
 };
 
 // The main window, reachable from every screen.

@@ -1,0 +1,45 @@
+#include "StartUp.h"
+
+#include "employees/forms/TabbedSkuld.h"
+#include "returns/forms/ETI.h"
+#include "shell/forms/Laai.h"
+#include "shell/forms/Main.h"
+#include "shell/forms/WageRun.h"
+
+namespace {
+
+// Only the main window's closing ends the message loop, whatever else is still shown.
+void keepOutOfQuitting(QWidget *window)
+{
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+} // namespace
+
+void CreateLongLivedWindows(TLaai &splash)
+{
+    MainForm = new TMainForm;
+    // The data module Formdata is created here.
+    splash.StepSplashProgress();
+    // The upgrade-status window FormUpgradeStatus is created here.
+    FormETI = new TFormETI;
+    keepOutOfQuitting(FormETI);
+    FormWageRun = new TFormWageRun;
+    keepOutOfQuitting(FormWageRun);
+    splash.StepSplashProgress();
+    TabbedSkuldDlg = new TTabbedSkuldDlg;
+    keepOutOfQuitting(TabbedSkuldDlg);
+    splash.StepSplashProgress();
+}
+
+void FreeLongLivedWindows()
+{
+    delete TabbedSkuldDlg;
+    TabbedSkuldDlg = nullptr;
+    delete FormWageRun;
+    FormWageRun = nullptr;
+    delete FormETI;
+    FormETI = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+class TLaai;
+
+// Creates the windows that live for the whole run, in their order, each into its global
+// variable, advancing the splash gauge between them.
+void CreateLongLivedWindows(TLaai &splash);
+
+// Frees them again, last created first, and clears their variables.
+void FreeLongLivedWindows();

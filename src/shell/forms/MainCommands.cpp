@@ -1,0 +1,140 @@
+// The main window's commands, its first showing and its closing.
+
+#include "shell/forms/Main.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStatusTipEvent>
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/IoError.h"
+#include "platform/core/Paths.h"
+#include "shell/forms/TerugVoering.h"
+#include "shell/logic/Release.h"
+
+namespace {
+
+constexpr int StartScreenHeight = 405;
+
+} // namespace
+
+bool TMainForm::event(QEvent *event)
+{
+    // The hint of the control under the mouse goes to status panel 0 and nowhere else.
+    if (event->type() == QEvent::StatusTip) {
+        HintHandler(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == Label11) {
+            runCommand(&TMainForm::Label11Click);
+            return true;
+        }
+        if (watched == Label12) {
+            runCommand(&TMainForm::Label12Click);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce) {
+        shownOnce = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow()
+{
+    // The start-up sequence (version note, data upgrades, news) runs here; until it does, the
+    // program is usable at once.
+    BitBtn3->setEnabled(true);
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery()) {
+        FormClose();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    runCommand(&TMainForm::ClosePayroll1Click);
+    return true;
+}
+
+void TMainForm::FormClose()
+{
+    // The data module's users and access-level tables and its payroll-name dataset are closed
+    // here once the data module exists.
+}
+
+void TMainForm::ClosePayroll1Click()
+{
+    // Every dataset of the data module is closed first, once the data module exists.
+    const QString home = platform::core::homeFolder();
+    std::error_code error;
+    std::filesystem::current_path(std::filesystem::path(home.toStdU16String()), error);
+    if (error)
+        throw platform::core::IoError(QString::fromStdString(error.message()), home, error.value());
+    ButtonPanel->hide();
+    MainPanel->show();
+    Reports1->menuAction()->setVisible(false);
+    SetStelsel(QString());
+    SetGebruiker(QString());
+    setWindowTitle(QString());
+    setScreenSize(StartScreenHeight);
+    GeenFirma = false;
+}
+
+void TMainForm::BitBtn7Click()
+{
+    close();
+}
+
+void TMainForm::runCommand(void (TMainForm::*command)())
+{
+    try {
+        (this->*command)();
+    } catch (const std::exception &error) {
+        showCommandError(error);
+    }
+}
+
+void TMainForm::showCommandError(const std::exception &error)
+{
+    QMessageBox::critical(this, shell::ApplicationTitle, QString::fromLocal8Bit(error.what()));
+}
+
+void TMainForm::BitBtn5Click() {}
+void TMainForm::BitBtn9Click() {}
+void TMainForm::Label11Click() { close(); }
+void TMainForm::Label12Click() {}
+void TMainForm::Feedback1Click()
+{
+    TTerugVoeringForm form(this);
+    form.exec();
+}

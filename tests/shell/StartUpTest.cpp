@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegion>
+#include <QTabWidget>
+
+#include "StartUp.h"
+#include "employees/forms/TabbedSkuld.h"
+#include "returns/forms/ETI.h"
+#include "shell/forms/Laai.h"
+#include "shell/forms/Main.h"
+#include "shell/forms/WageRun.h"
+#include "support/TestSupport.h"
+
+TEST(Splash, ShowsLoadingTextsByLanguageSwitch)
+{
+    TLaai afrikaans({QStringLiteral("korvel")});
+    EXPECT_EQ(afrikaans.Label3->text(), QStringLiteral("Loading . . . Please Wait"));
+    EXPECT_EQ(afrikaans.Panel1->text(), QStringLiteral("Korvel Lone"));
+
+    TLaai english({QStringLiteral("korvel"), QStringLiteral("/eng")});
+    EXPECT_EQ(english.Label3->text(), QStringLiteral("Program loading . . . Please wait"));
+    EXPECT_EQ(english.Panel1->text(), QStringLiteral("PROGRAM DISPLAYS BEST AT 1024 X 768 PIXELS"));
+
+    TLaai second({QStringLiteral("korvel"), QStringLiteral("x"), QStringLiteral("/ENG")});
+    EXPECT_EQ(second.Label3->text(), QStringLiteral("Loading . . . Please Wait"));
+}
+
+TEST(Splash, IsItsTwoPanelsWithoutAFrame)
+{
+    TLaai splash({QStringLiteral("korvel")});
+    EXPECT_EQ(splash.size(), QSize(789, 147));
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(splash.P1->geometry(), QRect(0, 0, 789, 117));
+    EXPECT_EQ(splash.P2->geometry(), QRect(0, 117, 789, 30));
+    EXPECT_EQ(splash.mask(), QRegion(splash.P1->geometry()) + QRegion(splash.P2->geometry()));
+    EXPECT_EQ(splash.Label3->height(), 27);
+    EXPECT_EQ(splash.Panel1->font().pixelSize(), 47);
+    EXPECT_TRUE(splash.Panel1->font().bold());
+}
+
+TEST(StartUp, CreatesTheLongLivedWindowsHiddenAndEndsTheGaugeAtSixty)
+{
+    TLaai splash({QStringLiteral("korvel")});
+    splash.show();
+    splash.Progress->setRange(0, 100);
+    splash.Progress->setValue(0);
+
+    CreateLongLivedWindows(splash);
+    ASSERT_NE(MainForm, nullptr);
+    ASSERT_NE(FormETI, nullptr);
+    ASSERT_NE(FormWageRun, nullptr);
+    ASSERT_NE(TabbedSkuldDlg, nullptr);
+    EXPECT_EQ(splash.Progress->value(), 60);
+
+    EXPECT_EQ(MainForm->windowTitle(), QStringLiteral("Korvel Lone"));
+    EXPECT_FALSE(FormETI->isVisible());
+    EXPECT_EQ(FormETI->windowTitle(), QStringLiteral("ETI Monthly distribution"));
+    EXPECT_FALSE(FormWageRun->isVisible());
+    EXPECT_TRUE(FormWageRun->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(FormWageRun->windowTitle(),
+              QStringLiteral("WAGE RUN - DOWNLOAD CLOCK DATA - LEAVE - ETI - UIF DECLARATION"));
+    EXPECT_FALSE(TabbedSkuldDlg->isVisible());
+    EXPECT_EQ(TabbedSkuldDlg->windowTitle(), QStringLiteral("Accounts"));
+    EXPECT_FALSE(TabbedSkuldDlg->windowFlags() & Qt::WindowCloseButtonHint);
+    ASSERT_EQ(TabbedSkuldDlg->PageControl1->count(), 2);
+    EXPECT_EQ(TabbedSkuldDlg->PageControl1->tabText(0), QStringLiteral("Rekeninge"));
+    EXPECT_EQ(TabbedSkuldDlg->PageControl1->tabText(1), QStringLiteral("Transaksies"));
+
+    EXPECT_TRUE(MainForm->testAttribute(Qt::WA_QuitOnClose));
+    for (const QWidget *other : {static_cast<QWidget *>(FormETI), static_cast<QWidget *>(FormWageRun),
+                                 static_cast<QWidget *>(TabbedSkuldDlg)})
+        EXPECT_FALSE(other->testAttribute(Qt::WA_QuitOnClose)) << other->objectName().toStdString();
+
+    FreeLongLivedWindows();
+    EXPECT_EQ(MainForm, nullptr);
+    EXPECT_EQ(FormETI, nullptr);
+    EXPECT_EQ(FormWageRun, nullptr);
+    EXPECT_EQ(TabbedSkuldDlg, nullptr);
+}
+
+TEST(StartUp, SplashScreenshot)
+{
+    TLaai splash({QStringLiteral("korvel")});
+    splash.Progress->setRange(0, 100);
+    splash.Progress->setValue(40);
+    splash.show();
+    QApplication::processEvents();
+    const QString folder = QDir(testsupport::binDir()).filePath(QStringLiteral("../screenshots"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("Splash.png"));
+    ASSERT_TRUE(splash.grab().save(file, "PNG"));
+}
