@@ -1,0 +1,422 @@
+#include "platform/ui/DataControls.h"
+
+#include "platform/core/RegionalSettings.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace platform::ui {
+
+using platform::db::Field;
+using platform::db::FieldType;
+
+namespace {
+
+bool isTextField(const Field *f)
+{
+    return f && (f->type() == FieldType::Alpha || f->type() == FieldType::Memo);
+}
+
+} // namespace
+
+// ---- FieldLink ----
+
+FieldLink::FieldLink(QWidget *control, std::function<void()> refresh, std::function<bool()> commit)
+    : QObject(control)
+    , control_(control)
+    , refresh_(std::move(refresh))
+    , commit_(std::move(commit))
+{
+    connect(&RowReadNotifier::instance(), &RowReadNotifier::finished, this, [this] { this->refresh(); });
+}
+
+void FieldLink::setDataSource(DataSource *source)
+{
+    source_ = source;
+    bind();
+    refresh();
+}
+
+void FieldLink::setDataField(const QString &name)
+{
+    fieldName_ = name;
+    refresh();
+}
+
+void FieldLink::bind()
+{
+    for (const QMetaObject::Connection &c : connections_)
+        disconnect(c);
+    connections_.clear();
+    if (!source_)
+        return;
+    auto again = [this] { refresh(); };
+    connections_.push_back(connect(source_, &DataSource::activeChanged, this, again));
+    connections_.push_back(connect(source_, &DataSource::stateChanged, this, again));
+    connections_.push_back(connect(source_, &DataSource::dataChanged, this, again));
+    connections_.push_back(connect(source_, &DataSource::currentChanged, this, again));
+    connections_.push_back(connect(source_, &DataSource::dataSetChanged, this, again));
+    connections_.push_back(connect(source_, &DataSource::fieldChanged, this, [this](int index) {
+        if (Field *f = field(); f && f->index() == index)
+            refresh();
+    }));
+    connections_.push_back(connect(source_, &DataSource::updateRecordRequested, this, [this] {
+        if (modified_)
+            commit_();
+    }));
+}
+
+Field *FieldLink::field() const
+{
+    if (!source_ || !source_->active() || fieldName_.isEmpty())
+        return nullptr;
+    return source_->dataSet()->findField(fieldName_);
+}
+
+bool FieldLink::canModify() const
+{
+    const Field *f = field();
+    return f && !readOnly_ && !f->isCalculated() && source_->dataSet()->canModify();
+}
+
+bool FieldLink::beginChange()
+{
+    if (!canModify()) {
+        refresh();
+        return false;
+    }
+    writing_ = true;
+    const bool ok = source_->edit();
+    writing_ = false;
+    if (!ok) {
+        refresh();
+        return false;
+    }
+    return true;
+}
+
+bool FieldLink::write(const std::function<void(Field &)> &action)
+{
+    Field *f = field();
+    if (!f)
+        return false;
+    writing_ = true;
+    const bool ok = handleErrors([&] { action(*f); });
+    writing_ = false;
+    if (ok)
+        modified_ = false;
+    return ok;
+}
+
+void FieldLink::refresh()
+{
+    if (writing_ || readingRows())
+        return;
+    refreshing_ = true;
+    refresh_();
+    refreshing_ = false;
+    modified_ = false;
+}
+
+// ---- DbEdit ----
+
+DbEdit::DbEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , link_(this, [this] { refresh(); }, [this] { return commit(); })
+{
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (link_.refreshing() || !link_.beginChange())
+            return;
+        link_.setModified(true);
+        if (isTextField(link_.field()))
+            commit(); // text cannot be refused, so it goes in at once
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this] { commit(); });
+}
+
+void DbEdit::setReadOnly(bool on)
+{
+    link_.setReadOnly(on);
+    refresh();
+}
+
+bool DbEdit::commit()
+{
+    if (!link_.modified())
+        return true;
+    const bool text = isTextField(link_.field());
+    const bool ok = link_.write([this](Field &f) { setFieldText(f, this->text()); });
+    if (ok && !text)
+        link_.refresh(); // the value as the field holds it
+    return ok;
+}
+
+void DbEdit::refresh()
+{
+    const Field *f = link_.field();
+    setText(f ? fieldText(f->def(), f->value()) : QString());
+    setMaxLength(f && f->type() == FieldType::Alpha && f->size() > 0 ? f->size() : 32767);
+    QLineEdit::setReadOnly(link_.readOnly() || !f || f->isCalculated());
+}
+
+// ---- DbMemo ----
+
+DbMemo::DbMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
+    , link_(this, [this] { refresh(); }, [] { return true; })
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (link_.refreshing() || !link_.beginChange())
+            return;
+        link_.write([this](Field &f) { f.setAsString(toPlainText()); });
+    });
+}
+
+void DbMemo::setReadOnly(bool on)
+{
+    link_.setReadOnly(on);
+    refresh();
+}
+
+void DbMemo::refresh()
+{
+    const Field *f = link_.field();
+    const QString text = f ? f->asString() : QString();
+    if (text != toPlainText())
+        setPlainText(text);
+    QPlainTextEdit::setReadOnly(link_.readOnly() || !f || f->isCalculated());
+}
+
+// ---- DbCheckBox ----
+
+DbCheckBox::DbCheckBox(QWidget *parent)
+    : QCheckBox(parent)
+    , link_(this, [this] { refresh(); }, [] { return true; })
+{
+    connect(this, &QAbstractButton::clicked, this, [this](bool checked) {
+        if (!link_.beginChange())
+            return;
+        if (!link_.write([&](Field &f) {
+                if (f.type() == FieldType::Logical)
+                    f.setAsBoolean(checked);
+                else
+                    f.setAsString(checked ? valueChecked_ : valueUnchecked_);
+            }))
+            link_.refresh();
+    });
+}
+
+void DbCheckBox::setValues(const QString &checked, const QString &unchecked)
+{
+    valueChecked_ = checked;
+    valueUnchecked_ = unchecked;
+    link_.refresh();
+}
+
+void DbCheckBox::refresh()
+{
+    const Field *f = link_.field();
+    bool on = false;
+    if (f && !f->isNull())
+        on = f->type() == FieldType::Logical ? f->asBoolean()
+                                             : f->asString().compare(valueChecked_, Qt::CaseInsensitive) == 0;
+    setChecked(on);
+}
+
+// ---- DbComboBox ----
+
+DbComboBox::DbComboBox(QWidget *parent)
+    : QComboBox(parent)
+    , link_(this, [this] { refresh(); },
+            [this] { return link_.write([this](Field &f) { setFieldText(f, currentText()); }); })
+{
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!link_.beginChange())
+            return;
+        if (!link_.write([&](Field &f) { setFieldText(f, itemText(index)); }))
+            link_.refresh();
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (link_.refreshing() || !isEditable() || !link_.beginChange())
+            return;
+        link_.setModified(true);
+        if (isTextField(link_.field()))
+            link_.write([&](Field &f) { f.setAsString(text); });
+    });
+}
+
+void DbComboBox::refresh()
+{
+    const Field *f = link_.field();
+    const QString text = f ? fieldText(f->def(), f->value()) : QString();
+    const int index = findText(text);
+    setCurrentIndex(index);
+    if (isEditable())
+        setEditText(text);
+}
+
+// ---- DbLookupComboBox ----
+
+DbLookupComboBox::DbLookupComboBox(QWidget *parent)
+    : QComboBox(parent)
+    , link_(this, [this] { refresh(); }, [] { return true; })
+{
+    auto *list = new QTreeView(this);
+    list->setHeaderHidden(true);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setAllColumnsShowFocus(true);
+    setModel(new QStandardItemModel(this));
+    setView(list);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!link_.beginChange())
+            return;
+        const QVariant key = itemData(index);
+        if (!link_.write([&](Field &f) { f.setValue(key); }))
+            link_.refresh();
+    });
+    pending_ = new QTimer(this);
+    pending_->setSingleShot(true);
+    pending_->setInterval(0);
+    connect(pending_, &QTimer::timeout, this, [this] { reloadList(); });
+}
+
+void DbLookupComboBox::setListSource(DataSource *source)
+{
+    for (const QMetaObject::Connection &c : listConnections_)
+        disconnect(c);
+    listConnections_.clear();
+    list_ = source;
+    if (source) {
+        listConnections_.push_back(connect(source, &DataSource::dataChanged, pending_, qOverload<>(&QTimer::start)));
+        listConnections_.push_back(connect(source, &DataSource::activeChanged, pending_, qOverload<>(&QTimer::start)));
+    }
+    reloadList();
+}
+
+void DbLookupComboBox::setKeyField(const QString &name)
+{
+    keyField_ = name;
+    reloadList();
+}
+
+void DbLookupComboBox::setListFields(const QStringList &names)
+{
+    listFields_ = names;
+    reloadList();
+}
+
+void DbLookupComboBox::reloadList()
+{
+    if (readingRows()) {
+        pending_->start();
+        return;
+    }
+    pending_->stop();
+    auto *items = static_cast<QStandardItemModel *>(model());
+    items->clear();
+    if (!list_ || !list_->active() || keyField_.isEmpty() || list_->dataSet()->isEditing()) {
+        link_.refresh();
+        return;
+    }
+    platform::db::Dataset &ds = *list_->dataSet();
+    std::vector<int> fields;
+    const QStringList shown = listFields_.isEmpty() ? QStringList{keyField_} : listFields_;
+    for (const QString &name : QStringList{keyField_} + shown) {
+        Field *f = ds.findField(name);
+        if (!f) {
+            link_.refresh();
+            return;
+        }
+        fields.push_back(f->index());
+    }
+    std::vector<std::vector<QVariant>> rows;
+    handleErrors([&] { rows = readAllRows(ds, fields); });
+    items->setColumnCount(int(shown.size()));
+    for (const std::vector<QVariant> &row : rows) {
+        QList<QStandardItem *> cells;
+        for (int c = 1; c < int(row.size()); ++c) {
+            auto *cell = new QStandardItem(fieldText(ds.field(fields[size_t(c)]).def(), row[size_t(c)]));
+            cell->setEditable(false);
+            cells << cell;
+        }
+        cells.first()->setData(row[0], Qt::UserRole);
+        items->appendRow(cells);
+    }
+    if (auto *tree = qobject_cast<QTreeView *>(view())) {
+        for (int c = 0; c < items->columnCount(); ++c)
+            tree->resizeColumnToContents(c);
+    }
+    link_.refresh();
+}
+
+void DbLookupComboBox::refresh()
+{
+    const Field *f = link_.field();
+    int found = -1;
+    if (f && !f->isNull()) {
+        const QString key = f->asString();
+        for (int i = 0; i < count() && found < 0; ++i) {
+            const QVariant item = itemData(i);
+            if (item.isValid() && !item.isNull() && item.toString() == key)
+                found = i;
+        }
+        if (found < 0) {
+            // Numbers compare by value ("5" and 5.0).
+            bool ok = false;
+            const double k = key.toDouble(&ok);
+            for (int i = 0; ok && i < count() && found < 0; ++i) {
+                bool itemOk = false;
+                const double v = itemData(i).toString().toDouble(&itemOk);
+                if (itemOk && v == k)
+                    found = i;
+            }
+        }
+    }
+    setCurrentIndex(found);
+}
+
+// ---- DbDateEdit ----
+
+DbDateEdit::DbDateEdit(QWidget *parent)
+    : QDateEdit(parent)
+    , link_(this, [this] { refresh(); }, [] { return true; })
+{
+    setCalendarPopup(true);
+    setMinimumDate(emptyDate());
+    setSpecialValueText(QStringLiteral(" "));
+    setDisplayFormat(platform::core::RegionalSettings::current().shortDateFormat);
+    setDate(emptyDate());
+    connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (link_.refreshing() || !link_.beginChange())
+            return;
+        if (!link_.write([&](Field &f) {
+                if (d == emptyDate())
+                    f.clear();
+                else
+                    f.setAsDate(d);
+            }))
+            link_.refresh();
+    });
+}
+
+QDate DbDateEdit::emptyDate()
+{
+    return QDate(1752, 9, 14);
+}
+
+void DbDateEdit::setReadOnly(bool on)
+{
+    link_.setReadOnly(on);
+    refresh();
+}
+
+void DbDateEdit::refresh()
+{
+    const Field *f = link_.field();
+    setDate(f && !f->isNull() ? f->asDate() : emptyDate());
+    QDateEdit::setReadOnly(link_.readOnly() || !f || f->isCalculated());
+}
+
+} // namespace platform::ui

@@ -1,0 +1,182 @@
+#pragma once
+
+// Data-aware edit controls: each shows one field of its data source's current record and writes
+// the user's change into it. Set the data source and the field name (the component's DataField):
+//     auto *e = new DbEdit(this); e->setObjectName("DBEdit1");
+//     e->setDataSource(DataSource1); e->setDataField("Naam");
+
+#include "platform/ui/DataSource.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace platform::ui {
+
+// The tie between one control and one field, shared by the controls below.
+class FieldLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    FieldLink(QWidget *control, std::function<void()> refresh, std::function<bool()> commit);
+
+    void setDataSource(DataSource *source);
+    DataSource *dataSource() const { return source_; }
+    void setDataField(const QString &name);
+    const QString &dataField() const { return fieldName_; }
+    void setReadOnly(bool on) { readOnly_ = on; }
+    bool readOnly() const { return readOnly_; }
+
+    platform::db::Field *field() const; // nullptr when inactive or when there is no such field
+    bool canModify() const;            // a field, not read-only, not calculated
+    // The user changed the control: starts editing; false (and the control shown again) when
+    // the dataset cannot be edited.
+    bool beginChange();
+    bool modified() const { return modified_; }
+    void setModified(bool on) { modified_ = on; }
+    // Writes through the given action with errors shown; the control is not refreshed from it.
+    bool write(const std::function<void(platform::db::Field &)> &action);
+    bool refreshing() const { return refreshing_; }
+    void refresh();
+
+private:
+    void bind();
+
+    QWidget *control_;
+    std::function<void()> refresh_;
+    std::function<bool()> commit_;
+    QPointer<DataSource> source_;
+    std::vector<QMetaObject::Connection> connections_;
+    QString fieldName_;
+    bool readOnly_ = false;
+    bool modified_ = false;
+    bool refreshing_ = false;
+    bool writing_ = false;
+};
+
+// Text of any field; numbers and dates are checked when the edit is left.
+class DbEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DbEdit(QWidget *parent = nullptr);
+    FieldLink &link() { return link_; }
+    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataField(const QString &f) { link_.setDataField(f); }
+    void setReadOnly(bool on);
+    bool commit(); // writes a pending change; false when the field refused it
+
+private:
+    void refresh();
+    FieldLink link_;
+};
+
+// A text or memo field over several lines; shown and written as plain text.
+class DbMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DbMemo(QWidget *parent = nullptr);
+    FieldLink &link() { return link_; }
+    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataField(const QString &f) { link_.setDataField(f); }
+    void setReadOnly(bool on);
+
+private:
+    void refresh();
+    FieldLink link_;
+};
+
+// A logical field, or a text field with the values for checked and unchecked.
+class DbCheckBox : public QCheckBox
+{
+    Q_OBJECT
+
+public:
+    explicit DbCheckBox(QWidget *parent = nullptr);
+    FieldLink &link() { return link_; }
+    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataField(const QString &f) { link_.setDataField(f); }
+    void setReadOnly(bool on) { link_.setReadOnly(on); }
+    void setValues(const QString &checked, const QString &unchecked);
+
+private:
+    void refresh();
+    FieldLink link_;
+    QString valueChecked_ = QStringLiteral("True");
+    QString valueUnchecked_ = QStringLiteral("False");
+};
+
+// A field chosen from fixed items (addItems); editable when setEditable(true).
+class DbComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit DbComboBox(QWidget *parent = nullptr);
+    FieldLink &link() { return link_; }
+    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataField(const QString &f) { link_.setDataField(f); }
+    void setReadOnly(bool on) { link_.setReadOnly(on); }
+
+private:
+    void refresh();
+    FieldLink link_;
+};
+
+// A field whose value is the key of a record of another dataset, chosen from that dataset's
+// records shown by their list fields:
+//     c->setListSource(DataSourceToegangd); c->setKeyField("Toegangsvlak");
+//     c->setListFields({"Toegangsvlak", "Beskrywing"});
+class DbLookupComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit DbLookupComboBox(QWidget *parent = nullptr);
+    FieldLink &link() { return link_; }
+    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataField(const QString &f) { link_.setDataField(f); }
+    void setReadOnly(bool on) { link_.setReadOnly(on); }
+    void setListSource(DataSource *source);
+    void setKeyField(const QString &name);
+    void setListFields(const QStringList &names); // the first is shown in the box
+    // Reads the list again now; changes of the list dataset are read once control returns to
+    // the event loop.
+    void reloadList();
+
+private:
+    void refresh();
+    FieldLink link_;
+    QPointer<DataSource> list_;
+    std::vector<QMetaObject::Connection> listConnections_;
+    QTimer *pending_ = nullptr;
+    QString keyField_;
+    QStringList listFields_;
+};
+
+// A date field; the empty date shows as a blank box.
+class DbDateEdit : public QDateEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DbDateEdit(QWidget *parent = nullptr);
+    FieldLink &link() { return link_; }
+    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataField(const QString &f) { link_.setDataField(f); }
+    void setReadOnly(bool on);
+    static QDate emptyDate(); // the box's value for an empty field
+
+private:
+    void refresh();
+    FieldLink link_;
+};
+
+} // namespace platform::ui
