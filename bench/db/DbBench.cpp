@@ -29,9 +29,9 @@ TableLayout historyLayout()
 {
     TableLayout l;
     l.fileName = "BSTAAT1.DB";
-    l.fields << *parseFieldType("Nr", "+") << *parseFieldType("Periode", "S") << *parseFieldType("Nommer", "S")
-             << *parseFieldType("Naam", "A30") << *parseFieldType("Werkspan", "A20")
-             << *parseFieldType("Betaalmetode", "A20");
+    l.fields << *parseFieldType("Nr", "+") << *parseFieldType("Periode", "S")
+             << *parseFieldType("Nommer", "S") << *parseFieldType("Naam", "A30")
+             << *parseFieldType("Werkspan", "A20") << *parseFieldType("Betaalmetode", "A20");
     const char *cycle[] = {"$", "N", "$", "S", "$", "N", "$", "$", "N", "A10"};
     for (int i = int(l.fields.size()); i < kFields; ++i)
         l.fields << *parseFieldType(QStringLiteral("F%1").arg(i), QLatin1String(cycle[i % 10]));
@@ -55,9 +55,12 @@ TableLayout masterLayout()
 QVariant valueOf(const FieldDef &f, int i, int r)
 {
     switch (f.type) {
-    case FieldType::Alpha: return QStringLiteral("T%1-%2").arg(r % 97).arg(i);
-    case FieldType::Short: return (r + i) % 1000;
-    default: return (r % 1000) * 0.25 + i;
+    case FieldType::Alpha:
+        return QStringLiteral("T%1-%2").arg(r % 97).arg(i);
+    case FieldType::Short:
+        return (r + i) % 1000;
+    default:
+        return (r % 1000) * 0.25 + i;
     }
 }
 
@@ -158,8 +161,8 @@ Times raw(const QString &folder, int records)
     for (const FieldDef &f : layout.fields)
         cols << QStringLiteral("\"%1\"").arg(f.name);
     cols[0] = "\"Nr\" INTEGER PRIMARY KEY";
-    ok(sqlite3_exec(db, QStringLiteral("CREATE TABLE h(%1)").arg(cols.join(",")).toUtf8().constData(), nullptr,
-                    nullptr, nullptr),
+    ok(sqlite3_exec(db, QStringLiteral("CREATE TABLE h(%1)").arg(cols.join(",")).toUtf8().constData(),
+                    nullptr, nullptr, nullptr),
        db);
     ok(sqlite3_exec(db,
                     "CREATE INDEX h1 ON h(Periode, Nommer); CREATE INDEX h2 ON h(Nommer, Periode);"
@@ -185,8 +188,9 @@ Times raw(const QString &folder, int records)
     QElapsedTimer timer;
     timer.start();
     ok(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    ok(sqlite3_prepare_v2(db, QStringLiteral("INSERT INTO h VALUES(%1)").arg(marks.join(",")).toUtf8().constData(), -1,
-                          &st, nullptr),
+    ok(sqlite3_prepare_v2(
+           db, QStringLiteral("INSERT INTO h VALUES(%1)").arg(marks.join(",")).toUtf8().constData(), -1, &st,
+           nullptr),
        db);
     for (int r = 0; r < records; ++r) {
         sqlite3_bind_int(st, 1, r + 1);
@@ -211,7 +215,9 @@ Times raw(const QString &folder, int records)
     times.append = seconds(timer);
 
     timer.restart();
-    ok(sqlite3_prepare_v2(db, "SELECT Nommer, Periode, Bedrag FROM h ORDER BY Periode, Nommer", -1, &st, nullptr), db);
+    ok(sqlite3_prepare_v2(db, "SELECT Nommer, Periode, Bedrag FROM h ORDER BY Periode, Nommer", -1, &st,
+                          nullptr),
+       db);
     while (sqlite3_step(st) == SQLITE_ROW)
         times.check += sqlite3_column_int(st, 0) + sqlite3_column_int(st, 1) + sqlite3_column_double(st, 2);
     sqlite3_finalize(st);
@@ -220,8 +226,8 @@ Times raw(const QString &folder, int records)
     timer.restart();
     sqlite3_stmt *ms = nullptr;
     ok(sqlite3_prepare_v2(db, "SELECT Nommer FROM m ORDER BY Nommer", -1, &ms, nullptr), db);
-    ok(sqlite3_prepare_v2(db, "SELECT Periode, Bedrag FROM h WHERE Nommer = ? ORDER BY Nommer, Periode", -1, &st,
-                          nullptr),
+    ok(sqlite3_prepare_v2(db, "SELECT Periode, Bedrag FROM h WHERE Nommer = ? ORDER BY Nommer, Periode", -1,
+                          &st, nullptr),
        db);
     double walk = 0;
     while (sqlite3_step(ms) == SQLITE_ROW) {
@@ -259,7 +265,8 @@ int main(int argc, char **argv)
                 records / kDetailPerMaster, kDetailPerMaster);
     std::printf("%-32s %10s %10s %8s\n", "work", "ours (s)", "raw (s)", "raw/ours");
     const auto line = [](const char *what, double ours, double raw) {
-        std::printf("%-32s %10.3f %10.3f %8.2f%s\n", what, ours, raw, raw / ours, raw / ours < 0.5 ? "  BELOW 0.5" : "");
+        std::printf("%-32s %10.3f %10.3f %8.2f%s\n", what, ours, raw, raw / ours,
+                    raw / ours < 0.5 ? "  BELOW 0.5" : "");
     };
     line("append in one transaction", o.append, r.append);
     line("scan in secondary index order", o.scan, r.scan);

@@ -1,15 +1,19 @@
 // Behaviour shared by table datasets and in-memory datasets: every case runs on both.
 #include "DbTestSupport.h"
 
+#include "platform/db/DataSource.h"
 #include "platform/db/MemDataset.h"
-
 
 using namespace platform::db;
 using namespace dbtest;
 
 namespace {
 
-enum class Kind { Table, Memory };
+enum class Kind
+{
+    Table,
+    Memory
+};
 
 struct Source
 {
@@ -47,8 +51,8 @@ protected:
             int n;
             const char *name, *span;
             double rate;
-        } rows[] = {{1, "O'Brien", "Span A", 10},    {2, "van Wyk", "Span B", 20}, {3, "Botha", "O'Brien's", 30},
-                    {4, "Dlamini", "Span A", 40},    {5, "o'brien", "Span B", 50}, {6, "Nel", "", 60}};
+        } rows[] = {{1, "O'Brien", "Span A", 10}, {2, "van Wyk", "Span B", 20}, {3, "Botha", "O'Brien's", 30},
+                    {4, "Dlamini", "Span A", 40}, {5, "o'brien", "Span B", 50}, {6, "Nel", "", 60}};
         for (const auto &r : rows) {
             d->append();
             d->fieldByName("Nommer").setAsInteger(r.n);
@@ -117,7 +121,8 @@ TEST_P(DatasetTest, FiltersTakeAwkwardValuesAsValues)
         {"no case", where("van & voorletters").noCase() == QStringLiteral("O'BRIEN"), {1, 5}},
         {"quote in group", where("Werkspan") == QStringLiteral("O'Brien's"), {3}},
         {"injection text is a value", where("Werkspan") == QStringLiteral("x' OR '1'='1"), {}},
-        {"and/or", (where("Werkspan") == "Span A" || where("Werkspan") == "Span B") && where("Uurtarief") > 15,
+        {"and/or",
+         (where("Werkspan") == "Span A" || where("Werkspan") == "Span B") && where("Uurtarief") > 15,
          {2, 4, 5}},
         {"not", !(where("Werkspan") == "Span A"), {2, 3, 5, 6}},
         {"empty text is not null", where("Werkspan") == QString(""), {6}},
@@ -367,6 +372,72 @@ TEST_P(DatasetTest, MovingWhileEditingPostsFirst)
     d->next();
     d->first();
     EXPECT_DOUBLE_EQ(d->fieldByName("Uurtarief").asFloat(), 99);
+}
+
+TEST_P(DatasetTest, RecordAtReadsAnotherRecordWithoutMovingOrDisturbingAnEdit)
+{
+    auto d = src.make(staffLayout());
+    d->addCalcField("Dubbel", FieldType::Money);
+    d->onCalcFields = [](Dataset &ds) {
+        ds.fieldByName("Dubbel").setAsFloat(2 * ds.fieldByName("Uurtarief").asFloat());
+    };
+    d->open();
+    for (int n : {1, 2, 3})
+        addStaff(*d, n, QStringLiteral("N%1").arg(n), "A", 10.0 * n);
+    d->last(); // written twice more, so its record differs from the first one's as read
+    for (double rate : {30.0, 30.0}) {
+        d->edit();
+        d->fieldByName("Uurtarief").setAsFloat(rate);
+        d->post();
+    }
+    int scrolls = 0;
+    d->afterScroll = [&](Dataset &) { ++scrolls; };
+    d->first();
+    scrolls = 0;
+    d->edit();
+    d->fieldByName("Uurtarief").setAsFloat(99);
+    const auto third = d->recordAt(2);
+    ASSERT_EQ(third.size(), size_t(d->fieldCount()));
+    EXPECT_EQ(third[0].toInt(), 3);
+    EXPECT_DOUBLE_EQ(third[size_t(d->fieldByName("Dubbel").index())].toDouble(), 60.0);
+    EXPECT_TRUE(d->recordAt(3).empty());
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(d->state(), DatasetState::Edit);
+    EXPECT_DOUBLE_EQ(d->fieldByName("Uurtarief").asFloat(), 99);
+    EXPECT_DOUBLE_EQ(d->fieldByName("Dubbel").asFloat(), 198);
+    d->post(); // the edit still posts: no false "changed by another user"
+    EXPECT_EQ(d->fieldByName("Nommer").asInteger(), 1);
+    EXPECT_DOUBLE_EQ(d->recordAt(0)[3].toDouble(), 99);
+}
+
+TEST_P(DatasetTest, DataSourceForwardsChangesAndStartsEditing)
+{
+    auto d = staff();
+    DataSource source(d.get());
+    int current = 0, states = 0;
+    QObject::connect(&source, &DataSource::currentChanged, [&] { ++current; });
+    QObject::connect(&source, &DataSource::stateChanged, [&] { ++states; });
+    d->next();
+    EXPECT_GE(current, 1);
+    EXPECT_TRUE(source.edit());
+    EXPECT_EQ(d->state(), DatasetState::Edit);
+    EXPECT_GE(states, 1);
+    d->cancel();
+    source.setEnabled(false);
+    current = 0;
+    d->next();
+    EXPECT_EQ(current, 0);
+    EXPECT_FALSE(source.edit());
+    source.setEnabled(true);
+    source.setAutoEdit(false);
+    EXPECT_FALSE(source.edit());
+    EXPECT_EQ(d->state(), DatasetState::Browse);
+
+    auto detail = leave({{1, 5.0}, {2, 6.0}});
+    detail->setMasterSource(&source, {"Nommer"}, {"KlokNr"});
+    d->first();
+    EXPECT_EQ(detail->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(detail->fieldByName("BV").asFloat(), 5.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(TableAndMemory, DatasetTest, ::testing::Values(Kind::Table, Kind::Memory),

@@ -29,12 +29,17 @@ inline platform::db::TableLayout staffLayout()
 {
     platform::db::TableLayout l;
     l.fileName = QStringLiteral("AANSTEL.DB");
-    l.fields = {fd("Nommer", "S"),   fd("Van & voorletters", "A30"), fd("Werkspan", "A20"),
-                fd("Uurtarief", "$"), fd("1M", "N"),                  fd("50c", "I"),
-                fd("Aktief", "L"),   fd("Datum indiens", "D")};
+    l.fields = {fd("Nommer", "S"),     fd("Van & voorletters", "A30"),
+                fd("Werkspan", "A20"), fd("Uurtarief", "$"),
+                fd("1M", "N"),         fd("50c", "I"),
+                fd("Aktief", "L"),     fd("Datum indiens", "D")};
     l.primaryKey = {QStringLiteral("Nommer")};
     l.indexes = {{QStringLiteral("Snumeries"), {QStringLiteral("Van & voorletters")}, false, true, false},
-                 {QStringLiteral("Span"), {QStringLiteral("Werkspan"), QStringLiteral("Nommer")}, false, false, false}};
+                 {QStringLiteral("Span"),
+                  {QStringLiteral("Werkspan"), QStringLiteral("Nommer")},
+                  false,
+                  false,
+                  false}};
     return l;
 }
 
@@ -45,7 +50,8 @@ struct Folder
     void create(const platform::db::TableLayout &l) const { platform::db::TableFiles::create(dir.path(), l); }
 };
 
-inline void addStaff(platform::db::Dataset &t, int nommer, const QString &name, const QString &span, double rate = 0)
+inline void addStaff(platform::db::Dataset &t, int nommer, const QString &name, const QString &span,
+                     double rate = 0)
 {
     t.append();
     t.fieldByName("Nommer").setAsInteger(nommer);

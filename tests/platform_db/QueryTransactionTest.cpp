@@ -13,7 +13,7 @@ TableLayout paySheet()
 {
     TableLayout l;
     l.fileName = "BSTAAT.DB";
-    l.fields = {fd("Nommer", "S"), fd("Naam", "A30"), fd("Werkspan", "A20"), fd("Betaal", "A10"),
+    l.fields = {fd("Nommer", "S"),         fd("Naam", "A30"), fd("Werkspan", "A20"), fd("Betaal", "A10"),
                 fd("Betaalmetode", "A20"), fd("Bedrag", "$"), fd("Datum", "D")};
     l.primaryKey = {"Nommer"};
     l.indexes = {{"Numeries", {"Nommer"}, false, false, false}};
@@ -82,10 +82,11 @@ TEST(QueryTest, JoinsTablesOfTheFolderWithBoundParameters)
 
     Query q;
     q.setDatabaseName(f.path());
-    q.setSql("SELECT b.Nommer, b.Naam, b.Bedrag, b.Datum, b.Bedrag * 2 AS Twice FROM \"BSTAAT.DB\" b, Firma f "
-             "WHERE b.Betaal = :betaal AND b.Betaalmetode = :metode "
-             "AND b.Nommer BETWEEN f.BKlok AND f.EKlok AND b.Werkspan BETWEEN f.BWSpan AND f.EWSpan "
-             "ORDER BY b.Nommer");
+    q.setSql(
+        "SELECT b.Nommer, b.Naam, b.Bedrag, b.Datum, b.Bedrag * 2 AS Twice FROM \"BSTAAT.DB\" b, Firma f "
+        "WHERE b.Betaal = :betaal AND b.Betaalmetode = :metode "
+        "AND b.Nommer BETWEEN f.BKlok AND f.EKlok AND b.Werkspan BETWEEN f.BWSpan AND f.EWSpan "
+        "ORDER BY b.Nommer");
     q.setParam("betaal", "Betaal");
     q.setParam(":metode", "Bankoorplasing");
     q.open();

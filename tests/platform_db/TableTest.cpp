@@ -26,7 +26,7 @@ TEST(TableTest, TypesAndEmptyValuesRoundTrip)
     Folder f;
     TableLayout l;
     l.fileName = "TYPES.DB";
-    l.fields = {fd("A", "A5"), fd("S", "S"), fd("I", "I"), fd("Inc", "+"), fd("N", "N"), fd("Money", "$"),
+    l.fields = {fd("A", "A5"), fd("S", "S"), fd("I", "I"), fd("Inc", "+"), fd("N", "N"),   fd("Money", "$"),
                 fd("L", "L"),  fd("D", "D"), fd("T", "T"), fd("DT", "DT"), fd("M", "M10"), fd("G", "G")};
     f.create(l);
     Table t(f.path(), "types.db"); // found without regard to case
@@ -385,7 +385,8 @@ TEST(TableScanTest, EditingEveryRecordOfAScanInATransactionVisitsEachOnce)
     int n = 0;
     for (check.first(); !check.eof(); check.next()) {
         ++n;
-        EXPECT_DOUBLE_EQ(check.fieldByName("BV").asFloat(), 10.0 * check.fieldByName("KlokNr").asInteger() + 1);
+        EXPECT_DOUBLE_EQ(check.fieldByName("BV").asFloat(),
+                         10.0 * check.fieldByName("KlokNr").asInteger() + 1);
     }
     EXPECT_EQ(n, 50);
 }

@@ -428,6 +428,26 @@ TEST_F(DemoForm, TypingIntoAnEmptyTableAppendsTheRecord)
     EXPECT_EQ(ui.problems(), QStringList{});
 }
 
+TEST_F(DemoForm, ColumnWithItsOwnDisplayAndWriteMasksTheStoredValue)
+{
+    TDemoForm form(dir.path());
+    DbGrid &grid = *form.DBGrid1;
+    grid.setColumns({{"Nommer"},
+                     {.field = "Naam",
+                      .title = "Password",
+                      .display = [](const QVariant &v) { return v.toString().isEmpty() ? QString() : "****"; },
+                      .write = [](db::Field &f, const QString &typed) { f.setAsString("h:" + typed); }}});
+    form.show();
+    processPendingMessages();
+    EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "****");
+    EXPECT_EQ(grid.model()->index(1, 1).data(Qt::EditRole).toString(), ""); // edited from empty
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "Password");
+    typeIntoCell(grid, 1, 1, "geheim");
+    click(*form.DBNavigator1, "nbPost");
+    EXPECT_EQ(stored(2, "Naam"), "h:geheim");
+    EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "****");
+}
+
 TEST_F(DemoForm, ReadOnlyGridRefusesEditsAndInserts)
 {
     TDemoForm form(dir.path());

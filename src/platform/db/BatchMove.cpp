@@ -87,8 +87,8 @@ int run(const QString &srcFolder, const QString &srcTable, const QString &dstFol
 
 } // namespace
 
-int append(const QString &srcFolder, const QString &srcTable, const QString &dstFolder, const QString &dstTable,
-           const Progress &progress)
+int append(const QString &srcFolder, const QString &srcTable, const QString &dstFolder,
+           const QString &dstTable, const Progress &progress)
 {
     return run(srcFolder, srcTable, dstFolder, dstTable, false, progress);
 }

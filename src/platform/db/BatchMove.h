@@ -21,8 +21,8 @@ int appendRecords(Dataset &source, Dataset &destination, const Progress &progres
 
 // Appends every record of one table file to another (the year-end's ledger, a rebuild),
 // as one transaction on the destination: an error part-way leaves it as it was.
-int append(const QString &srcFolder, const QString &srcTable, const QString &dstFolder, const QString &dstTable,
-           const Progress &progress = {});
+int append(const QString &srcFolder, const QString &srcTable, const QString &dstFolder,
+           const QString &dstTable, const Progress &progress = {});
 
 // Replaces the records of dstTable by those of srcTable (a copy into a newer layout), as one
 // transaction on the destination.

@@ -73,8 +73,8 @@ std::shared_ptr<detail::TableStore> Database::store(const QString &fileName)
         return s;
     const QString path = findFileNoCase(folder_, fileName);
     if (path.isEmpty())
-        throw DbError(QStringLiteral("Table file not found in %1").arg(QDir::toNativeSeparators(folder_)), fileName,
-                      QString(), QStringLiteral("open"));
+        throw DbError(QStringLiteral("Table file not found in %1").arg(QDir::toNativeSeparators(folder_)),
+                      fileName, QString(), QStringLiteral("open"));
     auto s = std::make_shared<detail::TableStore>(path, QFileInfo(path).fileName(), gLockWait);
     stores_.insert(fileName.toLower(), s);
     return s;

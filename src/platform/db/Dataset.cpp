@@ -1,5 +1,6 @@
 #include "platform/db/Dataset.h"
 
+#include "platform/db/DataSource.h"
 #include "platform/db/detail/Value.h"
 
 #include <algorithm>
@@ -29,13 +30,20 @@ QString Field::asString() const
         return QString();
     switch (def_.type) {
     case FieldType::Number:
-    case FieldType::Money: return QString::number(v.toDouble(), 'g', 15);
-    case FieldType::Logical: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    case FieldType::Graphic: return QString::fromUtf8(v.toByteArray());
-    default: return v.toString();
+    case FieldType::Money:
+        return QString::number(v.toDouble(), 'g', 15);
+    case FieldType::Logical:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::DateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    case FieldType::Graphic:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
     }
 }
 
@@ -46,7 +54,8 @@ int Field::asInteger() const
         return 0;
     switch (def_.type) {
     case FieldType::Number:
-    case FieldType::Money: return int(std::llrint(v.toDouble()));
+    case FieldType::Money:
+        return int(std::llrint(v.toDouble()));
     case FieldType::Alpha:
     case FieldType::Memo: {
         bool ok = false;
@@ -58,8 +67,10 @@ int Field::asInteger() const
     }
     case FieldType::Date:
     case FieldType::Time:
-    case FieldType::DateTime: return int(detail::toDayNumber(v, def_.type));
-    default: return v.toInt();
+    case FieldType::DateTime:
+        return int(detail::toDayNumber(v, def_.type));
+    default:
+        return v.toInt();
     }
 }
 
@@ -71,7 +82,8 @@ double Field::asFloat() const
     switch (def_.type) {
     case FieldType::Date:
     case FieldType::Time:
-    case FieldType::DateTime: return detail::toDayNumber(v, def_.type);
+    case FieldType::DateTime:
+        return detail::toDayNumber(v, def_.type);
     case FieldType::Alpha:
     case FieldType::Memo: {
         bool ok = false;
@@ -81,7 +93,8 @@ double Field::asFloat() const
                           def_.name, QStringLiteral("read"));
         return d;
     }
-    default: return v.toDouble();
+    default:
+        return v.toDouble();
     }
 }
 
@@ -188,7 +201,8 @@ void Dataset::defineField(const FieldDef &def)
 void Dataset::setFieldNames(const QStringList &names)
 {
     if (active())
-        fail(QStringLiteral("The field list cannot change while the dataset is open"), QStringLiteral("set fields"));
+        fail(QStringLiteral("The field list cannot change while the dataset is open"),
+             QStringLiteral("set fields"));
     declared_ = names;
 }
 
@@ -361,7 +375,8 @@ void Dataset::setRange(const QVariantList &start, const QVariantList &end)
     requireActive("set range");
     checkBrowse();
     if (start.size() > int(order_.size()) || end.size() > int(order_.size()))
-        fail(QStringLiteral("The range has more values than the index has fields"), QStringLiteral("set range"));
+        fail(QStringLiteral("The range has more values than the index has fields"),
+             QStringLiteral("set range"));
     rangeStartRaw_ = start;
     rangeEndRaw_ = end;
     for (int i = 0; i < start.size(); ++i)
@@ -527,6 +542,17 @@ bool Dataset::fetchAt(int pos, int direction)
         if (direction < 0)
             --pos;
     }
+    // Nothing there: the current record stays current, with its values.
+    if (current_) {
+        const auto it = std::find(rows_.begin(), rows_.end(), *current_);
+        pos_ = it == rows_.end() ? -1 : int(it - rows_.begin());
+        if (!doFetch(*current_, false)) {
+            current_.reset();
+            clearBuffer();
+        } else {
+            computeCalcFields();
+        }
+    }
     return false;
 }
 
@@ -597,8 +623,6 @@ void Dataset::next()
         return;
     }
     eof_ = true;
-    if (pos_ >= 0 && pos_ < int(rows_.size()) && current_ != rows_[size_t(pos_)])
-        fetchAt(pos_, -1);
 }
 
 void Dataset::prior()
@@ -644,6 +668,56 @@ int Dataset::recNo()
         return 0;
     ensureRows();
     return pos_ + 1;
+}
+
+std::vector<QVariant> Dataset::recordAt(int position)
+{
+    requireActive("read record");
+    ensureRows();
+    if (position < 0 || position >= int(rows_.size()))
+        return {};
+    if (position == pos_ && state_ == DatasetState::Browse) {
+        std::vector<QVariant> out(values_.size());
+        for (int i = 0; i < fieldCount(); ++i)
+            out[size_t(i)] = valueOf(i);
+        return out;
+    }
+    // Borrow the buffer: keep the current record (and any edit) aside, load the other one,
+    // compute its calculated fields, then put everything back.
+    doRelease();
+    auto values = values_;
+    auto loaded = loaded_;
+    auto modified = modified_;
+    const auto state = state_;
+    const auto current = current_;
+    const int pos = pos_;
+    const qint64 version = doVersion();
+    std::vector<QVariant> out;
+    state_ = DatasetState::Browse;
+    try {
+        if (doFetch(rows_[size_t(position)], true)) {
+            current_ = rows_[size_t(position)];
+            computeCalcFields();
+            out = values_;
+        }
+    } catch (...) {
+        values_ = values;
+        loaded_ = loaded;
+        modified_ = modified;
+        state_ = state;
+        current_ = current;
+        pos_ = pos;
+        doSetVersion(version);
+        throw;
+    }
+    values_ = std::move(values);
+    loaded_ = std::move(loaded);
+    modified_ = std::move(modified);
+    state_ = state;
+    current_ = current;
+    pos_ = pos;
+    doSetVersion(version);
+    return out;
 }
 
 void Dataset::refresh()
@@ -701,9 +775,11 @@ void Dataset::setValueOf(int field, const QVariant &v)
     Field &f = *fields_[size_t(field)];
     if (!f.isCalculated()) {
         if (!isEditing())
-            fail(QStringLiteral("Dataset is not in edit or insert mode"), QStringLiteral("set field"), f.name());
+            fail(QStringLiteral("Dataset is not in edit or insert mode"), QStringLiteral("set field"),
+                 f.name());
         if (f.type() == FieldType::AutoInc && state_ == DatasetState::Edit && !inCalc_)
-            fail(QStringLiteral("An auto-increment field cannot be changed"), QStringLiteral("set field"), f.name());
+            fail(QStringLiteral("An auto-increment field cannot be changed"), QStringLiteral("set field"),
+                 f.name());
     } else if (!active()) {
         fail(QStringLiteral("Dataset is not open"), QStringLiteral("set field"), f.name());
     }
@@ -759,8 +835,8 @@ void Dataset::edit()
         rowsDirty_ = true;
         current_.reset();
         clearBuffer();
-        throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(), QString(),
-                            QStringLiteral("edit"));
+        throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(),
+                            QString(), QStringLiteral("edit"));
     }
     std::fill(modified_.begin(), modified_.end(), 0);
     state_ = DatasetState::Edit;
@@ -931,7 +1007,8 @@ std::vector<Dataset::Condition> Dataset::conditionsFor(const QStringList &fields
         } catch (const DbError &e) {
             fail(e.message(), QString::fromLatin1(operation), f->name());
         }
-        conds.push_back({f->index(), v, ci, partial && (f->type() == FieldType::Alpha || f->type() == FieldType::Memo)});
+        conds.push_back(
+            {f->index(), v, ci, partial && (f->type() == FieldType::Alpha || f->type() == FieldType::Memo)});
     }
     return conds;
 }
@@ -954,8 +1031,6 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values, Loca
             return true;
         }
     }
-    if (current_)
-        doFetch(*current_, false);
     return false;
 }
 
@@ -974,7 +1049,8 @@ void Dataset::findNearest(const QVariantList &keyValues)
     const QStringList names = indexFieldNames();
     if (keyValues.size() > names.size())
         fail(QStringLiteral("More key values than index fields"), QStringLiteral("find nearest"));
-    const auto conds = conditionsFor(names.mid(0, int(keyValues.size())), keyValues, false, false, "find nearest");
+    const auto conds =
+        conditionsFor(names.mid(0, int(keyValues.size())), keyValues, false, false, "find nearest");
     ensureRows();
     const View view = currentView();
     for (qint64 ref : doFind(view, conds, true)) {
@@ -1014,6 +1090,14 @@ void Dataset::setMasterLink(Dataset *master, const QStringList &masterFields, co
         first();
         emitData();
     }
+}
+
+void Dataset::setMasterSource(DataSource *source, const QStringList &masterFields,
+                              const QStringList &detailFields)
+{
+    if (!source || !source->dataSet())
+        fail(QStringLiteral("The master data source has no dataset"), QStringLiteral("master link"));
+    setMasterLink(source->dataSet(), masterFields, detailFields);
 }
 
 void Dataset::clearMasterLink()
@@ -1101,17 +1185,23 @@ void Dataset::emitState()
 
 // ---- in-memory evaluation ----
 
-bool Dataset::evaluate(const Filter::Node *node, const std::function<QVariant(const QString &, FieldType *)> &value)
+bool Dataset::evaluate(const Filter::Node *node,
+                       const std::function<QVariant(const QString &, FieldType *)> &value)
 {
     if (!node)
         return true;
     using Op = Filter::Op;
     switch (node->op) {
-    case Op::All: return true;
-    case Op::And: return evaluate(node->left.get(), value) && evaluate(node->right.get(), value);
-    case Op::Or: return evaluate(node->left.get(), value) || evaluate(node->right.get(), value);
-    case Op::Not: return !evaluate(node->left.get(), value);
-    default: break;
+    case Op::All:
+        return true;
+    case Op::And:
+        return evaluate(node->left.get(), value) && evaluate(node->right.get(), value);
+    case Op::Or:
+        return evaluate(node->left.get(), value) || evaluate(node->right.get(), value);
+    case Op::Not:
+        return !evaluate(node->left.get(), value);
+    default:
+        break;
     }
     FieldType type = FieldType::Alpha;
     const QVariant v = value(node->field, &type);
@@ -1139,13 +1229,20 @@ bool Dataset::evaluate(const Filter::Node *node, const std::function<QVariant(co
         return false;
     const int r = compareValues(v, c, node->caseInsensitive);
     switch (node->op) {
-    case Op::Eq: return r == 0;
-    case Op::Ne: return r != 0;
-    case Op::Lt: return r < 0;
-    case Op::Le: return r <= 0;
-    case Op::Gt: return r > 0;
-    case Op::Ge: return r >= 0;
-    default: return false;
+    case Op::Eq:
+        return r == 0;
+    case Op::Ne:
+        return r != 0;
+    case Op::Lt:
+        return r < 0;
+    case Op::Le:
+        return r <= 0;
+    case Op::Gt:
+        return r > 0;
+    case Op::Ge:
+        return r >= 0;
+    default:
+        return false;
     }
 }
 

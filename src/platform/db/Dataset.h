@@ -30,8 +30,18 @@
 // Table files themselves (create from a layout, copy, move, delete, empty): TableFiles.h.
 // In-memory dataset with the same interface: MemDataset (MemDataset.h).
 //
-// Errors are exceptions derived from DbError (Errors.h). Abort is the silent abort: callers
-// that show errors must ignore it. Single-threaded, like the screens that use it.
+// Controls bind to a DataSource (DataSource.h), which forwards the dataset's signals; grids
+// read other rows with recordAt() without moving the cursor.
+//
+// Errors are exceptions derived from DbError (Errors.h): KeyViolation, RecordChanged
+// (someone else changed the record since it was read), LockTimeout (another workstation
+// held a lock longer than Database::setLockWait), TableInUse, NotOurTable. Abort is the
+// silent abort: callers that show errors must ignore it.
+//
+// Several processes may share a folder. Reads made between two turns of the event loop
+// share one read lock per table, released when the loop runs again (or before any write),
+// so a long job should let pending events through now and then, as the screens do.
+// Single-threaded, like the screens that use it.
 
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -50,7 +60,15 @@
 
 namespace platform::db {
 
-enum class DatasetState { Inactive, Browse, Edit, Insert };
+enum class DatasetState
+{
+    Inactive,
+    Browse,
+    Edit,
+    Insert
+};
+
+class DataSource;
 
 struct LocateOptions
 {
@@ -87,6 +105,10 @@ public:
     int recordCount();
     bool isEmpty();
     int recNo(); // 1-based position in the current order, 0 when none
+    // For grids: the values of the record at a position (0-based) of the current order,
+    // calculated fields included, without moving the cursor or raising events. Empty when
+    // there is no such record.
+    std::vector<QVariant> recordAt(int position);
     void refresh(); // reread the records, staying on the current one where it still exists
 
     // Editing. Moving the cursor while editing posts first.
@@ -131,6 +153,8 @@ public:
     // Master-detail: this dataset shows the records whose detailFields equal the master's
     // masterFields in the master's current record; append and insert fill them in.
     void setMasterLink(Dataset *master, const QStringList &masterFields, const QStringList &detailFields);
+    void setMasterSource(DataSource *source, const QStringList &masterFields,
+                         const QStringList &detailFields);
     void clearMasterLink();
     Dataset *master() const { return master_; }
 
@@ -144,14 +168,14 @@ public:
     virtual bool canModify() const { return true; }
 
     // Events. A handler may throw Abort (abortSilently()) to stop the operation.
-    Event onNewRecord;  // after a new record is set up (link fields filled); Abort cancels it
-    Event beforeEdit;   // Abort keeps Browse
-    Event beforePost;   // Abort leaves the record as it is (in edit/insert unless cancelled)
+    Event onNewRecord; // after a new record is set up (link fields filled); Abort cancels it
+    Event beforeEdit;  // Abort keeps Browse
+    Event beforePost;  // Abort leaves the record as it is (in edit/insert unless cancelled)
     Event afterPost;
     Event beforeDelete; // Abort keeps the record
     Event afterDelete;
-    Event onCalcFields; // set the calculated fields from the current record
-    Event afterScroll;  // after the cursor moved to another record
+    Event onCalcFields;                            // set the calculated fields from the current record
+    Event afterScroll;                             // after the cursor moved to another record
     std::function<bool(Dataset &)> onFilterRecord; // false hides the record (while filtered)
 
     // What a back end is asked to select (used by the back ends, not by callers).
@@ -174,14 +198,14 @@ public:
         std::vector<Condition> link; // equality, empty values match empty fields
         bool hasRange = false;
         QVariantList rangeStart, rangeEnd; // canonical, over order's leading fields
-        Filter filter; // All when not filtered
+        Filter filter;                     // All when not filtered
     };
 
 signals:
     void activeChanged(bool active);
     void stateChanged(DatasetState state);
-    void dataChanged();        // the set or order of records changed
-    void currentChanged();     // another record is current, or its values were replaced
+    void dataChanged();    // the set or order of records changed
+    void currentChanged(); // another record is current, or its values were replaced
     void fieldChanged(int index);
 
 protected:
@@ -192,14 +216,18 @@ protected:
     // Loads a record into the buffer (may leave fields unloaded for doLoad); false if gone.
     virtual bool doFetch(qint64 ref, bool complete) = 0;
     virtual QVariant doLoad(int field) = 0;
-    virtual void doRelease() {} // keep the current record's values, end pending reads
+    virtual void doRelease() {}            // keep the current record's values, end pending reads
     virtual void doDrop() { doRelease(); } // the buffer is about to be replaced
+    // The back end's mark of the current record as read (kept across recordAt).
+    virtual qint64 doVersion() const { return 0; }
+    virtual void doSetVersion(qint64) {}
     virtual qint64 doInsert() = 0;
     virtual void doUpdate(qint64 ref) = 0;
     virtual void doDelete(qint64 ref) = 0;
     // First record in view order meeting the conditions (or, when nearest, with the order
     // key >= the values of conds); nullopt when none.
-    virtual std::vector<qint64> doFind(const View &view, const std::vector<Condition> &conds, bool nearest) = 0;
+    virtual std::vector<qint64> doFind(const View &view, const std::vector<Condition> &conds,
+                                       bool nearest) = 0;
     virtual std::vector<OrderField> orderFor(const QString &indexName, const QStringList &fields);
 
     void defineField(const FieldDef &def);
@@ -225,7 +253,8 @@ protected:
     [[noreturn]] void fail(const QString &message, const QString &operation, const QString &field = {}) const;
 
     // In-memory evaluation used by MemDataset and for onFilterRecord.
-    static bool evaluate(const Filter::Node *node, const std::function<QVariant(const QString &, FieldType *)> &value);
+    static bool evaluate(const Filter::Node *node,
+                         const std::function<QVariant(const QString &, FieldType *)> &value);
     static int compareKey(const std::vector<OrderField> &order, const std::function<QVariant(int)> &a,
                           const QVariantList &b);
 

@@ -24,8 +24,7 @@ std::string compose(const QString &message, const QString &table, const QString 
 
 } // namespace
 
-DbError::DbError(const QString &message, const QString &table, const QString &field,
-                 const QString &operation)
+DbError::DbError(const QString &message, const QString &table, const QString &field, const QString &operation)
     : std::runtime_error(compose(message, table, field, operation)), message_(message), table_(table),
       field_(field), operation_(operation)
 {

@@ -18,7 +18,23 @@ namespace platform::db {
 class Filter
 {
 public:
-    enum class Op { All, Eq, Ne, Lt, Le, Gt, Ge, IsNull, NotNull, StartsWith, In, And, Or, Not };
+    enum class Op
+    {
+        All,
+        Eq,
+        Ne,
+        Lt,
+        Le,
+        Gt,
+        Ge,
+        IsNull,
+        NotNull,
+        StartsWith,
+        In,
+        And,
+        Or,
+        Not
+    };
 
     Filter() = default; // selects every record
 

@@ -106,7 +106,8 @@ std::vector<qint64> MemDataset::doSelect(const View &view)
         for (const Condition &c : view.link)
             ok = ok && detail::compareValues(value(c.field), c.value, false) == 0;
         if (ok && view.hasRange) {
-            ok = compareKey(view.order, value, view.rangeStart) >= 0 && compareKey(view.order, value, view.rangeEnd) <= 0;
+            ok = compareKey(view.order, value, view.rangeStart) >= 0 &&
+                 compareKey(view.order, value, view.rangeEnd) <= 0;
         }
         if (ok && !view.filter.isAll()) {
             ok = evaluate(view.filter.node(), [&](const QString &name, FieldType *type) {
@@ -115,7 +116,8 @@ std::vector<qint64> MemDataset::doSelect(const View &view)
                         *type = defs_[i].type;
                         return row[size_t(i)];
                     }
-                throw DbError(QStringLiteral("Filter field not found"), displayName(), name, QStringLiteral("filter"));
+                throw DbError(QStringLiteral("Filter field not found"), displayName(), name,
+                              QStringLiteral("filter"));
             });
         }
         if (ok)
@@ -157,8 +159,9 @@ std::vector<qint64> MemDataset::doFind(const View &view, const std::vector<Condi
             for (const Condition &c : conds) {
                 const QVariant v = value(c.field);
                 if (c.partial && v.isValid() && c.value.isValid())
-                    ok = ok && v.toString().startsWith(c.value.toString(),
-                                                       c.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+                    ok = ok &&
+                         v.toString().startsWith(c.value.toString(),
+                                                 c.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
                 else
                     ok = ok && detail::compareValues(v, c.value, c.caseInsensitive) == 0;
             }

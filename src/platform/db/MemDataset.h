@@ -18,7 +18,7 @@ public:
     explicit MemDataset(QObject *parent = nullptr);
 
     void addField(const QString &name, FieldType type, int size = 0); // before open
-    void setFieldDefs(const QList<FieldDef> &defs);                     // before open
+    void setFieldDefs(const QList<FieldDef> &defs);                   // before open
     QList<FieldDef> fieldDefs() const { return defs_; }
     void addIndex(const IndexDef &index); // named orders for setIndexName
 

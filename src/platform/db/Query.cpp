@@ -63,7 +63,8 @@ QStringList identifiers(const QString &sql)
             ids << id;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             const int start = i;
-            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_') || sql[i] == QLatin1Char('$')))
+            while (i < n &&
+                   (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_') || sql[i] == QLatin1Char('$')))
                 ++i;
             ids << sql.mid(start, i - start);
         } else {
@@ -88,7 +89,8 @@ std::vector<Attached> tablesOf(const QString &folder, const QString &sql)
             const QString base = file.left(file.lastIndexOf(QLatin1Char('.')));
             if (id.compare(file, Qt::CaseInsensitive) != 0 && id.compare(base, Qt::CaseInsensitive) != 0)
                 continue;
-            auto it = std::find_if(out.begin(), out.end(), [&](const Attached &a) { return a.fileName == file; });
+            auto it =
+                std::find_if(out.begin(), out.end(), [&](const Attached &a) { return a.fileName == file; });
             if (it == out.end()) {
                 out.push_back({QDir(folder).filePath(file), file, {}});
                 it = out.end() - 1;
@@ -107,18 +109,34 @@ void bindParam(sqlite3_stmt *st, int index, const QVariant &v)
         return;
     }
     switch (v.metaType().id()) {
-    case QMetaType::Bool: sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); return;
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+        return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::Short: sqlite3_bind_int64(st, index, v.toLongLong()); return;
+    case QMetaType::Short:
+        sqlite3_bind_int64(st, index, v.toLongLong());
+        return;
     case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(st, index, v.toDouble()); return;
-    case QMetaType::QDate: detail::bindValue(st, index, FieldType::Date, v); return;
-    case QMetaType::QTime: detail::bindValue(st, index, FieldType::Time, v); return;
-    case QMetaType::QDateTime: detail::bindValue(st, index, FieldType::DateTime, v); return;
-    case QMetaType::QByteArray: detail::bindValue(st, index, FieldType::Graphic, v); return;
-    default: detail::bindValue(st, index, FieldType::Memo, v.toString()); return;
+    case QMetaType::Float:
+        sqlite3_bind_double(st, index, v.toDouble());
+        return;
+    case QMetaType::QDate:
+        detail::bindValue(st, index, FieldType::Date, v);
+        return;
+    case QMetaType::QTime:
+        detail::bindValue(st, index, FieldType::Time, v);
+        return;
+    case QMetaType::QDateTime:
+        detail::bindValue(st, index, FieldType::DateTime, v);
+        return;
+    case QMetaType::QByteArray:
+        detail::bindValue(st, index, FieldType::Graphic, v);
+        return;
+    default:
+        detail::bindValue(st, index, FieldType::Memo, v.toString());
+        return;
     }
 }
 
@@ -132,7 +150,8 @@ Query::Query(QObject *parent) : MemDataset(parent)
 void Query::setDatabaseName(const QString &folder)
 {
     if (active())
-        fail(QStringLiteral("Close the query before pointing it at another folder"), QStringLiteral("set folder"));
+        fail(QStringLiteral("Close the query before pointing it at another folder"),
+             QStringLiteral("set folder"));
     folder_ = folder;
 }
 
@@ -179,7 +198,10 @@ void Query::doOpen()
     const QString folder = Database::forFolder(folder_)->folder();
     std::vector<Attached> tables = tablesOf(folder, sql_);
     if (int(tables.size()) > kMaxTables)
-        fail(QStringLiteral("A query can use at most %1 tables, this one names %2").arg(kMaxTables).arg(tables.size()), op);
+        fail(QStringLiteral("A query can use at most %1 tables, this one names %2")
+                 .arg(kMaxTables)
+                 .arg(tables.size()),
+             op);
 
     detail::Connection conn(QString(), detail::Connection::Mode::Memory, Database::lockWait(), ctx);
     QHash<QString, TableLayout> layouts; // by schema
@@ -193,8 +215,8 @@ void Query::doOpen()
             continue;
         }
         const QString schema = QStringLiteral("t%1").arg(++n);
-        const QString uri = QStringLiteral("file:%1?mode=ro")
-                                .arg(QString::fromUtf8(QUrl::toPercentEncoding(a.path, "/")));
+        const QString uri =
+            QStringLiteral("file:%1?mode=ro").arg(QString::fromUtf8(QUrl::toPercentEncoding(a.path, "/")));
         sqlite3_stmt *st = conn.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), ctx);
         const QByteArray u = uri.toUtf8();
         sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
@@ -231,8 +253,9 @@ void Query::doOpen()
         const char *name = sqlite3_bind_parameter_name(st, i);
         if (name && (name[0] == ':' || name[0] == '@' || name[0] == '$')) {
             const QString key = QString::fromUtf8(name + 1);
-            auto it = std::find_if(named_.keyBegin(), named_.keyEnd(),
-                                   [&](const QString &k) { return k.compare(key, Qt::CaseInsensitive) == 0; });
+            auto it = std::find_if(named_.keyBegin(), named_.keyEnd(), [&](const QString &k) {
+                return k.compare(key, Qt::CaseInsensitive) == 0;
+            });
             if (it == named_.keyEnd())
                 fail(QStringLiteral("No value for parameter %1").arg(QString::fromUtf8(name)), op);
             bindParam(st, i, named_.value(*it));
@@ -274,16 +297,23 @@ void Query::doOpen()
             }
             const int kind = sqlite3_column_type(st, c);
             switch (kind) {
-            case SQLITE_INTEGER: row[size_t(c)] = qint64(sqlite3_column_int64(st, c)); break;
-            case SQLITE_FLOAT: row[size_t(c)] = sqlite3_column_double(st, c); break;
+            case SQLITE_INTEGER:
+                row[size_t(c)] = qint64(sqlite3_column_int64(st, c));
+                break;
+            case SQLITE_FLOAT:
+                row[size_t(c)] = sqlite3_column_double(st, c);
+                break;
             case SQLITE_TEXT: {
                 const QString s = detail::columnText(st, c);
                 widths[size_t(c)] = std::max(widths[size_t(c)], int(s.size()));
                 row[size_t(c)] = s;
                 break;
             }
-            case SQLITE_BLOB: row[size_t(c)] = detail::readValue(st, c, FieldType::Graphic); break;
-            default: break;
+            case SQLITE_BLOB:
+                row[size_t(c)] = detail::readValue(st, c, FieldType::Graphic);
+                break;
+            default:
+                break;
             }
             int &k = kinds[size_t(c)];
             if (kind != SQLITE_NULL && k != SQLITE_TEXT && k != SQLITE_BLOB)
@@ -304,9 +334,18 @@ void Query::doOpen()
             defs[c].size = 0;
             break;
         }
-        case SQLITE_FLOAT: defs[c].type = FieldType::Number; defs[c].size = 0; break;
-        case SQLITE_BLOB: defs[c].type = FieldType::Graphic; defs[c].size = 0; break;
-        default: defs[c].type = FieldType::Alpha; defs[c].size = widths[size_t(c)]; break;
+        case SQLITE_FLOAT:
+            defs[c].type = FieldType::Number;
+            defs[c].size = 0;
+            break;
+        case SQLITE_BLOB:
+            defs[c].type = FieldType::Graphic;
+            defs[c].size = 0;
+            break;
+        default:
+            defs[c].type = FieldType::Alpha;
+            defs[c].size = widths[size_t(c)];
+            break;
         }
         for (auto &r : rows)
             r[size_t(c)] = detail::canonical(defs[c], r[size_t(c)]);

@@ -48,7 +48,8 @@ Table::~Table()
 void Table::setDatabaseName(const QString &folder)
 {
     if (active())
-        fail(QStringLiteral("Close the table before pointing it at another folder"), QStringLiteral("set folder"));
+        fail(QStringLiteral("Close the table before pointing it at another folder"),
+             QStringLiteral("set folder"));
     folder_ = folder;
 }
 
@@ -69,7 +70,8 @@ QString Table::displayName() const
 TableLayout Table::layout() const
 {
     if (!store_)
-        throw DbError(QStringLiteral("Table is not open"), displayName(), QString(), QStringLiteral("layout"));
+        throw DbError(QStringLiteral("Table is not open"), displayName(), QString(),
+                      QStringLiteral("layout"));
     return store_->layout();
 }
 
@@ -105,7 +107,8 @@ void Table::doOpen()
             const int i = layout.fieldIndex(name);
             if (i < 0) {
                 store_.reset();
-                throw DbError(QStringLiteral("Field not found in the table"), tableName_, name, QStringLiteral("open"));
+                throw DbError(QStringLiteral("Field not found in the table"), tableName_, name,
+                              QStringLiteral("open"));
             }
             columns_.push_back(i);
         }
@@ -211,8 +214,8 @@ void Table::viewWhere(const View &view, Sql &sql) const
             }
         } else {
             // key >= start and key <= end, compared field by field, empty lowest.
-            std::function<QString(int, const QVariantList &, bool)> bound = [&](int i, const QVariantList &vals,
-                                                                                 bool lower) -> QString {
+            std::function<QString(int, const QVariantList &, bool)> bound =
+                [&](int i, const QVariantList &vals, bool lower) -> QString {
                 const OrderField &o = order[size_t(i)];
                 const QString f = column(o.field);
                 const QString c = collate(o.caseInsensitive);
@@ -234,7 +237,8 @@ void Table::viewWhere(const View &view, Sql &sql) const
                     return QStringLiteral("(%1 OR (%2 AND %3))").arg(strict, eq, bound(i + 1, vals, lower));
                 }
                 sql.bind(t, v);
-                strict = up ? QStringLiteral("%1 > ?%2").arg(f, c) : QStringLiteral("(%1 < ?%2 OR %1 IS NULL)").arg(f, c);
+                strict = up ? QStringLiteral("%1 > ?%2").arg(f, c)
+                            : QStringLiteral("(%1 < ?%2 OR %1 IS NULL)").arg(f, c);
                 sql.bind(t, v);
                 eq = QStringLiteral("%1 = ?%2").arg(f, c);
                 return QStringLiteral("(%1 OR (%2 AND %3))").arg(strict, eq, bound(i + 1, vals, lower));
@@ -250,16 +254,20 @@ void Table::viewWhere(const View &view, Sql &sql) const
         std::function<QString(const Filter::Node *)> compile = [&](const Filter::Node *n) -> QString {
             using Op = Filter::Op;
             switch (n->op) {
-            case Op::All: return QStringLiteral("1");
+            case Op::All:
+                return QStringLiteral("1");
             case Op::And:
             case Op::Or: {
                 // Parameters bind in text order: compile left before right.
                 const QString left = compile(n->left.get());
                 const QString right = compile(n->right.get());
-                return QStringLiteral("(%1 %2 %3)").arg(left, n->op == Op::And ? QStringLiteral("AND") : QStringLiteral("OR"), right);
+                return QStringLiteral("(%1 %2 %3)")
+                    .arg(left, n->op == Op::And ? QStringLiteral("AND") : QStringLiteral("OR"), right);
             }
-            case Op::Not: return QStringLiteral("(NOT %1)").arg(compile(n->left.get()));
-            default: break;
+            case Op::Not:
+                return QStringLiteral("(NOT %1)").arg(compile(n->left.get()));
+            default:
+                break;
             }
             const int li = layout.fieldIndex(n->field);
             if (li < 0)
@@ -307,7 +315,8 @@ QString orderBy(const std::vector<Dataset::OrderField> &order, const std::functi
 {
     QStringList parts;
     for (const auto &o : order)
-        parts << column(o.field) + collate(o.caseInsensitive) + (o.descending ? QStringLiteral(" DESC") : QString());
+        parts << column(o.field) + collate(o.caseInsensitive) +
+                     (o.descending ? QStringLiteral(" DESC") : QString());
     parts << QStringLiteral("korvel_id");
     return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
 }
@@ -388,8 +397,8 @@ sqlite3_stmt *Table::prepareOwn(const QString &text)
 {
     sqlite3_stmt *st = nullptr;
     const QByteArray utf8 = text.toUtf8();
-    const int rc =
-        sqlite3_prepare_v3(store_->db(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    const int rc = sqlite3_prepare_v3(store_->db(), utf8.constData(), int(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK)
         detail::raise(store_->db(), rc, Context{displayName(), QStringLiteral("read"), {}});
     return st;
@@ -409,7 +418,8 @@ sqlite3_stmt *Table::fetchStatement()
     QString cols;
     for (size_t i = 0; i < hot_.size(); ++i)
         cols += QStringLiteral(", ") + quoted_[size_t(hot_[i])];
-    fetch_ = prepareOwn(QStringLiteral("SELECT korvel_version%1 FROM %2 WHERE korvel_id = ?").arg(cols, store_->records()));
+    fetch_ = prepareOwn(
+        QStringLiteral("SELECT korvel_version%1 FROM %2 WHERE korvel_id = ?").arg(cols, store_->records()));
     fetchDb_ = store_->db();
     fetchHot_ = hot_;
     std::fill(hotColumn_.begin(), hotColumn_.end(), -1);
@@ -461,7 +471,8 @@ bool Table::fetchFromStream(qint64 ref)
             QString cols;
             for (int f : hot_)
                 cols += QStringLiteral(", ") + quoted_[size_t(f)];
-            stream_ = prepareOwn(QStringLiteral("SELECT korvel_id, korvel_version%1%2").arg(cols, selectTail_));
+            stream_ =
+                prepareOwn(QStringLiteral("SELECT korvel_id, korvel_version%1%2").arg(cols, selectTail_));
             streamDb_ = store_->db();
             streamHot_ = hot_;
             streamTail_ = selectTail_;
@@ -474,7 +485,8 @@ bool Table::fetchFromStream(qint64 ref)
         selectBinds_->apply(stream_);
         streaming_ = true;
         for (int i = 0; i < pos; ++i) {
-            if (!detail::step(store_->db(), stream_, ctx) || sqlite3_column_int64(stream_, 0) != rows[size_t(i)]) {
+            if (!detail::step(store_->db(), stream_, ctx) ||
+                sqlite3_column_int64(stream_, 0) != rows[size_t(i)]) {
                 endStream();
                 return false;
             }
@@ -540,8 +552,9 @@ QVariant Table::doLoad(int field)
             streamBroken_ = true;
     }
     const Context ctx{displayName(), QStringLiteral("read"), fieldDef(field).name};
-    sqlite3_stmt *st = store_->prepare(
-        QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?").arg(quoted_[size_t(field)], store_->records()), ctx);
+    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?")
+                                           .arg(quoted_[size_t(field)], store_->records()),
+                                       ctx);
     sqlite3_bind_int64(st, 1, lazyRef_);
     QVariant v;
     if (detail::step(store_->db(), st, ctx))
@@ -583,9 +596,9 @@ void Table::doRelease()
     QStringList cols;
     for (int f = 0; f < storedFieldCount(); ++f)
         cols << quoted_[size_t(f)];
-    sqlite3_stmt *st = store_->prepare(
-        QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?").arg(cols.join(QStringLiteral(", ")), store_->records()),
-        ctx);
+    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?")
+                                           .arg(cols.join(QStringLiteral(", ")), store_->records()),
+                                       ctx);
     sqlite3_bind_int64(st, 1, lazyRef_);
     if (detail::step(store_->db(), st, ctx)) {
         for (int f = 0; f < storedFieldCount(); ++f)
@@ -643,13 +656,15 @@ void Table::checkNullKeys(const QStringList &keyFields, std::optional<qint64> se
         sql.bind(FieldType::Integer, *self);
     }
     const Context ctx{displayName(), QStringLiteral("post"), keyFields.join(QLatin1Char(';'))};
-    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(store_->records(), sql.whereClause()), ctx);
+    sqlite3_stmt *st = store_->prepare(
+        QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(store_->records(), sql.whereClause()), ctx);
     sql.apply(st);
     const bool dup = detail::step(store_->db(), st, ctx);
     sqlite3_reset(st);
     if (dup)
-        throw KeyViolation(QStringLiteral("Key violation: another record has the same %1").arg(QLatin1String(what)),
-                           displayName(), keyFields.join(QLatin1Char(';')), QStringLiteral("post"));
+        throw KeyViolation(
+            QStringLiteral("Key violation: another record has the same %1").arg(QLatin1String(what)),
+            displayName(), keyFields.join(QLatin1Char(';')), QStringLiteral("post"));
 }
 
 namespace {
@@ -659,7 +674,8 @@ QString keyFieldsOfError(const TableLayout &layout, sqlite3 *db)
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
     Q_UNUSED(layout)
     const int colon = msg.indexOf(QLatin1Char(':'));
-    return colon >= 0 ? msg.mid(colon + 1).trimmed().replace(QStringLiteral("records."), QString()) : QString();
+    return colon >= 0 ? msg.mid(colon + 1).trimmed().replace(QStringLiteral("records."), QString())
+                      : QString();
 }
 
 } // namespace
@@ -737,9 +753,9 @@ void Table::doUpdate(qint64 ref)
         for (const IndexDef &ix : layout.indexes)
             if (ix.unique)
                 checkNullKeys(ix.fields, ref, "unique index value");
-        const QString text =
-            QStringLiteral("UPDATE %1 SET %2, korvel_version = korvel_version + 1 WHERE korvel_id = ? AND korvel_version = ?")
-                .arg(store_->records(), sets.join(QStringLiteral(", ")));
+        const QString text = QStringLiteral("UPDATE %1 SET %2, korvel_version = korvel_version + 1 WHERE "
+                                            "korvel_id = ? AND korvel_version = ?")
+                                 .arg(store_->records(), sets.join(QStringLiteral(", ")));
         sqlite3_stmt *st = store_->prepare(text, ctx);
         int i = 1;
         for (int f : changed)
@@ -750,8 +766,9 @@ void Table::doUpdate(qint64 ref)
         sqlite3_reset(st);
         if (rc != SQLITE_DONE) {
             if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
-                throw KeyViolation(QStringLiteral("Key violation: another record has the same key"), displayName(),
-                                   keyFieldsOfError(layout, store_->db()), QStringLiteral("post"));
+                throw KeyViolation(QStringLiteral("Key violation: another record has the same key"),
+                                   displayName(), keyFieldsOfError(layout, store_->db()),
+                                   QStringLiteral("post"));
             detail::raise(store_->db(), rc, ctx);
         }
         if (sqlite3_changes(store_->db()) == 0) {
@@ -761,11 +778,12 @@ void Table::doUpdate(qint64 ref)
             const bool exists = detail::step(store_->db(), ex, ctx);
             sqlite3_reset(ex);
             if (exists)
-                throw RecordChanged(QStringLiteral("The record was changed by another user since it was read; "
-                                                   "cancel and edit it again"),
-                                    displayName(), QString(), QStringLiteral("post"));
-            throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(), QString(),
-                                QStringLiteral("post"));
+                throw RecordChanged(
+                    QStringLiteral("The record was changed by another user since it was read; "
+                                   "cancel and edit it again"),
+                    displayName(), QString(), QStringLiteral("post"));
+            throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(),
+                                QString(), QStringLiteral("post"));
         }
     });
     ++version_;
@@ -775,8 +793,10 @@ void Table::doDelete(qint64 ref)
 {
     store_->write(QStringLiteral("delete"), [&] {
         const Context ctx{displayName(), QStringLiteral("delete"), {}};
-        sqlite3_stmt *st = store_->prepare(
-            QStringLiteral("DELETE FROM %1 WHERE korvel_id = ? AND korvel_version = ?").arg(store_->records()), ctx);
+        sqlite3_stmt *st =
+            store_->prepare(QStringLiteral("DELETE FROM %1 WHERE korvel_id = ? AND korvel_version = ?")
+                                .arg(store_->records()),
+                            ctx);
         sqlite3_bind_int64(st, 1, ref);
         sqlite3_bind_int64(st, 2, version_);
         detail::step(store_->db(), st, ctx);
@@ -788,8 +808,9 @@ void Table::doDelete(qint64 ref)
             const bool exists = detail::step(store_->db(), ex, ctx);
             sqlite3_reset(ex);
             if (exists)
-                throw RecordChanged(QStringLiteral("The record was changed by another user since it was read"),
-                                    displayName(), QString(), QStringLiteral("delete"));
+                throw RecordChanged(
+                    QStringLiteral("The record was changed by another user since it was read"), displayName(),
+                    QString(), QStringLiteral("delete"));
         }
     });
 }

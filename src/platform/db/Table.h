@@ -28,7 +28,7 @@ public:
 
     void setDatabaseName(const QString &folder); // closed tables only
     QString databaseName() const { return folder_; }
-    void setTableName(const QString &fileName);  // closed tables only
+    void setTableName(const QString &fileName); // closed tables only
     QString tableName() const { return tableName_; }
 
     TableLayout layout() const; // of the open table
@@ -52,6 +52,8 @@ private:
     QVariant doLoad(int field) override;
     void doRelease() override;
     void doDrop() override;
+    qint64 doVersion() const override { return version_; }
+    void doSetVersion(qint64 v) override { version_ = v; }
     qint64 doInsert() override;
     void doUpdate(qint64 ref) override;
     void doDelete(qint64 ref) override;

@@ -22,11 +22,11 @@ using detail::quoteIdent;
 
 namespace {
 
-const QStringList kLegacyExtensions = {
-    QStringLiteral("PX"),  QStringLiteral("MB"),  QStringLiteral("VAL"), QStringLiteral("XG0"),
-    QStringLiteral("XG1"), QStringLiteral("XG2"), QStringLiteral("XG3"), QStringLiteral("XG4"),
-    QStringLiteral("YG0"), QStringLiteral("YG1"), QStringLiteral("YG2"), QStringLiteral("YG3"),
-    QStringLiteral("YG4"), QStringLiteral("TV"),  QStringLiteral("FAM")};
+const QStringList kLegacyExtensions = {QStringLiteral("PX"),  QStringLiteral("MB"),  QStringLiteral("VAL"),
+                                       QStringLiteral("XG0"), QStringLiteral("XG1"), QStringLiteral("XG2"),
+                                       QStringLiteral("XG3"), QStringLiteral("XG4"), QStringLiteral("YG0"),
+                                       QStringLiteral("YG1"), QStringLiteral("YG2"), QStringLiteral("YG3"),
+                                       QStringLiteral("YG4"), QStringLiteral("TV"),  QStringLiteral("FAM")};
 
 QString baseName(const QString &fileName)
 {
@@ -51,7 +51,8 @@ void validate(const TableLayout &layout)
     }
     auto checkFields = [&](const QStringList &fields, const QString &what) {
         if (fields.isEmpty())
-            throw DbError(QStringLiteral("%1 has no fields").arg(what), t, QString(), QStringLiteral("create"));
+            throw DbError(QStringLiteral("%1 has no fields").arg(what), t, QString(),
+                          QStringLiteral("create"));
         for (const QString &f : fields)
             if (layout.fieldIndex(f) < 0)
                 throw DbError(QStringLiteral("%1 names a field the layout lacks").arg(what), t, f,
@@ -62,8 +63,8 @@ void validate(const TableLayout &layout)
     QSet<QString> indexNames;
     for (const IndexDef &ix : layout.indexes) {
         if (ix.name.isEmpty() || indexNames.contains(ix.name.toLower()))
-            throw DbError(QStringLiteral("Index '%1' has no name or is named twice").arg(ix.name), t, QString(),
-                          QStringLiteral("create"));
+            throw DbError(QStringLiteral("Index '%1' has no name or is named twice").arg(ix.name), t,
+                          QString(), QStringLiteral("create"));
         indexNames.insert(ix.name.toLower());
         checkFields(ix.fields, QStringLiteral("Index '%1'").arg(ix.name));
     }
@@ -88,9 +89,12 @@ void writeSchema(Connection &c, const TableLayout &layout)
                .arg(QLatin1String(detail::kFormat))
                .arg(detail::kFormatVersion),
            ctx);
-    c.exec(QStringLiteral("CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL)"), ctx);
-    c.exec(QStringLiteral("CREATE TABLE indexes(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL, "
-                          "is_unique INTEGER NOT NULL, nocase INTEGER NOT NULL, descending INTEGER NOT NULL)"),
+    c.exec(QStringLiteral(
+               "CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL)"),
+           ctx);
+    c.exec(QStringLiteral(
+               "CREATE TABLE indexes(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL, "
+               "is_unique INTEGER NOT NULL, nocase INTEGER NOT NULL, descending INTEGER NOT NULL)"),
            ctx);
     sqlite3_stmt *st = c.prepare(QStringLiteral("INSERT INTO fields VALUES(?, ?, ?)"), ctx);
     QStringList cols;
@@ -109,7 +113,8 @@ void writeSchema(Connection &c, const TableLayout &layout)
                .arg(cols.isEmpty() ? QString() : QStringLiteral(", "), cols.join(QStringLiteral(", "))),
            ctx);
     st = c.prepare(QStringLiteral("INSERT INTO indexes VALUES(?, ?, ?, ?, ?, ?)"), ctx);
-    auto addIndex = [&](int pos, const QString &name, const QStringList &fields, bool unique, bool nocase, bool desc) {
+    auto addIndex = [&](int pos, const QString &name, const QStringList &fields, bool unique, bool nocase,
+                        bool desc) {
         sqlite3_reset(st);
         sqlite3_bind_int(st, 1, pos);
         detail::bindValue(st, 2, FieldType::Memo, name);
@@ -136,16 +141,16 @@ void writeSchema(Connection &c, const TableLayout &layout)
 void requireClosedHere(const QString &folder, const QString &fileName, const QString &operation)
 {
     if (Database::forFolder(folder)->openStore(fileName))
-        throw DbError(QStringLiteral("The table is open in this program; close it first"), fileName, QString(),
-                      operation);
+        throw DbError(QStringLiteral("The table is open in this program; close it first"), fileName,
+                      QString(), operation);
 }
 
 QString requirePath(const QString &folder, const QString &fileName, const QString &operation)
 {
     const QString path = find(folder, fileName);
     if (path.isEmpty())
-        throw DbError(QStringLiteral("Table file not found in %1").arg(QDir::toNativeSeparators(folder)), fileName,
-                      QString(), operation);
+        throw DbError(QStringLiteral("Table file not found in %1").arg(QDir::toNativeSeparators(folder)),
+                      fileName, QString(), operation);
     return path;
 }
 
@@ -155,8 +160,8 @@ void removeFiles(const QString &path, const QString &name, const QString &operat
     files.prepend(path);
     for (const QString &f : files)
         if (QFileInfo::exists(f) && !QFile::remove(f))
-            throw DbError(QStringLiteral("Cannot delete %1").arg(QDir::toNativeSeparators(f)), name, QString(),
-                          operation);
+            throw DbError(QStringLiteral("Cannot delete %1").arg(QDir::toNativeSeparators(f)), name,
+                          QString(), operation);
 }
 
 } // namespace
@@ -205,7 +210,8 @@ void create(const QString &folder, const TableLayout &layout, bool replace)
     QFile::remove(temp);
     QFile::remove(temp + QStringLiteral("-journal"));
     try {
-        Connection c(temp, Connection::Mode::Create, Database::lockWait(), {layout.fileName, QStringLiteral("create"), {}});
+        Connection c(temp, Connection::Mode::Create, Database::lockWait(),
+                     {layout.fileName, QStringLiteral("create"), {}});
         writeSchema(c, layout);
     } catch (...) {
         QFile::remove(temp);
@@ -218,8 +224,8 @@ void create(const QString &folder, const TableLayout &layout, bool replace)
     }
     if (!QFile::rename(temp, target)) {
         QFile::remove(temp);
-        throw DbError(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(target)), layout.fileName,
-                      QString(), QStringLiteral("create"));
+        throw DbError(QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(target)),
+                      layout.fileName, QString(), QStringLiteral("create"));
     }
 }
 
@@ -253,7 +259,12 @@ void copy(const QString &srcFolder, const QString &srcName, const QString &dstFo
     QFile::remove(temp);
     {
         const Context ctx{name, op, {}};
-        Connection from(src, Connection::Mode::ReadOnly, Database::lockWait(), ctx);
+        // Read-write where allowed, so an interrupted write of another process (a hot
+        // journal) is rolled back before the copy instead of being copied half done.
+        const bool writable =
+            QFileInfo(src).isWritable() && QFileInfo(QFileInfo(src).absolutePath()).isWritable();
+        Connection from(src, writable ? Connection::Mode::ReadWrite : Connection::Mode::ReadOnly,
+                        Database::lockWait(), ctx);
         Connection to(temp, Connection::Mode::Create, Database::lockWait(), ctx);
         sqlite3_backup *b = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
         if (!b)
@@ -278,7 +289,8 @@ void copy(const QString &srcFolder, const QString &srcName, const QString &dstFo
     }
     if (!QFile::rename(temp, target)) {
         QFile::remove(temp);
-        throw DbError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(target)), wanted, QString(), op);
+        throw DbError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(target)), wanted,
+                      QString(), op);
     }
     // Leftover companions of the original engine travel with the table.
     for (const QString &c : companions(src)) {
@@ -301,7 +313,8 @@ void move(const QString &srcFolder, const QString &srcName, const QString &dstFo
     detail::ExclusiveUse use(src, name, op);
     const QString existing = find(dstFolder, wanted);
     const QString target = existing.isEmpty() ? QDir(dstFolder).filePath(wanted) : existing;
-    if (!existing.isEmpty() && QFileInfo(existing).canonicalFilePath() != QFileInfo(src).canonicalFilePath()) {
+    if (!existing.isEmpty() &&
+        QFileInfo(existing).canonicalFilePath() != QFileInfo(src).canonicalFilePath()) {
         requireClosedHere(dstFolder, wanted, op);
         detail::ExclusiveUse useTarget(existing, wanted, op);
         removeFiles(existing, wanted, op);
@@ -359,9 +372,9 @@ void empty(const QString &folder, const QString &fileName)
     store->write(op, [&] {
         const Context ctx{store->name(), op, {}};
         store->connection().exec(QStringLiteral("DELETE FROM %1").arg(store->records()), ctx);
-        store->connection().exec(
-            QStringLiteral("DELETE FROM %1 WHERE key LIKE 'autoinc:%'").arg(store->qualified(QStringLiteral("meta"))),
-            ctx);
+        store->connection().exec(QStringLiteral("DELETE FROM %1 WHERE key LIKE 'autoinc:%'")
+                                     .arg(store->qualified(QStringLiteral("meta"))),
+                                 ctx);
     });
     store->tablesChanged();
 }
@@ -385,11 +398,12 @@ void upgradeLayout(const QString &folder, const QString &fileName, const TableLa
     for (int i = 0; i < old.fields.size(); ++i) {
         const FieldDef &a = old.fields[i];
         const FieldDef &b = newLayout.fields[i];
-        const bool widened = a.type == b.type && (a.type == FieldType::Alpha || a.type == FieldType::Memo) &&
-                             b.size >= a.size;
+        const bool widened =
+            a.type == b.type && (a.type == FieldType::Alpha || a.type == FieldType::Memo) && b.size >= a.size;
         if (a.name != b.name || a.type != b.type || (!widened && a.size != b.size))
-            throw DbError(QStringLiteral("Field %1 of the new layout does not continue the old one").arg(i + 1), name,
-                          b.name, op);
+            throw DbError(
+                QStringLiteral("Field %1 of the new layout does not continue the old one").arg(i + 1), name,
+                b.name, op);
     }
     TableLayout check = newLayout;
     check.fileName = name;
@@ -402,7 +416,8 @@ void upgradeLayout(const QString &folder, const QString &fileName, const TableLa
             const FieldDef &f = newLayout.fields[i];
             if (i >= old.fields.size())
                 c.exec(QStringLiteral("ALTER TABLE records ADD COLUMN %1").arg(quoteIdent(f.name)), ctx);
-            sqlite3_stmt *st = c.prepare(QStringLiteral("INSERT OR REPLACE INTO fields VALUES(?, ?, ?)"), ctx);
+            sqlite3_stmt *st =
+                c.prepare(QStringLiteral("INSERT OR REPLACE INTO fields VALUES(?, ?, ?)"), ctx);
             sqlite3_bind_int(st, 1, i);
             detail::bindValue(st, 2, FieldType::Memo, f.name);
             detail::bindValue(st, 3, FieldType::Memo, typeLetters(f));

@@ -27,8 +27,10 @@ TableLayout readLayout(const QString &folder, const QString &fileName);
 void check(const QString &folder, const QString &fileName);
 
 // A consistent copy, even while others use the source; replaces the destination.
-void copy(const QString &srcFolder, const QString &srcName, const QString &dstFolder, const QString &dstName = {});
-void move(const QString &srcFolder, const QString &srcName, const QString &dstFolder, const QString &dstName = {});
+void copy(const QString &srcFolder, const QString &srcName, const QString &dstFolder,
+          const QString &dstName = {});
+void move(const QString &srcFolder, const QString &srcName, const QString &dstFolder,
+          const QString &dstName = {});
 void rename(const QString &folder, const QString &oldName, const QString &newName);
 void remove(const QString &folder, const QString &fileName);
 

@@ -64,18 +64,30 @@ std::optional<FieldDef> parseFieldType(const QString &name, const QString &typeL
 QString typeLetters(const FieldDef &field)
 {
     switch (field.type) {
-    case FieldType::Alpha: return QStringLiteral("A%1").arg(field.size);
-    case FieldType::Short: return QStringLiteral("S");
-    case FieldType::Integer: return QStringLiteral("I");
-    case FieldType::AutoInc: return QStringLiteral("+");
-    case FieldType::Number: return QStringLiteral("N");
-    case FieldType::Money: return QStringLiteral("$");
-    case FieldType::Logical: return QStringLiteral("L");
-    case FieldType::Date: return QStringLiteral("D");
-    case FieldType::Time: return QStringLiteral("T");
-    case FieldType::DateTime: return QStringLiteral("DT");
-    case FieldType::Memo: return QStringLiteral("M%1").arg(field.size);
-    case FieldType::Graphic: return QStringLiteral("G");
+    case FieldType::Alpha:
+        return QStringLiteral("A%1").arg(field.size);
+    case FieldType::Short:
+        return QStringLiteral("S");
+    case FieldType::Integer:
+        return QStringLiteral("I");
+    case FieldType::AutoInc:
+        return QStringLiteral("+");
+    case FieldType::Number:
+        return QStringLiteral("N");
+    case FieldType::Money:
+        return QStringLiteral("$");
+    case FieldType::Logical:
+        return QStringLiteral("L");
+    case FieldType::Date:
+        return QStringLiteral("D");
+    case FieldType::Time:
+        return QStringLiteral("T");
+    case FieldType::DateTime:
+        return QStringLiteral("DT");
+    case FieldType::Memo:
+        return QStringLiteral("M%1").arg(field.size);
+    case FieldType::Graphic:
+        return QStringLiteral("G");
     }
     return {};
 }

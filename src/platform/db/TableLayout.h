@@ -27,15 +27,15 @@ enum class FieldType
 
 struct FieldDef
 {
-    QString name;  // exactly as the layout writes it: spaces, "&", "%", leading digits kept
+    QString name; // exactly as the layout writes it: spaces, "&", "%", leading digits kept
     FieldType type = FieldType::Alpha;
-    int size = 0;  // width for Alpha and Memo, 0 otherwise
+    int size = 0; // width for Alpha and Memo, 0 otherwise
 };
 
 struct IndexDef
 {
-    QString name;        // found without regard to case
-    QStringList fields;  // in key order
+    QString name;       // found without regard to case
+    QStringList fields; // in key order
     bool unique = false;
     bool caseInsensitive = false;
     bool descending = false;
@@ -45,9 +45,9 @@ struct IndexDef
 // table has none and keeps insertion order) and its named secondary indexes.
 struct TableLayout
 {
-    QString fileName;        // as the table set spells it, e.g. "BSTAAT.DB"
-    QList<FieldDef> fields;  // stored order; appended fields never move earlier ones
-    QStringList primaryKey;  // field names, in key order
+    QString fileName;       // as the table set spells it, e.g. "BSTAAT.DB"
+    QList<FieldDef> fields; // stored order; appended fields never move earlier ones
+    QStringList primaryKey; // field names, in key order
     QList<IndexDef> indexes;
 
     int fieldIndex(const QString &name) const; // -1 when absent; without regard to case

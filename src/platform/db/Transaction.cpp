@@ -11,7 +11,8 @@ namespace platform::db {
 
 using detail::Context;
 
-Transaction::Transaction(const QString &folder, const QStringList &tableFiles) : db_(Database::forFolder(folder))
+Transaction::Transaction(const QString &folder, const QStringList &tableFiles)
+    : db_(Database::forFolder(folder))
 {
     const QString op = QStringLiteral("begin transaction");
     for (const QString &name : tableFiles) {
@@ -22,13 +23,16 @@ Transaction::Transaction(const QString &folder, const QStringList &tableFiles) :
         if (seen)
             continue;
         if (s->inTransaction())
-            throw DbError(QStringLiteral("The table is already part of another transaction"), s->name(), QString(), op);
+            throw DbError(QStringLiteral("The table is already part of another transaction"), s->name(),
+                          QString(), op);
         stores_.push_back(s);
     }
     if (stores_.empty())
         throw DbError(QStringLiteral("A transaction needs at least one table"), QString(), QString(), op);
     if (int(stores_.size()) > kMaxTables)
-        throw DbError(QStringLiteral("A transaction can hold at most %1 tables, not %2").arg(kMaxTables).arg(stores_.size()),
+        throw DbError(QStringLiteral("A transaction can hold at most %1 tables, not %2")
+                          .arg(kMaxTables)
+                          .arg(stores_.size()),
                       stores_.front()->name(), QString(), op);
     const Context ctx{stores_.front()->name(), op, {}};
     conn_ = std::make_unique<detail::Connection>(stores_.front()->path(), detail::Connection::Mode::ReadWrite,
@@ -63,7 +67,8 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!active_)
-        throw DbError(QStringLiteral("The transaction is not active"), QString(), QString(), QStringLiteral("commit"));
+        throw DbError(QStringLiteral("The transaction is not active"), QString(), QString(),
+                      QStringLiteral("commit"));
     const Context ctx{stores_.front()->name(), QStringLiteral("commit"), {}};
     try {
         for (const auto &s : stores_) {
@@ -79,7 +84,8 @@ void Transaction::commit()
         const QString reason = QString::fromUtf8(sqlite3_errmsg(conn_->handle()));
         sqlite3_exec(conn_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         finish(true);
-        const QString msg = QStringLiteral("The transaction could not be committed, nothing was written: %1").arg(reason);
+        const QString msg =
+            QStringLiteral("The transaction could not be committed, nothing was written: %1").arg(reason);
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
             throw LockTimeout(msg, ctx.table, QString(), ctx.operation);
         throw DbError(msg, ctx.table, QString(), ctx.operation);

@@ -15,7 +15,9 @@
 //     auto dlg = std::make_unique<TPasswordDlg>(this);
 //     showModal(*dlg);                               // when the caller reads the form afterwards
 //     processPendingMessages();                      // inside long loops, so progress repaints
-// Documents, URLs and external programs go through platform::core::launcher().
+// Documents, URLs and external programs go through platform::core::launcher(). Widgets bound to
+// datasets: DataSource.h, DataControls.h, DbGrid.h, DbNavigator.h. Captions and texts in two
+// languages: Language.h. Windows without a close box, the stepping progress bar: Window.h.
 //
 // In a test, platform::ui::ScriptedUi (platform/ui/testing/TestSeam.h, target
 // platform_ui_testing) answers all of this from a script and keeps the transcript of everything

@@ -79,15 +79,17 @@ void FileLock::acquireShared(const QString &tablePath, int waitMs, const QString
             if (timer.elapsed() >= waitMs) {
                 ::close(e.fd);
                 registry().remove(key);
-                throw TableInUse(QStringLiteral("The table is in use by another user for exclusive work"), table,
-                                 QString(), QStringLiteral("open"));
+                throw TableInUse(QStringLiteral("The table is in use by another user for exclusive work"),
+                                 table, QString(), QStringLiteral("open"));
             }
             QThread::msleep(20);
         }
     }
     ++e.shared;
 #else
-    Q_UNUSED(tablePath) Q_UNUSED(waitMs) Q_UNUSED(table)
+    Q_UNUSED(tablePath)
+    Q_UNUSED(waitMs)
+    Q_UNUSED(table)
 #endif
 }
 
@@ -155,7 +157,9 @@ void FileLock::acquireExclusive(const QString &tablePath, const QString &table, 
     }
     ++e.exclusive;
 #else
-    Q_UNUSED(tablePath) Q_UNUSED(table) Q_UNUSED(operation)
+    Q_UNUSED(tablePath)
+    Q_UNUSED(table)
+    Q_UNUSED(operation)
 #endif
 }
 

@@ -16,8 +16,8 @@ void raise(sqlite3 *db, int rc, const Context &ctx)
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw KeyViolation(QStringLiteral("Key violation"), ctx.table, ctx.field, ctx.operation);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        throw NotOurTable(QStringLiteral("The file is damaged or not a table file: %1").arg(detail), ctx.table,
-                          ctx.field, ctx.operation);
+        throw NotOurTable(QStringLiteral("The file is damaged or not a table file: %1").arg(detail),
+                          ctx.table, ctx.field, ctx.operation);
     if (primary == SQLITE_READONLY)
         throw DbError(QStringLiteral("The table cannot be written: %1").arg(detail), ctx.table, ctx.field,
                       ctx.operation);
@@ -28,10 +28,18 @@ Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Con
 {
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     switch (mode) {
-    case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
-    case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
-    case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
-    case Mode::Memory: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY; break;
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::Memory:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY;
+        break;
     }
     const QByteArray file = mode == Mode::Memory ? QByteArray(":memory:") : path.toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
@@ -39,7 +47,8 @@ Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Con
         const QString detail = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, detail), ctx.table, ctx.field, ctx.operation);
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, detail), ctx.table, ctx.field,
+                      ctx.operation);
     }
     sqlite3_extended_result_codes(db_, 1);
     setLockWait(lockWaitMs);
@@ -79,8 +88,8 @@ sqlite3_stmt *Connection::prepare(const QString &sql, const Context &ctx)
     }
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                                      nullptr);
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
     if (rc != SQLITE_OK)
         raise(db_, rc, ctx);
     cache_.insert(sql, stmt);

@@ -26,7 +26,13 @@ class Connection
 {
 public:
     // mode: rw opens an existing file for reading and writing; create may create it.
-    enum class Mode { ReadWrite, Create, ReadOnly, Memory };
+    enum class Mode
+    {
+        ReadWrite,
+        Create,
+        ReadOnly,
+        Memory
+    };
     Connection(const QString &path, Mode mode, int lockWaitMs, const Context &ctx);
     ~Connection();
     Connection(const Connection &) = delete;

@@ -5,6 +5,7 @@
 #include "platform/db/detail/FileLock.h"
 #include "platform/db/detail/Value.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
 
@@ -21,8 +22,8 @@ void checkTableFile(const QString &path, const QString &fileName)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Cannot read the table file: %1").arg(f.errorString()), fileName, QString(),
-                      QStringLiteral("open"));
+        throw DbError(QStringLiteral("Cannot read the table file: %1").arg(f.errorString()), fileName,
+                      QString(), QStringLiteral("open"));
     const QByteArray head = f.read(100);
     if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
         return;
@@ -35,13 +36,14 @@ void checkTableFile(const QString &path, const QString &fileName)
         const int headerSize = u(2) | (u(3) << 8);
         const int fileType = u(4);
         const int maxBlocks = u(5);
-        paradox = headerSize > 0 && headerSize % 0x800 == 0 && (fileType == 0 || fileType == 2) && maxBlocks >= 1 &&
-                  maxBlocks <= 32;
+        paradox = headerSize > 0 && headerSize % 0x800 == 0 && (fileType == 0 || fileType == 2) &&
+                  maxBlocks >= 1 && maxBlocks <= 32;
     }
     if (paradox)
-        throw NotOurTable(QStringLiteral("The file is a Paradox table, not a table of this program; it has to be "
-                                         "converted before this program can use it"),
-                          fileName, QString(), QStringLiteral("open"));
+        throw NotOurTable(
+            QStringLiteral("The file is a Paradox table, not a table of this program; it has to be "
+                           "converted before this program can use it"),
+            fileName, QString(), QStringLiteral("open"));
     throw NotOurTable(QStringLiteral("The file is not a table of this program"), fileName, QString(),
                       QStringLiteral("open"));
 }
@@ -55,14 +57,16 @@ TableLayout readLayout(Connection &conn, const QString &schema, const QString &f
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(conn.handle(), utf8.constData(), -1, &st, nullptr) != SQLITE_OK) {
             sqlite3_finalize(st);
-            throw NotOurTable(QStringLiteral("The file is an SQLite database but not a table of this program"),
-                              fileName, QString(), ctx.operation);
+            throw NotOurTable(
+                QStringLiteral("The file is an SQLite database but not a table of this program"), fileName,
+                QString(), ctx.operation);
         }
         const bool ok = sqlite3_step(st) == SQLITE_ROW && columnText(st, 0) == QLatin1String(kFormat);
         sqlite3_finalize(st);
         if (!ok)
-            throw NotOurTable(QStringLiteral("The file is an SQLite database but not a table of this program"),
-                              fileName, QString(), ctx.operation);
+            throw NotOurTable(
+                QStringLiteral("The file is an SQLite database but not a table of this program"), fileName,
+                QString(), ctx.operation);
     }
     TableLayout layout;
     layout.fileName = fileName;
@@ -77,7 +81,8 @@ TableLayout readLayout(Connection &conn, const QString &schema, const QString &f
     }
     sqlite3_reset(st);
     st = conn.prepare(
-        QStringLiteral("SELECT pos, name, fields, is_unique, nocase, descending FROM %1.indexes ORDER BY pos").arg(s),
+        QStringLiteral("SELECT pos, name, fields, is_unique, nocase, descending FROM %1.indexes ORDER BY pos")
+            .arg(s),
         ctx);
     while (step(conn.handle(), st, ctx)) {
         const int pos = sqlite3_column_int(st, 0);
@@ -98,7 +103,8 @@ TableLayout readLayout(Connection &conn, const QString &schema, const QString &f
     return layout;
 }
 
-TableStore::TableStore(const QString &path, const QString &fileName, int lockWaitMs) : path_(path), name_(fileName)
+TableStore::TableStore(const QString &path, const QString &fileName, int lockWaitMs)
+    : path_(path), name_(fileName)
 {
     checkTableFile(path, fileName);
     const Context ctx{fileName, QStringLiteral("open"), {}};
@@ -151,7 +157,8 @@ void TableStore::tablesChanged()
 
 void TableStore::beginRead()
 {
-    if (routed_ || reading_)
+    // Without an event loop nothing would end the read: each statement then reads alone.
+    if (routed_ || reading_ || !QCoreApplication::instance())
         return;
     own_->exec(QStringLiteral("BEGIN"), Context{name_, QStringLiteral("read"), {}});
     reading_ = true;
@@ -223,11 +230,11 @@ qint64 TableStore::nextAutoInc(int layoutField, const Context &ctx)
     // The next number is above both the stored counter and the highest value held.
     auto it = autoIncSql_.find(layoutField);
     if (it == autoIncSql_.end())
-        it = autoIncSql_.insert(layoutField,
-                                QStringLiteral("SELECT max(coalesce((SELECT value FROM %1 WHERE key = ?1), 0), "
-                                               "coalesce((SELECT max(%2) FROM %3), 0)) + 1")
-                                    .arg(qualified(QStringLiteral("meta")),
-                                         quoteIdent(layout_.fields[layoutField].name), records()));
+        it = autoIncSql_.insert(
+            layoutField, QStringLiteral("SELECT max(coalesce((SELECT value FROM %1 WHERE key = ?1), 0), "
+                                        "coalesce((SELECT max(%2) FROM %3), 0)) + 1")
+                             .arg(qualified(QStringLiteral("meta")),
+                                  quoteIdent(layout_.fields[layoutField].name), records()));
     sqlite3_stmt *st = prepare(*it, ctx);
     const QByteArray key = QByteArrayLiteral("autoinc:") + layout_.fields[layoutField].name.toUtf8();
     sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
@@ -237,7 +244,8 @@ qint64 TableStore::nextAutoInc(int layoutField, const Context &ctx)
         counters_.insert(layoutField, next);
         return next;
     }
-    st = prepare(QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES(?, ?)").arg(qualified(QStringLiteral("meta"))),
+    st = prepare(QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES(?, ?)")
+                     .arg(qualified(QStringLiteral("meta"))),
                  ctx);
     sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(st, 2, next);
@@ -250,17 +258,19 @@ qint64 TableStore::nextRecordId(const Context &ctx)
 {
     if (routed_ && lastId_)
         return ++*lastId_;
-    sqlite3_stmt *st = prepare(QStringLiteral("SELECT max(coalesce((SELECT value FROM %1 WHERE key = 'lastid'), 0), "
-                                              "coalesce((SELECT max(korvel_id) FROM %2), 0)) + 1")
-                                   .arg(qualified(QStringLiteral("meta")), records()),
-                               ctx);
+    sqlite3_stmt *st =
+        prepare(QStringLiteral("SELECT max(coalesce((SELECT value FROM %1 WHERE key = 'lastid'), 0), "
+                               "coalesce((SELECT max(korvel_id) FROM %2), 0)) + 1")
+                    .arg(qualified(QStringLiteral("meta")), records()),
+                ctx);
     const qint64 next = step(db(), st, ctx) ? sqlite3_column_int64(st, 0) : 1;
     sqlite3_reset(st);
     if (routed_) {
         lastId_ = next;
         return next;
     }
-    st = prepare(QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES('lastid', ?)").arg(qualified(QStringLiteral("meta"))),
+    st = prepare(QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES('lastid', ?)")
+                     .arg(qualified(QStringLiteral("meta"))),
                  ctx);
     sqlite3_bind_int64(st, 1, next);
     step(db(), st, ctx);
@@ -270,8 +280,8 @@ qint64 TableStore::nextRecordId(const Context &ctx)
 
 void TableStore::flushCounters(const Context &ctx)
 {
-    const QString sql =
-        QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES(?, ?)").arg(qualified(QStringLiteral("meta")));
+    const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES(?, ?)")
+                            .arg(qualified(QStringLiteral("meta")));
     auto put = [&](const QByteArray &key, qint64 value) {
         sqlite3_stmt *st = prepare(sql, ctx);
         sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);

@@ -21,8 +21,9 @@ namespace platform::db::detail {
 //   fields(pos, name, type)             the layout, type letters as the layouts write them
 //   indexes(pos, name, fields, ...)     pos 0 is the primary key (name ""), then secondaries
 //   records(korvel_id, korvel_version, <fields in stored order>)
-// korvel_id keeps insertion order and never repeats (meta "lastid" remembers the highest given); korvel_version counts the writes of a
-// record, so a post can tell that someone else changed the record since it was read.
+// korvel_id keeps insertion order and never repeats (meta "lastid" remembers the highest given);
+// korvel_version counts the writes of a record, so a post can tell that someone else changed the record since
+// it was read.
 constexpr const char *kFormat = "korvel-table";
 constexpr int kFormatVersion = 1;
 
@@ -65,8 +66,8 @@ public:
 
     void attach(Table *t) { tables_.push_back(t); }
     void detach(Table *t);
-    void releaseReaders();       // table objects drop pending reads
-    void tablesChanged();        // table objects reread (after emptying)
+    void releaseReaders(); // table objects drop pending reads
+    void tablesChanged();  // table objects reread (after emptying)
 
     qint64 nextAutoInc(int layoutField, const Context &ctx);
     qint64 nextRecordId(const Context &ctx); // for korvel_id
@@ -86,9 +87,10 @@ private:
     bool reading_ = false;
     int generation_ = 0;
     QHash<int, QString> autoIncSql_;
-    QHash<int, qint64> counters_; // while routed: the last number given, not yet written
+    QHash<int, qint64> counters_;  // while routed: the last number given, not yet written
     std::optional<qint64> lastId_; // likewise for korvel_id
-    qint64 nextCounter(const QString &key, const QString &maxSql, const Context &ctx, std::optional<qint64> &cache);
+    qint64 nextCounter(const QString &key, const QString &maxSql, const Context &ctx,
+                       std::optional<qint64> &cache);
     QObject timerContext_;
 };
 

@@ -37,7 +37,8 @@ QTime parseTime(const QString &s)
 
 QDateTime parseDateTime(const QString &s)
 {
-    const int sep = s.indexOf(QLatin1Char('T')) >= 0 ? s.indexOf(QLatin1Char('T')) : s.indexOf(QLatin1Char(' '));
+    const int sep =
+        s.indexOf(QLatin1Char('T')) >= 0 ? s.indexOf(QLatin1Char('T')) : s.indexOf(QLatin1Char(' '));
     if (sep < 0) {
         const QDate d = parseDate(s);
         return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
@@ -51,8 +52,8 @@ QDateTime parseDateTime(const QString &s)
 
 [[noreturn]] void badValue(const FieldDef &field, const QVariant &in, const char *what)
 {
-    throw DbError(QStringLiteral("'%1' is not a valid %2").arg(in.toString(), QLatin1String(what)),
-                  QString(), field.name);
+    throw DbError(QStringLiteral("'%1' is not a valid %2").arg(in.toString(), QLatin1String(what)), QString(),
+                  field.name);
 }
 
 } // namespace
@@ -86,10 +87,12 @@ QVariant canonical(const FieldDef &field, const QVariant &in)
         }
         break;
     case FieldType::Alpha:
-        if (typeId == QMetaType::QString && static_cast<const QString *>(in.constData())->size() <= field.size)
+        if (typeId == QMetaType::QString &&
+            static_cast<const QString *>(in.constData())->size() <= field.size)
             return in;
         break;
-    default: break;
+    default:
+        break;
     }
     const bool isText = typeId == QMetaType::QString;
     switch (field.type) {
@@ -229,10 +232,14 @@ QVariant canonical(const FieldDef &field, const QVariant &in)
 QString storedText(FieldType type, const QVariant &v)
 {
     switch (type) {
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    default: return v.toString();
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    case FieldType::DateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    default:
+        return v.toString();
     }
 }
 
@@ -246,19 +253,25 @@ void bindValue(sqlite3_stmt *stmt, int index, FieldType type, const QVariant &v)
     switch (type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
-        const QString s = id == QMetaType::QString ? *static_cast<const QString *>(v.constData()) : v.toString();
+        const QString s =
+            id == QMetaType::QString ? *static_cast<const QString *>(v.constData()) : v.toString();
         sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
         return;
     }
     case FieldType::Short:
     case FieldType::Integer:
     case FieldType::AutoInc:
-        sqlite3_bind_int64(stmt, index, id == QMetaType::Int ? *static_cast<const int *>(v.constData()) : v.toLongLong());
+        sqlite3_bind_int64(stmt, index,
+                           id == QMetaType::Int ? *static_cast<const int *>(v.constData()) : v.toLongLong());
         return;
-    case FieldType::Logical: sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0); return;
+    case FieldType::Logical:
+        sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+        return;
     case FieldType::Number:
     case FieldType::Money:
-        sqlite3_bind_double(stmt, index, id == QMetaType::Double ? *static_cast<const double *>(v.constData()) : v.toDouble());
+        sqlite3_bind_double(stmt, index,
+                            id == QMetaType::Double ? *static_cast<const double *>(v.constData())
+                                                    : v.toDouble());
         return;
     case FieldType::Date:
     case FieldType::Time:
@@ -289,10 +302,13 @@ QVariant readValue(sqlite3_stmt *stmt, int column, FieldType type)
     }
     case FieldType::Short:
     case FieldType::Integer:
-    case FieldType::AutoInc: return int(sqlite3_column_int64(stmt, column));
-    case FieldType::Logical: return sqlite3_column_int(stmt, column) != 0;
+    case FieldType::AutoInc:
+        return int(sqlite3_column_int64(stmt, column));
+    case FieldType::Logical:
+        return sqlite3_column_int(stmt, column) != 0;
     case FieldType::Number:
-    case FieldType::Money: return sqlite3_column_double(stmt, column);
+    case FieldType::Money:
+        return sqlite3_column_double(stmt, column);
     case FieldType::Date: {
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
         const int n = sqlite3_column_bytes(stmt, column);
@@ -302,7 +318,8 @@ QVariant readValue(sqlite3_stmt *stmt, int column, FieldType type)
         return {};
     }
     case FieldType::Time:
-        return parseTime(QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))));
+        return parseTime(
+            QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))));
     case FieldType::DateTime:
         return parseDateTime(
             QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))));
@@ -324,7 +341,8 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
     const int ta = a.metaType().id();
     const int tb = b.metaType().id();
     if (ta == QMetaType::QString || tb == QMetaType::QString) {
-        const int c = a.toString().compare(b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        const int c =
+            a.toString().compare(b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     if (ta == QMetaType::QDate && tb == QMetaType::QDate)
@@ -347,13 +365,16 @@ double toDayNumber(const QVariant &v, FieldType type)
     if (!v.isValid() || v.isNull())
         return 0;
     switch (type) {
-    case FieldType::Date: return double(kDayZero.daysTo(v.toDate()));
-    case FieldType::Time: return v.toTime().msecsSinceStartOfDay() / 86400000.0;
+    case FieldType::Date:
+        return double(kDayZero.daysTo(v.toDate()));
+    case FieldType::Time:
+        return v.toTime().msecsSinceStartOfDay() / 86400000.0;
     case FieldType::DateTime: {
         const QDateTime dt = v.toDateTime();
         return double(kDayZero.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
     }
-    default: return v.toDouble();
+    default:
+        return v.toDouble();
     }
 }
 
@@ -364,10 +385,14 @@ QVariant fromDayNumber(double d, FieldType type)
     const QDate date = kDayZero.addDays(qint64(whole));
     const QTime time = QTime::fromMSecsSinceStartOfDay(qMin(ms, 86399999));
     switch (type) {
-    case FieldType::Date: return date;
-    case FieldType::Time: return time;
-    case FieldType::DateTime: return QDateTime(date, time);
-    default: return d;
+    case FieldType::Date:
+        return date;
+    case FieldType::Time:
+        return time;
+    case FieldType::DateTime:
+        return QDateTime(date, time);
+    default:
+        return d;
     }
 }
 
