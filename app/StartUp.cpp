@@ -1,6 +1,10 @@
 #include "StartUp.h"
 
 #include "employees/forms/TabbedSkuld.h"
+#include "employees/forms/Verjaarsdag.h"
+#include "shell/forms/OpenBoxdir.h"
+
+#include "platform/ui/Seam.h"
 #include "returns/forms/ETI.h"
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
@@ -19,6 +23,7 @@ void keepOutOfQuitting(QWidget *window)
 void CreateLongLivedWindows(TLaai &splash)
 {
     MainForm = new TMainForm;
+    TOpenBoxdir::showBirthdays = [](QWidget *parent) { platform::ui::runModal<TFormVerjaarsdag>(parent); };
     // The data module Formdata is created here.
     splash.StepSplashProgress();
     // The upgrade-status window FormUpgradeStatus is created here.

@@ -101,7 +101,7 @@ TEST_F(MultiProcessTest, LockHeldByAnotherEndsInClearErrorAfterBoundedWait)
         FAIL() << "posted while another held the lock";
     } catch (const LockTimeout &e) {
         EXPECT_LT(timer.elapsed(), 2000);
-        EXPECT_TRUE(e.text().contains("locked by another user")) << e.what();
+        EXPECT_TRUE(e.text().contains("locked by another user; gave up waiting after 0.3 s")) << e.what();
         EXPECT_TRUE(e.text().contains("LEAVE.DB")) << e.what();
     }
     EXPECT_EQ(t.state(), DatasetState::Insert);

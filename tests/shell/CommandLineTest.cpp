@@ -4,7 +4,8 @@
 
 TEST(CommandLine, EnglishOnlyWhenTheFirstArgumentIsTheSwitchInAnyCase)
 {
-    struct Case {
+    struct Case
+    {
         QStringList arguments;
         bool english;
     };

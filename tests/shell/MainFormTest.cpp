@@ -126,19 +126,16 @@ TEST_F(MainFormTest, StartsOnTheStartScreenWithItsStateCleared)
 TEST_F(MainFormTest, StartScreenButtonsThreeFiveAndSixStartDisabled)
 {
     TMainForm form({QStringLiteral("korvel")});
-    const struct {
+    const struct
+    {
         const char *name;
         const char *caption;
         bool enabled;
     } buttons[] = {
-        {"BitBtn3", "&Select a payroll to work in", false},
-        {"BitBtn2", "C&reate a new payroll", true},
-        {"BitBtn5", "&Rebuild corrupt data", false},
-        {"BitBtn6", "&Backup / Restore ", false},
-        {"BitBtn7", "Close payroll and E&xit ", true},
-        {"BitBtn4", "&Delete a payroll ", true},
-        {"BitBtn8", "&Fix key violation errors", true},
-        {"BitBtn9", "Backup Help", true},
+        {"BitBtn3", "&Select a payroll to work in", false}, {"BitBtn2", "C&reate a new payroll", true},
+        {"BitBtn5", "&Rebuild corrupt data", false},        {"BitBtn6", "&Backup / Restore ", false},
+        {"BitBtn7", "Close payroll and E&xit ", true},      {"BitBtn4", "&Delete a payroll ", true},
+        {"BitBtn8", "&Fix key violation errors", true},     {"BitBtn9", "Backup Help", true},
     };
     for (const auto &b : buttons) {
         QPushButton *found = button(form, b.name);
@@ -230,8 +227,8 @@ TEST_F(MainFormTest, CloseAndExitClosesTheWindowAndThePayroll)
 TEST_F(MainFormTest, PayrollScreenHoldsItsCommandsAndTheNotifications)
 {
     TMainForm form({QStringLiteral("korvel")});
-    const char *const names[] = {"ByvoegButton", "SpeedButton9", "LoneButton", "IRP5Button",
-                                 "SpeedButton7", "SpeedButton6", "SpeedButton4", "SpeedButton10",
+    const char *const names[] = {"ByvoegButton",      "SpeedButton9", "LoneButton",     "IRP5Button",
+                                 "SpeedButton7",      "SpeedButton6", "SpeedButton4",   "SpeedButton10",
                                  "JaarafsluitButton", "OpstelButton", "WagwoordButton", "SpeedButton5"};
     for (const char *name : names) {
         QPushButton *found = button(form, name);

@@ -44,7 +44,8 @@ TEST(MainWindowSettings, HelpDocumentIsFoundInTheHomeFolderOrTakenAsGivenWhenItE
     QTemporaryDir elsewhere;
     writeFile(elsewhere.filePath(QStringLiteral("Backup.pdf")), "%PDF");
     settings.backupHelp = elsewhere.filePath(QStringLiteral("Backup.pdf"));
-    EXPECT_EQ(shell::backupHelpDocument(settings, home.path()), elsewhere.filePath(QStringLiteral("Backup.pdf")));
+    EXPECT_EQ(shell::backupHelpDocument(settings, home.path()),
+              elsewhere.filePath(QStringLiteral("Backup.pdf")));
     settings.backupHelp = elsewhere.filePath(QStringLiteral("Missing.pdf"));
     EXPECT_EQ(shell::backupHelpDocument(settings, home.path()), QString());
     settings.backupHelp.clear();

@@ -2,8 +2,7 @@
 
 TFormETI *FormETI = nullptr;
 
-TFormETI::TFormETI(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TFormETI::TFormETI(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FormETI"));
     setWindowTitle(QStringLiteral("ETI Monthly distribution"));

@@ -24,10 +24,7 @@ constexpr int Bevel = 3;
 
 } // namespace
 
-TLaai::TLaai(QWidget *parent)
-    : TLaai(QCoreApplication::arguments(), parent)
-{
-}
+TLaai::TLaai(QWidget *parent) : TLaai(QCoreApplication::arguments(), parent) {}
 
 TLaai::TLaai(const QStringList &commandLine, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -101,8 +98,8 @@ void TLaai::FormCreate(const QStringList &commandLine)
         Panel1->setText(QStringLiteral("PROGRAM DISPLAYS BEST AT 1024 X 768 PIXELS"));
         // The title type is made smaller until the longer text fits the panel.
         QFont font = Panel1->font();
-        while (font.pixelSize() > 12
-               && QFontMetrics(font).horizontalAdvance(Panel1->text()) > Panel1->width() - 8)
+        while (font.pixelSize() > 12 &&
+               QFontMetrics(font).horizontalAdvance(Panel1->text()) > Panel1->width() - 8)
             font.setPixelSize(font.pixelSize() - 1);
         Panel1->setFont(font);
     }

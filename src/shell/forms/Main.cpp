@@ -4,8 +4,8 @@
 #include <QCursor>
 #include <QFont>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,15 +60,12 @@ QLabel *linkLabel(const char *name, const QString &text, QWidget *parent)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent)
-    : TMainForm(QCoreApplication::arguments(), parent)
-{
-}
+TMainForm::TMainForm(QWidget *parent) : TMainForm(QCoreApplication::arguments(), parent) {}
 
 TMainForm::TMainForm(const QStringList &commandLine, QWidget *parent)
-    : QMainWindow(parent,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(shell::ApplicationTitle);
@@ -92,10 +89,9 @@ TMainForm::TMainForm(const QStringList &commandLine, QWidget *parent)
 
     FormCreate(commandLine);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    Label12->setText(links().homePage);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TMainForm::buildTitlePanel()
@@ -175,15 +171,17 @@ void TMainForm::buildStartScreen()
     auto *buttons = new QGridLayout;
     buttons->setHorizontalSpacing(10);
     buttons->setVerticalSpacing(6);
-    const QPushButton *rows[2][4] = {{BitBtn3, BitBtn2, BitBtn5, BitBtn6}, {BitBtn7, BitBtn4, BitBtn8, BitBtn9}};
+    const QPushButton *rows[2][4] = {{BitBtn3, BitBtn2, BitBtn5, BitBtn6},
+                                     {BitBtn7, BitBtn4, BitBtn8, BitBtn9}};
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 4; ++column)
             buttons->addWidget(const_cast<QPushButton *>(rows[row][column]), row, column);
     layout->addLayout(buttons);
 
-    auto *note = plainLabel(QStringLiteral("We would like to hear your suggestions for making the program better: "
-                                           "use the Feedback menu."),
-                            MainPanel);
+    auto *note =
+        plainLabel(QStringLiteral("We would like to hear your suggestions for making the program better: "
+                                  "use the Feedback menu."),
+                   MainPanel);
     note->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(note);
 
@@ -215,9 +213,10 @@ void TMainForm::buildStartScreen()
     farmPanel->setFrameShadow(QFrame::Sunken);
     auto *farmLayout = new QVBoxLayout(farmPanel);
     farmLayout->setContentsMargins(8, 2, 8, 2);
-    auto *farmText = plainLabel(QStringLiteral("KorvelBoer: farm management for orchards, products and activities,\n"
-                                               "with labour costing from this payroll."),
-                                farmPanel);
+    auto *farmText =
+        plainLabel(QStringLiteral("KorvelBoer: farm management for orchards, products and activities,\n"
+                                  "with labour costing from this payroll."),
+                   farmPanel);
     farmText->setObjectName(QStringLiteral("Label13"));
     farmLayout->addWidget(farmText);
     bottom->addWidget(farmPanel);
@@ -247,7 +246,8 @@ void TMainForm::buildPayrollScreen()
     left->addLayout(openedRow);
 
     // The payroll's functions, top to bottom; "Reports" pops up the report menu.
-    struct Command {
+    struct Command
+    {
         const char *name;
         const char *caption;
     };
@@ -331,6 +331,7 @@ void TMainForm::connectCommands()
     auto *backButton = ButtonPanel->findChild<QPushButton *>(QStringLiteral("SpeedButton5"));
     connect(backButton, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::ClosePayroll1Click); });
 
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn3Click); });
     connect(BitBtn7, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn7Click); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn2Click); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn4Click); });

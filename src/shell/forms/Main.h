@@ -5,6 +5,8 @@
 
 #include <exception>
 
+#include "shell/logic/MainWindowSettings.h"
+
 class QAction;
 class QEvent;
 class QCloseEvent;
@@ -37,11 +39,11 @@ public:
     QString Gebruiker() const { return fGebruiker; }
     void SetGebruiker(const QString &value);
 
-    bool Eng = false;          // English interface, from the command line
-    bool ExitPayRoll = false;  // the returns dialog made a duplicate payroll
-    bool JaarAfsluit = false;  // a year-end run passed its last warning
+    bool Eng = false;           // English interface, from the command line
+    bool ExitPayRoll = false;   // the returns dialog made a duplicate payroll
+    bool JaarAfsluit = false;   // a year-end run passed its last warning
     bool LabourCosting = false; // the labour-costing screen is open
-    bool GeenFirma = false;    // the payroll being opened has no company name
+    bool GeenFirma = false;     // the payroll being opened has no company name
 
     // Title panel.
     QFrame *TitlePanel = nullptr;
@@ -67,7 +69,7 @@ public:
 
     // Payroll screen.
     QFrame *ButtonPanel = nullptr;
-    QLabel *StaticText1 = nullptr; // the open payroll's folder name
+    QLabel *StaticText1 = nullptr;   // the open payroll's folder name
     QPlainTextEdit *Memo1 = nullptr; // notifications
 
     // Menus.
@@ -81,6 +83,7 @@ public:
     void ClosePayroll1Click();
 
     // The start screen's commands.
+    void BitBtn3Click();
     void BitBtn7Click();
     void BitBtn2Click(); // create a payroll
     void BitBtn4Click(); // delete a payroll
@@ -113,6 +116,7 @@ private:
     // Runs a command of the window, showing an I/O error instead of letting it escape the event loop.
     void runCommand(void (TMainForm::*command)());
     void showCommandError(const std::exception &error);
+    shell::MainWindowSettings links() const;
 
     QString fStelsel;
     QString fGebruiker;

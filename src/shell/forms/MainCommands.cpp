@@ -1,6 +1,7 @@
 // The main window's commands, its first showing and its closing.
 
 #include "shell/forms/Main.h"
+#include "shell/logic/Unitdata.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -18,9 +19,9 @@
 #include <system_error>
 
 #include "platform/core/IoError.h"
+#include "platform/core/Launcher.h"
 #include "platform/core/Paths.h"
 #include "shell/forms/TerugVoering.h"
-#include "shell/logic/Release.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ bool TMainForm::event(QEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == Label11) {
             runCommand(&TMainForm::Label11Click);
             return true;
@@ -94,7 +95,8 @@ void TMainForm::FormClose()
 
 void TMainForm::ClosePayroll1Click()
 {
-    // Every dataset of the data module is closed first, once the data module exists.
+    if (Formdata)
+        Formdata->closeAll();
     const QString home = platform::core::homeFolder();
     std::error_code error;
     std::filesystem::current_path(std::filesystem::path(home.toStdU16String()), error);
@@ -126,13 +128,46 @@ void TMainForm::runCommand(void (TMainForm::*command)())
 
 void TMainForm::showCommandError(const std::exception &error)
 {
-    QMessageBox::critical(this, shell::ApplicationTitle, QString::fromLocal8Bit(error.what()));
+    QMessageBox::critical(this, QString(), QString::fromUtf8(error.what()));
 }
 
-void TMainForm::BitBtn5Click() {}
-void TMainForm::BitBtn9Click() {}
-void TMainForm::Label11Click() { close(); }
-void TMainForm::Label12Click() {}
+shell::MainWindowSettings TMainForm::links() const
+{
+    return shell::readMainWindowSettings(
+        platform::core::joinPath(platform::core::programFolder(), shell::MainWindowSettingsFile));
+}
+
+// Starting or opening the outside links reports nothing when it fails.
+
+void TMainForm::BitBtn5Click()
+{
+    const QString utility = links().tableUtility;
+    if (!utility.isEmpty())
+        platform::core::launcher().startProgram(utility, {}, QString(), nullptr);
+}
+
+void TMainForm::BitBtn9Click()
+{
+    const QString document = shell::backupHelpDocument(links(), platform::core::homeFolder());
+    if (!document.isEmpty())
+        platform::core::launcher().openDocument(document, nullptr);
+}
+
+void TMainForm::Label11Click()
+{
+    const QString page = links().upgradesPage;
+    if (!page.isEmpty())
+        platform::core::launcher().openDocument(page, nullptr);
+    close();
+}
+
+void TMainForm::Label12Click()
+{
+    const QString page = links().homePage;
+    if (!page.isEmpty())
+        platform::core::launcher().openDocument(page, nullptr);
+}
+
 void TMainForm::Feedback1Click()
 {
     TTerugVoeringForm form(this);

@@ -7,8 +7,7 @@
 
 TFormWageRun *FormWageRun = nullptr;
 
-TFormWageRun::TFormWageRun(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TFormWageRun::TFormWageRun(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FormWageRun"));
     setWindowTitle(QStringLiteral("WAGE RUN - DOWNLOAD CLOCK DATA - LEAVE - ETI - UIF DECLARATION"));
@@ -16,7 +15,8 @@ TFormWageRun::TFormWageRun(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *buttons = new QHBoxLayout;
-    static const char *const captions[] = {"WAGE RUN", "DOWNLOAD CLOCK DATA", "LEAVE", "ETI", "UIF DECLARATION"};
+    static const char *const captions[] = {"WAGE RUN", "DOWNLOAD CLOCK DATA", "LEAVE", "ETI",
+                                           "UIF DECLARATION"};
     int number = 1;
     for (const char *caption : captions) {
         auto *button = new QPushButton(QString::fromUtf8(caption), this);

@@ -6,13 +6,28 @@
 
 namespace platform::db::detail {
 
+namespace {
+
+// The lock wait of each open connection, for the text of a lock timeout.
+QHash<sqlite3 *, int> &lockWaits()
+{
+    static QHash<sqlite3 *, int> waits;
+    return waits;
+}
+
+} // namespace
+
 void raise(sqlite3 *db, int rc, const Context &ctx)
 {
     const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        throw LockTimeout(QStringLiteral("Table is locked by another user; gave up waiting"), ctx.table,
-                          ctx.field, ctx.operation);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        const int waited = db ? lockWaits().value(db, -1) : -1;
+        const QString after =
+            waited >= 0 ? QStringLiteral(" after %1 s").arg(waited / 1000.0, 0, 'f', 1) : QString();
+        throw LockTimeout(QStringLiteral("Table is locked by another user; gave up waiting%1").arg(after),
+                          ctx.table, ctx.field, ctx.operation);
+    }
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw KeyViolation(QStringLiteral("Key violation"), ctx.table, ctx.field, ctx.operation);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
@@ -59,6 +74,7 @@ Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Con
 
 Connection::~Connection()
 {
+    lockWaits().remove(db_);
     clearCache();
     sqlite3_close_v2(db_);
 }
@@ -66,6 +82,7 @@ Connection::~Connection()
 void Connection::setLockWait(int ms)
 {
     lockWaitMs_ = ms;
+    lockWaits().insert(db_, ms);
     sqlite3_busy_timeout(db_, ms);
 }
 

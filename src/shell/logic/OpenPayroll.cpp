@@ -1,0 +1,184 @@
+#include "shell/logic/OpenPayroll.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/core/IoError.h"
+#include "platform/core/Paths.h"
+#include "platform/db/Table.h"
+#include "platform/ini/IniFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace shell {
+
+using platform::core::findEntryNoCase;
+using platform::core::joinPath;
+
+namespace {
+
+const QString kIniName = QStringLiteral("Autobackup.ini");
+const QString kSection = QStringLiteral("AUTOBACKUP");
+
+QString firstCompanyName(const QString &folder)
+{
+    platform::db::Table firma(folder, QStringLiteral("firma.db"));
+    firma.open();
+    firma.first();
+    QString name = firma.eof() ? QString() : firma.fieldByName(QStringLiteral("FirmaNaam")).asString();
+    firma.close();
+    return name;
+}
+
+// The payroll folder's path below the archive root, '/' separated.
+QString storedPrefix(const QString &payrollFolder)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(payrollFolder).absoluteFilePath());
+    return QDir(archiveRootOf(absolute)).relativeFilePath(absolute);
+}
+
+bool unsafeEntry(const platform::archive::Entry &e)
+{
+    if (e.isLink || e.name.startsWith(QLatin1Char('/')) || e.name.startsWith(QLatin1Char('\\')) ||
+        (e.name.size() > 1 && e.name.at(1) == QLatin1Char(':')))
+        return true;
+    const QStringList parts =
+        QString(e.name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return parts.contains(QStringLiteral(".."));
+}
+
+} // namespace
+
+QString archiveRootOf(const QString &folder)
+{
+    const QString absolute = QDir::fromNativeSeparators(QFileInfo(folder).absoluteFilePath());
+    if (absolute.size() >= 3 && absolute.at(1) == QLatin1Char(':') && absolute.at(2) == QLatin1Char('/'))
+        return absolute.left(3);
+    return QStringLiteral("/");
+}
+
+std::vector<PayrollEntry> listPayrolls(const QString &folder)
+{
+    std::vector<PayrollEntry> list;
+    const QStringList names =
+        QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    for (const QString &name : names) {
+        if (name.contains(QLatin1Char('.')))
+            continue;
+        const QString payroll = joinPath(folder, name);
+        if (findEntryNoCase(payroll, QStringLiteral("Firma.db")).isEmpty() ||
+            findEntryNoCase(payroll, QStringLiteral("Aanstel1.db")).isEmpty())
+            continue;
+        list.push_back({name, firstCompanyName(payroll)});
+    }
+    return list;
+}
+
+void writeAutoBackupChoice(const QString &homeFolder, const QString &payrollName)
+{
+    platform::ini::IniFile ini(joinPath(homeFolder, kIniName));
+    ini.writeString(kSection, QStringLiteral("STELSEL"), payrollName.left(kPayrollNameLength));
+}
+
+int nextAutoBackupNumber(int last)
+{
+    const int n = last + 1;
+    return (n >= 100 || n < 1) ? 1 : n;
+}
+
+AutoBackupResult runAutoBackup(const QString &homeFolder, const QString &programFolder,
+                               const QString &payrollName)
+{
+    platform::ini::IniFile ini(joinPath(programFolder, kIniName));
+    AutoBackupResult result;
+    result.number = nextAutoBackupNumber(ini.readInteger(kSection, QStringLiteral("TELLER"), 9));
+    result.archivePath = joinPath(programFolder, payrollName + QStringLiteral("_autobk_") +
+                                                     QString::number(result.number) + QStringLiteral(".zip"));
+    const QString source = QFileInfo(joinPath(homeFolder, payrollName)).absoluteFilePath();
+    try {
+        if (!QFileInfo(source).isDir())
+            throw platform::core::IoError(QStringLiteral("The payroll folder does not exist"), source);
+        platform::archive::createArchive(result.archivePath, archiveRootOf(source), source);
+        result.written = true;
+    } catch (const std::exception &e) {
+        result.error = QString::fromUtf8(e.what());
+    }
+    ini.writeInteger(kSection, QStringLiteral("TELLER"), result.number);
+    return result;
+}
+
+int normaliseFirma(const QString &payrollFolder)
+{
+    platform::db::Table firma(payrollFolder, QStringLiteral("FIRMA.DB"));
+    firma.open();
+    int deleted = 0;
+    while (firma.recordCount() > 1) {
+        firma.last();
+        firma.deleteRecord();
+        ++deleted;
+    }
+    firma.close();
+    return deleted;
+}
+
+std::vector<BackupFile> listPayrollBackups(const QString &programFolder, const QString &payrollName)
+{
+    std::vector<BackupFile> list;
+    const QString prefix = payrollName + QStringLiteral(".z");
+    const QFileInfoList entries = QDir(programFolder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &info : entries) {
+        if (info.fileName().startsWith(prefix, Qt::CaseInsensitive))
+            list.push_back({info.fileName(), info.lastModified()});
+    }
+    return list;
+}
+
+QStringList restorePayrollBackup(const QString &archivePath, const QString &homeFolder,
+                                 const QString &payrollName)
+{
+    const QString payroll = QFileInfo(joinPath(homeFolder, payrollName)).absoluteFilePath();
+    const QString prefix = storedPrefix(payroll) + QLatin1Char('/');
+
+    bool holdsPayroll = false;
+    for (const platform::archive::Entry &e : platform::archive::listEntries(archivePath)) {
+        if (unsafeEntry(e))
+            throw platform::archive::ArchiveError(
+                QStringLiteral("The archive holds an unsafe entry: ") + e.name, archivePath);
+        if (!e.isDirectory && e.name.startsWith(prefix, Qt::CaseInsensitive) && e.name.size() > prefix.size())
+            holdsPayroll = true;
+    }
+    if (!holdsPayroll)
+        throw platform::archive::ArchiveError(
+            QStringLiteral("The archive holds no files of the payroll ") + payrollName, archivePath);
+
+    // Staged beside the payroll so the files move into place by rename.
+    QDir().mkpath(homeFolder);
+    QTemporaryDir stage(joinPath(homeFolder, QStringLiteral(".restore-XXXXXX")));
+    if (!stage.isValid())
+        throw platform::core::IoError(stage.errorString(), homeFolder);
+    platform::archive::extractArchive(archivePath, stage.path());
+
+    const QString stagedPayroll = findEntryNoCase(stage.path(), prefix.chopped(1));
+    if (stagedPayroll.isEmpty())
+        throw platform::archive::ArchiveError(QStringLiteral("The archive could not be read"), archivePath);
+
+    QStringList replaced;
+    QDir().mkpath(payroll);
+    QDirIterator it(stagedPayroll, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString relative = QDir(stagedPayroll).relativeFilePath(from);
+        const QString to = platform::core::entryPath(payroll, relative);
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        if (QFileInfo::exists(to) && !QFile::remove(to))
+            throw platform::core::IoError(QStringLiteral("The file could not be replaced"), to);
+        if (!QFile::rename(from, to))
+            throw platform::core::IoError(QStringLiteral("The file could not be moved into place"), to);
+        replaced << to;
+    }
+    return replaced;
+}
+
+} // namespace shell

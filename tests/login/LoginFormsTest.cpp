@@ -1,0 +1,359 @@
+#include "LoginFixture.h"
+
+#include "shell/forms/Main.h"
+#include "shell/forms/OpenBoxdir.h"
+#include "shell/forms/Password.h"
+#include "shell/forms/Wagw.h"
+#include "shell/logic/OpenPayroll.h"
+#include "shell/logic/Unitdata.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/ui/testing/TestSeam.h"
+#include "support/TestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace loginfixture;
+using namespace platform::ui;
+using platform::core::joinPath;
+
+namespace {
+
+// A home folder with its payroll, a data module and a main window, as a run has them.
+class FormsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        data = std::make_unique<TFormdata>();
+        Formdata = data.get();
+        Formdata->setPayrollFolder(h.payroll);
+        main = std::make_unique<TMainForm>(QStringList{QStringLiteral("korvel")});
+        MainForm = main.get();
+        main->BitBtn3->setEnabled(true); // as the start-up sequence leaves it
+    }
+    void TearDown() override
+    {
+        MainForm = nullptr;
+        main.reset();
+        Formdata = nullptr;
+        data.reset();
+        TOpenBoxdir::showBirthdays = nullptr;
+    }
+
+    void pretendOpen()
+    {
+        QDir::setCurrent(h.payroll);
+        main->MainPanel->hide();
+        main->ButtonPanel->show();
+        main->SetStelsel(QStringLiteral("Payroll"));
+        main->SetGebruiker(QStringLiteral("Anna"));
+    }
+
+    static auto typePassword(const QString &password)
+    {
+        return [password](QDialog &d) {
+            setText(d, QStringLiteral("Wagwoord"), password);
+            click(d, QStringLiteral("OKBtn"));
+        };
+    }
+
+    Home h;
+    std::unique_ptr<TFormdata> data;
+    std::unique_ptr<TMainForm> main;
+};
+
+QStringList gridColumn(QTableWidget &grid, int column)
+{
+    QStringList cells;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        cells << (grid.item(r, column) ? grid.item(r, column)->text() : QString());
+    return cells;
+}
+
+} // namespace
+
+TEST_F(FormsTest, LogInRefusesAWrongPasswordAndStaysOpenThenAdmits)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 3}});
+    ScriptedUi ui;
+    shell::AccessLevel = 1;
+    int tag = -1;
+    bool hintShown = true;
+    ui.onForm(QStringLiteral("TPasswordDlg"), [&](QDialog &d) {
+        auto &dlg = static_cast<TPasswordDlg &>(d);
+        hintShown = dlg.Label2->isVisible();
+        setText(d, QStringLiteral("Wagwoord"), QStringLiteral("Geheim"));
+        click(d, QStringLiteral("OKBtn"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(dlg.Tag, 2);
+        EXPECT_EQ(dlg.Wagwoord->text(), QString());
+        EXPECT_EQ(shell::AccessLevel, 1);
+        setText(d, QStringLiteral("Wagwoord"), QStringLiteral("geheim"));
+        click(d, QStringLiteral("OKBtn"));
+    });
+    {
+        TPasswordDlg dlg;
+        EXPECT_EQ(showModal(dlg), int(QDialog::Accepted));
+        tag = dlg.Tag;
+        EXPECT_TRUE(Formdata->Tablewagwd.active());
+    }
+    EXPECT_FALSE(Formdata->Tablewagwd.active());
+    EXPECT_EQ(tag, 1);
+    EXPECT_FALSE(hintShown);
+    EXPECT_EQ(shell::AccessLevel, 3);
+    EXPECT_EQ(main->Gebruiker(), QStringLiteral("Anna"));
+    EXPECT_EQ(ui.lines(), (QStringList{"form TPasswordDlg -> accepted", "error: Ongeldige wagwoord"}));
+}
+
+TEST_F(FormsTest, EmptyUsersTableAdmitsOnlyTheTechnician)
+{
+    setUsers(h.payroll, {});
+    ScriptedUi ui;
+    ui.onForm(QStringLiteral("TPasswordDlg"), [](QDialog &d) {
+        for (const char *typed : {"Kyv", "", "tumbru"}) {
+            setText(d, QStringLiteral("Wagwoord"), QString::fromLatin1(typed));
+            click(d, QStringLiteral("OKBtn"));
+        }
+    });
+    TPasswordDlg dlg;
+    showModal(dlg);
+    EXPECT_EQ(dlg.Tag, 1);
+    EXPECT_EQ(shell::AccessLevel, 5);
+    EXPECT_EQ(main->Gebruiker(), QStringLiteral("Korvel Lone Technician"));
+    EXPECT_EQ(ui.lines().count(QStringLiteral("error: Ongeldige wagwoord")), 2);
+}
+
+TEST_F(FormsTest, UsersDialogMasksPasswordsAndRefusesOneAlreadyInUse)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 5}, {"Piet", "Oud123", 1, true}, {"Nuwe", "", 2}});
+    ScriptedUi ui;
+    TFormwagw form;
+    EXPECT_EQ(gridColumn(*form.DBGrid1, 0), (QStringList{"Anna", "Piet", "Nuwe"}));
+    EXPECT_EQ(gridColumn(*form.DBGrid1, 1), (QStringList{"**********", "**********", ""}));
+    for (const QString &cell : gridColumn(*form.DBGrid1, 1))
+        EXPECT_FALSE(cell.contains(QStringLiteral("Oud")) || cell.contains(QStringLiteral("pbkdf2")));
+
+    // Nuwe is given Anna's password: refused, nothing stored.
+    form.DBGrid1->item(2, 1)->setText(QStringLiteral("geheim"));
+    EXPECT_EQ(form.DBGrid1->item(2, 1)->text(), QStringLiteral("**********"));
+    click(form, QStringLiteral("nbPost"));
+    EXPECT_EQ(ui.lines(), QStringList{
+                              "error: This password is already used by another user - choose another password"});
+    click(form, QStringLiteral("nbCancel"));
+    EXPECT_EQ(usersOf(h.payroll)[2].hash, QString());
+
+    // A password of its own is stored protected.
+    form.DBGrid1->item(2, 1)->setText(QStringLiteral("eie1"));
+    click(form, QStringLiteral("nbPost"));
+    const Row nuwe = usersOf(h.payroll)[2];
+    EXPECT_EQ(nuwe.clear, QString());
+    EXPECT_TRUE(platform::secret::checkPassword(QStringLiteral("eie1"), nuwe.hash));
+    EXPECT_EQ(gridColumn(*form.DBGrid1, 1)[2], QStringLiteral("**********"));
+}
+
+TEST_F(FormsTest, LeavingUsersDialogWithoutALevel5UserCreatesGebruiker5ThenAsksLogIn)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 5}, {"Piet", "abc", 1}});
+    pretendOpen();
+    ScriptedUi ui;
+    ui.answer(Answer::Yes);
+    bool hintShown = false;
+    ui.onForm(QStringLiteral("TPasswordDlg"), [&](QDialog &d) {
+        hintShown = static_cast<TPasswordDlg &>(d).Label2->isVisible();
+        setText(d, QStringLiteral("Wagwoord"), QStringLiteral("Kyv"));
+        click(d, QStringLiteral("OKBtn"));
+    });
+    ui.onForm(QStringLiteral("TFormwagw"), [](QDialog &d) {
+        auto &form = static_cast<TFormwagw &>(d);
+        form.DBGrid1->setCurrentCell(0, 0);
+        click(d, QStringLiteral("nbDelete"));
+        click(d, QStringLiteral("BitBtn1"));
+    });
+    runModal<TFormwagw>();
+    const QList<Row> rows = usersOf(h.payroll);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].name, QStringLiteral("Piet"));
+    EXPECT_EQ(rows[1].name, QStringLiteral("Gebruiker5"));
+    EXPECT_EQ(rows[1].level, 5);
+    EXPECT_TRUE(hintShown);
+    EXPECT_EQ(shell::AccessLevel, 5);
+    EXPECT_EQ(main->Gebruiker(), QStringLiteral("Gebruiker5"));
+    EXPECT_EQ(main->Stelsel(), QStringLiteral("Payroll"));
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+TEST_F(FormsTest, CancellingTheLogInOfTheUsersDialogClosesThePayroll)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 5}});
+    pretendOpen();
+    shell::AccessLevel = 5;
+    ScriptedUi ui;
+    ui.onForm(QStringLiteral("TPasswordDlg"), [](QDialog &d) { click(d, QStringLiteral("CancelBtn")); });
+    ui.onForm(QStringLiteral("TFormwagw"), [](QDialog &d) { click(d, QStringLiteral("BitBtn1")); });
+    runModal<TFormwagw>();
+    EXPECT_EQ(main->Stelsel(), QString());
+    EXPECT_TRUE(main->ButtonPanel->isHidden());
+    EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(h.home).canonicalPath());
+    EXPECT_EQ(shell::AccessLevel, 5); // a cancelled log-in changes nothing
+    EXPECT_FALSE(Formdata->Tablewagwd.active());
+}
+
+TEST_F(FormsTest, OpeningAPayrollBacksUpLogsInAndLeavesOneCompanyRecord)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 3}});
+    {
+        platform::db::Table firma(h.payroll, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        while (!firma.isEmpty()) {
+            firma.first();
+            firma.deleteRecord();
+        }
+        for (const char *n : {"Een Bk", "Twee", "Drie"}) {
+            firma.append();
+            firma.fieldByName(QStringLiteral("FirmaNaam")).setAsString(QString::fromLatin1(n));
+            firma.post();
+        }
+    }
+    ScriptedUi ui;
+    int birthdays = 0;
+    TOpenBoxdir::showBirthdays = [&](QWidget *) { ++birthdays; };
+    ui.onForm(QStringLiteral("TPasswordDlg"), typePassword(QStringLiteral("geheim")));
+    ui.onForm(QStringLiteral("TOpenBoxdir"), [](QDialog &d) {
+        auto &box = static_cast<TOpenBoxdir &>(d);
+        ASSERT_EQ(box.StelList->topLevelItemCount(), 1);
+        EXPECT_EQ(box.StelList->topLevelItem(0)->text(1), QStringLiteral("Een Bk"));
+        EXPECT_FALSE(box.OKButton->isEnabled());
+        box.StelList->topLevelItem(0)->setSelected(true);
+        EXPECT_EQ(box.StaticText1->text(), QStringLiteral("Payroll"));
+        click(d, QStringLiteral("OKButton"));
+    });
+    click(*main, QStringLiteral("BitBtn3"));
+
+    EXPECT_EQ(ui.lines(), (QStringList{"form TOpenBoxdir -> accepted", "message: Auto backup complete",
+                                       "form TPasswordDlg -> accepted"}))
+        << ui.lines().join('|').toStdString();
+    EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(h.payroll).canonicalPath());
+    EXPECT_EQ(Formdata->payrollFolder(), joinPath(h.home, QStringLiteral("Payroll")));
+    EXPECT_TRUE(QFileInfo::exists(joinPath(h.home, QStringLiteral("Payroll_autobk_10.zip"))));
+    EXPECT_EQ(main->Stelsel(), QStringLiteral("Payroll"));
+    EXPECT_EQ(main->Gebruiker(), QStringLiteral("Anna"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Een Bk"));
+    EXPECT_FALSE(main->ButtonPanel->isHidden());
+    EXPECT_EQ(shell::AccessLevel, 3);
+    EXPECT_EQ(birthdays, 1);
+    platform::db::Table firma(h.payroll, QStringLiteral("FIRMA.DB"));
+    firma.open();
+    EXPECT_EQ(firma.recordCount(), 1);
+    firma.close();
+    Formdata->CDS_StelselNaam.first();
+    EXPECT_EQ(Formdata->CDS_StelselNaam.fieldByName(QStringLiteral("StelselNaam")).asString(), QStringLiteral("Payroll"));
+}
+
+TEST_F(FormsTest, CancelledLogInAtOpeningClosesThePayrollAndKeepsTheDialogOpen)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 3}});
+    ScriptedUi ui;
+    bool stillOpen = false;
+    ui.onForm(QStringLiteral("TPasswordDlg"), [](QDialog &d) { click(d, QStringLiteral("CancelBtn")); });
+    ui.onForm(QStringLiteral("TOpenBoxdir"), [&](QDialog &d) {
+        auto &box = static_cast<TOpenBoxdir &>(d);
+        box.StelList->topLevelItem(0)->setSelected(true);
+        click(d, QStringLiteral("OKButton"));
+        stillOpen = d.isVisible();
+    });
+    click(*main, QStringLiteral("BitBtn3"));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(h.home).canonicalPath());
+    EXPECT_EQ(main->Stelsel(), QString());
+    EXPECT_TRUE(main->ButtonPanel->isHidden());
+}
+
+TEST_F(FormsTest, NoToEitherRestoreQuestionRestoresNothing)
+{
+    const QString archive = joinPath(h.home, QStringLiteral("Payroll.ZIP"));
+    testsupport::writeFile(joinPath(h.payroll, QStringLiteral("Notas.txt")), "oud");
+    platform::archive::createArchive(archive, QStringLiteral("/"), h.payroll);
+    testsupport::writeFile(joinPath(h.payroll, QStringLiteral("Notas.txt")), "nuut");
+
+    const auto restoreWith = [&](QList<Answer> answers) {
+        ScriptedUi ui;
+        for (Answer a : answers)
+            ui.answer(a);
+        ui.onForm(QStringLiteral("TOpenBoxdir"), [](QDialog &d) {
+            auto &box = static_cast<TOpenBoxdir &>(d);
+            box.StelList->topLevelItem(0)->setSelected(true);
+            click(d, QStringLiteral("BitBtn3"));
+            EXPECT_FALSE(box.OKButton->isEnabled());
+            ASSERT_EQ(box.StelselList1->topLevelItemCount(), 1);
+            box.StelselList1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            box.StelselList1Click();
+            click(d, QStringLiteral("BitBtn2"));
+        });
+        runModal<TOpenBoxdir>();
+        return ui.lines();
+    };
+    restoreWith({Answer::No});
+    EXPECT_EQ(testsupport::readFile(joinPath(h.payroll, QStringLiteral("Notas.txt"))), QByteArray("nuut"));
+    restoreWith({Answer::Yes, Answer::No});
+    EXPECT_EQ(testsupport::readFile(joinPath(h.payroll, QStringLiteral("Notas.txt"))), QByteArray("nuut"));
+    const QStringList lines = restoreWith({Answer::Yes, Answer::Yes});
+    EXPECT_TRUE(lines.contains(QStringLiteral("information: Restoring of selected payroll complete")));
+    EXPECT_EQ(testsupport::readFile(joinPath(h.payroll, QStringLiteral("Notas.txt"))), QByteArray("oud"));
+}
+
+TEST_F(FormsTest, CompanyWithoutANameIsAskedForOneAndDecliningClosesThePayroll)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 3}});
+    const auto setCompany = [&](const QString &name) {
+        platform::db::Table firma(h.payroll, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        firma.first();
+        firma.edit();
+        firma.fieldByName(QStringLiteral("FirmaNaam")).setAsString(name);
+        firma.post();
+    };
+    const auto open = [&](ScriptedUi &ui, int &birthdays) {
+        TOpenBoxdir::showBirthdays = [&](QWidget *) { ++birthdays; };
+        ui.onForm(QStringLiteral("TPasswordDlg"), typePassword(QStringLiteral("geheim")));
+        ui.onForm(QStringLiteral("TOpenBoxdir"), [](QDialog &d) {
+            static_cast<TOpenBoxdir &>(d).StelList->topLevelItem(0)->setSelected(true);
+            click(d, QStringLiteral("OKButton"));
+        });
+        click(*main, QStringLiteral("BitBtn3"));
+    };
+
+    setCompany(QString());
+    {
+        ScriptedUi ui;
+        ui.cancelText();
+        int birthdays = 0;
+        open(ui, birthdays);
+        EXPECT_TRUE(ui.lines().contains(QStringLiteral("warning: Geen firma naam is gespesifiseer nie - stel reg")))
+            << ui.lines().join('|').toStdString();
+        EXPECT_EQ(birthdays, 0);
+        EXPECT_EQ(main->Stelsel(), QString()); // closed again by the caller
+        EXPECT_TRUE(main->ButtonPanel->isHidden());
+    }
+    {
+        ScriptedUi ui;
+        ui.answerText(QStringLiteral("Nuwe Firma"));
+        int birthdays = 0;
+        open(ui, birthdays);
+        EXPECT_EQ(birthdays, 1);
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Nuwe Firma"));
+        EXPECT_EQ(main->Stelsel(), QStringLiteral("Payroll"));
+        EXPECT_FALSE(main->GeenFirma);
+    }
+    platform::db::Table firma(h.payroll, QStringLiteral("FIRMA.DB"));
+    firma.open();
+    firma.first();
+    EXPECT_EQ(firma.fieldByName(QStringLiteral("FirmaNaam")).asString(), QStringLiteral("Nuwe Firma"));
+}
