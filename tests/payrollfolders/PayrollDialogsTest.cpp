@@ -1,9 +1,13 @@
 #include "TemplateHome.h"
+#include "support/QtPrint.h"
 #include "support/TestSupport.h"
 
 #include "shell/forms/Skep.h"
 #include "shell/forms/Uitwis.h"
+#include "shell/logic/Login.h"
 #include "shell/logic/PayrollFolders.h"
+#include "shell/logic/TableSet.h"
+#include "shell/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
@@ -34,9 +38,25 @@ protected:
     void SetUp() override
     {
         platform::core::setHomeFolder(home.path());
-        platform::core::setProgramFolder(home.path());
+        platform::core::setProgramFolder(program.path());
+        data = std::make_unique<TFormdata>();
+        Formdata = data.get();
     }
-    void TearDown() override { platform::core::setProgramFolder(QString()); }
+    void TearDown() override
+    {
+        Formdata = nullptr;
+        data.reset();
+        platform::core::setProgramFolder(QString());
+    }
+
+    // The log-in dialog's answer: the password typed, then OK.
+    void typePassword(const QString &password)
+    {
+        ui.onForm(QStringLiteral("TPasswordDlg"), [password](QDialog &d) {
+            setText(d, QStringLiteral("Wagwoord"), password);
+            click(d, QStringLiteral("OKBtn"));
+        });
+    }
 
     // Fills the pages and presses OK on page 7.
     void create(TSkepDlg &dlg, const QString &name, const QString &password, const QString &confirmation)
@@ -61,6 +81,8 @@ protected:
     }
 
     fixture::TemplateHome home;
+    QTemporaryDir program;
+    std::unique_ptr<TFormdata> data;
     ScriptedUi ui;
     int closes = 0;
 };
@@ -112,7 +134,9 @@ TEST_F(PayrollDialogs, CreateDialogMakesThePayrollWithTheTypedDetails)
     EXPECT_EQ(firma.fieldByName(QStringLiteral("BPerDatum")).asDate(), QDate(2026, 3, 1));
     EXPECT_EQ(firma.fieldByName(QStringLiteral("EPerDatum")).asDate(), QDate(2026, 3, 31));
     EXPECT_EQ(firma.fieldByName(QStringLiteral("MaatskappyNo")).asString(), QStringLiteral("2019/123456/07"));
-    const auto user = shell::findUserByPassword(folder, QStringLiteral("Geheim7"));
+    platform::db::Table users(folder, QStringLiteral("WAGWOORD.DB"));
+    users.open();
+    const auto user = shell::LoginCheck(program.path()).logIn(&users, QStringLiteral("Geheim7"));
     ASSERT_TRUE(user);
     EXPECT_EQ(user->name, QStringLiteral("Jan Smit"));
     EXPECT_TRUE(dlg.StatusLabel->text().isEmpty());
@@ -129,6 +153,13 @@ TEST_F(PayrollDialogs, CreateDialogRefusesDifferentPasswordsAndBadNames)
                   QStringList{QStringLiteral("error: Wagwoorde is nie dieselfde nie - stel eers reg!")});
         EXPECT_EQ(closes, 0);
         EXPECT_EQ(dlg.Page(), 7);
+    }
+    {
+        ui.clearTranscript();
+        TSkepDlg dlg;
+        create(dlg, QStringLiteral("LONE2005"), QString(), QString());
+        EXPECT_EQ(ui.lines(),
+                  QStringList{QStringLiteral("error: Lees eers 'n wagwoord in vir die nuwe stelsel")});
     }
     for (const QString &name : {QStringLiteral("dll"), QStringLiteral("A B"), QStringLiteral("A/B")}) {
         ui.clearTranscript();
@@ -171,17 +202,24 @@ TEST_F(PayrollDialogs, DeleteAsksAndLogsInAgainstThatPayroll)
 
     ui.answer(Answer::No);
     click(dlg, QStringLiteral("DeleteBtn"));
-    ui.answer(Answer::Yes).answerText(QStringLiteral("geheim7")).cancelText();
+    typePassword(QStringLiteral("geheim7")); // refused; the dialog is then cancelled
+    ui.answer(Answer::Yes);
     click(dlg, QStringLiteral("DeleteBtn"));
     EXPECT_TRUE(QFileInfo::exists(folder));
+    EXPECT_EQ(ui.lines(), (QStringList{QStringLiteral("warning: Delete 'LONE2005' permanently? -> No"),
+                                       QStringLiteral("warning: Delete 'LONE2005' permanently? -> Yes"),
+                                       QStringLiteral("form TPasswordDlg -> rejected"),
+                                       QStringLiteral("error: Ongeldige wagwoord")}));
 
     ui.clearTranscript();
-    ui.answer(Answer::Yes).answerText(QStringLiteral("Geheim7"));
+    typePassword(QStringLiteral("Geheim7"));
+    ui.answer(Answer::Yes);
     click(dlg, QStringLiteral("DeleteBtn"));
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(ui.lines(), (QStringList{QStringLiteral("warning: Delete 'LONE2005' permanently? -> Yes"),
-                                       QStringLiteral("input Security: Password: -> ***"),
+                                       QStringLiteral("form TPasswordDlg -> accepted"),
                                        QStringLiteral("information: 'LONE2005' was successfully deleted")}));
+    EXPECT_EQ(shell::AccessLevel, shell::DefaultUserLevel);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(ui.problems(), QStringList());
 }
@@ -197,7 +235,8 @@ TEST_F(PayrollDialogs, DeleteStopsAtAnExtraSubFolderAndDeletesNothing)
 
     TUitwisDlg dlg;
     selectName(dlg, QStringLiteral("LONE2005"));
-    ui.answer(Answer::Yes).answerText(QStringLiteral("pw"));
+    typePassword(QStringLiteral("pw"));
+    ui.answer(Answer::Yes);
     click(dlg, QStringLiteral("DeleteBtn"));
     EXPECT_EQ(ui.lines().value(2), QStringLiteral("error: Daar was 'n fout met die uitwis van '")
                                        + QDir(folder).filePath(QStringLiteral("Extra")) + QStringLiteral("'"));

@@ -1,6 +1,8 @@
 #include "TemplateHome.h"
+#include "support/QtPrint.h"
 #include "support/TestSupport.h"
 
+#include "shell/logic/Login.h"
 #include "shell/logic/PayrollFolders.h"
 #include "shell/logic/TableSet.h"
 
@@ -47,6 +49,15 @@ void addPeriod(const QString &folder, int number)
     t.post();
 }
 
+// The log-in check of the users of folder.
+std::optional<shell::LoggedInUser> logIn(const QString &folder, const QString &password)
+{
+    QTemporaryDir program;
+    platform::db::Table users(folder, QStringLiteral("WAGWOORD.DB"));
+    users.open();
+    return shell::LoginCheck(program.path()).logIn(&users, password);
+}
+
 } // namespace
 
 TEST(CreatePayroll, HoldsTheTemplateSetMarkersFirstUserAndOnePeriod)
@@ -80,11 +91,11 @@ TEST(CreatePayroll, HoldsTheTemplateSetMarkersFirstUserAndOnePeriod)
     EXPECT_EQ(periods.fieldByName(QStringLiteral("Einddatum")).asDate(), End);
     EXPECT_EQ(periods.fieldByName(QStringLiteral("Opdateer")).asString(), QStringLiteral("NEE"));
 
-    const auto user = shell::findUserByPassword(folder, QStringLiteral("Geheim7"));
+    const auto user = logIn(folder, QStringLiteral("Geheim7"));
     ASSERT_TRUE(user);
     EXPECT_EQ(user->name, QStringLiteral("Jan Smit"));
     EXPECT_EQ(user->level, shell::DefaultUserLevel);
-    EXPECT_FALSE(shell::findUserByPassword(folder, QStringLiteral("geheim7")));
+    EXPECT_FALSE(logIn(folder, QStringLiteral("geheim7")));
 
     platform::db::Table users(folder, QStringLiteral("WAGWOORD.DB"));
     users.open();
@@ -96,15 +107,14 @@ TEST(CreatePayroll, HoldsTheTemplateSetMarkersFirstUserAndOnePeriod)
     EXPECT_EQ(home.entries().filter(QRegularExpression(QStringLiteral("^\\."))), QStringList());
 }
 
-TEST(CreatePayroll, EmptyPasswordLogsInWithAnEmptyPassword)
+TEST(CreatePayroll, EmptyPasswordIsRefusedBeforeAnythingIsMade)
 {
     fixture::TemplateHome home;
+    const QStringList before = home.entries();
     auto p = payroll(QStringLiteral("SAL2005"));
     p.password.clear();
-    ASSERT_TRUE(shell::createPayroll(home.path(), p, {}, true));
-    const QString folder = home.filePath(QStringLiteral("SAL2005"));
-    EXPECT_TRUE(shell::findUserByPassword(folder, QString()));
-    EXPECT_FALSE(shell::findUserByPassword(folder, QStringLiteral("Geheim7")));
+    EXPECT_THROW(shell::createPayroll(home.path(), p, {}, true), std::invalid_argument);
+    EXPECT_EQ(home.entries(), before);
 }
 
 TEST(CreatePayroll, RefusesBadNamesAndCreatesNothing)
@@ -176,7 +186,7 @@ TEST_F(DeletePayroll, AnExtraSubFolderStopsItAndLeavesThePayrollWhole)
     EXPECT_FALSE(problem->inOpgSubFolder);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     EXPECT_TRUE(shell::deletionCandidates(home.path()).contains(QStringLiteral("LONE2005")));
-    EXPECT_TRUE(shell::findUserByPassword(folder, QStringLiteral("Geheim7")));
+    EXPECT_TRUE(logIn(folder, QStringLiteral("Geheim7")));
 }
 
 TEST(DeleteOpg, AnyCaseIsTheOpgFolderAndGoesWithItsSubFolders)

@@ -1,5 +1,6 @@
 #include "shell/forms/Skep.h"
 
+#include "shell/logic/Login.h"
 #include "shell/logic/PayrollFolders.h"
 
 #include "platform/core/Paths.h"
@@ -197,7 +198,7 @@ TSkepDlg::TSkepDlg(QWidget *parent)
     auto passwordEdit = [&](const char *name) {
         auto *edit = new QLineEdit(TabSheet[6]);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setMaxLength(shell::PasswordMaxLength);
+        edit->setMaxLength(shell::kPasswordLength);
         edit->setEchoMode(QLineEdit::Password);
         return edit;
     };
@@ -389,6 +390,12 @@ void TSkepDlg::OKBtnClick()
         return;
     if (Edit2->text() != Edit3->text()) {
         error(QStringLiteral("Wagwoorde is nie dieselfde nie - stel eers reg!"));
+        return;
+    }
+    // The log-in admits no empty password, so a first user without one could never log in.
+    if (Edit2->text().isEmpty()) {
+        error(lang(QStringLiteral("Type a password for the new company"),
+                   QStringLiteral("Lees eers 'n wagwoord in vir die nuwe stelsel")));
         return;
     }
     const shell::NewPayroll payroll{.name = Edit1->text(),

@@ -1,8 +1,8 @@
 #include "shell/forms/Uitwis.h"
 
-#include "shell/forms/Main.h"
+#include "shell/forms/Password.h"
 #include "shell/logic/PayrollFolders.h"
-#include "shell/logic/ShellState.h"
+#include "shell/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/ui/DataSource.h"
@@ -95,22 +95,16 @@ void TUitwisDlg::ListBox1Click()
     DeleteBtn->setEnabled(!ListBox1->selectedItems().isEmpty());
 }
 
-// Until the log-in dialog can be opened on another payroll's users, the same check in a
-// password question.
+// The log-in dialog against the chosen payroll's users.
 bool TUitwisDlg::logInTo(const QString &folder)
 {
-    for (;;) {
-        const auto password = inputPassword(QStringLiteral("Security"), QStringLiteral("Password:"));
-        if (!password)
-            return false;
-        if (const auto user = shell::findUserByPassword(folder, *password)) {
-            if (auto *main = qobject_cast<TMainForm *>(parentWidget()))
-                main->SetGebruiker(user->name);
-            shell::AccessLevel = user->level;
-            return true;
-        }
-        error(lang(QStringLiteral("Invalid password"), QStringLiteral("Ongeldige wagwoord")));
+    if (Formdata) {
+        Formdata->Tablewagwd.close();
+        Formdata->Tablewagwd.setDatabaseName(folder);
     }
+    TPasswordDlg dialog(this);
+    showModal(dialog);
+    return dialog.Tag == 1;
 }
 
 void TUitwisDlg::DeleteBtnClick()

@@ -19,7 +19,7 @@ public:
     explicit TUitwisDlg(QWidget *parent = nullptr);
 
     // The log-in against the users of the payroll in folder; true when it succeeded. The
-    // default asks for the password and checks it against that folder's WAGWOORD.
+    // default points the data module's users table at folder and shows TPasswordDlg.
     std::function<bool(const QString &folder)> LogIn;
 
     void ListBox1Click();

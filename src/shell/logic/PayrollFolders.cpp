@@ -1,5 +1,6 @@
 #include "shell/logic/PayrollFolders.h"
 
+#include "shell/logic/Login.h"
 #include "shell/logic/TableSet.h"
 
 #include "platform/core/IoError.h"
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <stdexcept>
 
 namespace shell {
 
@@ -70,7 +72,7 @@ void prepareUsersAndPeriods(const QString &folder, const NewPayroll &payroll)
         else
             users.edit();
         users.fieldByName(QStringLiteral("Wagwoord")).setAsString(QString());
-        users.fieldByName(PasswordHashField).setAsString(platform::secret::hashPassword(payroll.password));
+        users.fieldByName(PasswordHashField).setAsString(platform::secret::hashPassword(payroll.password, kLoginHashIterations));
         users.fieldByName(QStringLiteral("Gebruiker")).setAsString(payroll.userName);
         users.post();
         users.close();
@@ -165,6 +167,8 @@ QString existingPayrollFolder(const QString &homeFolder, const QString &name)
 
 bool createPayroll(const QString &homeFolder, const NewPayroll &payroll, const CopyStatus &status, bool eng)
 {
+    if (payroll.password.isEmpty())
+        throw std::invalid_argument("a new payroll needs a password for its first user");
     if (!isValidPayrollName(payroll.name) || !existingPayrollFolder(homeFolder, payroll.name).isEmpty())
         return false;
     const QString hidden = makeHiddenFolder(homeFolder, payroll.name, QStringLiteral("new"));
@@ -252,22 +256,6 @@ void deletePayrollFolder(const QString &homeFolder, const QString &name)
         throw IoError(QStringLiteral("Cannot delete the folder"), folder);
     if (!QDir(hidden).removeRecursively())
         throw IoError(QStringLiteral("Cannot delete every file of the folder"), hidden);
-}
-
-std::optional<PayrollUser> findUserByPassword(const QString &folder, const QString &password)
-{
-    platform::db::Table users(folder, QStringLiteral("WAGWOORD.DB"));
-    users.open();
-    for (users.first(); !users.eof(); users.next()) {
-        const QString stored = users.fieldByName(PasswordHashField).asString();
-        const bool match = stored.isEmpty()
-                               ? users.fieldByName(QStringLiteral("Wagwoord")).asString() == password
-                               : platform::secret::checkPassword(password, stored);
-        if (match)
-            return PayrollUser{users.fieldByName(QStringLiteral("Gebruiker")).asString(),
-                               users.fieldByName(QStringLiteral("Toegang")).asInteger()};
-    }
-    return std::nullopt;
 }
 
 } // namespace shell

@@ -29,7 +29,6 @@ const QStringList &reservedFolderNames();
 bool isValidPayrollName(const QString &name);
 
 inline constexpr int PayrollNameMaxLength = 8;
-inline constexpr int PasswordMaxLength = 10;
 
 struct NewPayroll
 {
@@ -47,7 +46,8 @@ QString existingPayrollFolder(const QString &homeFolder, const QString &name);
 // set copied file by file through CopyFileBlocks (status shows each bare file name), the first
 // WAGWOORD row given the password in protected form and the user name, PERIODES emptied and
 // given period 1; then renames it to home/name. False, with nothing made, when the name is not
-// valid or a folder of that name exists (in any case). Any other failure removes the hidden
+// valid or a folder of that name exists (in any case). An empty password throws
+// std::invalid_argument first, as a user without one could never log in. Any other failure removes the hidden
 // folder and throws (platform::core::IoError, platform::db::DbError).
 bool createPayroll(const QString &homeFolder, const NewPayroll &payroll, const CopyStatus &status,
                    bool eng);
@@ -77,16 +77,5 @@ std::optional<UndeletableEntry> findUndeletableEntry(const QString &homeFolder, 
 // it. Throws platform::core::IoError when the rename fails (nothing deleted) or when the hidden
 // folder cannot be removed completely.
 void deletePayrollFolder(const QString &homeFolder, const QString &name);
-
-// A user of a payroll's WAGWOORD.
-struct PayrollUser
-{
-    QString name;
-    int level = 0;
-};
-
-// The first row of folder's WAGWOORD whose password is password (letter case counts): its
-// protected form, or for a row of an earlier version its clear password. Nothing when none is.
-std::optional<PayrollUser> findUserByPassword(const QString &folder, const QString &password);
 
 } // namespace shell
