@@ -11,6 +11,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
+#include "platform/ui/Language.h"
 #include "platform/ui/testing/TestSeam.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -254,4 +256,68 @@ TEST_F(PayrollDialogs, OpgGoesWithoutALogIn)
     EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("opg"))));
     EXPECT_EQ(ui.lines(), (QStringList{QStringLiteral("warning: Delete 'opg' permanently? -> Yes"),
                                        QStringLiteral("information: 'opg' was successfully deleted")}));
+}
+
+TEST_F(PayrollDialogs, CreateDialogInEnglishReplacesThePageOneTextsAndButtons)
+{
+    platform::ui::setEnglish(true); // the scripted interface restores the language afterwards
+    TSkepDlg dlg;
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Create a new company"));
+    EXPECT_EQ(dlg.Label1->text(), QStringLiteral("Name of new company"));
+    EXPECT_EQ(dlg.Label2->text(), QStringLiteral("Example of a company name:  WAGE2019"));
+    EXPECT_EQ(dlg.OKBtn->text(), QStringLiteral("OK"));
+    EXPECT_EQ(dlg.CancelBtn->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dlg.NextBtn->text(), QStringLiteral("Volgende"));
+    EXPECT_EQ(dlg.PageControl1->tabText(0), QStringLiteral("Loonstelsel"));
+}
+
+TEST_F(PayrollDialogs, LogoIsLoadedAndClearedOnTheTemplateRecord)
+{
+    const QString bmp = home.filePath(QStringLiteral("Logo.bmp"));
+    testsupport::writeFile(bmp, "BM-not-really-a-picture");
+    auto templateLogo = [&] {
+        platform::db::Table firma(home.path(), QStringLiteral("FIRMA.DB"));
+        firma.open();
+        firma.first();
+        return firma.fieldByName(QStringLiteral("FirmaLogo")).asBytes();
+    };
+    TSkepDlg dlg;
+    for (int i = 0; i < 4; ++i)
+        click(dlg, QStringLiteral("NextBtn"));
+    ui.choosePath(bmp);
+    click(dlg, QStringLiteral("BrowseFoto"));
+    EXPECT_EQ(templateLogo(), QByteArray("BM-not-really-a-picture"));
+    ui.answer(Answer::No);
+    click(dlg, QStringLiteral("ClearFoto"));
+    EXPECT_EQ(templateLogo(), QByteArray("BM-not-really-a-picture"));
+    ui.answer(Answer::Yes);
+    click(dlg, QStringLiteral("ClearFoto"));
+    EXPECT_TRUE(templateLogo().isEmpty());
+    EXPECT_EQ(ui.lines().value(0), QStringLiteral("open file Kies Firma Logo... -> ") + bmp);
+    EXPECT_EQ(ui.problems(), QStringList());
+}
+
+TEST_F(PayrollDialogs, CancelDiscardsWhatWasNotPosted)
+{
+    TSkepDlg dlg;
+    setText(dlg, QStringLiteral("DBEdit1"), QStringLiteral("1999/000001/07"));
+    click(dlg, QStringLiteral("CancelBtn"));
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    platform::db::Table firma(home.path(), QStringLiteral("FIRMA.DB"));
+    firma.open();
+    firma.first();
+    EXPECT_NE(firma.fieldByName(QStringLiteral("MaatskappyNo")).asString(), QStringLiteral("1999/000001/07"));
+}
+
+TEST_F(PayrollDialogs, WarningPanelBlinksBetweenRedOnWhiteAndWhiteOnRed)
+{
+    TUitwisDlg dlg;
+    EXPECT_EQ(dlg.Panel1->text(), QStringLiteral("WAARSKUWING"));
+    EXPECT_EQ(dlg.Timer1->interval(), 400);
+    const QColor text = dlg.Panel1->palette().color(QPalette::WindowText);
+    const QColor back = dlg.Panel1->palette().color(QPalette::Window);
+    EXPECT_NE(text, back);
+    dlg.Timer1Timer();
+    EXPECT_EQ(dlg.Panel1->palette().color(QPalette::WindowText), back);
+    EXPECT_EQ(dlg.Panel1->palette().color(QPalette::Window), text);
 }
