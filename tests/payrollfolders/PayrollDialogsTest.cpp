@@ -2,6 +2,7 @@
 #include "support/QtPrint.h"
 #include "support/TestSupport.h"
 
+#include "shell/forms/Main.h"
 #include "shell/forms/Skep.h"
 #include "shell/forms/Uitwis.h"
 #include "shell/logic/Login.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -87,6 +89,18 @@ protected:
     std::unique_ptr<TFormdata> data;
     ScriptedUi ui;
     int closes = 0;
+};
+
+// The same, with the current folder kept for the main window's close-payroll command.
+class PayrollDialogsThroughMainWindow : public PayrollDialogs
+{
+protected:
+    void TearDown() override
+    {
+        QDir::setCurrent(savedCurrent);
+        PayrollDialogs::TearDown();
+    }
+    QString savedCurrent = QDir::currentPath();
 };
 
 } // namespace
@@ -167,8 +181,8 @@ TEST_F(PayrollDialogs, CreateDialogRefusesDifferentPasswordsAndBadNames)
         ui.clearTranscript();
         TSkepDlg dlg;
         create(dlg, name, QStringLiteral("x"), QStringLiteral("x"));
-        EXPECT_EQ(ui.lines(),
-                  QStringList{QStringLiteral("error: Die naam van die nuwe stelsel is ongeldig of bestaan reeds")})
+        EXPECT_EQ(ui.lines(), QStringList{QStringLiteral(
+                                  "error: Die naam van die nuwe stelsel is ongeldig of bestaan reeds")})
             << name.toStdString();
         EXPECT_NE(dlg.result(), QDialog::Accepted);
     }
@@ -189,8 +203,12 @@ TEST_F(PayrollDialogs, CommaInTheNameWarnsAndClearsItAtTheNextKeyRelease)
 
 TEST_F(PayrollDialogs, DeleteAsksAndLogsInAgainstThatPayroll)
 {
-    ASSERT_TRUE(shell::createPayroll(home.path(), {.name = QStringLiteral("LONE2005"), .password = QStringLiteral("Geheim7"),
-                                                   .userName = QStringLiteral("Jan"), .begin = QDate(2026, 3, 1), .end = QDate(2026, 3, 31)},
+    ASSERT_TRUE(shell::createPayroll(home.path(),
+                                     {.name = QStringLiteral("LONE2005"),
+                                      .password = QStringLiteral("Geheim7"),
+                                      .userName = QStringLiteral("Jan"),
+                                      .begin = QDate(2026, 3, 1),
+                                      .end = QDate(2026, 3, 31)},
                                      {}, false));
     const QString folder = home.filePath(QStringLiteral("LONE2005"));
     testsupport::writeFile(folder + QStringLiteral("/PDFPayslips/Slip.pdf"), "%PDF");
@@ -228,8 +246,12 @@ TEST_F(PayrollDialogs, DeleteAsksAndLogsInAgainstThatPayroll)
 
 TEST_F(PayrollDialogs, DeleteStopsAtAnExtraSubFolderAndDeletesNothing)
 {
-    ASSERT_TRUE(shell::createPayroll(home.path(), {.name = QStringLiteral("LONE2005"), .password = QStringLiteral("pw"),
-                                                   .userName = QStringLiteral("Jan"), .begin = QDate(2026, 3, 1), .end = QDate(2026, 3, 31)},
+    ASSERT_TRUE(shell::createPayroll(home.path(),
+                                     {.name = QStringLiteral("LONE2005"),
+                                      .password = QStringLiteral("pw"),
+                                      .userName = QStringLiteral("Jan"),
+                                      .begin = QDate(2026, 3, 1),
+                                      .end = QDate(2026, 3, 31)},
                                      {}, false));
     const QString folder = home.filePath(QStringLiteral("LONE2005"));
     testsupport::writeFile(folder + QStringLiteral("/Extra/Note.txt"), "x");
@@ -240,8 +262,8 @@ TEST_F(PayrollDialogs, DeleteStopsAtAnExtraSubFolderAndDeletesNothing)
     typePassword(QStringLiteral("pw"));
     ui.answer(Answer::Yes);
     click(dlg, QStringLiteral("DeleteBtn"));
-    EXPECT_EQ(ui.lines().value(2), QStringLiteral("error: Daar was 'n fout met die uitwis van '")
-                                       + QDir(folder).filePath(QStringLiteral("Extra")) + QStringLiteral("'"));
+    EXPECT_EQ(ui.lines().value(2), QStringLiteral("error: Daar was 'n fout met die uitwis van '") +
+                                       QDir(folder).filePath(QStringLiteral("Extra")) + QStringLiteral("'"));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     EXPECT_NE(dlg.result(), QDialog::Accepted);
 }
@@ -320,4 +342,35 @@ TEST_F(PayrollDialogs, WarningPanelBlinksBetweenRedOnWhiteAndWhiteOnRed)
     dlg.Timer1Timer();
     EXPECT_EQ(dlg.Panel1->palette().color(QPalette::WindowText), back);
     EXPECT_EQ(dlg.Panel1->palette().color(QPalette::Window), text);
+}
+
+TEST_F(PayrollDialogsThroughMainWindow, StartScreenButtonsOpenBothDialogs)
+{
+    TMainForm main({QStringLiteral("korvel")});
+    ui.onForm(QStringLiteral("TSkepDlg"), [this](QDialog &d) {
+        create(static_cast<TSkepDlg &>(d), QStringLiteral("WAGE2019"), QStringLiteral("pw1"),
+               QStringLiteral("pw1"));
+    });
+    main.BitBtn2->click();
+    EXPECT_TRUE(QFileInfo(home.filePath(QStringLiteral("WAGE2019"))).isDir());
+    EXPECT_EQ(QDir::currentPath(), QDir(home.path()).absolutePath());
+
+    main.BitBtn4->click();
+    EXPECT_EQ(ui.lines(), (QStringList{QStringLiteral("form TSkepDlg -> accepted"),
+                                       QStringLiteral("information: Nuwe stelsel is suksesvol geskep"),
+                                       QStringLiteral("form TUitwisDlg -> rejected")}));
+}
+
+TEST_F(PayrollDialogs, CopyFailureSaysTheNewCompanyWasRemoved)
+{
+    ASSERT_TRUE(QFile::remove(platform::core::findEntryNoCase(home.path(), QStringLiteral("SKULD1.DB"))));
+    const QStringList before = home.entries();
+    TSkepDlg dlg;
+    create(dlg, QStringLiteral("LONE2005"), QStringLiteral("pw"), QStringLiteral("pw"));
+    ASSERT_EQ(ui.lines().size(), 1);
+    EXPECT_TRUE(ui.lines().first().startsWith(QStringLiteral("error: ")));
+    EXPECT_TRUE(ui.lines().first().contains(QStringLiteral("SKULD1")));
+    EXPECT_TRUE(ui.lines().first().endsWith(QStringLiteral("Die onvoltooide nuwe stelsel is verwyder.")));
+    EXPECT_EQ(home.entries(), before);
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
 }

@@ -25,8 +25,11 @@ const QDate End(2026, 3, 31);
 
 shell::NewPayroll payroll(const QString &name)
 {
-    return {.name = name, .password = QStringLiteral("Geheim7"), .userName = QStringLiteral("Jan Smit"),
-            .begin = Begin, .end = End};
+    return {.name = name,
+            .password = QStringLiteral("Geheim7"),
+            .userName = QStringLiteral("Jan Smit"),
+            .begin = Begin,
+            .end = End};
 }
 
 int rowCount(const QString &folder, const QString &table)
@@ -66,8 +69,8 @@ TEST(CreatePayroll, HoldsTheTemplateSetMarkersFirstUserAndOnePeriod)
     addPeriod(home.path(), 7); // the new payroll starts with period 1 alone whatever the template held
     addPeriod(home.path(), 8);
     QStringList captions;
-    ASSERT_TRUE(shell::createPayroll(home.path(), payroll(QStringLiteral("LONE2005")),
-                                     [&](const QString &c) { captions << c; }, false));
+    ASSERT_TRUE(shell::createPayroll(
+        home.path(), payroll(QStringLiteral("LONE2005")), [&](const QString &c) { captions << c; }, false));
 
     const QString folder = home.filePath(QStringLiteral("LONE2005"));
     for (const QString &table : shell::templateCopyOrder())
@@ -124,9 +127,10 @@ TEST(CreatePayroll, RefusesBadNamesAndCreatesNothing)
     testsupport::writeFile(home.filePath(QStringLiteral("LONE2005/Keep.txt")), "mine");
     const QStringList before = home.entries();
     const QStringList refused{
-        QStringLiteral("LONE2005"), QStringLiteral("lone2005"), QStringLiteral("A.B"),      QStringLiteral("A B"),
-        QStringLiteral("A/B"),      QStringLiteral(".."),       QStringLiteral("dll"),      QStringLiteral("Opg"),
-        QStringLiteral("SENDMAIL"), QStringLiteral(""),         QStringLiteral("NINECHARS"), QStringLiteral("A,B"),
+        QStringLiteral("LONE2005"), QStringLiteral("lone2005"),  QStringLiteral("A.B"),
+        QStringLiteral("A B"),      QStringLiteral("A/B"),       QStringLiteral(".."),
+        QStringLiteral("dll"),      QStringLiteral("Opg"),       QStringLiteral("SENDMAIL"),
+        QStringLiteral(""),         QStringLiteral("NINECHARS"), QStringLiteral("A,B"),
         QStringLiteral("LÖNE"),
     };
     for (const QString &name : refused) {
@@ -146,9 +150,10 @@ TEST(CreatePayroll, CopyFailureMidwayLeavesNoFolderBehind)
     ASSERT_TRUE(QFile::remove(findEntryNoCase(home.path(), QStringLiteral("SKULD1.DB"))));
     const QStringList before = home.entries();
     int copied = 0;
-    EXPECT_THROW(shell::createPayroll(home.path(), payroll(QStringLiteral("LONE2005")),
-                                      [&](const QString &) { ++copied; }, false),
-                 platform::core::IoError);
+    EXPECT_THROW(
+        shell::createPayroll(
+            home.path(), payroll(QStringLiteral("LONE2005")), [&](const QString &) { ++copied; }, false),
+        platform::core::IoError);
     EXPECT_GT(copied, 50);
     EXPECT_EQ(home.entries(), before);
     EXPECT_TRUE(shell::deletionCandidates(home.path()).filter(QStringLiteral("LONE2005")).isEmpty());

@@ -25,7 +25,8 @@ using namespace platform::ui;
 
 namespace {
 
-const QStringList TaxCountries{QStringLiteral("R.S.A."), QStringLiteral("Namibia"), QStringLiteral("Swaziland")};
+const QStringList TaxCountries{QStringLiteral("R.S.A."), QStringLiteral("Namibia"),
+                               QStringLiteral("Swaziland")};
 
 const QStringList PayFrequencies{QStringLiteral("Jaarliks"),      QStringLiteral("Maandeliks"),
                                  QStringLiteral("Vier Weekliks"), QStringLiteral("Drie Weekliks"),
@@ -76,8 +77,7 @@ QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = null
 
 } // namespace
 
-TSkepDlg::TSkepDlg(QWidget *parent)
-    : QDialog(parent)
+TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SkepDlg"));
     setWindowTitle(QStringLiteral("Skep van 'n nuwe loonstelsel"));
@@ -89,8 +89,9 @@ TSkepDlg::TSkepDlg(QWidget *parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1);
 
-    const QStringList tabs{QStringLiteral("Loonstelsel"), QStringLiteral("Maatskappy"), QStringLiteral("Adres"),
-                           QStringLiteral("Bank"),        QStringLiteral("Logo"),       QStringLiteral("Periodes"),
+    const QStringList tabs{QStringLiteral("Loonstelsel"), QStringLiteral("Maatskappy"),
+                           QStringLiteral("Adres"),       QStringLiteral("Bank"),
+                           QStringLiteral("Logo"),        QStringLiteral("Periodes"),
                            QStringLiteral("Wagwoord")};
     QGridLayout *grids[7];
     for (int i = 0; i < 7; ++i) {
@@ -131,15 +132,19 @@ TSkepDlg::TSkepDlg(QWidget *parent)
     Edit1->setMaxLength(shell::PayrollNameMaxLength);
     Edit1->installEventFilter(this);
     Label2 = plainLabel(QStringLiteral("Voorbeeld van 'n naam:  LONE2005"), TabSheet[0], "Label2");
-    Label3 = plainLabel(QStringLiteral("Moenie enige spasie, punte of kommas gebruik nie."), TabSheet[0], "Label3");
-    Label4 = plainLabel(QStringLiteral("Die naam/stelsel mag nie al reeds bestaan nie."), TabSheet[0], "Label4");
-    Label5 = plainLabel(QStringLiteral("Skep een loonstelsel vir elke verskillende betaal periode. Bv. indien daar "
-                                       "WEEKLIKS en MAANDELIKS betaal word, skep dan twee loonstelsels, bv. "
-                                       "LONE2005 en daarna SAL2005"),
-                        TabSheet[0], "Label5");
+    Label3 = plainLabel(QStringLiteral("Moenie enige spasie, punte of kommas gebruik nie."), TabSheet[0],
+                        "Label3");
+    Label4 =
+        plainLabel(QStringLiteral("Die naam/stelsel mag nie al reeds bestaan nie."), TabSheet[0], "Label4");
+    Label5 = plainLabel(
+        QStringLiteral("Skep een loonstelsel vir elke verskillende betaal periode. Bv. indien daar "
+                       "WEEKLIKS en MAANDELIKS betaal word, skep dan twee loonstelsels, bv. "
+                       "LONE2005 en daarna SAL2005"),
+        TabSheet[0], "Label5");
     Label5->setStyleSheet(QStringLiteral("color: red"));
-    for (QWidget *w : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Label2),
-                       static_cast<QWidget *>(Label3), static_cast<QWidget *>(Label4), static_cast<QWidget *>(Label5)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Label2),
+          static_cast<QWidget *>(Label3), static_cast<QWidget *>(Label4), static_cast<QWidget *>(Label5)})
         grids[0]->addWidget(w, grids[0]->rowCount(), 0, 1, 2);
 
     // Page 2: the company.
@@ -160,7 +165,8 @@ TSkepDlg::TSkepDlg(QWidget *parent)
     dbEdit(grids[2], QStringLiteral("Faks"), QStringLiteral("Faks"));
 
     // Page 4: the bank.
-    DBComboBox2 = dbCombo(grids[3], "DBComboBox2", QStringLiteral("Bankier"), QStringLiteral("Bankier"), Banks);
+    DBComboBox2 =
+        dbCombo(grids[3], "DBComboBox2", QStringLiteral("Bankier"), QStringLiteral("Bankier"), Banks);
     dbEdit(grids[3], QStringLiteral("Bank Takkode"), QStringLiteral("Banktak"));
     dbEdit(grids[3], QStringLiteral("Bank Rekening nr"), QStringLiteral("Bankrek"));
     dbEdit(grids[3], QStringLiteral("Bank adreslyn1"), QStringLiteral("Bankadres1"));
@@ -181,15 +187,16 @@ TSkepDlg::TSkepDlg(QWidget *parent)
     grids[4]->addWidget(DBImage1, 0, 1, 2, 1);
 
     // Page 6: the periods.
-    DBComboBox3 = dbCombo(grids[5], "DBComboBox3", QStringLiteral("Betaalperiode"), QStringLiteral("BetaalPeriode"),
-                          PayFrequencies);
+    DBComboBox3 = dbCombo(grids[5], "DBComboBox3", QStringLiteral("Betaalperiode"),
+                          QStringLiteral("BetaalPeriode"), PayFrequencies);
     DateEdit1 = new QDateEdit(TabSheet[5]);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
     DateEdit1->setCalendarPopup(true);
     DateEdit2 = new QDateEdit(TabSheet[5]);
     DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
     DateEdit2->setCalendarPopup(true);
-    grids[5]->addWidget(plainLabel(QStringLiteral("Begin datum van eerste betaalperiode"), TabSheet[5]), 1, 0);
+    grids[5]->addWidget(plainLabel(QStringLiteral("Begin datum van eerste betaalperiode"), TabSheet[5]), 1,
+                        0);
     grids[5]->addWidget(DateEdit1, 1, 1);
     grids[5]->addWidget(plainLabel(QStringLiteral("Einddatum van eerste betaalperiode"), TabSheet[5]), 2, 0);
     grids[5]->addWidget(DateEdit2, 2, 1);
@@ -206,18 +213,22 @@ TSkepDlg::TSkepDlg(QWidget *parent)
     Edit3 = passwordEdit("Edit3");
     Edit4 = new QLineEdit(TabSheet[6]);
     Edit4->setObjectName(QStringLiteral("Edit4"));
-    grids[6]->addWidget(plainLabel(QStringLiteral("Hoof- en kleinletters is belangrik en moet ook onthou word by die "
-                                                  "invoer van wagwoorde"),
-                                   TabSheet[6]),
-                        0, 0);
-    grids[6]->addWidget(plainLabel(QStringLiteral("Lees enige wagwoord in om u loonstelsel te beskerm ( moenie die "
-                                                  "wagwoord vergeet nie)"),
-                                   TabSheet[6]),
-                        1, 0);
+    grids[6]->addWidget(
+        plainLabel(QStringLiteral("Hoof- en kleinletters is belangrik en moet ook onthou word by die "
+                                  "invoer van wagwoorde"),
+                   TabSheet[6]),
+        0, 0);
+    grids[6]->addWidget(
+        plainLabel(QStringLiteral("Lees enige wagwoord in om u loonstelsel te beskerm ( moenie die "
+                                  "wagwoord vergeet nie)"),
+                   TabSheet[6]),
+        1, 0);
     grids[6]->addWidget(Edit2, 2, 0);
-    grids[6]->addWidget(plainLabel(QStringLiteral("Herhaal wagwoord hieronder om dit te bevestig"), TabSheet[6]), 3, 0);
+    grids[6]->addWidget(
+        plainLabel(QStringLiteral("Herhaal wagwoord hieronder om dit te bevestig"), TabSheet[6]), 3, 0);
     grids[6]->addWidget(Edit3, 4, 0);
-    grids[6]->addWidget(plainLabel(QStringLiteral("Naam van persoon wat die lone en salarisse doen"), TabSheet[6]), 5, 0);
+    grids[6]->addWidget(
+        plainLabel(QStringLiteral("Naam van persoon wat die lone en salarisse doen"), TabSheet[6]), 5, 0);
     grids[6]->addWidget(Edit4, 6, 0);
 
     // The buttons and the status label.
@@ -262,15 +273,17 @@ void TSkepDlg::FormCreate()
     handleErrors([this] { openTemplate(); });
     page = 1;
     showPage();
-    toEnglish(*this, {{QString(), QStringLiteral("Create a new company")},
-                      {QStringLiteral("Label1"), QStringLiteral("Name of new company")},
-                      {QStringLiteral("Label2"), QStringLiteral("Example of a company name:  WAGE2019")},
-                      {QStringLiteral("Label3"), QStringLiteral("Don't use any full stops or commas")},
-                      {QStringLiteral("Label4"), QStringLiteral("The company must not already exist")},
-                      {QStringLiteral("Label5"),
-                       QStringLiteral("See the manual for more information about grouping employees into companies")},
-                      {QStringLiteral("OKBtn"), QStringLiteral("OK")},
-                      {QStringLiteral("CancelBtn"), QStringLiteral("Cancel")}});
+    toEnglish(
+        *this,
+        {{QString(), QStringLiteral("Create a new company")},
+         {QStringLiteral("Label1"), QStringLiteral("Name of new company")},
+         {QStringLiteral("Label2"), QStringLiteral("Example of a company name:  WAGE2019")},
+         {QStringLiteral("Label3"), QStringLiteral("Don't use any full stops or commas")},
+         {QStringLiteral("Label4"), QStringLiteral("The company must not already exist")},
+         {QStringLiteral("Label5"),
+          QStringLiteral("See the manual for more information about grouping employees into companies")},
+         {QStringLiteral("OKBtn"), QStringLiteral("OK")},
+         {QStringLiteral("CancelBtn"), QStringLiteral("Cancel")}});
 }
 
 void TSkepDlg::openTemplate()
@@ -288,8 +301,8 @@ void TSkepDlg::closeTemplate()
 {
     if (!Tablefirma.active())
         return;
-    if (Tablefirma.state() == platform::db::DatasetState::Edit
-        || Tablefirma.state() == platform::db::DatasetState::Insert)
+    if (Tablefirma.state() == platform::db::DatasetState::Edit ||
+        Tablefirma.state() == platform::db::DatasetState::Insert)
         Tablefirma.cancel();
     Tablefirma.close();
 }
@@ -430,9 +443,9 @@ void TSkepDlg::OKBtnClick()
         created = shell::createPayroll(platform::core::homeFolder(), payroll, status, eng);
     } catch (const std::exception &e) {
         StatusLabel->clear();
-        error(QString::fromLocal8Bit(e.what()) + QStringLiteral("\n\n")
-              + lang(QStringLiteral("The incomplete new company was removed."),
-                     QStringLiteral("Die onvoltooide nuwe stelsel is verwyder.")));
+        error(QString::fromLocal8Bit(e.what()) + QStringLiteral("\n\n") +
+              lang(QStringLiteral("The incomplete new company was removed."),
+                   QStringLiteral("Die onvoltooide nuwe stelsel is verwyder.")));
         return;
     }
     if (!created) {

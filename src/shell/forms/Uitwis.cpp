@@ -19,15 +19,15 @@
 
 using namespace platform::ui;
 
-TUitwisDlg::TUitwisDlg(QWidget *parent)
-    : QDialog(parent)
+TUitwisDlg::TUitwisDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("UitwisDlg"));
     setWindowTitle(QStringLiteral("Select the company to delete"));
     auto *layout = new QVBoxLayout(this);
 
     Label1 = new QLabel(
-        QStringLiteral("WARNING:  After the company is deleted, it can no longer be opened and all data will be lost"),
+        QStringLiteral(
+            "WARNING:  After the company is deleted, it can no longer be opened and all data will be lost"),
         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
@@ -124,12 +124,12 @@ void TUitwisDlg::DeleteBtnClick()
         return;
     // Nothing is erased unless everything can be, so a payroll is never left half deleted.
     if (const auto problem = shell::findUndeletableEntry(home, name)) {
-        const QString english = QStringLiteral("An error accurred while attempting to delete '") + problem->path
-                                + QStringLiteral("'");
+        const QString english = QStringLiteral("An error accurred while attempting to delete '") +
+                                problem->path + QStringLiteral("'");
         error(problem->inOpgSubFolder
                   ? english
-                  : lang(english, QStringLiteral("Daar was 'n fout met die uitwis van '") + problem->path
-                                      + QStringLiteral("'")));
+                  : lang(english, QStringLiteral("Daar was 'n fout met die uitwis van '") + problem->path +
+                                      QStringLiteral("'")));
         return;
     }
     shell::deletePayrollFolder(home, name);

@@ -45,8 +45,12 @@ void copyTemplateSet(const QString &homeFolder, const QString &target, const Cop
     auto copyOne = [&](const QString &source) {
         const QString fileName = QFileInfo(source).fileName();
         // The label names the bare file, as the copy into the new folder reads.
-        CopyFileBlocks([&](const QString &) { if (status) status(CopyingCaption(fileName, eng)); },
-                       source, joinPath(target, fileName), eng);
+        CopyFileBlocks(
+            [&](const QString &) {
+                if (status)
+                    status(CopyingCaption(fileName, eng));
+            },
+            source, joinPath(target, fileName), eng);
     };
     for (const QString &table : templateCopyOrder()) {
         const QString fileName = table + QStringLiteral(".DB");
@@ -72,7 +76,8 @@ void prepareUsersAndPeriods(const QString &folder, const NewPayroll &payroll)
         else
             users.edit();
         users.fieldByName(QStringLiteral("Wagwoord")).setAsString(QString());
-        users.fieldByName(PasswordHashField).setAsString(platform::secret::hashPassword(payroll.password, kLoginHashIterations));
+        users.fieldByName(PasswordHashField)
+            .setAsString(platform::secret::hashPassword(payroll.password, kLoginHashIterations));
         users.fieldByName(QStringLiteral("Gebruiker")).setAsString(payroll.userName);
         users.post();
         users.close();
@@ -141,9 +146,9 @@ std::optional<QString> undeletableInTree(const QString &folder)
 const QStringList &reservedFolderNames()
 {
     static const QStringList names{
-        QStringLiteral("OPG"),      QStringLiteral("DATAFILES"), QStringLiteral("DLL"),
-        QStringLiteral("COSTINGMODULE"), QStringLiteral("SENDMAIL"), QStringLiteral("WEKEKLOK"),
-        QStringLiteral("HELPFILES"), QStringLiteral("EXCELEXPORT"),
+        QStringLiteral("OPG"),           QStringLiteral("DATAFILES"),   QStringLiteral("DLL"),
+        QStringLiteral("COSTINGMODULE"), QStringLiteral("SENDMAIL"),    QStringLiteral("WEKEKLOK"),
+        QStringLiteral("HELPFILES"),     QStringLiteral("EXCELEXPORT"),
     };
     return names;
 }
@@ -224,8 +229,8 @@ std::optional<UndeletableEntry> findUndeletableEntry(const QString &homeFolder, 
                 return UndeletableEntry{*inner, false};
             continue;
         }
-        const bool opgSubFolder = opg && !entry.fileName().startsWith(QLatin1Char('.'))
-                                  && !entry.fileName().contains(QLatin1Char('.'));
+        const bool opgSubFolder = opg && !entry.fileName().startsWith(QLatin1Char('.')) &&
+                                  !entry.fileName().contains(QLatin1Char('.'));
         if (!opgSubFolder)
             return UndeletableEntry{path, false};
         if (!entry.isWritable())
