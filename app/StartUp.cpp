@@ -2,13 +2,13 @@
 
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verjaarsdag.h"
-#include "shell/forms/OpenBoxdir.h"
-
-#include "platform/ui/Seam.h"
 #include "returns/forms/ETI.h"
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
+#include "shell/forms/OpenBoxdir.h"
 #include "shell/forms/WageRun.h"
+
+#include "platform/ui/Seam.h"
 
 namespace {
 

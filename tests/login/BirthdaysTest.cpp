@@ -44,7 +44,8 @@ struct Tables
         for (int p : {3, 4}) {
             periodes.append();
             periodes.fieldByName(QStringLiteral("Periodenr")).setAsInteger(p);
-            periodes.fieldByName(QStringLiteral("Begindatum")).setAsDate(p == 4 ? begin : begin.addMonths(-1));
+            periodes.fieldByName(QStringLiteral("Begindatum"))
+                .setAsDate(p == 4 ? begin : begin.addMonths(-1));
             periodes.fieldByName(QStringLiteral("Einddatum")).setAsDate(p == 4 ? end : begin.addDays(-1));
             periodes.post();
         }
@@ -78,17 +79,21 @@ struct Tables
 TEST(Birthdays, MonthInOneYearListsActiveAndInactive)
 {
     Tables t(QDate(2023, 3, 1), QDate(2023, 3, 31),
-             {{7, "Mokoena T", QDate(1980, 3, 15), "Onaktief", 43.2}, {8, "Botha J", QDate(1980, 4, 1), "Aktief", 43},
+             {{7, "Mokoena T", QDate(1980, 3, 15), "Onaktief", 43.2},
+              {8, "Botha J", QDate(1980, 4, 1), "Aktief", 43},
               {9, "Dlamini S", QDate(2001, 3, 31), "Aktief", 21.9}});
-    EXPECT_EQ(t.lines(), (QStringList{"7  /  Mokoena T :Birthday on 2023/03/15. 43 years old - HAPPY BIRTHDAY",
-                                      "9  /  Dlamini S :Birthday on 2023/03/31. 21 years old - HAPPY BIRTHDAY"}));
+    EXPECT_EQ(t.lines(),
+              (QStringList{"7  /  Mokoena T :Birthday on 2023/03/15. 43 years old - HAPPY BIRTHDAY",
+                           "9  /  Dlamini S :Birthday on 2023/03/31. 21 years old - HAPPY BIRTHDAY"}));
 }
 
 TEST(Birthdays, PeriodAcrossNewYearTakesTheDateInEitherYearForActiveEmployees)
 {
     Tables t(QDate(2023, 12, 29), QDate(2024, 1, 4),
-             {{1, "Jan", QDate(1990, 1, 2), "Aktief", 33}, {2, "Des", QDate(1990, 12, 30), "Aktief", 33},
-              {3, "Weg", QDate(1990, 1, 3), "Onaktief", 33}, {4, "Later", QDate(1990, 1, 5), "Aktief", 33}});
+             {{1, "Jan", QDate(1990, 1, 2), "Aktief", 33},
+              {2, "Des", QDate(1990, 12, 30), "Aktief", 33},
+              {3, "Weg", QDate(1990, 1, 3), "Onaktief", 33},
+              {4, "Later", QDate(1990, 1, 5), "Aktief", 33}});
     EXPECT_EQ(t.lines(), (QStringList{"1  /  Jan :Birthday on 2024/01/02. 33 years old - HAPPY BIRTHDAY",
                                       "2  /  Des :Birthday on 2023/12/30. 33 years old - HAPPY BIRTHDAY"}));
 }
@@ -109,7 +114,8 @@ TEST(Birthdays, NoneInThePeriodOrNoEmployeesOrNoPeriodGivesNoBirthdays)
 TEST(Birthdays, LeapDayIsKeptOn28FebruaryInACommonYear)
 {
     Tables t(QDate(2023, 2, 27), QDate(2023, 2, 28), {{5, "Skrikkel", QDate(2000, 2, 29), "Aktief", 22}});
-    EXPECT_EQ(t.lines(), QStringList{"5  /  Skrikkel :Birthday on 2023/02/28. 22 years old - HAPPY BIRTHDAY"});
+    EXPECT_EQ(t.lines(),
+              QStringList{"5  /  Skrikkel :Birthday on 2023/02/28. 22 years old - HAPPY BIRTHDAY"});
 }
 
 TEST(Birthdays, WindowSavesItsListToVerjaarsdaeInThePayrollFolder)

@@ -15,7 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include "platform/ui/DataControls.h"
+#include "platform/ui/DbGrid.h"
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -70,12 +71,19 @@ protected:
     std::unique_ptr<TMainForm> main;
 };
 
-QStringList gridColumn(QTableWidget &grid, int column)
+QStringList gridColumn(DbGrid &grid, int column)
 {
+    QAbstractItemModel *model = grid.model();
     QStringList cells;
-    for (int r = 0; r < grid.rowCount(); ++r)
-        cells << (grid.item(r, column) ? grid.item(r, column)->text() : QString());
+    for (int r = 0; r < model->rowCount(); ++r)
+        cells << model->data(model->index(r, column), Qt::DisplayRole).toString();
     return cells;
+}
+
+void typeInto(DbGrid &grid, int row, int column, const QString &text)
+{
+    grid.setCurrentIndex(grid.model()->index(row, column));
+    grid.model()->setData(grid.model()->index(row, column), text, Qt::EditRole);
 }
 
 } // namespace
@@ -137,26 +145,36 @@ TEST_F(FormsTest, UsersDialogMasksPasswordsAndRefusesOneAlreadyInUse)
     ScriptedUi ui;
     TFormwagw form;
     EXPECT_EQ(gridColumn(*form.DBGrid1, 0), (QStringList{"Anna", "Piet", "Nuwe"}));
-    EXPECT_EQ(gridColumn(*form.DBGrid1, 1), (QStringList{"**********", "**********", ""}));
+    EXPECT_EQ(gridColumn(*form.DBGrid1, 1), (QStringList{"**********", "**********", "**********"}));
     for (const QString &cell : gridColumn(*form.DBGrid1, 1))
         EXPECT_FALSE(cell.contains(QStringLiteral("Oud")) || cell.contains(QStringLiteral("pbkdf2")));
 
     // Nuwe is given Anna's password: refused, nothing stored.
-    form.DBGrid1->item(2, 1)->setText(QStringLiteral("geheim"));
-    EXPECT_EQ(form.DBGrid1->item(2, 1)->text(), QStringLiteral("**********"));
+    typeInto(*form.DBGrid1, 2, 1, QStringLiteral("geheim"));
+    EXPECT_EQ(gridColumn(*form.DBGrid1, 1)[2], QStringLiteral("**********"));
     click(form, QStringLiteral("nbPost"));
-    EXPECT_EQ(ui.lines(), QStringList{
-                              "error: This password is already used by another user - choose another password"});
+    EXPECT_EQ(ui.lines(),
+              QStringList{"error: This password is already used by another user - choose another password"});
     click(form, QStringLiteral("nbCancel"));
     EXPECT_EQ(usersOf(h.payroll)[2].hash, QString());
 
     // A password of its own is stored protected.
-    form.DBGrid1->item(2, 1)->setText(QStringLiteral("eie1"));
+    typeInto(*form.DBGrid1, 2, 1, QStringLiteral("eie1"));
     click(form, QStringLiteral("nbPost"));
     const Row nuwe = usersOf(h.payroll)[2];
     EXPECT_EQ(nuwe.clear, QString());
     EXPECT_TRUE(platform::secret::checkPassword(QStringLiteral("eie1"), nuwe.hash));
     EXPECT_EQ(gridColumn(*form.DBGrid1, 1)[2], QStringLiteral("**********"));
+
+    // The look-up box lists the five levels and sets the current user's.
+    QComboBox &levels = *form.DBLookupComboBox1;
+    ASSERT_EQ(levels.count(), 5);
+    const int four = levels.findText(QStringLiteral("4"), Qt::MatchStartsWith);
+    ASSERT_GE(four, 0);
+    levels.setCurrentIndex(four);
+    emit levels.activated(four);
+    click(form, QStringLiteral("nbPost"));
+    EXPECT_EQ(usersOf(h.payroll)[2].level, 4);
 }
 
 TEST_F(FormsTest, LeavingUsersDialogWithoutALevel5UserCreatesGebruiker5ThenAsksLogIn)
@@ -172,8 +190,7 @@ TEST_F(FormsTest, LeavingUsersDialogWithoutALevel5UserCreatesGebruiker5ThenAsksL
         click(d, QStringLiteral("OKBtn"));
     });
     ui.onForm(QStringLiteral("TFormwagw"), [](QDialog &d) {
-        auto &form = static_cast<TFormwagw &>(d);
-        form.DBGrid1->setCurrentCell(0, 0);
+        Formdata->Tablewagwd.first();
         click(d, QStringLiteral("nbDelete"));
         click(d, QStringLiteral("BitBtn1"));
     });
@@ -254,7 +271,8 @@ TEST_F(FormsTest, OpeningAPayrollBacksUpLogsInAndLeavesOneCompanyRecord)
     EXPECT_EQ(firma.recordCount(), 1);
     firma.close();
     Formdata->CDS_StelselNaam.first();
-    EXPECT_EQ(Formdata->CDS_StelselNaam.fieldByName(QStringLiteral("StelselNaam")).asString(), QStringLiteral("Payroll"));
+    EXPECT_EQ(Formdata->CDS_StelselNaam.fieldByName(QStringLiteral("StelselNaam")).asString(),
+              QStringLiteral("Payroll"));
 }
 
 TEST_F(FormsTest, CancelledLogInAtOpeningClosesThePayrollAndKeepsTheDialogOpen)
@@ -336,7 +354,8 @@ TEST_F(FormsTest, CompanyWithoutANameIsAskedForOneAndDecliningClosesThePayroll)
         ui.cancelText();
         int birthdays = 0;
         open(ui, birthdays);
-        EXPECT_TRUE(ui.lines().contains(QStringLiteral("warning: Geen firma naam is gespesifiseer nie - stel reg")))
+        EXPECT_TRUE(
+            ui.lines().contains(QStringLiteral("warning: Geen firma naam is gespesifiseer nie - stel reg")))
             << ui.lines().join('|').toStdString();
         EXPECT_EQ(birthdays, 0);
         EXPECT_EQ(main->Stelsel(), QString()); // closed again by the caller

@@ -115,10 +115,13 @@ TEST(AutoBackup, ArchivesThePayrollBeingOpenedBelowTheRootWhateverTheIniNames)
     const shell::AutoBackupResult r = shell::runAutoBackup(h.home, program.path(), QStringLiteral("Payroll"));
     ASSERT_TRUE(r.written) << r.error.toStdString();
     EXPECT_EQ(QFileInfo(r.archivePath).absolutePath(), QFileInfo(program.path()).absoluteFilePath());
-    const QString prefix = QDir(QStringLiteral("/")).relativeFilePath(QFileInfo(h.payroll).absoluteFilePath());
+    const QString prefix =
+        QDir(QStringLiteral("/")).relativeFilePath(QFileInfo(h.payroll).absoluteFilePath());
     const QStringList names = entryNames(r.archivePath);
-    EXPECT_TRUE(names.contains(prefix + QStringLiteral("/FIRMA.db"), Qt::CaseInsensitive)) << names.join(' ').toStdString();
-    EXPECT_TRUE(std::all_of(names.begin(), names.end(), [&](const QString &n) { return n.startsWith(prefix + '/'); }));
+    EXPECT_TRUE(names.contains(prefix + QStringLiteral("/FIRMA.db"), Qt::CaseInsensitive))
+        << names.join(' ').toStdString();
+    EXPECT_TRUE(std::all_of(names.begin(), names.end(),
+                            [&](const QString &n) { return n.startsWith(prefix + '/'); }));
     EXPECT_EQ(platform::ini::IniFile(joinPath(h.home, QStringLiteral("Autobackup.ini")))
                   .readString(QStringLiteral("AUTOBACKUP"), QStringLiteral("STELSEL")),
               QStringLiteral("Payroll"));
@@ -169,10 +172,12 @@ TEST(Restore, ReplacesThePayrollFromItsBackupOnly)
     EXPECT_EQ(testsupport::readFile(joinPath(h.payroll, QStringLiteral("Notas.txt"))), QByteArray("voor"));
     EXPECT_EQ(testsupport::readFile(joinPath(h.payroll, QStringLiteral("Nuut.txt"))), QByteArray("bly"));
     // No staging folder is left behind.
-    EXPECT_EQ(QDir(h.home).entryList({QStringLiteral(".restore*")}, QDir::Dirs | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(h.home).entryList({QStringLiteral(".restore*")}, QDir::Dirs | QDir::Hidden),
+              QStringList());
 
     // The backup of another payroll holds nothing of this one and is refused.
-    EXPECT_THROW(shell::restorePayrollBackup(archive, h.home, QStringLiteral("Ander")), platform::core::IoError);
+    EXPECT_THROW(shell::restorePayrollBackup(archive, h.home, QStringLiteral("Ander")),
+                 platform::core::IoError);
     EXPECT_FALSE(QFileInfo::exists(joinPath(h.home, QStringLiteral("Ander"))));
 }
 
@@ -182,10 +187,11 @@ TEST(Restore, ArchiveWithEntriesClimbingOutIsRefusedWithNothingWritten)
     const QString home = joinPath(base.path(), QStringLiteral("a/b/home"));
     QDir().mkpath(joinPath(home, QStringLiteral("PAYROLL1")));
     const QString before = QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(',');
-    EXPECT_THROW(shell::restorePayrollBackup(testsupport::fixturePath(QStringLiteral("login/escape.zip")), home,
-                                             QStringLiteral("PAYROLL1")),
+    EXPECT_THROW(shell::restorePayrollBackup(testsupport::fixturePath(QStringLiteral("login/escape.zip")),
+                                             home, QStringLiteral("PAYROLL1")),
                  platform::core::IoError);
-    EXPECT_EQ(QDir(joinPath(home, QStringLiteral("PAYROLL1"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+    EXPECT_EQ(QDir(joinPath(home, QStringLiteral("PAYROLL1")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList());
     EXPECT_EQ(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(','), before);
     EXPECT_FALSE(QFileInfo::exists(joinPath(base.path(), QStringLiteral("a/evil.txt"))));
@@ -194,10 +200,14 @@ TEST(Restore, ArchiveWithEntriesClimbingOutIsRefusedWithNothingWritten)
 TEST(BackupList, ListsTheFilesNamedForThePayroll)
 {
     Home h;
-    for (const char *name : {"Payroll.ZIP", "Payroll.zip_old", "Payroll_1.ZIP", "Payroll_autobk_10.zip", "Ander.ZIP"})
+    for (const char *name :
+         {"Payroll.ZIP", "Payroll.zip_old", "Payroll_1.ZIP", "Payroll_autobk_10.zip", "Ander.ZIP"})
         testsupport::writeFile(joinPath(h.home, QString::fromLatin1(name)), "x");
     QStringList names;
     for (const shell::BackupFile &b : shell::listPayrollBackups(h.home, QStringLiteral("Payroll")))
         names << b.name;
     EXPECT_EQ(names, (QStringList{"Payroll.ZIP", "Payroll.zip_old"}));
+    EXPECT_THROW(
+        shell::listPayrollBackups(joinPath(h.home, QStringLiteral("weg")), QStringLiteral("Payroll")),
+        platform::core::IoError);
 }

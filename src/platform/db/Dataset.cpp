@@ -511,10 +511,8 @@ void Dataset::clearBuffer()
 
 void Dataset::markUnloaded()
 {
-    for (int i = 0; i < storedCount_; ++i) {
-        loaded_[size_t(i)] = 0;
-        modified_[size_t(i)] = 0;
-    }
+    std::fill_n(loaded_.begin(), storedCount_, uint8_t(0));
+    std::fill_n(modified_.begin(), storedCount_, uint8_t(0));
 }
 
 void Dataset::setBufferValue(int field, const QVariant &v)
@@ -574,8 +572,8 @@ void Dataset::first()
 {
     requireActive("first");
     checkBrowse();
+    doDrop(); // the buffer is replaced: the record left need not be read in full
     ensureRows();
-    doDrop();
     if (!fetchAt(0, 1)) {
         pos_ = -1;
         current_.reset();
@@ -593,8 +591,8 @@ void Dataset::last()
 {
     requireActive("last");
     checkBrowse();
+    doDrop(); // the buffer is replaced: the record left need not be read in full
     ensureRows();
-    doDrop();
     if (!fetchAt(int(rows_.size()) - 1, -1)) {
         pos_ = -1;
         current_.reset();
@@ -727,8 +725,8 @@ void Dataset::refresh()
     const std::optional<qint64> keep = current_;
     const int oldPos = pos_;
     rowsDirty_ = true;
-    ensureRows();
     doDrop();
+    ensureRows();
     bool found = false;
     if (keep && pos_ >= 0)
         found = fetchAt(pos_, 1);

@@ -127,7 +127,6 @@ void Table::doOpen()
 void Table::doClose()
 {
     finalizeFetch();
-    insertSql_.clear();
     if (store_) {
         store_->detach(this);
         store_.reset();
@@ -442,6 +441,10 @@ void Table::finalizeFetch()
     streamDb_ = nullptr;
     streaming_ = false;
     selectBinds_.reset();
+    if (insert_)
+        sqlite3_finalize(insert_);
+    insert_ = nullptr;
+    insertDb_ = nullptr;
 }
 
 void Table::endStream()
@@ -698,19 +701,24 @@ qint64 Table::doInsert()
             for (const IndexDef &ix : layout.indexes)
                 if (ix.unique)
                     checkNullKeys(ix.fields, std::nullopt, "unique index value");
-            if (insertGeneration_ != store_->routeGeneration() || insertSql_.isEmpty()) {
+            if (!insert_ || insertDb_ != store_->db()) {
+                if (insert_)
+                    sqlite3_finalize(insert_);
+                insert_ = nullptr;
                 QStringList cols, marks;
                 for (int f = 0; f < storedFieldCount(); ++f) {
                     cols << column(f);
                     marks << QStringLiteral("?");
                 }
-                insertSql_ = QStringLiteral("INSERT INTO %1(korvel_id, korvel_version%2%3) VALUES(?, 1%2%4)")
-                                 .arg(store_->records(), cols.isEmpty() ? QString() : QStringLiteral(", "),
-                                      cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-                insertGeneration_ = store_->routeGeneration();
+                insert_ = prepareOwn(
+                    QStringLiteral("INSERT INTO %1(korvel_id, korvel_version%2%3) VALUES(?, 1%2%4)")
+                        .arg(store_->records(), cols.isEmpty() ? QString() : QStringLiteral(", "),
+                             cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+                insertDb_ = store_->db();
             }
             const qint64 newId = store_->nextRecordId(ctx);
-            sqlite3_stmt *st = store_->prepare(insertSql_, ctx);
+            sqlite3_stmt *st = insert_;
+            sqlite3_reset(st);
             sqlite3_bind_int64(st, 1, newId);
             for (int f = 0; f < storedFieldCount(); ++f)
                 detail::bindValue(st, f + 2, fieldDef(f).type, bufferValue(f));

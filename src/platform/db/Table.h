@@ -91,8 +91,8 @@ private:
     bool streamBroken_ = false;
     sqlite3_stmt *fetch_ = nullptr;
     sqlite3 *fetchDb_ = nullptr;
-    QString insertSql_;
-    int insertGeneration_ = -1;
+    sqlite3_stmt *insert_ = nullptr;
+    sqlite3 *insertDb_ = nullptr;
 };
 
 } // namespace platform::db

@@ -326,8 +326,9 @@ void TOpenBoxdir::BitBtn2Click()
         progress->show();
         processPendingMessages();
         try {
+            // The payroll the list was shown for; its files are named after it.
             shell::restorePayrollBackup(joinPath(platform::core::programFolder(), file),
-                                        platform::core::homeFolder(), file.chopped(4));
+                                        platform::core::homeFolder(), stelsel_);
         } catch (const std::exception &e) {
             error(QString::fromUtf8(e.what()));
             progress.reset();

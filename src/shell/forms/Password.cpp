@@ -11,9 +11,27 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace {
+
+// Typed characters show as "#".
+class HashEchoStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '#';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
 
 TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
 {
@@ -36,6 +54,9 @@ TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
     Wagwoord->setObjectName(QStringLiteral("Wagwoord"));
     Wagwoord->setMaxLength(shell::kPasswordLength);
     Wagwoord->setEchoMode(QLineEdit::Password);
+    auto *echo = new HashEchoStyle;
+    echo->setParent(this); // freed after the field, which is created first
+    Wagwoord->setStyle(echo);
     Label1->setBuddy(Wagwoord);
     layout->addWidget(Wagwoord);
 

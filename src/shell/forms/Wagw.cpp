@@ -7,17 +7,18 @@
 #include "shell/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
 #include "platform/ui/Seam.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,59 +57,70 @@ public:
     }
 };
 
-platform::db::Table &users()
-{
-    return Formdata->Tablewagwd;
-}
-
-bool hasPassword(platform::db::Dataset &row)
-{
-    const platform::db::Field *hash = row.findField(shell::PasswordHashField);
-    return (hash && !hash->asString().isEmpty()) ||
-           !row.fieldByName(QStringLiteral("Wagwoord")).asString().isEmpty();
-}
-
 } // namespace
 
 TFormwagw::TFormwagw(QWidget *parent) : QDialog(parent)
 {
+    using namespace platform::ui;
     setObjectName(QStringLiteral("Formwagw"));
     setWindowTitle(QStringLiteral("User access levels"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setToolTip(QStringLiteral("Die hoogste toegangsvlak is 5 en die laagste is 1."));
-    auto *layout = new QVBoxLayout(this);
 
-    DBNavigator1 = new QWidget(this);
+    platform::db::Table &users = Formdata->Tablewagwd;
+    users.open();
+    Formdata->Tabletoegangd.open();
+    others_.setDatabaseName(users.databaseName());
+    others_.setTableName(users.tableName());
+    others_.open();
+    users.beforePost = [this](platform::db::Dataset &d) {
+        others_.refresh();
+        shell::protectPasswordOnSave(d, others_,
+                                     d.state() == platform::db::DatasetState::Insert ? 0 : d.recNo());
+    };
+
+    DataSourceWagwd = new DataSource(this);
+    DataSourceWagwd->setObjectName(QStringLiteral("DataSourceWagwd"));
+    DataSourceWagwd->setDataSet(&users);
+    DataSourceToegangd = new DataSource(this);
+    DataSourceToegangd->setObjectName(QStringLiteral("DataSourceToegangd"));
+    DataSourceToegangd->setDataSet(&Formdata->Tabletoegangd);
+
+    auto *layout = new QVBoxLayout(this);
+    DBNavigator1 = new DbNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    auto *nav = new QHBoxLayout(DBNavigator1);
-    nav->setContentsMargins(0, 0, 0, 0);
-    const QList<std::pair<QString, QString>> buttons = {{"First", "|<"},    {"Prior", "<"},  {"Next", ">"},
-                                                        {"Last", ">|"},     {"Insert", "+"}, {"Delete", "-"},
-                                                        {"Post", "\u2713"}, {"Cancel", "x"}};
-    for (const auto &[name, glyph] : buttons) {
-        auto *b = new QPushButton(glyph, DBNavigator1);
-        b->setObjectName(QStringLiteral("nb") + name);
-        b->setToolTip(name);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, name] { navigate(name); });
-        nav->addWidget(b);
-    }
+    DBNavigator1->setDataSource(DataSourceWagwd);
+    DBNavigator1->setVisibleButtons({NavButton::First, NavButton::Prior, NavButton::Next, NavButton::Last,
+                                     NavButton::Insert, NavButton::Delete, NavButton::Post,
+                                     NavButton::Cancel});
     layout->addWidget(DBNavigator1);
 
     Label1 = new QLabel(QStringLiteral("Zoom to access levels"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(Label1);
-    DBLookupComboBox1 = new QComboBox(this);
+    DBLookupComboBox1 = new DbLookupComboBox(this);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setMinimumWidth(300);
+    DBLookupComboBox1->setDataSource(DataSourceWagwd);
+    DBLookupComboBox1->setDataField(QStringLiteral("Toegang"));
+    DBLookupComboBox1->setListSource(DataSourceToegangd);
+    DBLookupComboBox1->setKeyField(QStringLiteral("Toegangsvlak"));
+    DBLookupComboBox1->setListFields({QStringLiteral("Toegangsvlak"), QStringLiteral("Beskrywing")});
     layout->addWidget(DBLookupComboBox1);
 
-    DBGrid1 = new QTableWidget(0, 3, this);
+    DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels(
-        {QStringLiteral("User"), QStringLiteral("Password"), QStringLiteral("Access")});
+    DBGrid1->setDataSource(DataSourceWagwd);
+    GridColumn password{QStringLiteral("Wagwoord"), QStringLiteral("Password")};
+    // Every row shows the same mask, so the grid tells nothing of a stored password.
+    password.display = [](const QVariant &) { return kMasked; };
+    password.write = [](platform::db::Field &field, const QString &typed) {
+        field.setAsString(typed.left(shell::kPasswordLength));
+    };
+    DBGrid1->setColumns({{QStringLiteral("Gebruiker"), QStringLiteral("User")},
+                         password,
+                         {QStringLiteral("Toegang"), QStringLiteral("Access")}});
     DBGrid1->setItemDelegateForColumn(1, new PasswordDelegate(DBGrid1));
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(DBGrid1);
 
     Memo1 = new QPlainTextEdit(kHelp, this);
@@ -130,181 +142,18 @@ TFormwagw::TFormwagw(QWidget *parent) : QDialog(parent)
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormwagw::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormwagw::BitBtn2Click);
-    connect(DBGrid1, &QTableWidget::cellChanged, this, &TFormwagw::cellEdited);
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (row != previous)
-            rowChosen(row);
-    });
-    connect(DBLookupComboBox1, &QComboBox::activated, this, &TFormwagw::lookupChosen);
-
-    users().open();
-    Formdata->Tabletoegangd.open();
-    others_.setDatabaseName(users().databaseName());
-    others_.setTableName(users().tableName());
-    others_.open();
-    users().beforePost = [this](platform::db::Dataset &d) {
-        others_.refresh();
-        shell::protectPasswordOnSave(d, others_,
-                                     d.state() == platform::db::DatasetState::Insert ? 0 : d.recNo());
-    };
-
-    for (Formdata->Tabletoegangd.first(); !Formdata->Tabletoegangd.eof(); Formdata->Tabletoegangd.next()) {
-        const int level = Formdata->Tabletoegangd.fieldByName(QStringLiteral("Toegangsvlak")).asInteger();
-        DBLookupComboBox1->addItem(
-            QString::number(level) + QStringLiteral("  ") +
-                Formdata->Tabletoegangd.fieldByName(QStringLiteral("Beskrywing")).asString(),
-            level);
-    }
-    DBLookupComboBox1->setCurrentIndex(-1);
-    refreshGrid();
 }
 
 TFormwagw::~TFormwagw()
 {
     if (!Formdata)
         return;
-    users().beforePost = nullptr;
-    if (users().isEditing())
-        users().cancel();
-    users().close();
+    platform::db::Table &users = Formdata->Tablewagwd;
+    users.beforePost = nullptr;
+    if (users.isEditing())
+        users.cancel();
+    users.close();
     Formdata->Tabletoegangd.close();
-}
-
-void TFormwagw::refreshGrid()
-{
-    platform::db::Table &t = users();
-    if (t.isEditing())
-        return;
-    syncing_ = true;
-    const int current = t.recNo();
-    DBGrid1->setRowCount(0);
-    for (t.first(); !t.eof(); t.next()) {
-        const int r = DBGrid1->rowCount();
-        DBGrid1->insertRow(r);
-        DBGrid1->setItem(r, 0, new QTableWidgetItem(t.fieldByName(QStringLiteral("Gebruiker")).asString()));
-        DBGrid1->setItem(r, 1, new QTableWidgetItem(hasPassword(t) ? kMasked : QString()));
-        DBGrid1->setItem(r, 2, new QTableWidgetItem(t.fieldByName(QStringLiteral("Toegang")).asString()));
-    }
-    if (current > 0) {
-        t.first();
-        t.moveBy(current - 1);
-        DBGrid1->setCurrentCell(t.recNo() - 1, 0);
-    }
-    syncing_ = false;
-}
-
-// The grid's row for the dataset's record: the record's position, or the row after the last
-// for a record being inserted.
-void TFormwagw::rowChosen(int row)
-{
-    if (syncing_ || row < 0)
-        return;
-    platform::db::Table &t = users();
-    if (t.state() == platform::db::DatasetState::Insert && row == DBGrid1->rowCount() - 1)
-        return;
-    if (t.isEditing() && !postPending())
-        return;
-    t.first();
-    t.moveBy(row);
-    refreshGrid();
-}
-
-void TFormwagw::cellEdited(int row, int column)
-{
-    if (syncing_)
-        return;
-    platform::db::Table &t = users();
-    const bool insertRow = t.state() == platform::db::DatasetState::Insert && row == DBGrid1->rowCount() - 1;
-    if (!insertRow) {
-        if (t.isEditing() && t.recNo() != row + 1 && !postPending())
-            return;
-        if (!t.isEditing()) {
-            t.first();
-            t.moveBy(row);
-            t.edit();
-        }
-    }
-    const QString text = DBGrid1->item(row, column)->text();
-    syncing_ = true;
-    switch (column) {
-    case 0:
-        t.fieldByName(QStringLiteral("Gebruiker")).setAsString(text);
-        break;
-    case 1:
-        t.fieldByName(QStringLiteral("Wagwoord")).setAsString(text.left(shell::kPasswordLength));
-        DBGrid1->item(row, 1)->setText(text.isEmpty() ? QString() : kMasked);
-        break;
-    default:
-        t.fieldByName(QStringLiteral("Toegang")).setAsString(text);
-        break;
-    }
-    syncing_ = false;
-}
-
-void TFormwagw::lookupChosen(int index)
-{
-    const int row = DBGrid1->currentRow();
-    if (index < 0 || row < 0)
-        return;
-    DBGrid1->item(row, 2)->setText(DBLookupComboBox1->itemData(index).toString());
-}
-
-bool TFormwagw::postPending()
-{
-    platform::db::Table &t = users();
-    if (!t.isEditing())
-        return true;
-    try {
-        t.post();
-    } catch (const shell::PasswordInUse &) {
-        platform::ui::error(
-            QStringLiteral("This password is already used by another user - choose another password"));
-        return false;
-    } catch (const platform::db::Abort &) {
-        return false;
-    } catch (const std::exception &e) {
-        platform::ui::error(QString::fromUtf8(e.what()));
-        return false;
-    }
-    refreshGrid();
-    return true;
-}
-
-void TFormwagw::navigate(const QString &button)
-{
-    platform::db::Table &t = users();
-    if (button == QLatin1String("Cancel")) {
-        if (t.isEditing())
-            t.cancel();
-        refreshGrid();
-        return;
-    }
-    if (!postPending())
-        return;
-    if (button == QLatin1String("First"))
-        t.first();
-    else if (button == QLatin1String("Prior"))
-        t.prior();
-    else if (button == QLatin1String("Next"))
-        t.next();
-    else if (button == QLatin1String("Last"))
-        t.last();
-    else if (button == QLatin1String("Insert")) {
-        t.append();
-        syncing_ = true;
-        const int r = DBGrid1->rowCount();
-        DBGrid1->insertRow(r);
-        for (int c = 0; c < 3; ++c)
-            DBGrid1->setItem(r, c, new QTableWidgetItem());
-        DBGrid1->setCurrentCell(r, 0);
-        syncing_ = false;
-        return;
-    } else if (button == QLatin1String("Delete")) {
-        if (t.isEmpty() || !platform::ui::askYesNo(QStringLiteral("Delete record?")))
-            return;
-        t.deleteRecord();
-    }
-    refreshGrid();
 }
 
 void TFormwagw::BitBtn2Click()
@@ -315,11 +164,12 @@ void TFormwagw::BitBtn2Click()
 
 void TFormwagw::BitBtn1Click()
 {
-    if (!postPending())
+    if (!DataSourceWagwd->post())
         return;
     const shell::LoginCheck check(platform::core::programFolder());
-    shell::ensureLevel5User(users(), check.defaultPassword());
-    refreshGrid();
+    if (!platform::ui::handleErrors(
+            [&] { shell::ensureLevel5User(Formdata->Tablewagwd, check.defaultPassword()); }))
+        return;
     {
         TPasswordDlg dlg(this);
         platform::ui::showModal(dlg);

@@ -45,7 +45,11 @@ QString technicianPasswordHash(const QString &programFolder)
     // Unset, or a clear value put there by hand: store it protected.
     const QString value = hash.isEmpty() ? kShippedTechnicianPassword : hash;
     hash = platform::secret::hashPassword(value, kLoginHashIterations);
-    settings.writeString(kSection, kTechnicianKey, hash);
+    try {
+        settings.writeString(kSection, kTechnicianKey, hash);
+    } catch (const std::exception &) {
+        // A read-only installation keeps the setting unwritten; the log-in works all the same.
+    }
     return hash;
 }
 

@@ -61,11 +61,15 @@ private:
     QString defaultPassword_;
 };
 
-// Thrown by protectPasswordOnSave when the password is another user's.
+// Thrown by protectPasswordOnSave when the password is another user's; what() is the message
+// the users dialog shows.
 class PasswordInUse : public std::runtime_error
 {
 public:
-    PasswordInUse() : std::runtime_error("password in use") {}
+    PasswordInUse()
+        : std::runtime_error("This password is already used by another user - choose another password")
+    {
+    }
 };
 
 // Before a user row is posted: a clear password in Wagwoord (typed, or left by an earlier

@@ -126,6 +126,9 @@ int normaliseFirma(const QString &payrollFolder)
 std::vector<BackupFile> listPayrollBackups(const QString &programFolder, const QString &payrollName)
 {
     std::vector<BackupFile> list;
+    const QFileInfo folder(programFolder);
+    if (!folder.isDir() || !folder.isReadable())
+        throw platform::core::IoError(QStringLiteral("The backup folder cannot be read"), programFolder);
     const QString prefix = payrollName + QStringLiteral(".z");
     const QFileInfoList entries = QDir(programFolder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo &info : entries) {

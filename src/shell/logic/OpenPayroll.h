@@ -62,6 +62,7 @@ struct BackupFile
 };
 
 // The files of the program folder whose names start with payrollName + ".z" (any case).
+// Throws platform::core::IoError when the folder cannot be read.
 std::vector<BackupFile> listPayrollBackups(const QString &programFolder, const QString &payrollName);
 
 // Replaces the files of homeFolder/payrollName with the entries of the archive that lie in that

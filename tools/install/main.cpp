@@ -1,0 +1,62 @@
+// korvel-install HOME [--program-folder DIR]
+//
+// Makes the template table set, the home folder's own tables and the data-version marker
+// masters in HOME, and the program folder's own tables in the program folder (the folder of
+// this program when it is writable, otherwise HOME). Tables already present are left alone.
+
+#include "EngineTableStore.h"
+
+#include "platform/core/Paths.h"
+#include "platform/secret/PasswordHash.h"
+#include "shell/logic/Installation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    QStringList args = QCoreApplication::arguments().mid(1);
+
+    QString programFolder;
+    const qsizetype option = args.indexOf(QStringLiteral("--program-folder"));
+    if (option >= 0) {
+        if (option + 1 >= args.size()) {
+            err << "korvel-install: --program-folder needs a folder\n";
+            return 2;
+        }
+        programFolder = QDir(args.at(option + 1)).absolutePath();
+        args.remove(option, 2);
+    }
+    if (args.size() != 1) {
+        err << "usage: korvel-install HOME [--program-folder DIR]\n";
+        return 2;
+    }
+
+    shell::InstallationOptions options;
+    options.homeFolder = platform::core::withoutTrailingSeparator(QDir(args.first()).absolutePath());
+    platform::core::setHomeFolder(options.homeFolder);
+    options.programFolder = programFolder.isEmpty()
+                                ? platform::core::programFolderFor(QCoreApplication::applicationDirPath())
+                                : programFolder;
+    try {
+        EngineTableStore store;
+        if (!store.tableExists(options.homeFolder, QStringLiteral("WAGWOORD.DB"))) {
+            options.defaultPasswordHash =
+                platform::secret::hashPassword(shell::defaultInitialPassword(options.programFolder));
+        }
+        const shell::InstallationResult result = shell::installTableSet(store, options);
+        if (!result.created.isEmpty()) {
+            QTextStream(stdout) << "korvel-install: made " << result.created.size() << " tables and files in "
+                                << QDir::toNativeSeparators(options.homeFolder) << "\n";
+        }
+    } catch (const std::exception &e) {
+        err << "korvel-install: " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+    return 0;
+}
