@@ -332,6 +332,8 @@ void TMainForm::connectCommands()
 
     connect(BitBtn3, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn3Click); });
     connect(BitBtn7, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn7Click); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn2Click); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn4Click); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn5Click); });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn9Click); });
 }

@@ -85,6 +85,8 @@ public:
     // The start screen's commands.
     void BitBtn3Click();
     void BitBtn7Click();
+    void BitBtn2Click(); // create a payroll
+    void BitBtn4Click(); // delete a payroll
     void BitBtn5Click();
     void BitBtn9Click();
     void Label11Click();

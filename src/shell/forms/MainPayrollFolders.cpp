@@ -1,0 +1,20 @@
+#include "shell/forms/Main.h"
+#include "shell/forms/Skep.h"
+#include "shell/forms/Uitwis.h"
+
+#include "platform/ui/Seam.h"
+
+#include <memory>
+
+void TMainForm::BitBtn2Click()
+{
+    auto dialog = std::make_unique<TSkepDlg>(this);
+    dialog->ClosePayroll = [this] { ClosePayroll1Click(); };
+    platform::ui::showModal(*dialog);
+}
+
+void TMainForm::BitBtn4Click()
+{
+    ClosePayroll1Click();
+    platform::ui::runModal<TUitwisDlg>(this);
+}
