@@ -39,4 +39,12 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S "$root" -B "$build" -DKORVEL_WERROR="$werror" >/dev/null
 fi
+# Ninja's moc step watches only the files it scanned last time: when headers were added or
+# removed (a merge, a new form), make every moc step run again.
+headers="$(cd "$root" && find app src tests tools plugins bench -name '*.h' 2>/dev/null | sort | sha1sum)"
+if [ "$(cat "$build/.korvel-headers" 2>/dev/null)" != "$headers" ]; then
+  find "$build" -path '*_autogen/timestamp' -delete
+  printf '%s\n' "$headers" > "$build/.korvel-headers"
+fi
+
 cmake --build "$build" --parallel "${KORVEL_JOBS:-$(nproc)}"

@@ -1,4 +1,4 @@
-#include "FixturePayroll.h"
+#include "support/PayrollFixture.h"
 
 #include "platform/db/TableFiles.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FixturePayroll.h"
+#include "support/PayrollFixture.h"
 
 #include "shell/logic/Login.h"
 #include "shell/logic/TableSet.h"

@@ -1,61 +1,18 @@
 #include "TemplateHome.h"
 
+#include "support/PayrollFixture.h"
 #include "support/TestSupport.h"
-
-#include "shell/logic/Installation.h"
-#include "shell/logic/TableSet.h"
-
-#include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-class EngineStore : public shell::TableStore
-{
-public:
-    bool tableExists(const QString &folder, const QString &fileName) override
-    {
-        return platform::db::TableFiles::exists(folder, fileName);
-    }
-    void createTable(const QString &folder, const platform::db::TableLayout &layout,
-                     const QList<shell::TableRow> &rows) override
-    {
-        platform::db::TableFiles::create(folder, layout);
-        if (rows.isEmpty())
-            return;
-        platform::db::Table t(folder, layout.fileName);
-        t.open();
-        for (const shell::TableRow &row : rows) {
-            t.append();
-            for (const auto &[field, value] : row)
-                t.fieldByName(field).setValue(value);
-            t.post();
-        }
-    }
-};
-
-QString installedOnce()
-{
-    static QTemporaryDir home;
-    static bool made = false;
-    if (!made) {
-        EngineStore store;
-        shell::installTableSet(store, {home.path(), home.path(), {}});
-        made = true;
-    }
-    return home.path();
-}
-
-} // namespace
+#include <stdexcept>
 
 namespace fixture {
 
 TemplateHome::TemplateHome()
 {
-    const QDir source(installedOnce());
+    const QDir source(fixture::templateHome());
     for (const QString &name : source.entryList(QDir::Files))
         if (!QFile::copy(source.filePath(name), dir.filePath(name)))
             throw std::runtime_error("cannot copy the template set");
@@ -64,7 +21,11 @@ TemplateHome::TemplateHome()
 
 QStringList TemplateHome::entries() const
 {
-    QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    // The table engine keeps a lock file beside each table it has opened; it is no entry of ours.
+    QStringList names;
+    for (const QString &name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!name.endsWith(QStringLiteral("-lock")))
+            names << name;
     names.sort();
     return names;
 }

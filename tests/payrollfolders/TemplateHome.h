@@ -13,7 +13,7 @@ public:
     TemplateHome();
     QString path() const { return dir.path(); }
     QString filePath(const QString &name) const { return dir.filePath(name); }
-    // Names of the home folder's entries, hidden ones included.
+    // Names of the home folder's entries, hidden ones included, without the table engine's lock files.
     QStringList entries() const;
 
 private:

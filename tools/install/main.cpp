@@ -4,7 +4,7 @@
 // masters in HOME, and the program folder's own tables in the program folder (the folder of
 // this program when it is writable, otherwise HOME). Tables already present are left alone.
 
-#include "EngineTableStore.h"
+#include "shell/logic/EngineTableStore.h"
 
 #include "platform/core/Paths.h"
 #include "platform/secret/PasswordHash.h"
@@ -44,7 +44,7 @@ int main(int argc, char **argv)
                                 ? platform::core::programFolderFor(QCoreApplication::applicationDirPath())
                                 : programFolder;
     try {
-        EngineTableStore store;
+        shell::EngineTableStore store;
         if (!store.tableExists(options.homeFolder, QStringLiteral("WAGWOORD.DB"))) {
             options.defaultPasswordHash =
                 platform::secret::hashPassword(shell::defaultInitialPassword(options.programFolder));

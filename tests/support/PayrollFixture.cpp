@@ -1,5 +1,6 @@
-#include "FixturePayroll.h"
+#include "support/PayrollFixture.h"
 
+#include "shell/logic/EngineTableStore.h"
 #include "shell/logic/Installation.h"
 #include "shell/logic/TableSet.h"
 
@@ -8,35 +9,6 @@
 
 #include <QDir>
 
-namespace {
-
-// The installation step's table store over the table engine.
-class EngineStore : public shell::TableStore
-{
-public:
-    bool tableExists(const QString &folder, const QString &fileName) override
-    {
-        return platform::db::TableFiles::exists(folder, fileName);
-    }
-    void createTable(const QString &folder, const platform::db::TableLayout &layout,
-                     const QList<shell::TableRow> &rows) override
-    {
-        QDir().mkpath(folder);
-        platform::db::TableFiles::create(folder, layout);
-        if (rows.isEmpty())
-            return;
-        platform::db::Table t(folder, layout.fileName);
-        t.open();
-        for (const shell::TableRow &row : rows) {
-            t.append();
-            for (const auto &[field, value] : row)
-                t.fieldByName(field).setValue(value);
-            t.post();
-        }
-    }
-};
-
-} // namespace
 
 namespace fixture {
 
@@ -45,7 +17,7 @@ QString templateHome()
     static QTemporaryDir home;
     static bool made = false;
     if (!made) {
-        EngineStore store;
+        shell::EngineTableStore store;
         shell::installTableSet(store, {home.path(), home.path(), {}});
         made = true;
     }

@@ -1,4 +1,4 @@
-#include "EngineTableStore.h"
+#include "shell/logic/EngineTableStore.h"
 
 #include "platform/core/IoError.h"
 #include "platform/db/Table.h"
@@ -8,13 +8,15 @@
 
 namespace db = platform::db;
 
+namespace shell {
+
 bool EngineTableStore::tableExists(const QString &folder, const QString &fileName)
 {
     return db::TableFiles::exists(folder, fileName);
 }
 
 void EngineTableStore::createTable(const QString &folder, const db::TableLayout &layout,
-                                   const QList<shell::TableRow> &rows)
+                                   const QList<TableRow> &rows)
 {
     const QString staging = QDir(folder).filePath(QStringLiteral(".korvel-install"));
     if (!QDir().mkpath(staging))
@@ -23,7 +25,7 @@ void EngineTableStore::createTable(const QString &folder, const db::TableLayout 
     {
         db::Table table(staging, layout.fileName);
         table.open();
-        for (const shell::TableRow &row : rows) {
+        for (const TableRow &row : rows) {
             table.append();
             for (const auto &[name, value] : row)
                 table.fieldByName(name).setValue(value);
@@ -34,3 +36,5 @@ void EngineTableStore::createTable(const QString &folder, const db::TableLayout 
     db::TableFiles::move(staging, layout.fileName, folder);
     QDir().rmdir(staging); // only when empty
 }
+
+} // namespace shell
