@@ -8,6 +8,9 @@
 #include "shell/forms/UpgradeStatus.h"
 #include "shell/forms/OpenBoxdir.h"
 #include "shell/forms/WageRun.h"
+#include "shell/logic/Unitdata.h"
+
+#include "platform/core/Paths.h"
 
 #include "platform/ui/Seam.h"
 
@@ -25,7 +28,8 @@ void CreateLongLivedWindows(TLaai &splash)
 {
     MainForm = new TMainForm;
     TOpenBoxdir::showBirthdays = [](QWidget *parent) { platform::ui::runModal<TFormVerjaarsdag>(parent); };
-    // The data module Formdata is created here.
+    Formdata = new TFormdata;
+    Formdata->FormCreate(platform::core::homeFolder());
     splash.StepSplashProgress();
     FormUpgradeStatus = new TFormUpgradeStatus;
     keepOutOfQuitting(FormUpgradeStatus);
@@ -51,4 +55,6 @@ void FreeLongLivedWindows()
     FormUpgradeStatus = nullptr;
     delete MainForm;
     MainForm = nullptr;
+    delete Formdata;
+    Formdata = nullptr;
 }

@@ -14,6 +14,7 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/UpgradeStatus.h"
 #include "shell/forms/WageRun.h"
+#include "shell/logic/Unitdata.h"
 #include "support/TestSupport.h"
 
 TEST(Splash, ShowsLoadingTextsByLanguageSwitch)
@@ -52,6 +53,9 @@ TEST(StartUp, CreatesTheLongLivedWindowsHiddenAndEndsTheGaugeAtSixty)
 
     CreateLongLivedWindows(splash);
     ASSERT_NE(MainForm, nullptr);
+    ASSERT_NE(Formdata, nullptr);
+    for (platform::db::Dataset *dataset : Formdata->datasets())
+        EXPECT_FALSE(dataset->active()) << dataset->objectName().toStdString();
     ASSERT_NE(FormUpgradeStatus, nullptr);
     ASSERT_NE(FormETI, nullptr);
     ASSERT_NE(FormWageRun, nullptr);
@@ -81,6 +85,7 @@ TEST(StartUp, CreatesTheLongLivedWindowsHiddenAndEndsTheGaugeAtSixty)
 
     FreeLongLivedWindows();
     EXPECT_EQ(MainForm, nullptr);
+    EXPECT_EQ(Formdata, nullptr);
     EXPECT_EQ(FormUpgradeStatus, nullptr);
     EXPECT_EQ(FormETI, nullptr);
     EXPECT_EQ(FormWageRun, nullptr);

@@ -1,5 +1,7 @@
 #include "shell/forms/Main.h"
 
+#include "shell/logic/ShellState.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFont>
@@ -357,12 +359,15 @@ void TMainForm::FormCreate(const QStringList &commandLine)
 {
     LabourCosting = false;
     GeenFirma = false;
-    // The database session's network control directory (BDESession.txt) and the pay-sheet flag
-    // belong to the data module, which our table engine runs without a shared control file.
+    // The network control directory of BDESession.txt is the data module's to read; our table
+    // engine needs no shared control file.
+    shell::PaySheetOpen = false;
     setScreenSize(PayrollHeight);
     SetStelsel(QString());
     SetGebruiker(QString());
+    shell::FormIndiens = nullptr;
     Eng = shell::englishRequested(commandLine);
+    shell::Eng = Eng;
     platform::ui::setEnglish(Eng);
 }
 

@@ -91,8 +91,11 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::FormClose()
 {
-    // The data module's users and access-level tables and its payroll-name dataset are closed
-    // here once the data module exists.
+    if (!Formdata)
+        return;
+    Formdata->Tablewagwd.close();
+    Formdata->Tabletoegangd.close();
+    Formdata->CDS_StelselNaam.close();
 }
 
 void TMainForm::ClosePayroll1Click()
