@@ -31,14 +31,16 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-werror=OFF
-if [ "${CI:-}" = "true" ]; then werror=ON; fi
+# CI builds with warnings as errors; elsewhere the build folder keeps what it was configured with.
+werror=()
+if [ "${CI:-}" = "true" ]; then werror=(-DKORVEL_WERROR=ON); fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEL_WERROR="$werror"
-else
-  cmake -S "$root" -B "$build" -DKORVEL_WERROR="$werror" >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}"
+elif ((${#werror[@]})); then
+  cmake -S "$root" -B "$build" "${werror[@]}" >/dev/null
 fi
+
 # Ninja's moc step watches only the files it scanned last time: when headers were added or
 # removed (a merge, a new form), make every moc step run again.
 headers="$(cd "$root" && find app src tests tools plugins bench -name '*.h' 2>/dev/null | sort | sha1sum)"
