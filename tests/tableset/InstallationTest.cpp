@@ -1,4 +1,5 @@
 #include "shell/logic/Installation.h"
+#include "shell/logic/InstallationSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(Installation, DefaultInitialPasswordIsASettingOfTheProgramFolder)
 {
     QTemporaryDir temp;
     EXPECT_EQ(shell::defaultInitialPassword(temp.path()), QStringLiteral("Kyv"));
-    QFile ini(platform::core::joinPath(temp.path(), QStringLiteral("Korvel.ini")));
+    QFile ini(platform::core::joinPath(temp.path(), shell::InstallationSettingsFile));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Wagwoord]\r\nAanvangswagwoord=Begin1\r\n");
     ini.close();

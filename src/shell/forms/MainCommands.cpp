@@ -1,6 +1,7 @@
 // The main window's commands, its first showing and its closing.
 
 #include "shell/forms/Main.h"
+#include "shell/logic/InstallationSettings.h"
 #include "shell/forms/StartUpScreen.h"
 #include "shell/logic/Unitdata.h"
 
@@ -139,7 +140,7 @@ void TMainForm::showCommandError(const std::exception &error)
 shell::MainWindowSettings TMainForm::links() const
 {
     return shell::readMainWindowSettings(
-        platform::core::joinPath(platform::core::programFolder(), shell::MainWindowSettingsFile));
+        platform::core::joinPath(platform::core::programFolder(), shell::InstallationSettingsFile));
 }
 
 // Starting or opening the outside links reports nothing when it fails.

@@ -1,4 +1,5 @@
 #include "shell/logic/Installation.h"
+#include "shell/logic/InstallationSettings.h"
 
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
@@ -96,7 +97,7 @@ InstallationResult installTableSet(TableStore &store, const InstallationOptions 
 
 QString defaultInitialPassword(const QString &programFolder)
 {
-    const platform::ini::IniFile settings(joinPath(programFolder, QStringLiteral("Korvel.ini")));
+    const platform::ini::IniFile settings(joinPath(programFolder, InstallationSettingsFile));
     return settings.readString(QStringLiteral("WAGWOORD"), QStringLiteral("AANVANGSWAGWOORD"),
                                QStringLiteral("Kyv"));
 }

@@ -47,7 +47,7 @@ QStringList installationFolders(const TableSpec &spec, const QString &homeFolder
                                 const QString &programFolder);
 
 // The initial password given to the default user, an installation setting: key
-// AANVANGSWAGWOORD of section WAGWOORD in "Korvel.ini" of the program folder, "Kyv" when unset.
+// AANVANGSWAGWOORD of section WAGWOORD in "KorvelLone.ini" of the program folder, "Kyv" when unset.
 QString defaultInitialPassword(const QString &programFolder);
 
 } // namespace shell

@@ -1,4 +1,5 @@
 #include "shell/logic/Login.h"
+#include "shell/logic/InstallationSettings.h"
 
 #include "shell/logic/Installation.h"
 #include "shell/logic/TableSet.h"
@@ -38,7 +39,7 @@ bool rowHasPassword(platform::db::Dataset &row, const QString &typed)
 
 QString technicianPasswordHash(const QString &programFolder)
 {
-    platform::ini::IniFile settings(platform::core::joinPath(programFolder, QStringLiteral("Korvel.ini")));
+    platform::ini::IniFile settings(platform::core::joinPath(programFolder, InstallationSettingsFile));
     QString hash = settings.readString(kSection, kTechnicianKey);
     if (platform::secret::isPasswordHash(hash))
         return hash;

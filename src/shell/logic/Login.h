@@ -38,7 +38,7 @@ struct LoggedInUser
 bool rowHasPassword(platform::db::Dataset &row, const QString &typed);
 
 // The protected form of the technician password: key TEGNIKUSWAGWOORD of section WAGWOORD in
-// "Korvel.ini" of the program folder; when unset, the shipped value is written there as a hash.
+// "KorvelLone.ini" of the program folder; when unset, the shipped value is written there as a hash.
 QString technicianPasswordHash(const QString &programFolder);
 
 class LoginCheck

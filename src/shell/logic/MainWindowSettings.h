@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "shell/logic/InstallationSettings.h"
+
 namespace shell {
 
 // The installation's settings for the main window's outside links, from the section
@@ -14,8 +16,6 @@ struct MainWindowSettings
     QString backupHelp;   // BackupHelp: the backup help document; a relative name is in the home folder
     QString tableUtility; // TableUtility: absolute path of the table utility ("&Rebuild corrupt data")
 };
-
-inline const QString MainWindowSettingsFile = QStringLiteral("KorvelLone.ini");
 
 // Reads the settings from `iniPath`; a missing file or key gives the defaults: no pages, no
 // table utility and the help document "BackupRestoreProcedure.pdf".
