@@ -49,26 +49,26 @@ protected:
 
 TEST_F(InstallTool, StoresEveryLayoutAsTheCatalogueGivesIt)
 {
-    for (const shell::TableSpec &spec : shell::tableSet()) {
-        for (const QString &folder : shell::installationFolders(spec, home, program)) {
-            ASSERT_TRUE(db::TableFiles::exists(folder, spec.layout.fileName))
-                << spec.layout.fileName.toStdString();
-            const db::TableLayout stored = db::TableFiles::readLayout(folder, spec.layout.fileName);
-            ASSERT_EQ(stored.fields.size(), spec.layout.fields.size()) << spec.layout.fileName.toStdString();
+    for (const shell::TableSpec &tableSpec : shell::tableSet()) {
+        for (const QString &folder : shell::installationFolders(tableSpec, home, program)) {
+            ASSERT_TRUE(db::TableFiles::exists(folder, tableSpec.layout.fileName))
+                << tableSpec.layout.fileName.toStdString();
+            const db::TableLayout stored = db::TableFiles::readLayout(folder, tableSpec.layout.fileName);
+            ASSERT_EQ(stored.fields.size(), tableSpec.layout.fields.size()) << tableSpec.layout.fileName.toStdString();
             for (int i = 0; i < stored.fields.size(); ++i) {
-                EXPECT_EQ(stored.fields[i].name, spec.layout.fields[i].name);
-                EXPECT_EQ(db::typeLetters(stored.fields[i]), db::typeLetters(spec.layout.fields[i]))
-                    << spec.layout.fileName.toStdString() << "." << stored.fields[i].name.toStdString();
+                EXPECT_EQ(stored.fields[i].name, tableSpec.layout.fields[i].name);
+                EXPECT_EQ(db::typeLetters(stored.fields[i]), db::typeLetters(tableSpec.layout.fields[i]))
+                    << tableSpec.layout.fileName.toStdString() << "." << stored.fields[i].name.toStdString();
             }
-            db::Table table(folder, spec.layout.fileName);
+            db::Table table(folder, tableSpec.layout.fileName);
             table.open();
             EXPECT_EQ(table.recordCount(),
-                      shell::initialRows(spec.layout.fileName).size() +
-                          (spec.layout.fileName == QStringLiteral("WAGWOORD.DB") ? 1 : 0))
-                << spec.layout.fileName.toStdString();
-            for (const auto &index : spec.layout.indexes)
+                      shell::initialRows(tableSpec.layout.fileName).size() +
+                          (tableSpec.layout.fileName == QStringLiteral("WAGWOORD.DB") ? 1 : 0))
+                << tableSpec.layout.fileName.toStdString();
+            for (const auto &index : tableSpec.layout.indexes)
                 EXPECT_TRUE(table.indexNames().contains(index.name, Qt::CaseInsensitive))
-                    << spec.layout.fileName.toStdString() << " " << index.name.toStdString();
+                    << tableSpec.layout.fileName.toStdString() << " " << index.name.toStdString();
         }
     }
     EXPECT_FALSE(db::TableFiles::exists(home, QStringLiteral("Register2.db")));

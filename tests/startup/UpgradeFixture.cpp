@@ -19,10 +19,10 @@ namespace db = platform::db;
 
 db::TableLayout layoutOf(const QString &table, int dropLast, const QList<std::pair<QString, int>> &narrower)
 {
-    const shell::TableSpec *spec = shell::findTable(table);
-    if (!spec)
+    const shell::TableSpec *tableSpec = shell::findTable(table);
+    if (!tableSpec)
         throw std::runtime_error("no such table in the set: " + table.toStdString());
-    db::TableLayout layout = spec->layout;
+    db::TableLayout layout = tableSpec->layout;
     layout.fields = layout.fields.mid(0, layout.fields.size() - dropLast);
     const auto kept = [&](const QStringList &fields) {
         for (const QString &f : fields)

@@ -46,15 +46,15 @@ bool fits(const platform::db::FieldDef &field, const QVariant &v)
 TEST(InitialRows, EveryValueNamesAFieldOfItsTableAndFitsItsType)
 {
     int tablesWithRows = 0;
-    for (const shell::TableSpec &spec : shell::tableSet()) {
-        const QList<TableRow> rows = initialRows(spec.layout.fileName);
+    for (const shell::TableSpec &tableSpec : shell::tableSet()) {
+        const QList<TableRow> rows = initialRows(tableSpec.layout.fileName);
         tablesWithRows += !rows.isEmpty();
         for (const TableRow &row : rows) {
             for (const auto &[name, v] : row) {
-                const int i = spec.layout.fieldIndex(name);
-                ASSERT_GE(i, 0) << spec.layout.fileName.toStdString() << "." << name.toStdString();
-                EXPECT_TRUE(fits(spec.layout.fields.at(i), v))
-                    << spec.layout.fileName.toStdString() << "." << name.toStdString() << " = "
+                const int i = tableSpec.layout.fieldIndex(name);
+                ASSERT_GE(i, 0) << tableSpec.layout.fileName.toStdString() << "." << name.toStdString();
+                EXPECT_TRUE(fits(tableSpec.layout.fields.at(i), v))
+                    << tableSpec.layout.fileName.toStdString() << "." << name.toStdString() << " = "
                     << v.toString().toStdString();
             }
         }

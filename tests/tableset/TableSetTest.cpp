@@ -28,10 +28,10 @@ QStringList fieldNames(const TableLayout &layout)
 
 const TableLayout &layoutOf(const char *name)
 {
-    const TableSpec *spec = findTable(QString::fromUtf8(name));
-    if (!spec)
+    const TableSpec *tableSpec = findTable(QString::fromUtf8(name));
+    if (!tableSpec)
         throw std::runtime_error(std::string("no table ") + name);
-    return spec->layout;
+    return tableSpec->layout;
 }
 
 } // namespace
@@ -44,19 +44,19 @@ TEST(TableSet, EveryEntryReadsWithoutError)
 TEST(TableSet, TableNamesAreUniqueWithoutRegardToCase)
 {
     QSet<QString> seen;
-    for (const TableSpec &spec : tableSet()) {
-        EXPECT_FALSE(seen.contains(base(spec.layout.fileName))) << spec.layout.fileName.toStdString();
-        seen.insert(base(spec.layout.fileName));
+    for (const TableSpec &tableSpec : tableSet()) {
+        EXPECT_FALSE(seen.contains(base(tableSpec.layout.fileName))) << tableSpec.layout.fileName.toStdString();
+        seen.insert(base(tableSpec.layout.fileName));
     }
 }
 
 TEST(TableSet, FieldNamesAreUniqueInEveryTable)
 {
-    for (const TableSpec &spec : tableSet()) {
+    for (const TableSpec &tableSpec : tableSet()) {
         QSet<QString> seen;
-        for (const auto &f : spec.layout.fields) {
+        for (const auto &f : tableSpec.layout.fields) {
             EXPECT_FALSE(seen.contains(f.name.toLower()))
-                << spec.layout.fileName.toStdString() << ": " << f.name.toStdString();
+                << tableSpec.layout.fileName.toStdString() << ": " << f.name.toStdString();
             seen.insert(f.name.toLower());
         }
     }
@@ -64,8 +64,8 @@ TEST(TableSet, FieldNamesAreUniqueInEveryTable)
 
 TEST(TableSet, EveryKeyAndIndexFieldExistsInItsLayout)
 {
-    for (const TableSpec &spec : tableSet()) {
-        const TableLayout &l = spec.layout;
+    for (const TableSpec &tableSpec : tableSet()) {
+        const TableLayout &l = tableSpec.layout;
         for (const QString &k : l.primaryKey)
             EXPECT_GE(l.fieldIndex(k), 0) << l.fileName.toStdString() << " key " << k.toStdString();
         QSet<QString> indexNames;
@@ -91,16 +91,16 @@ TEST(TableSet, TemplateSetHoldsExactlyTheEightyTablesANewPayrollCopies)
     EXPECT_EQ(order.size(), 80);
     QSet<QString> inOrder;
     for (const QString &name : order) {
-        const TableSpec *spec = findTable(name);
-        ASSERT_NE(spec, nullptr) << name.toStdString();
-        EXPECT_EQ(spec->origin, TableOrigin::Template) << name.toStdString();
-        EXPECT_EQ(spec->folder, shell::TableFolder::Payroll) << name.toStdString();
-        inOrder.insert(base(spec->layout.fileName));
+        const TableSpec *tableSpec = findTable(name);
+        ASSERT_NE(tableSpec, nullptr) << name.toStdString();
+        EXPECT_EQ(tableSpec->origin, TableOrigin::Template) << name.toStdString();
+        EXPECT_EQ(tableSpec->folder, shell::TableFolder::Payroll) << name.toStdString();
+        inOrder.insert(base(tableSpec->layout.fileName));
     }
     EXPECT_EQ(inOrder.size(), 80);
-    for (const TableSpec &spec : tableSet()) {
-        if (spec.origin == TableOrigin::Template) {
-            EXPECT_TRUE(inOrder.contains(base(spec.layout.fileName))) << spec.layout.fileName.toStdString();
+    for (const TableSpec &tableSpec : tableSet()) {
+        if (tableSpec.origin == TableOrigin::Template) {
+            EXPECT_TRUE(inOrder.contains(base(tableSpec.layout.fileName))) << tableSpec.layout.fileName.toStdString();
         }
     }
     // A payroll is recognised by these two.

@@ -24,10 +24,10 @@ bool sameFolder(const QString &a, const QString &b)
     return QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath());
 }
 
-QList<TableRow> rowsFor(const TableSpec &spec, const InstallationOptions &options)
+QList<TableRow> rowsFor(const TableSpec &tableSpec, const InstallationOptions &options)
 {
-    QList<TableRow> rows = initialRows(spec.layout.fileName);
-    if (spec.layout.fileName.compare(QStringLiteral("WAGWOORD.DB"), Qt::CaseInsensitive) == 0) {
+    QList<TableRow> rows = initialRows(tableSpec.layout.fileName);
+    if (tableSpec.layout.fileName.compare(QStringLiteral("WAGWOORD.DB"), Qt::CaseInsensitive) == 0) {
         TableRow user{{QStringLiteral("Gebruiker"), DefaultUserName},
                       {QStringLiteral("Toegang"), DefaultUserLevel}};
         if (!options.defaultPasswordHash.isEmpty())
@@ -49,17 +49,17 @@ void writeMarker(const QString &path, const QString &name)
 
 } // namespace
 
-QStringList installationFolders(const TableSpec &spec, const QString &homeFolder,
+QStringList installationFolders(const TableSpec &tableSpec, const QString &homeFolder,
                                 const QString &programFolder)
 {
-    if (spec.origin == TableOrigin::OnDemand)
+    if (tableSpec.origin == TableOrigin::OnDemand)
         return {};
     QStringList folders;
-    if (spec.folder == TableFolder::Program)
+    if (tableSpec.folder == TableFolder::Program)
         folders << programFolder;
     else
         folders << homeFolder; // payroll tables have their templates there
-    if (spec.alsoInProgramFolder && !sameFolder(homeFolder, programFolder))
+    if (tableSpec.alsoInProgramFolder && !sameFolder(homeFolder, programFolder))
         folders << programFolder;
     return folders;
 }
@@ -71,14 +71,14 @@ InstallationResult installTableSet(TableStore &store, const InstallationOptions 
         if (!QDir().mkpath(folder))
             throw platform::core::IoError(QStringLiteral("cannot create the folder"), folder);
     }
-    for (const TableSpec &spec : tableSet()) {
-        for (const QString &folder : installationFolders(spec, options.homeFolder, options.programFolder)) {
-            const QString path = joinPath(folder, spec.layout.fileName);
-            if (store.tableExists(folder, spec.layout.fileName)) {
+    for (const TableSpec &tableSpec : tableSet()) {
+        for (const QString &folder : installationFolders(tableSpec, options.homeFolder, options.programFolder)) {
+            const QString path = joinPath(folder, tableSpec.layout.fileName);
+            if (store.tableExists(folder, tableSpec.layout.fileName)) {
                 result.kept << path;
                 continue;
             }
-            store.createTable(folder, spec.layout, rowsFor(spec, options));
+            store.createTable(folder, tableSpec.layout, rowsFor(tableSpec, options));
             result.created << path;
         }
     }

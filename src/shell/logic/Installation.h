@@ -43,7 +43,7 @@ struct InstallationOptions
 InstallationResult installTableSet(TableStore &store, const InstallationOptions &options);
 
 // The folders a table is made in by installation (none for a table made on demand).
-QStringList installationFolders(const TableSpec &spec, const QString &homeFolder,
+QStringList installationFolders(const TableSpec &tableSpec, const QString &homeFolder,
                                 const QString &programFolder);
 
 // The initial password given to the default user, an installation setting: key

@@ -142,9 +142,9 @@ const QList<TableSpec> &tableSet()
 const TableSpec *findTable(const QString &name)
 {
     const QString wanted = baseName(name);
-    for (const TableSpec &spec : tableSet()) {
-        if (baseName(spec.layout.fileName).compare(wanted, Qt::CaseInsensitive) == 0)
-            return &spec;
+    for (const TableSpec &tableSpec : tableSet()) {
+        if (baseName(tableSpec.layout.fileName).compare(wanted, Qt::CaseInsensitive) == 0)
+            return &tableSpec;
     }
     return nullptr;
 }

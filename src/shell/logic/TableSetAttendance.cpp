@@ -36,8 +36,8 @@ QList<TableSpec> attendanceTables()
                               .index("Tydorder", {"Datum", "Tyd"})
                               .folder(TableFolder::Home)
                               .origin(TableOrigin::Installed);
-    list << punches.spec();
-    list << punches.copyAs("data1.db", "empty template of the punch table").spec();
+    list << punches.tableSpec();
+    list << punches.copyAs("data1.db", "empty template of the punch table").tableSpec();
 
     Table reg("register.db", "attendance register, one row per employee per day");
     reg.fields({"Nr:+", "No:S", "Name:A40", "Date:D"});
@@ -45,69 +45,69 @@ QList<TableSpec> attendanceTables()
     reg.fields({"Dagno:A5", "DOW:A10", "WHrs:N", "OT1:N", "OT2:N", "NHrs:N", "HHrs:N", "Holiday:L"})
         .key({"Nr"})
         .index("datumorde", {"No", "Date"});
-    list << reg.spec();
-    list << reg.copyAs("Register1.db", "empty template of the attendance register").spec();
+    list << reg.tableSpec();
+    list << reg.copyAs("Register1.db", "empty template of the attendance register").tableSpec();
 
     const Table detail = Table("Klokdetail.db", "clock punches per employee")
                              .fields({"Nr:+", "No:S", "Datum:D", "Tyd:T", "Clockno:A20", "Status:A5"})
                              .key({"Nr"})
                              .index("tydorde", {"No", "Datum", "Tyd"});
-    list << detail.spec();
-    list << detail.copyAs("Klokdetail1.db", "empty template of the punch detail").spec();
+    list << detail.tableSpec();
+    list << detail.copyAs("Klokdetail1.db", "empty template of the punch detail").tableSpec();
 
     Table reg2("Register2.db", "attendance register of the second clock screen");
     reg2.fields({"Nr:+", "No:S", "Name:A40", "Date:D", "DOW:A10", "Dagno:A5", "NHrs:N", "WHrs:N", "OT1:N", "OT2:N",
                  "Holiday:L", "HHrs:N"});
     reg2 = timePairs(reg2, "DT");
     reg2.key({"Nr"}).index("No", {"No"}).origin(TableOrigin::OnDemand);
-    list << reg2.spec();
-    list << reg2.copyAs("Register3.db", "empty template of the second clock screen's register").spec();
+    list << reg2.tableSpec();
+    list << reg2.copyAs("Register3.db", "empty template of the second clock screen's register").tableSpec();
 
     list << Table("BSUre.db", "day calendar of the pay period")
                 .fields({"Day:A4", "Date:D", "Nhrs:N", "Holiday:L"})
-                .spec();
+                .tableSpec();
 
     list << weekDays(Table("Name.DB", "weekly hours per employee, week 1").fields({"No:S"}))
                 .fields({"Naam:A50", "Magneetnr:A20", "NUre:N", "Otr1:N", "Otr2:N"})
                 .key({"No"})
                 .index("numeries", {"No"}, true)
-                .spec();
+                .tableSpec();
     const Table laterWeek = weekDays(Table("Name1.DB", "weekly hours per employee, week 2").fields({"No:S"}))
                                 .key({"No"})
                                 .index("numeries", {"No"}, true);
-    list << laterWeek.spec();
-    list << laterWeek.copyAs("Name2.DB", "weekly hours per employee, week 3").spec();
-    list << laterWeek.copyAs("Name3.DB", "weekly hours per employee, week 4").spec();
-    list << laterWeek.copyAs("Name4.DB", "weekly hours per employee, week 5").spec();
+    list << laterWeek.tableSpec();
+    list << laterWeek.copyAs("Name2.DB", "weekly hours per employee, week 3").tableSpec();
+    list << laterWeek.copyAs("Name3.DB", "weekly hours per employee, week 4").tableSpec();
+    list << laterWeek.copyAs("Name4.DB", "weekly hours per employee, week 5").tableSpec();
 
     list << weekDays(Table("Ure.DB", "hours register per employee for one week").fields({"No:S", "Naam:A50"}))
                 .fields({"N:N", "O1:N", "O2:N", "ASV:N", "BV:N", "OV:N", "MV:N", "SV:N", "Rede:A100"})
                 .key({"No"})
-                .spec();
+                .tableSpec();
     list << Table("UreOpstel.DB", "weekday set-up of the hours register, Monday to Sunday")
                 .fields({"Dag:A3", "Vakansie:L", "Normale:N"})
-                .spec();
+                .tableSpec();
 
     list << Table("RegInlees.db", "hand-kept attendance register, one row per employee per day")
                 .fields({"Nr:+", "No:S", "Datum:D", "Begin1:T", "Eind1:T", "Begin2:T", "Eind2:T", "Begin3:T",
                          "Eind3:T", "Normale Ure:N", "BV:N", "OV:N", "SV:N", "MV:N", "Opmerking:A50"})
                 .key({"Nr"})
                 .index("No", {"No"})
-                .spec();
+                .tableSpec();
     list << Table("RegPeriode.db", "period calendar of the hand-kept register")
                 .fields({"Datum:D", "Dag:A15", "Normale Ure:N", "Begin1:T", "Eind1:T", "Begin2:T", "Eind2:T"})
                 .key({"Datum"})
-                .spec();
+                .tableSpec();
     list << Table("RegWeek.db", "week template of the hand-kept register")
                 .fields({"Dag:A15", "Begin1:T", "Eind1:T", "Begin2:T", "Eind2:T"})
-                .spec();
+                .tableSpec();
 
     list << Table("fingerprint.DB", "single fingerprint record left by the enrolment program")
                 .fields({"Print1:M240", "Print2:M240", "Print3:M240", "Print4:M240", "Image1:G", "Image2:G",
                          "Image3:G", "Image4:G"})
                 .folder(TableFolder::Home)
                 .origin(TableOrigin::Installed)
-                .spec();
+                .tableSpec();
     return list;
 }
 

@@ -10,7 +10,7 @@ namespace shell::tableset {
 
 using platform::db::IndexDef;
 
-// Builds one table spec from field entries written as "Name:Type" ("Nommer:S", "Van & voorletters:A120").
+// Builds one TableSpec from field entries written as "Name:Type" ("Nommer:S", "Van & voorletters:A120").
 class Table
 {
 public:
@@ -32,7 +32,7 @@ public:
     // Another table with the same fields, keys and indexes under another file name.
     Table copyAs(const char *fileName, const char *role) const;
 
-    const TableSpec &spec() const { return m_spec; }
+    const TableSpec &tableSpec() const { return m_spec; }
 
 private:
     void add(const QString &name, const QString &type);

@@ -14,15 +14,15 @@ QList<TableSpec> paySheetTables()
                          "Krediet:$"})
                 .key({"Nr"})
                 .index("RekeningNo", {"RekeningNo"})
-                .spec();
+                .tableSpec();
     list << Table("Bydraes.db", "contribution pairs")
                 .fields({"Beskrywing:A30", "Werkgewer Rekening:S", "Werknemer Rekening:S"})
                 .key({"Beskrywing"})
-                .spec();
+                .tableSpec();
     list << Table("KLEING.DB", "coin analysis, one row per cash payee")
                 .fields({"Bedrag:$", "R200:N", "R100:N", "R50:N", "R20:N", "R10:N", "R5:N", "R2:N", "R1:N", "C50:N",
                          "C20:N", "C10:N", "C5:N", "C2:N", "C1:N"})
-                .spec();
+                .tableSpec();
     return list;
 }
 

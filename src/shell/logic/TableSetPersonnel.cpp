@@ -61,133 +61,133 @@ Table aanstel()
 QList<TableSpec> personnelTables()
 {
     QList<TableSpec> list;
-    list << aanstel().spec();
+    list << aanstel().tableSpec();
 
     list << Table("AANSTEL1.DB", "free-text notes per employee")
                 .fields({"Kloknr:S", "Onderwerp:A40", "Besonderhede:M100"})
                 .index("Kloknr", {"Kloknr"})
-                .spec();
+                .tableSpec();
     list << Table("Ontslag.db", "terminations")
                 .fields({"Nr:+", "Nommer:S", "Indiensdatum:D", "Ontslagdatum:D", "RedeVirOntslag:M240",
                          "EquityReason:A100"})
                 .key({"Nr"})
                 .index("Nommer", {"Nommer"})
-                .spec();
+                .tableSpec();
     list << Table("WAARSKU.DB", "disciplinary warnings per employee")
                 .fields({"Datum:D", "Opmerking:A70", "KlokNr:S", "Oortreding:M100", "Dissiplinere stappe:M100"})
                 .index("KlokNr", {"KlokNr"})
-                .spec();
+                .tableSpec();
     list << Table("AANPRYS.DB", "commendations per employee")
                 .fields({"KlokNr:S", "Datum:D", "Prys:A70", "Aanprysing:M100"})
                 .index("KlokNr", {"KlokNr"})
-                .spec();
+                .tableSpec();
     list << Table("PERSOPM.DB", "confidential notes per employee")
                 .fields({"KlokNr:S", "Datum:D", "Debiete:M100", "Krediete:M100"})
                 .index("KlokNr", {"KlokNr"})
-                .spec();
+                .tableSpec();
     list << Table("VORDER.DB", "career progress per employee")
                 .fields({"Datum:D", "Posnaam:A20", "Gradering:A20", "Departement:A20", "Uurtarief:$", "Opmerking:A70",
                          "KlokNr:S"})
                 .index("Kloksorteer", {"KlokNr"})
-                .spec();
+                .tableSpec();
     list << Table("KURSUSSE.DB", "courses per employee")
                 .fields({"KlokNr:S", "Kursusbeskrywing:A40", "Datum:D", "Tydperk:A20", "%:N", "Terugwerk:A40"})
                 .index("Kloksorteer", {"KlokNr"})
-                .spec();
+                .tableSpec();
     list << Table("PLIGTE.DB", "duties per employee")
                 .fields({"KlokNr:S", "Beskrywing:A70", "Roetine:A20", "Aktiwiteit:A20", "Freq:N", "Minute:N"})
                 .index("Kloknrsorteer", {"KlokNr"})
-                .spec();
+                .tableSpec();
     list << Table("PligVer.DB", "duties assigned to an employee")
                 .fields({"Nr:+", "No:S", "Plig:A50"})
                 .key({"Nr"})
                 .index("Numeries", {"No"})
-                .spec();
+                .tableSpec();
     list << Table("Briewe.DB", "letters per employee")
                 .fields({"Nr:+", "No:S", "Datum:D", "Verwysing:A10", "Opskrif:A50", "Brief:M240"})
                 .key({"Nr"})
                 .index("perNo", {"No"})
-                .spec();
+                .tableSpec();
     list << Table("Fingerprints.DB", "fingerprint templates and images per employee")
                 .fields({"Nr:+", "No:S", "Print1:M240", "Print2:M240", "Print3:M240", "Print4:M240", "Image1:G",
                          "Image2:G", "Image3:G", "Image4:G", "Datumtyd:DT"})
                 .key({"Nr"})
                 .index("numeries", {"No"})
-                .spec();
+                .tableSpec();
 
     list << Table("DEPT.DB", "departments with manpower-planning figures")
                 .fields({"Departement:A20", "BManure:N", "WManure:N", "BPers:N", "Wpers:N", "BLede:S", "WLede:S",
                          "BKoste:$", "WKoste:$", "Hoev:N", "Bedrag:$"})
                 .key({"Departement"})
                 .alsoInProgramFolder()
-                .spec();
-    list << Table("GRAD.DB", "gradings").fields({"Gradering:A20", "Omskrywing:A100"}).key({"Gradering"}).spec();
-    list << Table("BANK.DB", "bank names").fields({"Bank:A30"}).key({"Bank"}).spec();
+                .tableSpec();
+    list << Table("GRAD.DB", "gradings").fields({"Gradering:A20", "Omskrywing:A100"}).key({"Gradering"}).tableSpec();
+    list << Table("BANK.DB", "bank names").fields({"Bank:A30"}).key({"Bank"}).tableSpec();
     list << Table("POSNAAM.DB", "position names with rate and planning figures")
                 .fields({"Posbenaming:A20", "Uurtarief:N", "Ure:N", "BManure:N", "WManure:N", "WPers:N", "Bpers:N",
                          "WLede:N", "WKoste:$", "Omskrywing:A100", "Voordele:M240"})
                 .key({"Posbenaming"})
-                .spec();
+                .tableSpec();
     list << Table("PosDet.DB", "duties per position")
                 .fields({"Nr:+", "Posnaam:A20", "Plig:A50"})
                 .key({"Nr"})
                 .index("perPosnaam", {"Posnaam"})
-                .spec();
-    list << Table("POSBESK.DB", "position description lines").fields({"Posbeskrywings:A100"}).spec();
+                .tableSpec();
+    list << Table("POSBESK.DB", "position description lines").fields({"Posbeskrywings:A100"}).tableSpec();
     list << Table("AKTIWIT.DB", "activities of manpower planning")
                 .fields({"Aktiwiteit:A20", "Pos:A20", "Dept:A20", "Hoev:N", "Tydsduur:N", "Pers:N",
                          "Posbeskrywing:A240"})
                 .key({"Aktiwiteit"})
-                .spec();
+                .tableSpec();
     list << Table("DKTIPES.DB", "contract types")
                 .fields({"SoortDK:A15"})
                 .key({"SoortDK"})
                 .index("alfabeties", {"SoortDK"}, true, true)
-                .spec();
+                .tableSpec();
     // No rule reads a contract's fields beyond its type; Kontrak holds the contract's text.
     list << Table("DKONTR.DB", "contracts, one row per contract of a type")
                 .fields({"Nr:+", "SoortDK:A15", "Kontrak:M240"})
                 .key({"Nr"})
                 .index("alfabeties", {"SoortDK"}, false, true)
-                .spec();
+                .tableSpec();
     list << Table("DKTaal.DB", "languages of each contract type")
                 .fields({"Nr:+", "DKTipe:A20", "Taal:A20"})
                 .key({"Nr"})
                 .index("perTipe", {"DKTipe", "Taal"})
-                .spec();
+                .tableSpec();
     list << Table("DKPara.DB", "contract paragraphs per type and language")
                 .fields({"Nr:+", "DKTipe:A20", "Taal:A20", "No:A6", "Afdeling:A75", "Paragraaf:M240"})
                 .key({"Nr"})
                 .index("perTipeTaal", {"DKTipe", "Taal"})
-                .spec();
+                .tableSpec();
     // The questionnaire's own fields are laid out nowhere: one question per row and position.
     list << Table("VRAELYS.DB", "interview questionnaire per position")
                 .fields({"Nr:+", "Pos:A20", "Vraag:A100"})
                 .key({"Nr"})
                 .index("Pos", {"Pos"})
-                .spec();
+                .tableSpec();
 
     list << Table("EIENSLYS.DB", "evaluation: quality list")
                 .fields({"Eienskappe:A30"})
                 .key({"Eienskappe"})
                 .index("alfabeties", {"Eienskappe"}, true, true)
-                .spec();
+                .tableSpec();
     list << Table("EIENSKAP.DB", "evaluation: qualities per employee and project")
                 .fields({"Eienskap:A30", "Gewig:N", "Punt:N", "Opmerking:A100", "Persoon:S", "Projek:A20", "Nr:+"})
                 .key({"Nr"})
                 .index("Persoon", {"Persoon", "Projek"})
-                .spec();
+                .tableSpec();
     list << Table("PROJEKTE.DB", "evaluation: projects per employee")
                 .fields({"Projek:A20", "Besonderhede:A50", "Gewig:N", "Calc:S", "Punt:N", "Opmerking:A100",
                          "Persoon:S", "Nr:+"})
                 .key({"Nr"})
                 .index("Persoon", {"Persoon"})
-                .spec();
+                .tableSpec();
     list << Table("PROJLYS.DB", "evaluation: project list")
                 .fields({"Projek:A20"})
                 .key({"Projek"})
                 .index("alfabeties", {"Projek"}, true, true)
-                .spec();
+                .tableSpec();
 
     list << Table("Blacklist.db", "black list of the installation")
                 .fields({"IDNommer:A15", "Van:A30", "Vollename:A100", "Rede:A100", "Adreslyn1:A30", "Adreslyn2:A30",
@@ -197,13 +197,13 @@ QList<TableSpec> personnelTables()
                 .index("numeries", {"IDNommer"}, true)
                 .folder(TableFolder::Program)
                 .origin(TableOrigin::Installed)
-                .spec();
+                .tableSpec();
     // Opened at start-up beside the template company record; no rule reads its rows.
     list << Table("Gebruikers.db", "user names of the home folder")
                 .fields({"Gebruiker:A20"})
                 .folder(TableFolder::Home)
                 .origin(TableOrigin::Installed)
-                .spec();
+                .tableSpec();
     return list;
 }
 

@@ -13,29 +13,29 @@ QList<TableSpec> reportTables()
                 .fields({"Nommer:S", "Naam:A40"})
                 .key({"Nommer"})
                 .index("numeries", {"Nommer"}, true)
-                .spec();
+                .tableSpec();
     list << Table("REPDET2.DB", "employee-account list of the detail report")
                 .fields({"Nr:+", "Nommer:S", "Rekening:S", "Beskrywing:A40"})
                 .key({"Nr"})
                 .index("numeries", {"Nommer", "Rekening"}, false, true)
-                .spec();
+                .tableSpec();
     list << Table("ATProjek.DB", "labour allocation: projects")
                 .fields({"Nr:S", "Projek:A40", "Hoev:N", "Bedrag:$"})
                 .key({"Nr"})
-                .spec();
+                .tableSpec();
     list << Table("ATAktiw.DB", "labour allocation: activities")
                 .fields({"Nr:S", "Aktiwiteit:A40", "Hoev:N", "Bedrag:$"})
                 .key({"Nr"})
-                .spec();
+                .tableSpec();
     list << Table("MToedeel.DB", "labour allocation history")
                 .fields({"Nr:+", "Per:N", "Dept:A50", "Site:A40", "Akt:A40", "Hoev:N", "Bedrag:$"})
                 .key({"Nr"})
-                .spec();
+                .tableSpec();
     list << Table("ToeDet.DB", "current labour allocation rows per employee")
                 .fields({"Nr:+", "Persoon:S", "Projek:A40", "Aktiwiteit:A40", "Hoev:N", "Toegedeel:$"})
                 .key({"Nr"})
                 .index("Numeries", {"Persoon"})
-                .spec();
+                .tableSpec();
     return list;
 }
 

@@ -14,35 +14,35 @@ QList<TableSpec> returnsTables()
                          "Adreslyn1:A35", "Adreslyn2:A35", "Adreslyn3:A35", "Adreslyn4:A35", "Poskode:N",
                          "Generasie:N", "Indikator:A4", "GenerasieRekord:M240", "Datum:D", "FindatumEerste:D",
                          "FindatumLaaste:D"})
-                .spec();
+                .tableSpec();
     list << Table("KODES.DB", "revenue-certificate source codes")
                 .fields({"Grp:S", "Kode:A5", "Beskrywing:A100", "GrpBeskrywing:A30"})
                 .key({"Grp", "Kode"})
                 .index("Numeries", {"Kode", "Grp"})
                 .alsoInProgramFolder()
-                .spec();
+                .tableSpec();
 
     const Table tax = Table("TAX.DB", "certificate amounts per employee and code")
                           .fields({"Nr:+", "Nommer:S", "Grp:S", "Kode:A5", "IndKlaring:A20", "Bedrag:$",
                                    "Beskrywing:A100"})
                           .key({"Nr"})
                           .index("Nommer", {"Nommer"});
-    list << tax.spec();
-    list << tax.copyAs("TAX1.DB", "certificate print table, groups 1 to 4").spec();
-    list << tax.copyAs("TAX2.DB", "certificate print table, group 5").spec();
-    list << tax.copyAs("TAX3.DB", "certificate print table, group 6").spec();
-    list << tax.copyAs("TAX4.DB", "certificate print table, groups 7 and 8").spec();
+    list << tax.tableSpec();
+    list << tax.copyAs("TAX1.DB", "certificate print table, groups 1 to 4").tableSpec();
+    list << tax.copyAs("TAX2.DB", "certificate print table, group 5").tableSpec();
+    list << tax.copyAs("TAX3.DB", "certificate print table, group 6").tableSpec();
+    list << tax.copyAs("TAX4.DB", "certificate print table, groups 7 and 8").tableSpec();
 
     list << Table("REKON.DB", "monthly reconciliation of certificate-code totals, March to February")
                 .fields({"Month:A20", "StartPer:S", "EndPer:S", "Rek11Tot:$", "Tot4101:$", "Rek12Tot:$", "Tot4141:$",
                          "Rek21Tot:$", "Tot4142:$", "Rek24Tot:$", "Tot4118:$"})
-                .spec();
+                .tableSpec();
     list << Table("UI19_schedule.db", "unemployment-insurance schedule rows")
                 .fields({"Nr:+", "KL_Nom:S", "Year:S", "Month:A20", "Renumeration:$", "Hours:N", "Contributor:A3",
                          "ReasonCode:A100"})
                 .key({"Nr"})
                 .index("numeries", {"KL_Nom", "Year"}, false, true)
-                .spec();
+                .tableSpec();
     list << Table("NamKodes.DB", "Namibian certificate values per employee")
                 .fields({"Inc:+", "Empl:I", "C3601:$", "C3606:$", "C3805:$", "C3602:$", "C3603:$", "C3604:$",
                          "C3605:$", "C3816:$", "C3701:$", "C3713:$", "C3607:$", "T3699:$", "D4472:$", "D4473:$",
@@ -51,7 +51,7 @@ QList<TableSpec> returnsTables()
                 .key({"Inc"})
                 .index("namorder", {"Empl"})
                 .origin(TableOrigin::HomeLevel)
-                .spec();
+                .tableSpec();
 
     list << Table("ETIReport.DB", "employment tax incentive per employee and calendar month")
                 .fields({"Nr:+", "No:S", "Month:S", "Gross:$", "Minimum:$", "ETI:$", "StartPer:S", "EndPer:S",
@@ -59,23 +59,23 @@ QList<TableSpec> returnsTables()
                          "FullHrs:N"})
                 .key({"Nr"})
                 .index("num", {"No", "Month"})
-                .spec();
+                .tableSpec();
     list << Table("ETIReport1.DB", "monthly incentive report lines")
                 .fields({"No:S", "Name:A40", "IDNumber:A20", "StartDate:D", "BirthDate:D", "Month:S", "Gross:$",
                          "ETI:$", "HrsWorked:N", "FullHours:N", "Taxnumber:A20"})
                 .index("numeries", {"No"})
-                .spec();
+                .tableSpec();
     list << Table("ETI_split.DB", "employment tax incentive per employee and pay period")
                 .fields({"Nr:+", "Klok:S", "Periode:S", "BeginDatum:D", "EindDatum:D", "Werksdae:N", "ETI:$",
                          "Gross:$", "ETINew:$", "HrsWorked:N", "FullHours:N", "FullPay:$", "Age:N", "StartDate:D"})
                 .key({"Nr"})
                 .index("numeries", {"Klok", "Periode"})
-                .spec();
+                .tableSpec();
     list << Table("ETImaand.DB", "employment tax incentive month summary, twelve rows")
                 .fields({"Nommer:S", "Maand:A20", "BPer:S", "EPer:S", "ETI_per:$", "ETI_m:$"})
                 .key({"Nommer"})
                 .index("numeries", {"Nommer"}, true)
-                .spec();
+                .tableSpec();
     return list;
 }
 

@@ -290,10 +290,10 @@ Rows bank()
 
 QList<TableRow> initialRows(const QString &tableName)
 {
-    const TableSpec *spec = findTable(tableName);
-    if (!spec)
+    const TableSpec *tableSpec = findTable(tableName);
+    if (!tableSpec)
         return {};
-    const QString name = spec->layout.fileName.section(QLatin1Char('.'), 0, 0).toUpper();
+    const QString name = tableSpec->layout.fileName.section(QLatin1Char('.'), 0, 0).toUpper();
     if (name == QLatin1String("TOEGANG"))
         return toegang();
     if (name == QLatin1String("FIRMA"))

@@ -109,22 +109,22 @@ QList<TableSpec> sharedTables()
 {
     QList<TableSpec> list;
 
-    list << firma("FIRMA.DB", "company record, one record", true).spec();
+    list << firma("FIRMA.DB", "company record, one record", true).tableSpec();
     list << firma("FIRMA2.DB", "structure template of the company record (2014)", false)
                 .folder(TableFolder::Home)
                 .origin(TableOrigin::HomeLevel)
-                .spec();
+                .tableSpec();
     list << firma("FIRMA3.DB", "structure template of the company record (2019d)", true)
                 .folder(TableFolder::Home)
                 .origin(TableOrigin::HomeLevel)
-                .spec();
+                .tableSpec();
 
     list << Table("PERIODES.DB", "pay periods of the tax year")
                 .fields({"Periodenr:S", "Begindatum:D", "Einddatum:D", "Opdateer:A3", "NrWkn:S", "NrUif:S",
                          "NrSdl:S", "PayableUIF:$", "PayableSDL:$", "LeviableUIF:$", "LeviableSDL:$", "PAYE:$",
                          "NrETI:S", "ETI:$"})
                 .key({"Periodenr"})
-                .spec();
+                .tableSpec();
 
     list << Table("REKENING.DB", "pay-account definitions; accounts 1 to 20 are the pay-sheet lines")
                 .fields({"No:S", "Beskrywing:A20", "Soort:A10", "Natura:S", "Vaste:S", "WVF:N", "Bel:N", "Vakb:N",
@@ -133,7 +133,7 @@ QList<TableSpec> sharedTables()
                          "Klaringno:A11", "ETI:S"})
                 .key({"No"})
                 .index("numeries", {"No"}, true)
-                .spec();
+                .tableSpec();
 
     // Nr is appended after the listed fields: posting writes many rows per employee, account and period.
     list << Table("TRSAKSIE.DB", "transaction history written by posting")
@@ -143,55 +143,55 @@ QList<TableSpec> sharedTables()
                 .key({"Nr"})
                 .index("klokrekper", {"Klok", "Rekening", "Periode"})
                 .index("perklokrek", {"Periode", "Klok", "Rekening"})
-                .spec();
+                .tableSpec();
 
     list << Table("JOERNAAL.DB", "journal of manual transactions")
                 .fields({"Periode:S", "Klok:S", "Rekening:S", "Verwysing:A10", "Beskrywing:A50", "Hoev:N",
                          "Tarief:$", "Debiet:$", "Krediet:$", "Bygewerk:A20", "Kode:A5", "Datum:D"})
-                .spec();
+                .tableSpec();
 
     list << Table("SKULD1.DB", "employee-account balances")
                 .fields({"Klok:S", "Balans:$", "Rekening:S"})
                 .key({"Klok", "Rekening"})
                 .index("Rekening", {"Rekening", "Klok"})
-                .spec();
+                .tableSpec();
 
     list << Table("SKULD2.DB", "employee-account ledger")
                 .fields({"Datum:D", "Verw:A10", "Besonderhede:A60", "Debiet:$", "Krediet:$", "Balans:$",
                          "Bygewerk:A20", "Rekening:S", "Klok:S", "Nr:+"})
                 .key({"Nr"})
                 .index("RekeningKlok", {"Rekening", "Klok", "Datum"})
-                .spec();
+                .tableSpec();
 
     list << Table("LEAVE.DB", "leave records per employee and pay period")
                 .fields({"BDatum:D", "EDatum:D", "Inkrement:N", "BV:N", "OV:N", "SV:N", "MV:N", "ASV:N",
                          "VerlofRede:A50", "KlokNr:S", "Nr:+"})
                 .key({"Nr"})
                 .index("Numeries", {"KlokNr"})
-                .spec();
+                .tableSpec();
 
     list << Table("WAGWOORD.DB", "users with password and access level")
                 .fields({"Gebruiker:A20", "Wagwoord:A10", "Toegang:S", "WagwoordHash:A255"})
-                .spec();
+                .tableSpec();
 
     list << Table("TOEGANG.DB", "the five access levels and their names")
                 .fields({"Toegangsvlak:S", "Beskrywing:A20"})
-                .spec();
+                .tableSpec();
 
     list << Table("WSPAN.DB", "work groups")
                 .fields({"Werkspan:A20", "Mans:S", "Vroue:S"})
                 .key({"Werkspan"})
                 .index("alfabeties", {"Werkspan"}, true, true)
-                .spec();
+                .tableSpec();
 
-    list << bstaat().spec();
-    list << bstaat1().spec();
+    list << bstaat().tableSpec();
+    list << bstaat1().tableSpec();
 
     list << Table("KOEVERT.DB", "text-payslip and envelope layout items")
                 .fields({"Beskrywing:A40", "Taal1:A40", "Taal2:A40", "Taal3:A40", "Left:S", "Top:S", "Visible:L"})
-                .spec();
+                .tableSpec();
 
-    list << Table("BOODSK.DB", "payslip message lines").fields({"Boodskap:A100"}).spec();
+    list << Table("BOODSK.DB", "payslip message lines").fields({"Boodskap:A100"}).tableSpec();
 
     return list;
 }

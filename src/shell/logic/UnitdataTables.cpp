@@ -29,8 +29,8 @@ QStringList names(std::initializer_list<const char *> list)
 // The leading fields of a table's index, as many as the master link has.
 QStringList leadingIndexFields(const QString &tableName, const QString &indexName, int count)
 {
-    if (const shell::TableSpec *spec = shell::findTable(tableName)) {
-        for (const auto &index : spec->layout.indexes)
+    if (const shell::TableSpec *tableSpec = shell::findTable(tableName)) {
+        for (const auto &index : tableSpec->layout.indexes)
             if (index.name.compare(indexName, Qt::CaseInsensitive) == 0)
                 return index.fields.mid(0, count);
     }
@@ -136,9 +136,9 @@ void TFormdata::declareTables()
     linkFields(Table23, Table22, {"Nommer"}, {"Nommer"});
     declare(Table24, "Table24", "Trsaksie.db");
     linkFields(Table24, Table23, {"Nommer", "Rekening"}, {"Klok", "Rekening"});
-    if (const shell::TableSpec *spec = shell::findTable(QStringLiteral("TRSAKSIE"))) {
+    if (const shell::TableSpec *tableSpec = shell::findTable(QStringLiteral("TRSAKSIE"))) {
         QStringList fields;
-        for (const auto &f : spec->layout.fields)
+        for (const auto &f : tableSpec->layout.fields)
             if (f.name != QLatin1String("Kode") && f.name != QLatin1String("Ind") &&
                 f.name != QLatin1String("Klaringno"))
                 fields << f.name;
