@@ -89,6 +89,31 @@ TEST(TableFilesTest, CopyMoveRenameAndDeleteCarryCompanions)
     EXPECT_THROW(TableFiles::remove(a.path(), "MOVED.DB"), DbError); // open here: refused
 }
 
+TEST(TableFilesTest, MoveOntoAnExistingTableReplacesItWholeOrNotAtAll)
+{
+    Folder a, b;
+    a.create(leaveLayout());
+    fillLeave(a.path(), {1, 2});
+    b.create(leaveLayout());
+    fillLeave(b.path(), {7});
+
+    {
+        // The target is open here: the move is refused and both tables stay as they were.
+        Table target(b.path(), "leave.db");
+        target.open();
+        EXPECT_THROW(TableFiles::move(a.path(), "LEAVE.DB", b.path(), "leave.db"), DbError);
+    }
+    EXPECT_EQ(leaveNumbers(a.path()), QList<int>({1, 2}));
+    EXPECT_EQ(leaveNumbers(b.path()), QList<int>({7}));
+
+    // Spelled in another letter case, the existing table is replaced, not doubled.
+    TableFiles::move(a.path(), "LEAVE.DB", b.path(), "leave.db");
+    EXPECT_FALSE(TableFiles::exists(a.path(), "LEAVE.DB"));
+    EXPECT_EQ(leaveNumbers(b.path()), QList<int>({1, 2}));
+    const QStringList tables = QDir(b.path()).entryList({"*.db", "*.DB"}, QDir::Files);
+    EXPECT_EQ(tables.size(), 1) << tables.join(", ").toStdString();
+}
+
 TEST(TableFilesTest, EmptyKeepsLayoutAndRestartsAutoIncrement)
 {
     Folder f;

@@ -14,6 +14,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <optional>
+
 namespace platform::db::TableFiles {
 
 using detail::Connection;
@@ -154,14 +157,29 @@ QString requirePath(const QString &folder, const QString &fileName, const QStrin
     return path;
 }
 
-void removeFiles(const QString &path, const QString &name, const QString &operation)
+void removeEach(const QStringList &files, const QString &name, const QString &operation)
 {
-    QStringList files = companions(path);
-    files.prepend(path);
     for (const QString &f : files)
         if (QFileInfo::exists(f) && !QFile::remove(f))
             throw DbError(QStringLiteral("Cannot delete %1").arg(QDir::toNativeSeparators(f)), name,
                           QString(), operation);
+}
+
+void removeFiles(const QString &path, const QString &name, const QString &operation)
+{
+    QStringList files = companions(path);
+    files.prepend(path);
+    removeEach(files, name, operation);
+}
+
+// Puts `from` in the place of `to` in one step: until then `to` stays as it was, so a crash
+// leaves the old table or the new one, never neither. False across file systems.
+bool replaceFile(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), error);
+    return !error;
 }
 
 } // namespace
@@ -282,15 +300,18 @@ void copy(const QString &srcFolder, const QString &srcName, const QString &dstFo
         }
         to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"), ctx);
     }
-    if (!existing.isEmpty()) {
-        requireClosedHere(dstFolder, wanted, op);
-        detail::ExclusiveUse use(existing, wanted, op);
-        removeFiles(existing, wanted, op);
-    }
-    if (!QFile::rename(temp, target)) {
-        QFile::remove(temp);
-        throw DbError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(target)), wanted,
-                      QString(), op);
+    {
+        std::optional<detail::ExclusiveUse> use;
+        if (!existing.isEmpty()) {
+            requireClosedHere(dstFolder, wanted, op);
+            use.emplace(existing, wanted, op);
+            removeEach(companions(existing), wanted, op);
+        }
+        if (!replaceFile(temp, target)) {
+            QFile::remove(temp);
+            throw DbError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(target)), wanted,
+                          QString(), op);
+        }
     }
     // Leftover companions of the original engine travel with the table.
     for (const QString &c : companions(src)) {
@@ -313,21 +334,22 @@ void move(const QString &srcFolder, const QString &srcName, const QString &dstFo
     detail::ExclusiveUse use(src, name, op);
     const QString existing = find(dstFolder, wanted);
     const QString target = existing.isEmpty() ? QDir(dstFolder).filePath(wanted) : existing;
+    std::optional<detail::ExclusiveUse> useTarget;
     if (!existing.isEmpty() &&
         QFileInfo(existing).canonicalFilePath() != QFileInfo(src).canonicalFilePath()) {
         requireClosedHere(dstFolder, wanted, op);
-        detail::ExclusiveUse useTarget(existing, wanted, op);
-        removeFiles(existing, wanted, op);
+        useTarget.emplace(existing, wanted, op);
+        removeEach(companions(existing), wanted, op);
     }
     const QStringList comps = companions(src);
-    const QString tmpTarget = target + QStringLiteral(".moving");
-    bool renamed = QFile::rename(src, tmpTarget) && QFile::rename(tmpTarget, target);
-    if (!renamed) {
-        QFile::remove(tmpTarget);
+    if (!replaceFile(src, target)) {
+        // Another file system: the copy replaces the target in one step, then the source goes.
+        useTarget.reset();
         copy(srcFolder, name, dstFolder, wanted);
         removeFiles(src, name, op);
         return;
     }
+    useTarget.reset();
     const QString newBase = baseName(QFileInfo(target).fileName());
     for (const QString &c : comps) {
         QString to;
