@@ -86,9 +86,9 @@ public:
         Toegang.setTableName("TOEGANG.DB");
         Toegang.open();
 
-        DataSource1 = new DataSource(this);
+        DataSource1 = new db::DataSource(this);
         DataSource1->setDataSet(&Table1);
-        DataSourceToegang = new DataSource(this);
+        DataSourceToegang = new db::DataSource(this);
         DataSourceToegang->setDataSet(&Toegang);
 
         auto *layout = new QVBoxLayout(this);
@@ -175,8 +175,8 @@ public:
 
     db::Table Table1;
     db::Table Toegang;
-    DataSource *DataSource1;
-    DataSource *DataSourceToegang;
+    db::DataSource *DataSource1;
+    db::DataSource *DataSourceToegang;
     DbNavigator *DBNavigator1;
     DbGrid *DBGrid1;
     DbEdit *DBEdit1;

@@ -49,7 +49,7 @@ TEST(GridOverDatasets, ReadingRowsFiresNoScrollEventAndAMoveFiresOne)
 
     int scrolls = 0;
     master.afterScroll = [&](db::Dataset &) { ++scrolls; };
-    DataSource masterSource, leaveSource;
+    db::DataSource masterSource, leaveSource;
     masterSource.setDataSet(&master);
     leaveSource.setDataSet(&leave);
     DbGrid masterGrid, leaveGrid;

@@ -2,6 +2,29 @@
 
 namespace platform::db {
 
+namespace {
+
+// The dataset's after-scroll event is held back while the cursor steps towards a record.
+class HeldScroll
+{
+public:
+    explicit HeldScroll(Dataset &ds)
+        : ds_(ds)
+        , saved_(std::move(ds.afterScroll))
+    {
+        ds_.afterScroll = nullptr;
+    }
+    ~HeldScroll() { ds_.afterScroll = std::move(saved_); }
+    HeldScroll(const HeldScroll &) = delete;
+    HeldScroll &operator=(const HeldScroll &) = delete;
+
+private:
+    Dataset &ds_;
+    Dataset::Event saved_;
+};
+
+} // namespace
+
 DataSource::DataSource(QObject *parent) : QObject(parent) {}
 
 DataSource::DataSource(Dataset *dataset, QObject *parent) : QObject(parent)
@@ -29,6 +52,7 @@ void DataSource::setDataSet(Dataset *dataset)
         forward(&Dataset::dataChanged, &DataSource::dataChanged);
         forward(&Dataset::currentChanged, &DataSource::currentChanged);
         forward(&Dataset::fieldChanged, &DataSource::fieldChanged);
+        links_ << connect(dataset_, &QObject::destroyed, this, [this] { emit dataSetChanged(); });
     }
     emit dataSetChanged();
     emit dataChanged();
@@ -46,7 +70,7 @@ void DataSource::setEnabled(bool on)
 
 bool DataSource::edit()
 {
-    if (!dataset_ || !enabled_ || !dataset_->active())
+    if (!active())
         return false;
     if (dataset_->isEditing())
         return true;
@@ -56,7 +80,39 @@ bool DataSource::edit()
         dataset_->append();
     else
         dataset_->edit();
-    return dataset_->isEditing();
+    return dataset_ && dataset_->isEditing();
+}
+
+void DataSource::updateRecord()
+{
+    if (active() && dataset_->isEditing())
+        emit updateRecordRequested();
+}
+
+void DataSource::post()
+{
+    if (!active() || !dataset_->isEditing())
+        return;
+    updateRecord();
+    dataset_->post();
+}
+
+bool DataSource::moveTo(int recNo)
+{
+    if (!active())
+        return false;
+    post();
+    Dataset &ds = *dataset_;
+    const int delta = recNo - ds.recNo();
+    if (delta == 0)
+        return true;
+    const int sign = delta > 0 ? 1 : -1;
+    {
+        HeldScroll held(ds);
+        ds.moveBy(delta - sign);
+    }
+    ds.moveBy(sign);
+    return true;
 }
 
 } // namespace platform::db

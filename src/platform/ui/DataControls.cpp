@@ -8,6 +8,7 @@
 
 namespace platform::ui {
 
+using platform::db::DataSource;
 using platform::db::Field;
 using platform::db::FieldType;
 
@@ -28,7 +29,6 @@ FieldLink::FieldLink(QWidget *control, std::function<void()> refresh, std::funct
     , refresh_(std::move(refresh))
     , commit_(std::move(commit))
 {
-    connect(&RowReadNotifier::instance(), &RowReadNotifier::finished, this, [this] { this->refresh(); });
 }
 
 void FieldLink::setDataSource(DataSource *source)
@@ -87,7 +87,8 @@ bool FieldLink::beginChange()
         return false;
     }
     writing_ = true;
-    const bool ok = source_->edit();
+    bool editing = false;
+    const bool ok = handleErrors([&] { editing = source_->edit(); }) && editing;
     writing_ = false;
     if (!ok) {
         refresh();
@@ -111,7 +112,7 @@ bool FieldLink::write(const std::function<void(Field &)> &action)
 
 void FieldLink::refresh()
 {
-    if (writing_ || readingRows())
+    if (writing_)
         return;
     refreshing_ = true;
     refresh_();
@@ -309,10 +310,6 @@ void DbLookupComboBox::setListFields(const QStringList &names)
 
 void DbLookupComboBox::reloadList()
 {
-    if (readingRows()) {
-        pending_->start();
-        return;
-    }
     pending_->stop();
     auto *items = static_cast<QStandardItemModel *>(model());
     items->clear();

@@ -5,7 +5,7 @@
 //     auto *e = new DbEdit(this); e->setObjectName("DBEdit1");
 //     e->setDataSource(DataSource1); e->setDataField("Naam");
 
-#include "platform/ui/DataSource.h"
+#include "platform/ui/DataAware.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +24,8 @@ class FieldLink : public QObject
 public:
     FieldLink(QWidget *control, std::function<void()> refresh, std::function<bool()> commit);
 
-    void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return source_; }
+    void setDataSource(platform::db::DataSource *source);
+    platform::db::DataSource *dataSource() const { return source_; }
     void setDataField(const QString &name);
     const QString &dataField() const { return fieldName_; }
     void setReadOnly(bool on) { readOnly_ = on; }
@@ -49,7 +49,7 @@ private:
     QWidget *control_;
     std::function<void()> refresh_;
     std::function<bool()> commit_;
-    QPointer<DataSource> source_;
+    QPointer<platform::db::DataSource> source_;
     std::vector<QMetaObject::Connection> connections_;
     QString fieldName_;
     bool readOnly_ = false;
@@ -66,7 +66,7 @@ class DbEdit : public QLineEdit
 public:
     explicit DbEdit(QWidget *parent = nullptr);
     FieldLink &link() { return link_; }
-    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataSource(platform::db::DataSource *s) { link_.setDataSource(s); }
     void setDataField(const QString &f) { link_.setDataField(f); }
     void setReadOnly(bool on);
     bool commit(); // writes a pending change; false when the field refused it
@@ -84,7 +84,7 @@ class DbMemo : public QPlainTextEdit
 public:
     explicit DbMemo(QWidget *parent = nullptr);
     FieldLink &link() { return link_; }
-    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataSource(platform::db::DataSource *s) { link_.setDataSource(s); }
     void setDataField(const QString &f) { link_.setDataField(f); }
     void setReadOnly(bool on);
 
@@ -101,7 +101,7 @@ class DbCheckBox : public QCheckBox
 public:
     explicit DbCheckBox(QWidget *parent = nullptr);
     FieldLink &link() { return link_; }
-    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataSource(platform::db::DataSource *s) { link_.setDataSource(s); }
     void setDataField(const QString &f) { link_.setDataField(f); }
     void setReadOnly(bool on) { link_.setReadOnly(on); }
     void setValues(const QString &checked, const QString &unchecked);
@@ -121,7 +121,7 @@ class DbComboBox : public QComboBox
 public:
     explicit DbComboBox(QWidget *parent = nullptr);
     FieldLink &link() { return link_; }
-    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataSource(platform::db::DataSource *s) { link_.setDataSource(s); }
     void setDataField(const QString &f) { link_.setDataField(f); }
     void setReadOnly(bool on) { link_.setReadOnly(on); }
 
@@ -141,10 +141,10 @@ class DbLookupComboBox : public QComboBox
 public:
     explicit DbLookupComboBox(QWidget *parent = nullptr);
     FieldLink &link() { return link_; }
-    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataSource(platform::db::DataSource *s) { link_.setDataSource(s); }
     void setDataField(const QString &f) { link_.setDataField(f); }
     void setReadOnly(bool on) { link_.setReadOnly(on); }
-    void setListSource(DataSource *source);
+    void setListSource(platform::db::DataSource *source);
     void setKeyField(const QString &name);
     void setListFields(const QStringList &names); // the first is shown in the box
     // Reads the list again now; changes of the list dataset are read once control returns to
@@ -154,7 +154,7 @@ public:
 private:
     void refresh();
     FieldLink link_;
-    QPointer<DataSource> list_;
+    QPointer<platform::db::DataSource> list_;
     std::vector<QMetaObject::Connection> listConnections_;
     QTimer *pending_ = nullptr;
     QString keyField_;
@@ -169,7 +169,7 @@ class DbDateEdit : public QDateEdit
 public:
     explicit DbDateEdit(QWidget *parent = nullptr);
     FieldLink &link() { return link_; }
-    void setDataSource(DataSource *s) { link_.setDataSource(s); }
+    void setDataSource(platform::db::DataSource *s) { link_.setDataSource(s); }
     void setDataField(const QString &f) { link_.setDataField(f); }
     void setReadOnly(bool on);
     static QDate emptyDate(); // the box's value for an empty field

@@ -8,6 +8,7 @@
 
 namespace platform::ui {
 
+using platform::db::DataSource;
 using platform::db::Dataset;
 using platform::db::DatasetState;
 using platform::db::Field;
@@ -22,11 +23,6 @@ DatasetModel::DatasetModel(QObject *parent)
     pending_->setSingleShot(true);
     pending_->setInterval(0);
     connect(pending_, &QTimer::timeout, this, [this] { readRows(); });
-    connect(&RowReadNotifier::instance(), &RowReadNotifier::finished, this, [this] {
-        if (stale_)
-            pending_->start();
-        syncCurrent();
-    });
 }
 
 void DatasetModel::setDataSource(DataSource *source)
@@ -114,8 +110,6 @@ void DatasetModel::reload()
 
 void DatasetModel::readRows()
 {
-    if (readingRows())
-        return; // again when the outer read has finished
     Dataset *ds = source_ && source_->active() ? source_->dataSet() : nullptr;
     if (ds && ds->isEditing())
         return; // again when the record is posted
@@ -149,8 +143,6 @@ void DatasetModel::readRows()
 
 void DatasetModel::syncCurrent()
 {
-    if (readingRows())
-        return;
     Dataset *ds = source_ && source_->active() ? source_->dataSet() : nullptr;
     const bool inserting = ds && ds->state() == DatasetState::Insert;
     if (inserting != insertRow_) {
@@ -282,9 +274,9 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 {
     if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
         return false;
-    if (index.row() != currentRow() && !source_->moveTo(index.row() + 1))
-        return false;
-    if (!source_->edit())
+    bool ready = false;
+    handleErrors([&] { ready = (index.row() == currentRow() || source_->moveTo(index.row() + 1)) && source_->edit(); });
+    if (!ready)
         return false;
     Field *f = fieldAt(index.column());
     if (!f)
@@ -374,7 +366,9 @@ void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
         return;
     if (model_->isInsertRow(current.row()))
         return;
-    if (!dataSource()->moveTo(current.row() + 1)) {
+    bool moved = false;
+    handleErrors([&] { moved = dataSource()->moveTo(current.row() + 1); });
+    if (!moved) {
         // Refused (a post that failed): back to the dataset's record.
         following_ = true;
         const int row = model_->currentRow();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DataSource.h"
+#include "platform/ui/DataAware.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -32,8 +32,8 @@ class DatasetModel : public QAbstractTableModel
 public:
     explicit DatasetModel(QObject *parent = nullptr);
 
-    void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return source_; }
+    void setDataSource(platform::db::DataSource *source);
+    platform::db::DataSource *dataSource() const { return source_; }
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return columns_; }
     void setColumnTitle(int column, const QString &title);
@@ -69,7 +69,7 @@ private:
     platform::db::Field *fieldAt(int column) const;
     QVariant valueAt(int row, int column) const;
 
-    QPointer<DataSource> source_;
+    QPointer<platform::db::DataSource> source_;
     std::vector<QMetaObject::Connection> connections_;
     QList<GridColumn> columns_;        // declared, or every field of the dataset
     bool declared_ = false;
@@ -93,8 +93,8 @@ class DbGrid : public QTableView
 public:
     explicit DbGrid(QWidget *parent = nullptr);
 
-    void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return model_->dataSource(); }
+    void setDataSource(platform::db::DataSource *source);
+    platform::db::DataSource *dataSource() const { return model_->dataSource(); }
     void setColumns(const QList<GridColumn> &columns);
     // False when the grid has no column of the field.
     Q_INVOKABLE bool setColumnTitle(const QString &field, const QString &title);

@@ -8,6 +8,7 @@
 
 namespace platform::ui {
 
+using platform::db::DataSource;
 using platform::db::Dataset;
 
 namespace {
@@ -95,7 +96,7 @@ void DbNavigator::click(NavButton which)
     case NavButton::Prior:
     case NavButton::Next:
     case NavButton::Last:
-        if (ds->isEditing() && !source_->post())
+        if (!handleErrors([this] { source_->post(); }))
             break;
         handleErrors([ds, which] {
             if (which == NavButton::First)
@@ -122,13 +123,13 @@ void DbNavigator::click(NavButton which)
         handleErrors([ds] { ds->edit(); });
         break;
     case NavButton::Post:
-        source_->post();
+        handleErrors([this] { source_->post(); });
         break;
     case NavButton::Cancel:
         handleErrors([ds] { ds->cancel(); });
         break;
     case NavButton::Refresh:
-        if (ds->isEditing() && !source_->post())
+        if (!handleErrors([this] { source_->post(); }))
             break;
         handleErrors([ds] { ds->refresh(); });
         break;
@@ -138,8 +139,6 @@ void DbNavigator::click(NavButton which)
 
 void DbNavigator::updateButtons()
 {
-    if (readingRows())
-        return;
     const bool active = source_ && source_->active();
     Dataset *ds = active ? source_->dataSet() : nullptr;
     const bool editing = ds && ds->isEditing();

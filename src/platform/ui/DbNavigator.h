@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DataSource.h"
+#include "platform/ui/DataAware.h"
 
 #include <QWidget>
 
@@ -34,8 +34,8 @@ class DbNavigator : public QWidget
 public:
     explicit DbNavigator(QWidget *parent = nullptr);
 
-    void setDataSource(DataSource *source);
-    DataSource *dataSource() const { return source_; }
+    void setDataSource(platform::db::DataSource *source);
+    platform::db::DataSource *dataSource() const { return source_; }
 
     void setVisibleButtons(std::initializer_list<NavButton> buttons);
     void setButtonVisible(NavButton button, bool visible);
@@ -49,7 +49,7 @@ public:
 private:
     void updateButtons();
 
-    QPointer<DataSource> source_;
+    QPointer<platform::db::DataSource> source_;
     std::vector<QMetaObject::Connection> connections_;
     std::array<QToolButton *, 10> buttons_{};
     bool confirmDelete_ = true;

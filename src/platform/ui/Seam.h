@@ -16,7 +16,7 @@
 //     showModal(*dlg);                               // when the caller reads the form afterwards
 //     processPendingMessages();                      // inside long loops, so progress repaints
 // Documents, URLs and external programs go through platform::core::launcher(). Widgets bound to
-// datasets: DataSource.h, DataControls.h, DbGrid.h, DbNavigator.h. Captions and texts in two
+// datasets: DataAware.h, DataControls.h, DbGrid.h, DbNavigator.h. Captions and texts in two
 // languages: Language.h. Windows without a close box, the stepping progress bar: Window.h.
 //
 // In a test, platform::ui::ScriptedUi (platform/ui/testing/TestSeam.h, target

@@ -22,6 +22,7 @@
 #include <algorithm>
 
 using namespace platform::ui;
+using platform::db::DataSource;
 
 namespace {
 

@@ -74,7 +74,7 @@ private:
     void closeTemplate();
     void Edit1KeyPress(QChar key);
 
-    platform::ui::DataSource *DataSource1 = nullptr;
+    platform::db::DataSource *DataSource1 = nullptr;
     int page = 1;
     bool clearNameOnKeyUp = false;
 };

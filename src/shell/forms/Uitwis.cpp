@@ -5,7 +5,7 @@
 #include "shell/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
-#include "platform/ui/DataSource.h"
+#include "platform/ui/DataAware.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/Seam.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/ui/DataControls.h"
-#include "platform/ui/DataSource.h"
+#include "platform/ui/DataAware.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/Seam.h"
@@ -62,6 +62,7 @@ public:
 TFormwagw::TFormwagw(QWidget *parent) : QDialog(parent)
 {
     using namespace platform::ui;
+    using platform::db::DataSource;
     setObjectName(QStringLiteral("Formwagw"));
     setWindowTitle(QStringLiteral("User access levels"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -164,7 +165,7 @@ void TFormwagw::BitBtn2Click()
 
 void TFormwagw::BitBtn1Click()
 {
-    if (!DataSourceWagwd->post())
+    if (!platform::ui::handleErrors([this] { DataSourceWagwd->post(); }))
         return;
     const shell::LoginCheck check(platform::core::programFolder());
     if (!platform::ui::handleErrors(

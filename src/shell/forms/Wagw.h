@@ -8,8 +8,11 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace platform::ui {
+namespace platform::db {
 class DataSource;
+} // namespace platform::db
+
+namespace platform::ui {
 class DbGrid;
 class DbLookupComboBox;
 class DbNavigator;
@@ -25,8 +28,8 @@ public:
     explicit TFormwagw(QWidget *parent = nullptr);
     ~TFormwagw() override;
 
-    platform::ui::DataSource *DataSourceWagwd = nullptr;
-    platform::ui::DataSource *DataSourceToegangd = nullptr;
+    platform::db::DataSource *DataSourceWagwd = nullptr;
+    platform::db::DataSource *DataSourceToegangd = nullptr;
     platform::ui::DbGrid *DBGrid1 = nullptr; // "User", "Password", "Access"
     platform::ui::DbNavigator *DBNavigator1 = nullptr;
     platform::ui::DbLookupComboBox *DBLookupComboBox1 = nullptr; // "Zoom to access levels"

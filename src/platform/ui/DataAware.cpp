@@ -1,4 +1,4 @@
-#include "platform/ui/DataSource.h"
+#include "platform/ui/DataAware.h"
 
 #include "platform/core/NumberFormat.h"
 #include "platform/core/RegionalSettings.h"
@@ -10,37 +10,10 @@
 
 namespace platform::ui {
 
-using platform::db::Dataset;
-using platform::db::DatasetState;
 using platform::db::DbError;
 using platform::db::Field;
 using platform::db::FieldDef;
 using platform::db::FieldType;
-
-namespace {
-
-int readDepth = 0;
-
-// The dataset's after-scroll event is held back while the cursor moves for the widgets.
-class HeldScroll
-{
-public:
-    explicit HeldScroll(Dataset &ds)
-        : ds_(ds)
-        , saved_(std::move(ds.afterScroll))
-    {
-        ds_.afterScroll = nullptr;
-    }
-    ~HeldScroll() { ds_.afterScroll = std::move(saved_); }
-    HeldScroll(const HeldScroll &) = delete;
-    HeldScroll &operator=(const HeldScroll &) = delete;
-
-private:
-    Dataset &ds_;
-    Dataset::Event saved_;
-};
-
-} // namespace
 
 bool handleErrors(const std::function<void()> &action)
 {
@@ -57,125 +30,22 @@ bool handleErrors(const std::function<void()> &action)
     return false;
 }
 
-DataSource::DataSource(QObject *parent)
-    : QObject(parent)
-{
-}
-
-void DataSource::setDataSet(Dataset *ds)
-{
-    for (const QMetaObject::Connection &c : connections_)
-        disconnect(c);
-    connections_.clear();
-    dataSet_ = ds;
-    if (ds) {
-        connections_.push_back(connect(ds, &Dataset::activeChanged, this, [this] { emit activeChanged(); }));
-        connections_.push_back(connect(ds, &Dataset::stateChanged, this, [this] { emit stateChanged(); }));
-        connections_.push_back(connect(ds, &Dataset::dataChanged, this, [this] { emit dataChanged(); }));
-        connections_.push_back(connect(ds, &Dataset::currentChanged, this, [this] { emit currentChanged(); }));
-        connections_.push_back(connect(ds, &Dataset::fieldChanged, this, [this](int f) { emit fieldChanged(f); }));
-        connections_.push_back(connect(ds, &QObject::destroyed, this, [this] { emit dataSetChanged(); }));
-    }
-    emit dataSetChanged();
-}
-
-bool DataSource::edit()
-{
-    if (!active())
-        return false;
-    if (dataSet_->isEditing())
-        return true;
-    if (!autoEdit_)
-        return false;
-    return handleErrors([this] {
-        if (dataSet_->isEmpty())
-            dataSet_->append();
-        else
-            dataSet_->edit();
-    }) && dataSet_ && dataSet_->isEditing();
-}
-
-void DataSource::updateRecord()
-{
-    if (active() && dataSet_->isEditing())
-        emit updateRecordRequested();
-}
-
-bool DataSource::post()
-{
-    if (!active() || !dataSet_->isEditing())
-        return true;
-    updateRecord();
-    return handleErrors([this] { dataSet_->post(); });
-}
-
-bool DataSource::moveTo(int recNo)
-{
-    if (!active())
-        return false;
-    if (dataSet_->isEditing() && !post())
-        return false;
-    return handleErrors([this, recNo] {
-        Dataset &ds = *dataSet_;
-        const int delta = recNo - ds.recNo();
-        if (delta == 0)
-            return;
-        const int sign = delta > 0 ? 1 : -1;
-        {
-            HeldScroll held(ds);
-            ds.moveBy(delta - sign);
-        }
-        ds.moveBy(sign);
-    });
-}
-
-std::vector<std::vector<QVariant>> readAllRows(Dataset &ds, const std::vector<int> &fields)
+std::vector<std::vector<QVariant>> readAllRows(platform::db::Dataset &ds, const std::vector<int> &fields)
 {
     std::vector<std::vector<QVariant>> rows;
     if (!ds.active() || ds.isEditing())
         return rows;
-    ++readDepth;
-    try {
-        HeldScroll held(ds);
-        const int saved = ds.recNo();
-        for (ds.first(); !ds.eof(); ds.next()) {
-            std::vector<QVariant> row;
-            row.reserve(fields.size());
-            for (int f : fields)
-                row.push_back(ds.field(f).value());
-            rows.push_back(std::move(row));
-        }
-        const int count = int(rows.size());
-        if (saved >= 1 && saved <= count) {
-            if (saved - 1 <= count - saved) {
-                ds.first();
-                ds.moveBy(saved - 1);
-            } else {
-                ds.last();
-                ds.moveBy(saved - count);
-            }
-        } else {
-            ds.first();
-        }
-    } catch (...) {
-        if (--readDepth == 0)
-            emit RowReadNotifier::instance().finished();
-        throw;
+    const int count = ds.recordCount();
+    rows.reserve(size_t(count));
+    for (int position = 0; position < count; ++position) {
+        const std::vector<QVariant> record = ds.recordAt(position);
+        std::vector<QVariant> row;
+        row.reserve(fields.size());
+        for (int f : fields)
+            row.push_back(size_t(f) < record.size() ? record[size_t(f)] : QVariant()); // a vanished record: empty
+        rows.push_back(std::move(row));
     }
-    if (--readDepth == 0)
-        emit RowReadNotifier::instance().finished();
     return rows;
-}
-
-bool readingRows()
-{
-    return readDepth > 0;
-}
-
-RowReadNotifier &RowReadNotifier::instance()
-{
-    static RowReadNotifier notifier;
-    return notifier;
 }
 
 QString fieldText(const FieldDef &def, const QVariant &value, bool forEditing)
