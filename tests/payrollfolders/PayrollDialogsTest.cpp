@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTabWidget>
 
@@ -132,6 +133,16 @@ TEST_F(PayrollDialogs, CreateDialogStepsThroughSevenPages)
     EXPECT_EQ(dlg.Edit1->maxLength(), 8);
     EXPECT_EQ(dlg.Edit2->maxLength(), 10);
     EXPECT_EQ(ui.problems(), QStringList());
+}
+
+TEST_F(PayrollDialogs, CreateDialogShowsThePasswordAndItsConfirmationAsStars)
+{
+    TSkepDlg dlg;
+    for (QLineEdit *edit : {dlg.Edit2, dlg.Edit3}) {
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit), int('*'));
+    }
+    EXPECT_EQ(dlg.Edit4->echoMode(), QLineEdit::Normal);
 }
 
 TEST_F(PayrollDialogs, CreateDialogMakesThePayrollWithTheTypedDetails)

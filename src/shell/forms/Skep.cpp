@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -64,6 +65,19 @@ const QStringList Banks{
     QStringLiteral("Standard Chartered Bank"),
     QStringLiteral("Teba Bank"),
     QStringLiteral("Unibank"),
+};
+
+// Typed password characters show as "*".
+class StarEchoStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 
 QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr)
@@ -212,6 +226,10 @@ TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
     };
     Edit2 = passwordEdit("Edit2");
     Edit3 = passwordEdit("Edit3");
+    auto *echo = new StarEchoStyle;
+    echo->setParent(this); // freed after the fields, which lie under PageControl1, created first
+    Edit2->setStyle(echo);
+    Edit3->setStyle(echo);
     Edit4 = new QLineEdit(TabSheet[6]);
     Edit4->setObjectName(QStringLiteral("Edit4"));
     grids[6]->addWidget(
