@@ -11,6 +11,8 @@
 #include "platform/ui/testing/TestSeam.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -223,6 +225,32 @@ TEST_F(FormsTest, CancellingTheLogInOfTheUsersDialogClosesThePayroll)
     EXPECT_FALSE(Formdata->Tablewagwd.active());
 }
 
+TEST_F(FormsTest, EscapeInTheUsersDialogStillRecreatesTheLevel5UserAndAsksLogIn)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 5}, {"Piet", "abc", 1}});
+    pretendOpen();
+    ScriptedUi ui;
+    ui.answer(Answer::Yes);
+    int logIns = 0;
+    ui.onForm(QStringLiteral("TPasswordDlg"), [&](QDialog &d) {
+        ++logIns;
+        click(d, QStringLiteral("CancelBtn"));
+    });
+    ui.onForm(QStringLiteral("TFormwagw"), [](QDialog &d) {
+        Formdata->Tablewagwd.first();
+        click(d, QStringLiteral("nbDelete"));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&d, &escape);
+    });
+    runModal<TFormwagw>();
+    const QList<Row> rows = usersOf(h.payroll);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].name, QStringLiteral("Gebruiker5"));
+    EXPECT_EQ(rows[1].level, 5);
+    EXPECT_EQ(logIns, 1);
+    EXPECT_EQ(main->Stelsel(), QString()); // the cancelled log-in closed the payroll
+}
+
 TEST_F(FormsTest, OpeningAPayrollBacksUpLogsInAndLeavesOneCompanyRecord)
 {
     setUsers(h.payroll, {{"Anna", "geheim", 3}});
@@ -292,6 +320,31 @@ TEST_F(FormsTest, CancelledLogInAtOpeningClosesThePayrollAndKeepsTheDialogOpen)
     EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(h.home).canonicalPath());
     EXPECT_EQ(main->Stelsel(), QString());
     EXPECT_TRUE(main->ButtonPanel->isHidden());
+}
+
+TEST_F(FormsTest, UnreadableCompanyTableAfterLogInIsReportedAndClosesThePayroll)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 3}});
+    ScriptedUi ui;
+    ui.onForm(QStringLiteral("TPasswordDlg"), typePassword(QStringLiteral("geheim")));
+    bool stayedOpen = false;
+    ui.onForm(QStringLiteral("TOpenBoxdir"), [&](QDialog &d) {
+        auto &box = static_cast<TOpenBoxdir &>(d);
+        ASSERT_EQ(box.StelList->topLevelItemCount(), 1);
+        box.StelList->topLevelItem(0)->setSelected(true);
+        testsupport::writeFile(platform::core::findEntryNoCase(h.payroll, QStringLiteral("Firma.db")),
+                               testsupport::randomBytes(3000));
+        click(d, QStringLiteral("OKButton"));
+        stayedOpen = d.isVisible();
+    });
+    click(*main, QStringLiteral("BitBtn3"));
+
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(ui.lines().size(), 4) << ui.lines().join('|').toStdString();
+    EXPECT_TRUE(ui.lines()[3].startsWith(QStringLiteral("error: "))) << ui.lines()[3].toStdString();
+    EXPECT_EQ(main->Stelsel(), QString());
+    EXPECT_TRUE(main->ButtonPanel->isHidden());
+    EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(h.home).canonicalPath());
 }
 
 TEST_F(FormsTest, NoToEitherRestoreQuestionRestoresNothing)

@@ -163,6 +163,12 @@ void TFormwagw::BitBtn2Click()
     DBGrid1->setVisible(!Memo1->isVisible());
 }
 
+void TFormwagw::reject()
+{
+    // No way out skips the level-5 user and the log-in.
+    BitBtn1Click();
+}
+
 void TFormwagw::BitBtn1Click()
 {
     if (!platform::ui::handleErrors([this] { DataSourceWagwd->post(); }))
