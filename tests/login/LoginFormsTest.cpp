@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DbGrid.h"
@@ -177,6 +178,24 @@ TEST_F(FormsTest, UsersDialogMasksPasswordsAndRefusesOneAlreadyInUse)
     emit levels.activated(four);
     click(form, QStringLiteral("nbPost"));
     EXPECT_EQ(usersOf(h.payroll)[2].level, 4);
+}
+
+TEST_F(FormsTest, UsersDialogHelpNamesTheInstallationsInitialPassword)
+{
+    testsupport::writeFile(joinPath(h.home, QStringLiteral("KorvelLone.ini")),
+                           "[Wagwoord]\r\nAanvangswagwoord=Begin1\r\n");
+    setUsers(h.payroll, {{"Anna", "geheim", 5}});
+    ScriptedUi ui;
+    TFormwagw form;
+    form.show();
+    EXPECT_TRUE(form.Memo1->isHidden());
+    click(form, QStringLiteral("BitBtn2"));
+    EXPECT_FALSE(form.Memo1->isHidden());
+    EXPECT_TRUE(form.DBGrid1->isHidden());
+    const QString help = form.Memo1->toPlainText();
+    EXPECT_TRUE(help.contains(QStringLiteral("'n nuwe een, Begin1 met die gebruikersnaam Gebruiker5 en vlak 5")))
+        << help.toStdString();
+    EXPECT_FALSE(help.contains(QStringLiteral("Kyv")));
 }
 
 TEST_F(FormsTest, LeavingUsersDialogWithoutALevel5UserCreatesGebruiker5ThenAsksLogIn)
