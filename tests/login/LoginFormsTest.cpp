@@ -11,9 +11,12 @@
 #include "platform/ui/testing/TestSeam.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DbGrid.h"
@@ -177,6 +180,24 @@ TEST_F(FormsTest, UsersDialogMasksPasswordsAndRefusesOneAlreadyInUse)
     EXPECT_EQ(usersOf(h.payroll)[2].level, 4);
 }
 
+TEST_F(FormsTest, UsersDialogHelpNamesTheInstallationsInitialPassword)
+{
+    testsupport::writeFile(joinPath(h.home, QStringLiteral("KorvelLone.ini")),
+                           "[Wagwoord]\r\nAanvangswagwoord=Begin1\r\n");
+    setUsers(h.payroll, {{"Anna", "geheim", 5}});
+    ScriptedUi ui;
+    TFormwagw form;
+    form.show();
+    EXPECT_TRUE(form.Memo1->isHidden());
+    click(form, QStringLiteral("BitBtn2"));
+    EXPECT_FALSE(form.Memo1->isHidden());
+    EXPECT_TRUE(form.DBGrid1->isHidden());
+    const QString help = form.Memo1->toPlainText();
+    EXPECT_TRUE(help.contains(QStringLiteral("'n nuwe een, Begin1 met die gebruikersnaam Gebruiker5 en vlak 5")))
+        << help.toStdString();
+    EXPECT_FALSE(help.contains(QStringLiteral("Kyv")));
+}
+
 TEST_F(FormsTest, LeavingUsersDialogWithoutALevel5UserCreatesGebruiker5ThenAsksLogIn)
 {
     setUsers(h.payroll, {{"Anna", "geheim", 5}, {"Piet", "abc", 1}});
@@ -221,6 +242,32 @@ TEST_F(FormsTest, CancellingTheLogInOfTheUsersDialogClosesThePayroll)
     EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(h.home).canonicalPath());
     EXPECT_EQ(shell::AccessLevel, 5); // a cancelled log-in changes nothing
     EXPECT_FALSE(Formdata->Tablewagwd.active());
+}
+
+TEST_F(FormsTest, EscapeInTheUsersDialogStillRecreatesTheLevel5UserAndAsksLogIn)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 5}, {"Piet", "abc", 1}});
+    pretendOpen();
+    ScriptedUi ui;
+    ui.answer(Answer::Yes);
+    int logIns = 0;
+    ui.onForm(QStringLiteral("TPasswordDlg"), [&](QDialog &d) {
+        ++logIns;
+        click(d, QStringLiteral("CancelBtn"));
+    });
+    ui.onForm(QStringLiteral("TFormwagw"), [](QDialog &d) {
+        Formdata->Tablewagwd.first();
+        click(d, QStringLiteral("nbDelete"));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&d, &escape);
+    });
+    runModal<TFormwagw>();
+    const QList<Row> rows = usersOf(h.payroll);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].name, QStringLiteral("Gebruiker5"));
+    EXPECT_EQ(rows[1].level, 5);
+    EXPECT_EQ(logIns, 1);
+    EXPECT_EQ(main->Stelsel(), QString()); // the cancelled log-in closed the payroll
 }
 
 TEST_F(FormsTest, OpeningAPayrollBacksUpLogsInAndLeavesOneCompanyRecord)
@@ -292,6 +339,31 @@ TEST_F(FormsTest, CancelledLogInAtOpeningClosesThePayrollAndKeepsTheDialogOpen)
     EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(h.home).canonicalPath());
     EXPECT_EQ(main->Stelsel(), QString());
     EXPECT_TRUE(main->ButtonPanel->isHidden());
+}
+
+TEST_F(FormsTest, UnreadableCompanyTableAfterLogInIsReportedAndClosesThePayroll)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 3}});
+    ScriptedUi ui;
+    ui.onForm(QStringLiteral("TPasswordDlg"), typePassword(QStringLiteral("geheim")));
+    bool stayedOpen = false;
+    ui.onForm(QStringLiteral("TOpenBoxdir"), [&](QDialog &d) {
+        auto &box = static_cast<TOpenBoxdir &>(d);
+        ASSERT_EQ(box.StelList->topLevelItemCount(), 1);
+        box.StelList->topLevelItem(0)->setSelected(true);
+        testsupport::writeFile(platform::core::findEntryNoCase(h.payroll, QStringLiteral("Firma.db")),
+                               testsupport::randomBytes(3000));
+        click(d, QStringLiteral("OKButton"));
+        stayedOpen = d.isVisible();
+    });
+    click(*main, QStringLiteral("BitBtn3"));
+
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(ui.lines().size(), 4) << ui.lines().join('|').toStdString();
+    EXPECT_TRUE(ui.lines()[3].startsWith(QStringLiteral("error: "))) << ui.lines()[3].toStdString();
+    EXPECT_EQ(main->Stelsel(), QString());
+    EXPECT_TRUE(main->ButtonPanel->isHidden());
+    EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(h.home).canonicalPath());
 }
 
 TEST_F(FormsTest, NoToEitherRestoreQuestionRestoresNothing)

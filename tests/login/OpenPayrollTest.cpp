@@ -79,6 +79,21 @@ TEST(PayrollList, ListsOnlyUndottedFoldersWithBothKeyTables)
     EXPECT_EQ(list[0].companyName, QStringLiteral("Boerdery Bk"));
 }
 
+TEST(PayrollList, PayrollWithAnUnreadableCompanyTableIsListedWithoutAName)
+{
+    Home h;
+    const QString damaged = joinPath(h.home, QStringLiteral("Damaged"));
+    copyTable(fixture::templateHome(), QStringLiteral("AANSTEL1.db"), damaged);
+    testsupport::writeFile(joinPath(damaged, QStringLiteral("Firma.db")), testsupport::randomBytes(3000));
+
+    std::vector<shell::PayrollEntry> list = shell::listPayrolls(h.home);
+    std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, QStringLiteral("Damaged"));
+    EXPECT_EQ(list[0].companyName, QString());
+    EXPECT_EQ(list[1].name, QStringLiteral("Payroll"));
+}
+
 TEST(AutoBackup, CounterStartsAtTenAndWrapsAfter99)
 {
     Home h;

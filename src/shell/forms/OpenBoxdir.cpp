@@ -167,11 +167,16 @@ void TOpenBoxdir::OKButtonClick()
 {
     if (StelList->selectedItems().isEmpty())
         return;
+    repointed_ = false;
     try {
         if (openChosen())
             accept();
-    } catch (const platform::core::IoError &e) {
+    } catch (const std::exception &e) {
         platform::ui::error(QString::fromUtf8(e.what()));
+        // A payroll left half open is closed again; the dialog stays for another choice.
+        if (repointed_ && MainForm)
+            MainForm->ClosePayroll1Click();
+        Progress1->reset();
     }
 }
 
@@ -189,6 +194,7 @@ bool TOpenBoxdir::openChosen()
 
     const QString folder = joinPath(QDir::currentPath(), name);
     makeCurrent(folder);
+    repointed_ = true;
 
     if (Formdata) {
         const auto datasets = Formdata->datasets();

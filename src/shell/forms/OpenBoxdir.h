@@ -49,4 +49,5 @@ private:
     bool openChosen(); // false when the log-in failed
 
     QString stelsel_; // the chosen payroll, at most 100 characters
+    bool repointed_ = false; // the opening has made the payroll folder current
 };

@@ -36,7 +36,7 @@ const QString kHelp = QStringLiteral(
     "personeelklerk mag, maar nie andersom nie.\n"
     "Enige aantal gebruikers mag dieselfde toegangsvlak he, maar gebruikers mag nie dieselfde wagwoord he "
     "nie.\n"
-    "Indien die laaste wagwoord met vlak 5 per ongeluk verwyder word, word 'n nuwe een, Kyv met die "
+    "Indien die laaste wagwoord met vlak 5 per ongeluk verwyder word, word 'n nuwe een, %1 met die "
     "gebruikersnaam Gebruiker5 en vlak 5, outomaties geskep.");
 
 // Typed passwords are hidden while they are typed.
@@ -124,7 +124,9 @@ TFormwagw::TFormwagw(QWidget *parent) : QDialog(parent)
     DBGrid1->setItemDelegateForColumn(1, new PasswordDelegate(DBGrid1));
     layout->addWidget(DBGrid1);
 
-    Memo1 = new QPlainTextEdit(kHelp, this);
+    // Names the installation's initial password, the one the leaving rule gives Gebruiker5.
+    Memo1 = new QPlainTextEdit(kHelp.arg(shell::LoginCheck(platform::core::programFolder()).defaultPassword()),
+                               this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->hide();
@@ -161,6 +163,12 @@ void TFormwagw::BitBtn2Click()
 {
     Memo1->setVisible(!Memo1->isVisible());
     DBGrid1->setVisible(!Memo1->isVisible());
+}
+
+void TFormwagw::reject()
+{
+    // No way out skips the level-5 user and the log-in.
+    BitBtn1Click();
 }
 
 void TFormwagw::BitBtn1Click()

@@ -41,6 +41,9 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
+protected:
+    void reject() override; // Escape leaves through "OK" as well
+
 private:
     platform::db::Table others_; // the same users table, read by the password rule
 };

@@ -22,14 +22,20 @@ namespace {
 const QString kIniName = QStringLiteral("Autobackup.ini");
 const QString kSection = QStringLiteral("AUTOBACKUP");
 
+// Empty when the table cannot be read: the payroll is listed all the same, so that it can
+// still be chosen and restored from its backups.
 QString firstCompanyName(const QString &folder)
 {
-    platform::db::Table firma(folder, QStringLiteral("firma.db"));
-    firma.open();
-    firma.first();
-    QString name = firma.eof() ? QString() : firma.fieldByName(QStringLiteral("FirmaNaam")).asString();
-    firma.close();
-    return name;
+    try {
+        platform::db::Table firma(folder, QStringLiteral("firma.db"));
+        firma.open();
+        firma.first();
+        QString name = firma.eof() ? QString() : firma.fieldByName(QStringLiteral("FirmaNaam")).asString();
+        firma.close();
+        return name;
+    } catch (const std::exception &) {
+        return QString();
+    }
 }
 
 // The payroll folder's path below the archive root, '/' separated.

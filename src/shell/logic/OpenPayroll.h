@@ -25,7 +25,8 @@ struct PayrollEntry
 };
 
 // The sub-folders of folder whose name holds no dot and which hold both Firma.db and
-// Aanstel1.db (names found without regard to case), in the order the file system gives.
+// Aanstel1.db (names found without regard to case), in the order the file system gives. A
+// company table that cannot be read gives an empty company name.
 std::vector<PayrollEntry> listPayrolls(const QString &folder);
 
 inline constexpr int kPayrollNameLength = 100;
