@@ -173,19 +173,36 @@ QStringList restorePayrollBackup(const QString &archivePath, const QString &home
     if (stagedPayroll.isEmpty())
         throw platform::archive::ArchiveError(QStringLiteral("The archive could not be read"), archivePath);
 
+    // The archive's files, as they will stand in the payroll.
     QStringList replaced;
-    QDir().mkpath(payroll);
-    QDirIterator it(stagedPayroll, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QString relative = QDir(stagedPayroll).relativeFilePath(from);
-        const QString to = platform::core::entryPath(payroll, relative);
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        if (QFileInfo::exists(to) && !QFile::remove(to))
-            throw platform::core::IoError(QStringLiteral("The file could not be replaced"), to);
-        if (!QFile::rename(from, to))
-            throw platform::core::IoError(QStringLiteral("The file could not be moved into place"), to);
-        replaced << to;
+    QDirIterator restored(stagedPayroll, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (restored.hasNext())
+        replaced << platform::core::entryPath(payroll, QDir(stagedPayroll).relativeFilePath(restored.next()));
+
+    // Files the archive does not hold stay: the staged payroll receives them too, so it is
+    // complete before it takes the payroll's place.
+    if (QFileInfo::exists(payroll)) {
+        QDirIterator kept(payroll, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (kept.hasNext()) {
+            const QString from = kept.next();
+            const QString to = platform::core::entryPath(stagedPayroll, QDir(payroll).relativeFilePath(from));
+            if (QFileInfo::exists(to))
+                continue;
+            QDir().mkpath(QFileInfo(to).absolutePath());
+            if (!QFile::copy(from, to))
+                throw platform::core::IoError(QStringLiteral("The file could not be kept"), from);
+        }
+    }
+
+    // Two renames in one folder swap the payrolls: a failure leaves the old payroll whole.
+    const QString old = joinPath(stage.path(), QStringLiteral(".replaced"));
+    const bool hadPayroll = QFileInfo::exists(payroll);
+    if (hadPayroll && !QDir().rename(payroll, old))
+        throw platform::core::IoError(QStringLiteral("The payroll could not be replaced"), payroll);
+    if (!QDir().rename(stagedPayroll, payroll)) {
+        if (hadPayroll)
+            QDir().rename(old, payroll);
+        throw platform::core::IoError(QStringLiteral("The payroll could not be replaced"), payroll);
     }
     return replaced;
 }
