@@ -101,7 +101,10 @@ TEST_F(MainFormStartUpTest, SameReleaseWithoutMessageHidesTheMessageLine)
     EXPECT_EQ(form.Label10->text(),
               QStringLiteral("YOU ARE CURRENTLY WORKING ON THE LATEST VERSION OF KORVEL LONE"));
     EXPECT_TRUE(form.Edit1->isHidden());
-    EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("Label9"))->isHidden());
+    const auto *caption = form.findChild<QLabel *>(QStringLiteral("Label5"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("MESSAGE RECEIVED :"));
+    EXPECT_TRUE(caption->isHidden());
     EXPECT_TRUE(form.BitBtn3->isEnabled());
 }
 

@@ -195,7 +195,7 @@ void TMainForm::buildStartScreen()
 
     auto *messageRow = new QHBoxLayout;
     auto *messageCaption = plainLabel(QStringLiteral("MESSAGE RECEIVED :"), MainPanel);
-    messageCaption->setObjectName(QStringLiteral("Label9"));
+    messageCaption->setObjectName(QStringLiteral("Label5"));
     Edit1 = new QLineEdit(MainPanel);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);

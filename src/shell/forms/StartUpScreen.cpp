@@ -96,7 +96,7 @@ namespace {
 
 QLabel *messageCaption(TMainForm &form)
 {
-    return form.findChild<QLabel *>(QStringLiteral("Label9"));
+    return form.findChild<QLabel *>(QStringLiteral("Label5"));
 }
 
 } // namespace
