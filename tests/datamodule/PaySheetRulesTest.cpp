@@ -62,6 +62,26 @@ TEST_F(DataModuleTest, BalanceFollowsTheDeductionUnlessTheUserChangedIt)
     EXPECT_DOUBLE_EQ(check.fieldByName(QStringLiteral("Bal9")).asFloat(), 430);
 }
 
+TEST_F(DataModuleTest, BalanceFollowsTheRecordAsItEntersEditingNotAnOlderFetch)
+{
+    dm->Table16.open();
+    putPaySheet(*dm, 1, {{"Bedrag3", 200.0}, {"Bal1", 1000.0}});
+    // Another workstation moves the balance after this one fetched the record.
+    platform::db::Table other(payroll, QStringLiteral("BSTAAT.DB"));
+    other.open();
+    ASSERT_TRUE(other.findKey({1}));
+    other.edit();
+    other.fieldByName(QStringLiteral("Bal1")).setAsFloat(800);
+    other.post();
+    other.close();
+
+    dm->Table16.edit();
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Bal1")).asFloat(), 800);
+    dm->Table16.fieldByName(QStringLiteral("Bedrag3")).setAsFloat(300);
+    dm->Table16.post();
+    EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Bal1")).asFloat(), 700);
+}
+
 TEST_F(DataModuleTest, PaySheetDeleteRightByAccessLevel)
 {
     addRow(QStringLiteral("AANSTEL.DB"), {{"Nommer", 1}, {"Aktief", "Aktief"}, {"Magneetnr", "A-1"}});

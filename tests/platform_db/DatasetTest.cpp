@@ -276,6 +276,10 @@ TEST_P(DatasetTest, EventsRunInOrderAndSilentAbortStopsTheOperation)
         ds.fieldByName("Werkspan").setAsString("Default");
     };
     d->beforeEdit = [&](Dataset &) { log << "beforeEdit"; };
+    d->afterEdit = [&](Dataset &ds) {
+        if (ds.state() == DatasetState::Edit)
+            log << "afterEdit";
+    };
     d->beforePost = [&](Dataset &ds) {
         log << "beforePost";
         if (ds.fieldByName("Nommer").asString().isEmpty()) { // a record without its key is dropped
@@ -303,7 +307,7 @@ TEST_P(DatasetTest, EventsRunInOrderAndSilentAbortStopsTheOperation)
     d->edit();
     d->fieldByName("Uurtarief").setAsFloat(11);
     d->post();
-    EXPECT_EQ(log, QStringList({"scroll", "beforeEdit", "beforePost", "afterPost"}));
+    EXPECT_EQ(log, QStringList({"scroll", "beforeEdit", "afterEdit", "beforePost", "afterPost"}));
 
     EXPECT_THROW(d->deleteRecord(), Abort); // employee 1 may not be deleted
     EXPECT_EQ(d->recordCount(), 6);

@@ -841,6 +841,8 @@ void Dataset::edit()
     computeCalcFields();
     emitState();
     emitCurrent();
+    if (afterEdit)
+        afterEdit(*this);
 }
 
 void Dataset::startNew()

@@ -170,6 +170,7 @@ public:
     // Events. A handler may throw Abort (abortSilently()) to stop the operation.
     Event onNewRecord; // after a new record is set up (link fields filled); Abort cancels it
     Event beforeEdit;  // Abort keeps Browse
+    Event afterEdit;   // in Edit, with the record as read again for editing
     Event beforePost;  // Abort leaves the record as it is (in edit/insert unless cancelled)
     Event afterPost;
     Event beforeDelete; // Abort keeps the record

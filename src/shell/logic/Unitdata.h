@@ -105,7 +105,7 @@ private:
 
     // Record rules.
     void Table16NewRecord(platform::db::Dataset &d);
-    void Table16BeforeEdit(platform::db::Dataset &d);
+    void Table16AfterEdit(platform::db::Dataset &d);
     void Table16BeforePost(platform::db::Dataset &d);
     void Table16BeforeDelete(platform::db::Dataset &d);
     void Table12NewRecord(platform::db::Dataset &d);

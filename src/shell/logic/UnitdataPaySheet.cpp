@@ -128,7 +128,9 @@ void TFormdata::Table16CalcFields(Dataset &d)
     setOptional(*c.costingAmount, out.costingAmount);
 }
 
-void TFormdata::Table16BeforeEdit(Dataset &d)
+// Taken once the record is read again for editing, so a balance another workstation
+// changed meanwhile counts as the balance the user started from.
+void TFormdata::Table16AfterEdit(Dataset &d)
 {
     for (int line = 1; line <= 10; ++line) {
         SavedBalances[size_t(line - 1)] = d.fieldByName(balanceField(line)).asFloat();

@@ -28,7 +28,7 @@ void setText(Dataset &d, const char *field, const char *value)
 void TFormdata::bindRules()
 {
     Table16.onNewRecord = [this](Dataset &d) { Table16NewRecord(d); };
-    Table16.beforeEdit = [this](Dataset &d) { Table16BeforeEdit(d); };
+    Table16.afterEdit = [this](Dataset &d) { Table16AfterEdit(d); };
     Table16.beforePost = [this](Dataset &d) { Table16BeforePost(d); };
     Table16.beforeDelete = [this](Dataset &d) { Table16BeforeDelete(d); };
     Table16.onCalcFields = [this](Dataset &d) { Table16CalcFields(d); };
