@@ -22,9 +22,6 @@ using testsupport::randomBytes;
 
 namespace {
 
-
-
-
 // Everything below folder, relative and sorted, folders ending in '/'.
 QStringList tree(const QString &folder)
 {

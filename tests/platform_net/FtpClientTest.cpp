@@ -30,9 +30,6 @@ const QString kUser = QStringLiteral("downloader");
 const QString kPassword = QStringLiteral("S3cret-Pw!");
 const QString kFolder = QStringLiteral("public_html/site/files");
 
-
-
-
 class FtpClientTest : public ::testing::Test
 {
 protected:

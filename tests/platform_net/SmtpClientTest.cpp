@@ -32,9 +32,6 @@ namespace {
 const QString kUser = QStringLiteral("payroll@example.test");
 const QString kPassword = QStringLiteral("Mail-Pw-42");
 
-
-
-
 QString sha256(const QByteArray &data)
 {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());

@@ -20,7 +20,6 @@ using testsupport::randomBytes;
 
 namespace {
 
-
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
