@@ -54,7 +54,8 @@ TEST_F(InstallTool, StoresEveryLayoutAsTheCatalogueGivesIt)
             ASSERT_TRUE(db::TableFiles::exists(folder, tableSpec.layout.fileName))
                 << tableSpec.layout.fileName.toStdString();
             const db::TableLayout stored = db::TableFiles::readLayout(folder, tableSpec.layout.fileName);
-            ASSERT_EQ(stored.fields.size(), tableSpec.layout.fields.size()) << tableSpec.layout.fileName.toStdString();
+            ASSERT_EQ(stored.fields.size(), tableSpec.layout.fields.size())
+                << tableSpec.layout.fileName.toStdString();
             for (int i = 0; i < stored.fields.size(); ++i) {
                 EXPECT_EQ(stored.fields[i].name, tableSpec.layout.fields[i].name);
                 EXPECT_EQ(db::typeLetters(stored.fields[i]), db::typeLetters(tableSpec.layout.fields[i]))

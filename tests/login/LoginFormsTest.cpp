@@ -193,7 +193,8 @@ TEST_F(FormsTest, UsersDialogHelpNamesTheInstallationsInitialPassword)
     EXPECT_FALSE(form.Memo1->isHidden());
     EXPECT_TRUE(form.DBGrid1->isHidden());
     const QString help = form.Memo1->toPlainText();
-    EXPECT_TRUE(help.contains(QStringLiteral("'n nuwe een, Begin1 met die gebruikersnaam Gebruiker5 en vlak 5")))
+    EXPECT_TRUE(
+        help.contains(QStringLiteral("'n nuwe een, Begin1 met die gebruikersnaam Gebruiker5 en vlak 5")))
         << help.toStdString();
     EXPECT_FALSE(help.contains(QStringLiteral("Kyv")));
 }

@@ -23,7 +23,8 @@ QStringList TemplateHome::entries() const
 {
     // The table engine keeps a lock file beside each table it has opened; it is no entry of ours.
     QStringList names;
-    for (const QString &name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    for (const QString &name :
+         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         if (!name.endsWith(QStringLiteral("-lock")))
             names << name;
     names.sort();

@@ -16,9 +16,9 @@
 
 using namespace platform::archive;
 
+using testsupport::randomBytes;
 using testsupport::readFile;
 using testsupport::writeFile;
-using testsupport::randomBytes;
 
 namespace {
 

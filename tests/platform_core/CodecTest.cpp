@@ -26,7 +26,8 @@ TEST(Codec, Windows1252MapsTheHighCharacters)
 
 TEST(Codec, LinesAreWrittenWithCrLfAndReadWithEitherEnd)
 {
-    EXPECT_EQ(encodeLines({QStringLiteral("a"), QString::fromUtf8("ë"), QString()}), QByteArray("a\r\n\xEB\r\n\r\n"));
+    EXPECT_EQ(encodeLines({QStringLiteral("a"), QString::fromUtf8("ë"), QString()}),
+              QByteArray("a\r\n\xEB\r\n\r\n"));
     EXPECT_EQ(decodeLines(QByteArray("a\r\nb\nc")), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(decodeLines(QByteArray("a\r\n")), (QStringList{"a"}));
     EXPECT_EQ(decodeLines(QByteArray("a\r\n\r\n")), (QStringList{"a", ""}));

@@ -19,13 +19,13 @@ TEST(Currency, AssignmentFromDoubleRoundsToTenThousandthsTiesToEven)
         {0, 0},
         {1.2345, 12345},
         {-1.2345, -12345},
-        {0.03125, 312},  // 312.5 exactly: to the even 312
-        {0.09375, 938},  // 937.5 exactly: to the even 938
+        {0.03125, 312}, // 312.5 exactly: to the even 312
+        {0.09375, 938}, // 937.5 exactly: to the even 938
         {-0.03125, -312},
         {-0.09375, -938},
         {0.00006, 1},
         {0.00004, 0},
-        {1.23455, 12346},  // the double lies above the half
+        {1.23455, 12346},   // the double lies above the half
         {12.34565, 123456}, // the double lies below the half
         {1234567.891234, 12345678912},
         {922337203685477.0, 9223372036854770000},
@@ -47,7 +47,7 @@ TEST(Currency, ArithmeticIsExactAndReportsOverflow)
     EXPECT_EQ(b - a, a);
     EXPECT_EQ(-a, Currency(-0.1));
     EXPECT_EQ(Currency(2.5) * Currency(0.05), Currency(0.125));
-    EXPECT_EQ(Currency(0.0001) * Currency(0.5), Currency(0.0)); // 0.00005: ties to the even 0
+    EXPECT_EQ(Currency(0.0001) * Currency(0.5), Currency(0.0));    // 0.00005: ties to the even 0
     EXPECT_EQ(Currency(0.0003) * Currency(0.5), Currency(0.0002)); // 0.00015: ties to the even 0.0002
     EXPECT_EQ(Currency(-0.0003) * Currency(0.5), Currency(-0.0002));
     EXPECT_EQ(Currency(1.2345) * Currency(1.0001), Currency::fromUnits(12346)); // 1.23462345

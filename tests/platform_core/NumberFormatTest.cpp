@@ -104,11 +104,24 @@ TEST(NumberFormat, ParseNumberTakesTheGivenDecimalSeparator)
         std::optional<double> expected;
     };
     const Case cases[] = {
-        {"12.5", '.', 12.5},   {" 12.5 ", '.', 12.5}, {"12,5", ',', 12.5},  {"12,5", '.', std::nullopt},
-        {"12.5", ',', std::nullopt}, {"1e3", '.', 1000.0}, {"-3", '.', -3.0}, {"+3", '.', 3.0},
-        {".5", '.', 0.5},      {"5.", '.', 5.0},      {"", '.', std::nullopt}, {"  ", '.', std::nullopt},
-        {"abc", '.', std::nullopt}, {"1 000", '.', std::nullopt}, {"1e", '.', std::nullopt},
-        {"1,000.5", '.', std::nullopt}, {"-", '.', std::nullopt}, {"1e999", '.', std::nullopt},
+        {"12.5", '.', 12.5},
+        {" 12.5 ", '.', 12.5},
+        {"12,5", ',', 12.5},
+        {"12,5", '.', std::nullopt},
+        {"12.5", ',', std::nullopt},
+        {"1e3", '.', 1000.0},
+        {"-3", '.', -3.0},
+        {"+3", '.', 3.0},
+        {".5", '.', 0.5},
+        {"5.", '.', 5.0},
+        {"", '.', std::nullopt},
+        {"  ", '.', std::nullopt},
+        {"abc", '.', std::nullopt},
+        {"1 000", '.', std::nullopt},
+        {"1e", '.', std::nullopt},
+        {"1,000.5", '.', std::nullopt},
+        {"-", '.', std::nullopt},
+        {"1e999", '.', std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parseNumber(QString::fromLatin1(c.text), c.separator), c.expected) << c.text;

@@ -55,17 +55,21 @@ TEST(Paths, EntriesAreFoundWithoutRegardToCase)
     const QString firma = dir.filePath(QStringLiteral("PAYROLL1/Firma.db"));
     for (const char *spelling : {"PAYROLL1/Firma.db", "payroll1/FIRMA.DB", "Payroll1/firma.db"})
         EXPECT_EQ(findEntryNoCase(dir.path(), QString::fromLatin1(spelling)), firma) << spelling;
-    EXPECT_EQ(findEntryNoCase(dir.path(), QStringLiteral("RESET.INI")), dir.filePath(QStringLiteral("reset.ini")));
-    EXPECT_EQ(findEntryNoCase(dir.path(), QStringLiteral("payroll1")), dir.filePath(QStringLiteral("PAYROLL1")));
+    EXPECT_EQ(findEntryNoCase(dir.path(), QStringLiteral("RESET.INI")),
+              dir.filePath(QStringLiteral("reset.ini")));
+    EXPECT_EQ(findEntryNoCase(dir.path(), QStringLiteral("payroll1")),
+              dir.filePath(QStringLiteral("PAYROLL1")));
     EXPECT_TRUE(findEntryNoCase(dir.path(), QStringLiteral("Aanstel1.db")).isEmpty());
     EXPECT_TRUE(findEntryNoCase(dir.path(), QStringLiteral("PAYROLL2/Firma.db")).isEmpty());
 
     // The exact spelling wins when the file system holds both.
     touch(dir.filePath(QStringLiteral("RESET.INI")));
-    EXPECT_EQ(findEntryNoCase(dir.path(), QStringLiteral("RESET.INI")), dir.filePath(QStringLiteral("RESET.INI")));
+    EXPECT_EQ(findEntryNoCase(dir.path(), QStringLiteral("RESET.INI")),
+              dir.filePath(QStringLiteral("RESET.INI")));
 
     // A file to create keeps the caller's spelling.
-    EXPECT_EQ(entryPath(dir.path(), QStringLiteral("VERWERK.INI")), dir.filePath(QStringLiteral("VERWERK.INI")));
+    EXPECT_EQ(entryPath(dir.path(), QStringLiteral("VERWERK.INI")),
+              dir.filePath(QStringLiteral("VERWERK.INI")));
     EXPECT_EQ(entryPath(dir.path(), QStringLiteral("payroll1/firma.db")), firma);
 }
 

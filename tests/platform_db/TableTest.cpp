@@ -67,7 +67,7 @@ TEST(TableTest, TypesAndEmptyValuesRoundTrip)
     EXPECT_EQ(t.fieldByName("DT").asDateTime(), QDateTime(QDate(2023, 3, 1), QTime(23, 59, 59, 500)));
     EXPECT_EQ(t.fieldByName("M").asString().size(), 5000);
     EXPECT_EQ(t.fieldByName("G").asBytes(), QByteArray("\x00\x01\xff", 3));
-    EXPECT_DOUBLE_EQ(t.fieldByName("D").asFloat(), 45351.0); // day number of 2024-02-29
+    EXPECT_DOUBLE_EQ(t.fieldByName("D").asFloat(), 45351.0);                // day number of 2024-02-29
     EXPECT_DOUBLE_EQ(t.fieldByName("T").asFloat() * 24, 7.5 + 15.0 / 3600); // hours as a day fraction
 
     t.next(); // all empty

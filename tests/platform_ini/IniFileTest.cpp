@@ -60,8 +60,9 @@ TEST_F(IniFileTest, ReadsTypedValuesWithoutRegardToCase)
     const IniFile ini(path("VERWERK.INI"));
 
     EXPECT_EQ(ini.readString("betaalgroep", "begin", "x"), QStringLiteral("3"));
-    EXPECT_EQ(ini.readString("TEKSSTAAT", "naam"), QString::fromUtf8("Lonë  ")); // quotes removed, inner blanks kept
-    EXPECT_EQ(ini.readString("IRP5", "Legger"), QStringLiteral("IRP5.08"));      // last line without line end
+    EXPECT_EQ(ini.readString("TEKSSTAAT", "naam"),
+              QString::fromUtf8("Lonë  ")); // quotes removed, inner blanks kept
+    EXPECT_EQ(ini.readString("IRP5", "Legger"), QStringLiteral("IRP5.08")); // last line without line end
     EXPECT_EQ(ini.readString("IRP5", "missing", "dflt"), QStringLiteral("dflt"));
     EXPECT_EQ(ini.readString("Nowhere", "GEBRUIK", "dflt"), QStringLiteral("dflt"));
     EXPECT_EQ(ini.readString("BETAALGROEP", "; kommentaar", "dflt"), QStringLiteral("dflt"));
@@ -157,8 +158,9 @@ TEST_F(IniFileTest, MissingFileReadsDefaultsAndIsCreatedAsWindows1252WithCrLf)
     ini.writeInteger("UPGRADE", "2014n", 1);
     EXPECT_EQ(readBytes(path("reset.ini")), QByteArray("[UPGRADE]\r\n2014=1\r\n2014n=1\r\n"));
     ini.writeString("Email", "Username", QString::fromUtf8("jan@plaas.co.za ë"));
-    EXPECT_EQ(readBytes(path("reset.ini")),
-              QByteArray("[UPGRADE]\r\n2014=1\r\n2014n=1\r\n\r\n[Email]\r\nUsername=jan@plaas.co.za \xeb\r\n"));
+    EXPECT_EQ(
+        readBytes(path("reset.ini")),
+        QByteArray("[UPGRADE]\r\n2014=1\r\n2014n=1\r\n\r\n[Email]\r\nUsername=jan@plaas.co.za \xeb\r\n"));
 
     // Other workstations' users can read it as they can any new file.
     writeBytes(path("plain.txt"), "x");

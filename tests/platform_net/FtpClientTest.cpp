@@ -20,9 +20,9 @@
 using namespace platform::net;
 using nettest::TestServer;
 
+using testsupport::randomBytes;
 using testsupport::readFile;
 using testsupport::writeFile;
-using testsupport::randomBytes;
 
 namespace {
 

@@ -28,7 +28,8 @@ namespace db = platform::db;
 
 namespace {
 
-db::TableLayout layout(const QString &file, const QList<QPair<QString, QString>> &fields, const QStringList &key)
+db::TableLayout layout(const QString &file, const QList<QPair<QString, QString>> &fields,
+                       const QStringList &key)
 {
     db::TableLayout l;
     l.fileName = file;
@@ -49,8 +50,7 @@ class TNumberDlg : public QDialog
     Q_OBJECT
 
 public:
-    explicit TNumberDlg(QWidget *parent = nullptr)
-        : QDialog(parent)
+    explicit TNumberDlg(QWidget *parent = nullptr) : QDialog(parent)
     {
         setObjectName("NumberDlg");
         Edit1 = new QLineEdit(this);
@@ -136,15 +136,18 @@ public:
         BitBtn1->setObjectName("BitBtn1");
         BitBtn2 = new QPushButton("Soek nommer", this);
         BitBtn2->setObjectName("BitBtn2");
-        for (QWidget *w : std::initializer_list<QWidget *>{DBNavigator1, DBGrid1, DBEdit1, DBEdit2, DBCheckBox1,
-                                                           DBMemo1, DBDateEdit1, DBComboBox1, DBLookupComboBox1,
-                                                           BitBtn1, BitBtn2})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{DBNavigator1, DBGrid1, DBEdit1, DBEdit2, DBCheckBox1, DBMemo1,
+                                              DBDateEdit1, DBComboBox1, DBLookupComboBox1, BitBtn1, BitBtn2})
             layout->addWidget(w);
         connect(BitBtn1, &QPushButton::clicked, this, &TDemoForm::BitBtn1Click);
         connect(BitBtn2, &QPushButton::clicked, this, &TDemoForm::BitBtn2Click);
 
-        toEnglish(*this, {{"", "Employees"}, {"BitBtn1", "Delete"}, {"DBGrid1/Nommer", "Number"},
-                          {"DBGrid1/Naam", "Name"}, {"DBGrid1/Bedrag", "Amount"}});
+        toEnglish(*this, {{"", "Employees"},
+                          {"BitBtn1", "Delete"},
+                          {"DBGrid1/Nommer", "Number"},
+                          {"DBGrid1/Naam", "Name"},
+                          {"DBGrid1/Bedrag", "Amount"}});
     }
 
     // Asks twice; deletes only after two Yes answers.
@@ -156,8 +159,7 @@ public:
         if (ask({.kind = MessageKind::Warning,
                  .text = lang("LAST WARNING - Are you sure ?", "LAASTE WAARSKUWING - Is u seker ?"),
                  .buttons = Buttons::YesNo,
-                 .defaultAnswer = Answer::No})
-            != Answer::Yes)
+                 .defaultAnswer = Answer::No}) != Answer::Yes)
             return;
         handleErrors([this] { Table1.deleteRecord(); });
         information(lang("Done", "Klaar"));
@@ -206,11 +208,13 @@ protected:
                                                    {"Taal", "A10"},
                                                    {"Toegang", "S"}},
                                                   {"Nommer"}));
-        db::TableFiles::create(dir.path(),
-                               layout("TOEGANG.DB", {{"Toegangsvlak", "S"}, {"Beskrywing", "A30"}}, {"Toegangsvlak"}));
+        db::TableFiles::create(
+            dir.path(),
+            layout("TOEGANG.DB", {{"Toegangsvlak", "S"}, {"Beskrywing", "A30"}}, {"Toegangsvlak"}));
         db::Table t(dir.path(), "DEMO.DB");
         t.open();
-        for (const auto &[n, name, amount] : {std::tuple{1, "Anna", 10.0}, {2, "Piet", 20.0}, {3, "Sipho", 30.0}}) {
+        for (const auto &[n, name, amount] :
+             {std::tuple{1, "Anna", 10.0}, {2, "Piet", 20.0}, {3, "Sipho", 30.0}}) {
             t.append();
             t.fieldByName("Nommer").setAsInteger(n);
             t.fieldByName("Naam").setAsString(name);
@@ -219,7 +223,8 @@ protected:
         }
         db::Table levels(dir.path(), "TOEGANG.DB");
         levels.open();
-        for (const auto &[n, name] : {std::pair{1, "Betaalklerk"}, {3, "Betaalmeester"}, {5, "Program opsteller"}}) {
+        for (const auto &[n, name] :
+             {std::pair{1, "Betaalklerk"}, {3, "Betaalmeester"}, {5, "Program opsteller"}}) {
             levels.append();
             levels.fieldByName("Toegangsvlak").setAsInteger(n);
             levels.fieldByName("Beskrywing").setAsString(name);
@@ -432,11 +437,12 @@ TEST_F(DemoForm, ColumnWithItsOwnDisplayAndWriteMasksTheStoredValue)
 {
     TDemoForm form(dir.path());
     DbGrid &grid = *form.DBGrid1;
-    grid.setColumns({{"Nommer"},
-                     {.field = "Naam",
-                      .title = "Password",
-                      .display = [](const QVariant &v) { return v.toString().isEmpty() ? QString() : "****"; },
-                      .write = [](db::Field &f, const QString &typed) { f.setAsString("h:" + typed); }}});
+    grid.setColumns(
+        {{"Nommer"},
+         {.field = "Naam",
+          .title = "Password",
+          .display = [](const QVariant &v) { return v.toString().isEmpty() ? QString() : "****"; },
+          .write = [](db::Field &f, const QString &typed) { f.setAsString("h:" + typed); }}});
     form.show();
     processPendingMessages();
     EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "****");
@@ -468,8 +474,8 @@ TEST_F(DemoForm, NavigatorButtonsHideOneByOneAndFollowTheState)
 {
     TDemoForm form(dir.path());
     DbNavigator &nav = *form.DBNavigator1;
-    nav.setVisibleButtons({NavButton::First, NavButton::Prior, NavButton::Next, NavButton::Last, NavButton::Post,
-                           NavButton::Cancel});
+    nav.setVisibleButtons({NavButton::First, NavButton::Prior, NavButton::Next, NavButton::Last,
+                           NavButton::Post, NavButton::Cancel});
     nav.setButtonVisible(NavButton::Cancel, false);
     form.show();
     processPendingMessages();

@@ -19,8 +19,7 @@ class TNumberDlg : public QDialog
     Q_OBJECT
 
 public:
-    explicit TNumberDlg(QWidget *parent = nullptr)
-        : QDialog(parent)
+    explicit TNumberDlg(QWidget *parent = nullptr) : QDialog(parent)
     {
         setObjectName(QStringLiteral("NumberDlg"));
         Edit1 = new QLineEdit(this);
@@ -43,7 +42,12 @@ public:
 TEST(ScriptedUi, AnswersQuestionsInOrderAndRecordsEveryMessage)
 {
     ScriptedUi ui;
-    ui.answer(Answer::No).answer(Answer::Cancel).answerText("42").cancelText().choosePath("/tmp/a.csv").cancelPath();
+    ui.answer(Answer::No)
+        .answer(Answer::Cancel)
+        .answerText("42")
+        .cancelText()
+        .choosePath("/tmp/a.csv")
+        .cancelPath();
 
     information("Done");
     EXPECT_FALSE(askYesNo("Is u seker ?", "Bevestig"));

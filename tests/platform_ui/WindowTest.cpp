@@ -12,7 +12,6 @@
 
 using namespace platform::ui;
 
-
 TEST(CloseBox, TitleBarCloseIsRefusedButTheProgramMayClose)
 {
     QWidget window;

@@ -14,9 +14,9 @@
 
 using platform::core::IoError;
 
+using testsupport::randomBytes;
 using testsupport::readFile;
 using testsupport::writeFile;
-using testsupport::randomBytes;
 
 namespace {
 
@@ -35,7 +35,12 @@ QByteArray readBytes(const QString &path)
     return file.readAll();
 }
 
-enum class Member { Blocks, Logged, ByBlocks };
+enum class Member
+{
+    Blocks,
+    Logged,
+    ByBlocks
+};
 
 void copy(Member member, const QString &source, const QString &destination, QIODevice &log)
 {
@@ -89,7 +94,8 @@ TEST_F(BlockCopy, CopyFileBlocksShowsTheDestinationOnceInEitherLanguage)
     const auto show = [&shown](const QString &caption) { shown << caption; };
     shell::CopyFileBlocks(show, path("Firma.db"), path("a.db"), false);
     shell::CopyFileBlocks(show, path("Firma.db"), path("b.db"), true);
-    EXPECT_EQ(shown, (QStringList{QString::fromUtf8("Kopieër ... ") + path("a.db"), "Copying ... " + path("b.db")}));
+    EXPECT_EQ(shown,
+              (QStringList{QString::fromUtf8("Kopieër ... ") + path("a.db"), "Copying ... " + path("b.db")}));
 }
 
 TEST_F(BlockCopy, AMissingSourceRaisesOrIsLoggedOrPassedOver)
@@ -110,7 +116,8 @@ TEST_F(BlockCopy, AMissingSourceRaisesOrIsLoggedOrPassedOver)
     shell::CopyFileLogged(source, path("out2.db"), log);
     EXPECT_FALSE(QFile::exists(path("out2.db")));
     EXPECT_EQ(log.data(), platform::core::toWindows1252(source) + "\r\n");
-    EXPECT_TRUE(log.data().endsWith("/Oud/L\xea" "er.db\r\n"));
+    EXPECT_TRUE(log.data().endsWith("/Oud/L\xea"
+                                    "er.db\r\n"));
     shell::CopyFileLogged(path("Firma.db"), path("out2.db"), log); // also missing: one more line
     EXPECT_EQ(log.data().count('\n'), 2);
 

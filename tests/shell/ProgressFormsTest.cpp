@@ -99,9 +99,10 @@ TEST(FormUpgradeStatus, HasTheHeadingAndTwoHiddenLinesWithBars)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Upgrade"));
     bool heading = false;
     for (QLabel *label : form.findChildren<QLabel *>())
-        heading = heading
-                  || label->text()
-                         == QStringLiteral("UPGRADING FROM KORVEL LONE 2010  OR 2011 OR 2012 OR 2013 OR 2014 TO 2015");
+        heading =
+            heading ||
+            label->text() ==
+                QStringLiteral("UPGRADING FROM KORVEL LONE 2010  OR 2011 OR 2012 OR 2013 OR 2014 TO 2015");
     EXPECT_TRUE(heading);
     EXPECT_EQ(form.findChild<QLabel *>("Label1"), form.Label1);
     EXPECT_EQ(form.findChild<QLabel *>("Label2"), form.Label2);

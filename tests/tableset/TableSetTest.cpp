@@ -45,7 +45,8 @@ TEST(TableSet, TableNamesAreUniqueWithoutRegardToCase)
 {
     QSet<QString> seen;
     for (const TableSpec &tableSpec : tableSet()) {
-        EXPECT_FALSE(seen.contains(base(tableSpec.layout.fileName))) << tableSpec.layout.fileName.toStdString();
+        EXPECT_FALSE(seen.contains(base(tableSpec.layout.fileName)))
+            << tableSpec.layout.fileName.toStdString();
         seen.insert(base(tableSpec.layout.fileName));
     }
 }
@@ -100,7 +101,8 @@ TEST(TableSet, TemplateSetHoldsExactlyTheEightyTablesANewPayrollCopies)
     EXPECT_EQ(inOrder.size(), 80);
     for (const TableSpec &tableSpec : tableSet()) {
         if (tableSpec.origin == TableOrigin::Template) {
-            EXPECT_TRUE(inOrder.contains(base(tableSpec.layout.fileName))) << tableSpec.layout.fileName.toStdString();
+            EXPECT_TRUE(inOrder.contains(base(tableSpec.layout.fileName)))
+                << tableSpec.layout.fileName.toStdString();
         }
     }
     // A payroll is recognised by these two.

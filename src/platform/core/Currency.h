@@ -43,7 +43,10 @@ public:
     friend Currency operator*(Currency a, qint64 factor);
 
     friend constexpr bool operator==(Currency, Currency) = default;
-    friend constexpr std::strong_ordering operator<=>(Currency a, Currency b) { return a.m_units <=> b.m_units; }
+    friend constexpr std::strong_ordering operator<=>(Currency a, Currency b)
+    {
+        return a.m_units <=> b.m_units;
+    }
 
 private:
     static qint64 unitsFrom(double value);

@@ -47,7 +47,8 @@ QString DesktopLauncher::resolveProgram(const QString &program, QString *error)
     }
     if (QDir::isAbsolutePath(program)) {
         if (!isRunnable(QFileInfo(program))) {
-            fail(error, QStringLiteral("Program not found or not executable: ") + QDir::toNativeSeparators(program));
+            fail(error,
+                 QStringLiteral("Program not found or not executable: ") + QDir::toNativeSeparators(program));
             return QString();
         }
         return program;
@@ -56,8 +57,7 @@ QString DesktopLauncher::resolveProgram(const QString &program, QString *error)
         fail(error, QStringLiteral("Program path is not absolute: ") + program);
         return QString();
     }
-    const QStringList folders =
-        qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    const QStringList folders = qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
     for (const QString &folder : folders) {
         if (!QDir::isAbsolutePath(folder))
             continue;

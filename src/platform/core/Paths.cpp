@@ -104,8 +104,9 @@ QString joinPath(const QString &dir, const QString &name)
 QString findEntryNoCase(const QString &dir, const QString &name)
 {
     QString current = dir.isEmpty() ? QStringLiteral(".") : dir;
-    const QStringList parts = QString(name).replace(QDir::separator(), QLatin1Char('/')).split(
-        QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList parts = QString(name)
+                                  .replace(QDir::separator(), QLatin1Char('/'))
+                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return QString();
     for (const QString &part : parts) {
@@ -115,8 +116,8 @@ QString findEntryNoCase(const QString &dir, const QString &name)
             continue;
         }
         const QDir folder(current);
-        QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                               QDir::NoDotAndDotDot, QDir::Name);
+        QStringList entries = folder.entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         QString found;
         for (const QString &entry : entries) {
             if (entry.compare(part, Qt::CaseInsensitive) == 0) {
@@ -181,8 +182,12 @@ bool sameFileSystem(const QString &a, const QString &b)
     const QString first = existingAncestor(a);
     const QString second = existingAncestor(b);
 #ifdef Q_OS_UNIX
-    struct stat sa {};
-    struct stat sb {};
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
     if (::stat(QFile::encodeName(first).constData(), &sa) != 0 ||
         ::stat(QFile::encodeName(second).constData(), &sb) != 0)
         return false;

@@ -8,9 +8,7 @@ namespace {
 class HeldScroll
 {
 public:
-    explicit HeldScroll(Dataset &ds)
-        : ds_(ds)
-        , saved_(std::move(ds.afterScroll))
+    explicit HeldScroll(Dataset &ds) : ds_(ds), saved_(std::move(ds.afterScroll))
     {
         ds_.afterScroll = nullptr;
     }

@@ -21,7 +21,12 @@ using platform::core::IoError;
 
 namespace {
 
-enum class Encoding { Windows1252, Utf8, Utf8WithBom };
+enum class Encoding
+{
+    Windows1252,
+    Utf8,
+    Utf8WithBom
+};
 
 struct Line
 {
@@ -91,7 +96,7 @@ Document parse(const QByteArray &raw)
             start = newline + 1;
         }
         line.text = doc.encoding == Encoding::Windows1252 ? platform::core::fromWindows1252(content)
-                                                         : QString::fromUtf8(content);
+                                                          : QString::fromUtf8(content);
         doc.lines.push_back(std::move(line));
     }
     return doc;

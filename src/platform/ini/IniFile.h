@@ -30,7 +30,8 @@ public:
     // else the name as given.
     QString resolvedPath() const;
 
-    QString readString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
+    QString readString(const QString &section, const QString &key,
+                       const QString &defaultValue = QString()) const;
     // A whole decimal number (optionally signed) or hexadecimal "$1F" / "0x1F"; anything else
     // gives the default.
     int readInteger(const QString &section, const QString &key, int defaultValue = 0) const;

@@ -42,7 +42,8 @@ std::vector<std::vector<QVariant>> readAllRows(platform::db::Dataset &ds, const 
         std::vector<QVariant> row;
         row.reserve(fields.size());
         for (int f : fields)
-            row.push_back(size_t(f) < record.size() ? record[size_t(f)] : QVariant()); // a vanished record: empty
+            row.push_back(size_t(f) < record.size() ? record[size_t(f)]
+                                                    : QVariant()); // a vanished record: empty
         rows.push_back(std::move(row));
     }
     return rows;
@@ -73,8 +74,8 @@ QString fieldText(const FieldDef &def, const QVariant &value, bool forEditing)
         return platform::core::formatLongTime(value.toTime());
     case FieldType::DateTime: {
         const QDateTime dt = value.toDateTime();
-        return platform::core::formatShortDate(dt.date()) + QLatin1Char(' ')
-               + platform::core::formatLongTime(dt.time());
+        return platform::core::formatShortDate(dt.date()) + QLatin1Char(' ') +
+               platform::core::formatLongTime(dt.time());
     }
     case FieldType::Graphic:
         return {};
@@ -89,8 +90,8 @@ void setFieldText(Field &field, const QString &text)
 {
     const QString trimmed = text.trimmed();
     auto invalid = [&](const char *what) {
-        return DbError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)), {}, field.name(),
-                       QStringLiteral("edit"));
+        return DbError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)), {},
+                       field.name(), QStringLiteral("edit"));
     };
     const FieldType type = field.type();
     if (type == FieldType::Alpha || type == FieldType::Memo) {
@@ -123,11 +124,11 @@ void setFieldText(Field &field, const QString &text)
     }
     case FieldType::Logical: {
         const QString t = trimmed.toUpper();
-        if (t == QLatin1String("TRUE") || t == QLatin1String("T") || t == QLatin1String("Y")
-            || t == QLatin1String("YES") || t == QLatin1String("1"))
+        if (t == QLatin1String("TRUE") || t == QLatin1String("T") || t == QLatin1String("Y") ||
+            t == QLatin1String("YES") || t == QLatin1String("1"))
             field.setAsBoolean(true);
-        else if (t == QLatin1String("FALSE") || t == QLatin1String("F") || t == QLatin1String("N")
-                 || t == QLatin1String("NO") || t == QLatin1String("0"))
+        else if (t == QLatin1String("FALSE") || t == QLatin1String("F") || t == QLatin1String("N") ||
+                 t == QLatin1String("NO") || t == QLatin1String("0"))
             field.setAsBoolean(false);
         else
             throw invalid("Boolean value");
@@ -151,7 +152,8 @@ void setFieldText(Field &field, const QString &text)
     }
     case FieldType::DateTime: {
         const RegionalSettings &rs = RegionalSettings::current();
-        QDateTime dt = QDateTime::fromString(trimmed, rs.shortDateFormat + QLatin1Char(' ') + rs.longTimeFormat);
+        QDateTime dt =
+            QDateTime::fromString(trimmed, rs.shortDateFormat + QLatin1Char(' ') + rs.longTimeFormat);
         if (!dt.isValid()) {
             const QDate d = QDate::fromString(trimmed, rs.shortDateFormat);
             if (d.isValid())

@@ -28,7 +28,8 @@ bool handleErrors(const std::function<void()> &action);
 
 // Fields of every record in the dataset's current order, read without moving the cursor.
 // Browse state only.
-std::vector<std::vector<QVariant>> readAllRows(platform::db::Dataset &dataSet, const std::vector<int> &fields);
+std::vector<std::vector<QVariant>> readAllRows(platform::db::Dataset &dataSet,
+                                               const std::vector<int> &fields);
 
 // A field's value as the user sees and types it: numbers with the regional decimal separator,
 // dates in the short date format, money with two decimals when shown.

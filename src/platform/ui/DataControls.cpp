@@ -24,10 +24,7 @@ bool isTextField(const Field *f)
 // ---- FieldLink ----
 
 FieldLink::FieldLink(QWidget *control, std::function<void()> refresh, std::function<bool()> commit)
-    : QObject(control)
-    , control_(control)
-    , refresh_(std::move(refresh))
-    , commit_(std::move(commit))
+    : QObject(control), control_(control), refresh_(std::move(refresh)), commit_(std::move(commit))
 {
 }
 
@@ -123,8 +120,8 @@ void FieldLink::refresh()
 // ---- DbEdit ----
 
 DbEdit::DbEdit(QWidget *parent)
-    : QLineEdit(parent)
-    , link_(this, [this] { refresh(); }, [this] { return commit(); })
+    : QLineEdit(parent), link_(
+                             this, [this] { refresh(); }, [this] { return commit(); })
 {
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (link_.refreshing() || !link_.beginChange())
@@ -164,8 +161,8 @@ void DbEdit::refresh()
 // ---- DbMemo ----
 
 DbMemo::DbMemo(QWidget *parent)
-    : QPlainTextEdit(parent)
-    , link_(this, [this] { refresh(); }, [] { return true; })
+    : QPlainTextEdit(parent), link_(
+                                  this, [this] { refresh(); }, [] { return true; })
 {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (link_.refreshing() || !link_.beginChange())
@@ -192,8 +189,8 @@ void DbMemo::refresh()
 // ---- DbCheckBox ----
 
 DbCheckBox::DbCheckBox(QWidget *parent)
-    : QCheckBox(parent)
-    , link_(this, [this] { refresh(); }, [] { return true; })
+    : QCheckBox(parent), link_(
+                             this, [this] { refresh(); }, [] { return true; })
 {
     connect(this, &QAbstractButton::clicked, this, [this](bool checked) {
         if (!link_.beginChange())
@@ -228,9 +225,10 @@ void DbCheckBox::refresh()
 // ---- DbComboBox ----
 
 DbComboBox::DbComboBox(QWidget *parent)
-    : QComboBox(parent)
-    , link_(this, [this] { refresh(); },
-            [this] { return link_.write([this](Field &f) { setFieldText(f, currentText()); }); })
+    : QComboBox(parent),
+      link_(
+          this, [this] { refresh(); },
+          [this] { return link_.write([this](Field &f) { setFieldText(f, currentText()); }); })
 {
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!link_.beginChange())
@@ -260,8 +258,8 @@ void DbComboBox::refresh()
 // ---- DbLookupComboBox ----
 
 DbLookupComboBox::DbLookupComboBox(QWidget *parent)
-    : QComboBox(parent)
-    , link_(this, [this] { refresh(); }, [] { return true; })
+    : QComboBox(parent), link_(
+                             this, [this] { refresh(); }, [] { return true; })
 {
     auto *list = new QTreeView(this);
     list->setHeaderHidden(true);
@@ -290,8 +288,10 @@ void DbLookupComboBox::setListSource(DataSource *source)
     listConnections_.clear();
     list_ = source;
     if (source) {
-        listConnections_.push_back(connect(source, &DataSource::dataChanged, pending_, qOverload<>(&QTimer::start)));
-        listConnections_.push_back(connect(source, &DataSource::activeChanged, pending_, qOverload<>(&QTimer::start)));
+        listConnections_.push_back(
+            connect(source, &DataSource::dataChanged, pending_, qOverload<>(&QTimer::start)));
+        listConnections_.push_back(
+            connect(source, &DataSource::activeChanged, pending_, qOverload<>(&QTimer::start)));
     }
     reloadList();
 }
@@ -377,8 +377,8 @@ void DbLookupComboBox::refresh()
 // ---- DbDateEdit ----
 
 DbDateEdit::DbDateEdit(QWidget *parent)
-    : QDateEdit(parent)
-    , link_(this, [this] { refresh(); }, [] { return true; })
+    : QDateEdit(parent), link_(
+                             this, [this] { refresh(); }, [] { return true; })
 {
     setCalendarPopup(true);
     setMinimumDate(emptyDate());

@@ -32,7 +32,7 @@ public:
     bool readOnly() const { return readOnly_; }
 
     platform::db::Field *field() const; // nullptr when inactive or when there is no such field
-    bool canModify() const;            // a field, not read-only, not calculated
+    bool canModify() const;             // a field, not read-only, not calculated
     // The user changed the control: starts editing; false (and the control shown again) when
     // the dataset cannot be edited.
     bool beginChange();

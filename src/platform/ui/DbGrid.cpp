@@ -8,17 +8,15 @@
 
 namespace platform::ui {
 
-using platform::db::DataSource;
 using platform::db::Dataset;
 using platform::db::DatasetState;
+using platform::db::DataSource;
 using platform::db::Field;
 using platform::db::FieldType;
 
 // ---- DatasetModel ----
 
-DatasetModel::DatasetModel(QObject *parent)
-    : QAbstractTableModel(parent)
-    , pending_(new QTimer(this))
+DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent), pending_(new QTimer(this))
 {
     pending_->setSingleShot(true);
     pending_->setInterval(0);
@@ -45,7 +43,8 @@ void DatasetModel::setDataSource(DataSource *source)
         connections_.push_back(connect(source, &DataSource::dataSetChanged, this, changed));
         connections_.push_back(connect(source, &DataSource::stateChanged, this, [this] { syncCurrent(); }));
         connections_.push_back(connect(source, &DataSource::currentChanged, this, [this] { syncCurrent(); }));
-        connections_.push_back(connect(source, &DataSource::fieldChanged, this, [this](int) { syncCurrent(); }));
+        connections_.push_back(
+            connect(source, &DataSource::fieldChanged, this, [this](int) { syncCurrent(); }));
     }
     reload();
 }
@@ -196,8 +195,8 @@ int DatasetModel::columnCount(const QModelIndex &parent) const
 
 Field *DatasetModel::fieldAt(int column) const
 {
-    if (!source_ || !source_->active() || column < 0 || column >= int(fieldIndexes_.size())
-        || fieldIndexes_[size_t(column)] < 0)
+    if (!source_ || !source_->active() || column < 0 || column >= int(fieldIndexes_.size()) ||
+        fieldIndexes_[size_t(column)] < 0)
         return nullptr;
     return &source_->dataSet()->field(fieldIndexes_[size_t(column)]);
 }
@@ -262,8 +261,8 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     Field *f = fieldAt(index.column());
-    if (!f || readOnly_ || columns_[index.column()].readOnly || f->isCalculated() || !source_->dataSet()->canModify()
-        || f->type() == FieldType::Graphic)
+    if (!f || readOnly_ || columns_[index.column()].readOnly || f->isCalculated() ||
+        !source_->dataSet()->canModify() || f->type() == FieldType::Graphic)
         return flags;
     if (f->type() == FieldType::Logical && !columns_[index.column()].display)
         return flags | Qt::ItemIsUserCheckable;
@@ -275,7 +274,9 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
         return false;
     bool ready = false;
-    handleErrors([&] { ready = (index.row() == currentRow() || source_->moveTo(index.row() + 1)) && source_->edit(); });
+    handleErrors([&] {
+        ready = (index.row() == currentRow() || source_->moveTo(index.row() + 1)) && source_->edit();
+    });
     if (!ready)
         return false;
     Field *f = fieldAt(index.column());
@@ -296,15 +297,13 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 
 // ---- DbGrid ----
 
-DbGrid::DbGrid(QWidget *parent)
-    : QTableView(parent)
-    , model_(new DatasetModel(this))
+DbGrid::DbGrid(QWidget *parent) : QTableView(parent), model_(new DatasetModel(this))
 {
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(model_, &DatasetModel::currentRowChanged, this, [this] { followDataset(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { applyWidths(); });
@@ -333,8 +332,8 @@ void DbGrid::setReadOnly(bool on)
 {
     model_->setReadOnly(on);
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers
-                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
 }
 
 void DbGrid::applyWidths()
@@ -388,8 +387,8 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
             handleErrors([ds] { ds->insert(); });
             return;
         }
-        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier && editable
-            && !ds->isEmpty()) {
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier && editable &&
+            !ds->isEmpty()) {
             if (askYesNo(QStringLiteral("Delete record?")))
                 handleErrors([ds] { ds->deleteRecord(); });
             return;

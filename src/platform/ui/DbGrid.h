@@ -71,9 +71,9 @@ private:
 
     QPointer<platform::db::DataSource> source_;
     std::vector<QMetaObject::Connection> connections_;
-    QList<GridColumn> columns_;        // declared, or every field of the dataset
+    QList<GridColumn> columns_; // declared, or every field of the dataset
     bool declared_ = false;
-    std::vector<int> fieldIndexes_;    // per column, -1 when the field is missing
+    std::vector<int> fieldIndexes_; // per column, -1 when the field is missing
     std::vector<std::vector<QVariant>> rows_;
     bool insertRow_ = false;
     bool stale_ = true;

@@ -8,8 +8,8 @@
 
 namespace platform::ui {
 
-using platform::db::DataSource;
 using platform::db::Dataset;
+using platform::db::DataSource;
 
 namespace {
 
@@ -21,17 +21,16 @@ struct ButtonLook
 };
 
 constexpr ButtonLook looks[] = {
-    {"nbFirst", "|<", QStyle::SP_MediaSkipBackward}, {"nbPrior", "<", QStyle::SP_MediaSeekBackward},
-    {"nbNext", ">", QStyle::SP_MediaSeekForward},    {"nbLast", ">|", QStyle::SP_MediaSkipForward},
-    {"nbInsert", "+", QStyle::SP_FileDialogNewFolder}, {"nbDelete", "-", QStyle::SP_TrashIcon},
+    {"nbFirst", "|<", QStyle::SP_MediaSkipBackward},    {"nbPrior", "<", QStyle::SP_MediaSeekBackward},
+    {"nbNext", ">", QStyle::SP_MediaSeekForward},       {"nbLast", ">|", QStyle::SP_MediaSkipForward},
+    {"nbInsert", "+", QStyle::SP_FileDialogNewFolder},  {"nbDelete", "-", QStyle::SP_TrashIcon},
     {"nbEdit", "^", QStyle::SP_FileDialogDetailedView}, {"nbPost", "\u2713", QStyle::SP_DialogApplyButton},
-    {"nbCancel", "x", QStyle::SP_DialogCancelButton},  {"nbRefresh", "\u21bb", QStyle::SP_BrowserReload},
+    {"nbCancel", "x", QStyle::SP_DialogCancelButton},   {"nbRefresh", "\u21bb", QStyle::SP_BrowserReload},
 };
 
 } // namespace
 
-DbNavigator::DbNavigator(QWidget *parent)
-    : QWidget(parent)
+DbNavigator::DbNavigator(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -102,7 +102,8 @@ QStringList setCaptions(QWidget &form, std::initializer_list<Caption> captions)
             // A grid's column: the grid knows how to retitle it.
             if (QObject *grid = form.findChild<QObject *>(caption.name.left(slash)))
                 QMetaObject::invokeMethod(grid, "setColumnTitle", Q_RETURN_ARG(bool, done),
-                                          Q_ARG(QString, caption.name.mid(slash + 1)), Q_ARG(QString, caption.text));
+                                          Q_ARG(QString, caption.name.mid(slash + 1)),
+                                          Q_ARG(QString, caption.text));
         } else if (QObject *component = findComponent(form, caption.name)) {
             done = setCaption(*component, caption.text);
         }

@@ -214,13 +214,13 @@ void error(const QString &text, const QString &caption)
 
 bool askYesNo(const QString &text, const QString &caption)
 {
-    return ask({.kind = MessageKind::Confirmation, .text = text, .caption = caption,
-                .buttons = Buttons::YesNo})
-           == Answer::Yes;
+    return ask({.kind = MessageKind::Confirmation,
+                .text = text,
+                .caption = caption,
+                .buttons = Buttons::YesNo}) == Answer::Yes;
 }
 
-std::optional<QString> inputQuery(const QString &caption, const QString &prompt,
-                                  const QString &defaultText)
+std::optional<QString> inputQuery(const QString &caption, const QString &prompt, const QString &defaultText)
 {
     return backend().askText({.caption = caption, .prompt = prompt, .defaultText = defaultText});
 }
@@ -270,8 +270,8 @@ QStringList nameFilters(const QString &filter)
         for (QString &p : patterns)
             p = p.trimmed();
         const QString bracketed = QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-        if (description.endsWith(bracketed)
-            || description.endsWith(QLatin1Char('(') + patterns.join(QLatin1Char(';')) + QLatin1Char(')')))
+        if (description.endsWith(bracketed) ||
+            description.endsWith(QLatin1Char('(') + patterns.join(QLatin1Char(';')) + QLatin1Char(')')))
             result << description.left(description.lastIndexOf(QLatin1Char('('))) + bracketed;
         else
             result << description + QLatin1Char(' ') + bracketed;

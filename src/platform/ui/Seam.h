@@ -35,7 +35,7 @@ namespace platform::ui {
 
 enum class MessageKind
 {
-    Plain,        // no icon (ShowMessage)
+    Plain, // no icon (ShowMessage)
     Information,
     Warning,
     Error,
@@ -61,8 +61,8 @@ enum class Answer
 struct Message
 {
     MessageKind kind = MessageKind::Plain;
-    QString text{};     // always shown as plain text
-    QString caption{};  // empty: the program's title
+    QString text{};    // always shown as plain text
+    QString caption{}; // empty: the program's title
     Buttons buttons = Buttons::Ok;
     std::optional<Answer> defaultAnswer{}; // empty: the first button
 };
@@ -81,7 +81,7 @@ struct FileQuestion
     QString filter{};           // "Description|*.a;*.b|Other|*.*"; empty: every file
     QString defaultExtension{}; // without the dot, added when the name typed has none
     QString initialDir{};
-    QString fileName{};         // proposed name
+    QString fileName{}; // proposed name
 };
 
 // The answers of one run of the program: the real one shows Qt dialogs, ScriptedUi answers
@@ -104,7 +104,7 @@ void setBackend(Backend *backend);
 
 // Messages.
 Answer ask(const Message &message);
-void showMessage(const QString &text);  // plain box with OK, captioned with the program's title
+void showMessage(const QString &text); // plain box with OK, captioned with the program's title
 void information(const QString &text, const QString &caption = {});
 void warning(const QString &text, const QString &caption = {});
 void error(const QString &text, const QString &caption = {});
@@ -125,8 +125,7 @@ std::optional<QString> folderName(const QString &title, const QString &startDir 
 // Modal forms.
 int showModal(QDialog &form);
 
-template <class Form, class... Args>
-int runModal(Args &&...args)
+template <class Form, class... Args> int runModal(Args &&...args)
 {
     auto form = std::make_unique<Form>(std::forward<Args>(args)...);
     return showModal(*form);

@@ -14,10 +14,7 @@ namespace {
 class CloseBoxGuard final : public QObject
 {
 public:
-    explicit CloseBoxGuard(QWidget *window)
-        : QObject(window)
-    {
-    }
+    explicit CloseBoxGuard(QWidget *window) : QObject(window) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -60,8 +57,7 @@ void centreOnScreen(QWidget &window)
     window.move(frame.topLeft());
 }
 
-ProgressBar::ProgressBar(QWidget *parent)
-    : QProgressBar(parent)
+ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent)
 {
     setRange(0, 100);
     setValue(0);

@@ -48,6 +48,6 @@ private:
     void setPanelShown(bool shown);
     bool openChosen(); // false when the log-in failed
 
-    QString stelsel_; // the chosen payroll, at most 100 characters
+    QString stelsel_;        // the chosen payroll, at most 100 characters
     bool repointed_ = false; // the opening has made the payroll folder current
 };

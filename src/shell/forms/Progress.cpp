@@ -35,13 +35,13 @@ platform::ui::ProgressBar *thinBar(QWidget *parent)
 
 } // namespace
 
-TProgressForm::TProgressForm(QWidget *parent)
-    : QWidget(parent)
+TProgressForm::TProgressForm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ProgressForm"));
     setWindowTitle(QStringLiteral("Status"));
 
-    StatusLabel = new QLabel(QStringLiteral("Korvel Lone is in the process of processing. Please wait ..."), this);
+    StatusLabel =
+        new QLabel(QStringLiteral("Korvel Lone is in the process of processing. Please wait ..."), this);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setTextFormat(Qt::PlainText);
     StatusLabel->setWordWrap(true);
@@ -57,8 +57,7 @@ TProgressForm::TProgressForm(QWidget *parent)
     showAsToolWindow(*this, 350, 77);
 }
 
-TBackupProgressForm::TBackupProgressForm(QWidget *parent)
-    : QWidget(parent)
+TBackupProgressForm::TBackupProgressForm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("BackupProgressForm"));
     setWindowTitle(QStringLiteral("Wag asseblief..."));

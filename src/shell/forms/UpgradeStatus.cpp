@@ -30,8 +30,7 @@ platform::ui::ProgressBar *bar(const QString &name, QWidget *parent)
 
 } // namespace
 
-TFormUpgradeStatus::TFormUpgradeStatus(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TFormUpgradeStatus::TFormUpgradeStatus(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FormUpgradeStatus"));
     setWindowTitle(QStringLiteral("Upgrade"));

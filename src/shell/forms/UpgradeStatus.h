@@ -17,9 +17,9 @@ class TFormUpgradeStatus : public QWidget
 public:
     explicit TFormUpgradeStatus(QWidget *parent = nullptr);
 
-    QLabel *Label1;                     // payroll line
+    QLabel *Label1;                          // payroll line
     platform::ui::ProgressBar *ProgressBar1; // payroll bar
-    QLabel *Label2;                     // table line
+    QLabel *Label2;                          // table line
     platform::ui::ProgressBar *ProgressBar2; // record bar
 };
 

@@ -125,8 +125,8 @@ TFormwagw::TFormwagw(QWidget *parent) : QDialog(parent)
     layout->addWidget(DBGrid1);
 
     // Names the installation's initial password, the one the leaving rule gives Gebruiker5.
-    Memo1 = new QPlainTextEdit(kHelp.arg(shell::LoginCheck(platform::core::programFolder()).defaultPassword()),
-                               this);
+    Memo1 = new QPlainTextEdit(
+        kHelp.arg(shell::LoginCheck(platform::core::programFolder()).defaultPassword()), this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->hide();

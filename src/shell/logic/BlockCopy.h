@@ -26,7 +26,8 @@ QString CopyingCaption(const QString &destination, bool eng);
 
 // Shows the caption once, then copies; a source that cannot be opened throws before the
 // destination is touched.
-void CopyFileBlocks(const CopyStatus &showStatus, const QString &source, const QString &destination, bool eng);
+void CopyFileBlocks(const CopyStatus &showStatus, const QString &source, const QString &destination,
+                    bool eng);
 
 // A source that cannot be opened adds one line holding the source path as given (Windows-1252,
 // CR LF) to errorLog, and nothing is created.

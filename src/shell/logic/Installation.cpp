@@ -72,7 +72,8 @@ InstallationResult installTableSet(TableStore &store, const InstallationOptions 
             throw platform::core::IoError(QStringLiteral("cannot create the folder"), folder);
     }
     for (const TableSpec &tableSpec : tableSet()) {
-        for (const QString &folder : installationFolders(tableSpec, options.homeFolder, options.programFolder)) {
+        for (const QString &folder :
+             installationFolders(tableSpec, options.homeFolder, options.programFolder)) {
             const QString path = joinPath(folder, tableSpec.layout.fileName);
             if (store.tableExists(folder, tableSpec.layout.fileName)) {
                 result.kept << path;

@@ -99,11 +99,11 @@ QString Shown::line() const
     const QString chosen = answer.isEmpty() && what != What::Form ? QStringLiteral("Cancel") : answer;
     switch (what) {
     case What::Message:
-        return kindName(kind) + QStringLiteral(": ") + text
-               + (answer.isEmpty() ? QString() : QStringLiteral(" -> ") + answer);
+        return kindName(kind) + QStringLiteral(": ") + text +
+               (answer.isEmpty() ? QString() : QStringLiteral(" -> ") + answer);
     case What::Text:
-        return QStringLiteral("input ") + caption + QStringLiteral(": ") + text + QStringLiteral(" -> ")
-               + chosen;
+        return QStringLiteral("input ") + caption + QStringLiteral(": ") + text + QStringLiteral(" -> ") +
+               chosen;
     case What::OpenFile:
         return QStringLiteral("open file ") + caption + QStringLiteral(" -> ") + chosen;
     case What::SaveFile:
@@ -113,9 +113,11 @@ QString Shown::line() const
     case What::Form:
         return QStringLiteral("form ") + caption + QStringLiteral(" -> ") + answer;
     case What::StartProgram:
-        return QStringLiteral("start ") + text + (answer.isEmpty() ? QString() : QStringLiteral(" -> ") + answer);
+        return QStringLiteral("start ") + text +
+               (answer.isEmpty() ? QString() : QStringLiteral(" -> ") + answer);
     case What::OpenDocument:
-        return QStringLiteral("open ") + text + (answer.isEmpty() ? QString() : QStringLiteral(" -> ") + answer);
+        return QStringLiteral("open ") + text +
+               (answer.isEmpty() ? QString() : QStringLiteral(" -> ") + answer);
     }
     return {};
 }
@@ -123,10 +125,7 @@ QString Shown::line() const
 class ScriptedUi::RecordingLauncher final : public platform::core::Launcher
 {
 public:
-    explicit RecordingLauncher(ScriptedUi &ui)
-        : ui_(ui)
-    {
-    }
+    explicit RecordingLauncher(ScriptedUi &ui) : ui_(ui) {}
 
     bool startProgram(const QString &program, const QStringList &arguments, const QString &workingDir,
                       QString *error) override
@@ -153,9 +152,7 @@ private:
     ScriptedUi &ui_;
 };
 
-ScriptedUi::ScriptedUi()
-    : savedEnglish_(english())
-    , launcher_(std::make_unique<RecordingLauncher>(*this))
+ScriptedUi::ScriptedUi() : savedEnglish_(english()), launcher_(std::make_unique<RecordingLauncher>(*this))
 {
     setBackend(this);
     platform::core::setLauncher(launcher_.get());
@@ -258,8 +255,8 @@ Answer ScriptedUi::message(const Message &m)
             if (offers(m.buttons, given->answer))
                 result = given->answer;
             else
-                problems_ << QStringLiteral("answer ") + answerName(given->answer)
-                                 + QStringLiteral(" not offered by ") + entry.line();
+                problems_ << QStringLiteral("answer ") + answerName(given->answer) +
+                                 QStringLiteral(" not offered by ") + entry.line();
         }
         entry.answer = answerName(result);
     }
@@ -394,7 +391,8 @@ bool setText(QWidget &form, const QString &name, const QString &text)
         }
     }
     if (ScriptedUi::current())
-        ScriptedUi::current()->reportProblem(form.objectName() + QStringLiteral(" has no text field ") + name);
+        ScriptedUi::current()->reportProblem(form.objectName() + QStringLiteral(" has no text field ") +
+                                             name);
     return false;
 }
 
@@ -403,7 +401,8 @@ bool setChecked(QWidget &form, const QString &name, bool checked)
     auto *button = qobject_cast<QAbstractButton *>(form.findChild<QObject *>(name));
     if (!button || !button->isCheckable()) {
         if (ScriptedUi::current())
-            ScriptedUi::current()->reportProblem(form.objectName() + QStringLiteral(" has no check box ") + name);
+            ScriptedUi::current()->reportProblem(form.objectName() + QStringLiteral(" has no check box ") +
+                                                 name);
         return false;
     }
     if (button->isChecked() != checked)

@@ -48,9 +48,9 @@ struct Shown
     };
     What what = What::Message;
     MessageKind kind = MessageKind::Plain; // messages only
-    QString caption;                        // message or question caption, dialog title, form class
-    QString text;                           // message text, prompt, program and arguments, document
-    QString answer;                         // "Yes", "Cancel", the text or path chosen, "accepted" ...
+    QString caption;                       // message or question caption, dialog title, form class
+    QString text;                          // message text, prompt, program and arguments, document
+    QString answer;                        // "Yes", "Cancel", the text or path chosen, "accepted" ...
 
     // "error: Ongeldige wagwoord", "confirmation: Is u seker ? -> No",
     // "input Input: Enter Password -> ***", "form TPasswordDlg -> accepted", "open Help.pdf".
@@ -62,7 +62,7 @@ class ScriptedUi final : public Backend
 public:
     using FormHook = std::function<void(QDialog &form)>;
 
-    ScriptedUi();  // installs itself and keeps the interface language it finds
+    ScriptedUi();           // installs itself and keeps the interface language it finds
     ~ScriptedUi() override; // restores the real backend and that language
     ScriptedUi(const ScriptedUi &) = delete;
     ScriptedUi &operator=(const ScriptedUi &) = delete;
@@ -136,8 +136,7 @@ bool setChecked(QWidget &form, const QString &name, bool checked);
 // after which the window is hidden unless it refused. True when it closed.
 bool closeFromTitleBar(QWidget &window);
 
-template <class T>
-T *component(QWidget &form, const QString &name)
+template <class T> T *component(QWidget &form, const QString &name)
 {
     T *found = form.findChild<T *>(name);
     if (!found && ScriptedUi::current())
