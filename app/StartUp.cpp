@@ -7,8 +7,8 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/UpgradeStatus.h"
 #include "shell/forms/OpenBoxdir.h"
-#include "shell/forms/WageRun.h"
-#include "shell/logic/Unitdata.h"
+#include "payrun/forms/WageRun.h"
+#include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 

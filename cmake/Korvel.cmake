@@ -1,21 +1,74 @@
 # Shared build helpers.
+#
+# Layers: app -> shell -> subsystems -> data -> platform -> Qt and the libraries below.
+# A library's public include folder holds only its own headers, so a file can include only
+# what its library links: "data/logic/Unitdata.h" resolves for a library that links data_logic
+# and for no other.
 
-# Warnings for every target of ours.
+# Warnings for every target of ours. In the program's own code (not tests and benchmarks) text to
+# and from bytes names its encoding: peer files are Windows-1252, not UTF-8.
 function(korvel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wno-unused-parameter)
+  file(RELATIVE_PATH here ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(here MATCHES "^(src|app|tools|plugins)(/|$)")
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+  endif()
   if(KORVEL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
 
-# korvel_library(NAME SOURCES ... [DEPS ...])
-# A static library whose headers are included from src/ ("platform/ini/IniFile.h").
+# Makes build/include/<target>/<folder> a link to src/<folder> and gives the target that
+# include folder: its own headers and nothing else.
+function(korvel_own_headers target folder)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# korvel_library(NAME FOLDER folder SOURCES ... [DEPS ...])
+# A static library of the sources of src/<folder>, whose headers are included as
+# "<folder>/Name.h". DEPS are public: what it links, its users may include.
 function(korvel_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    message(FATAL_ERROR "korvel_library(${name}): FOLDER is required")
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  korvel_own_headers(${name} ${ARG_FOLDER})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   korvel_warnings(${name})
+endfunction()
+
+# korvel_subsystem(NAME [LOGIC_DEPS ...] [FORMS_DEPS ...])
+# The two libraries of src/<NAME>: <NAME>_logic from logic/ (Qt Core, data and the platform
+# layers it names; never Widgets) and <NAME>_forms from forms/ (Qt Widgets, its logic library,
+# the platform user-interface layer and what FORMS_DEPS adds). A folder without sources still
+# gets its library, so dependants never need to ask whether it exists.
+function(korvel_subsystem name)
+  cmake_parse_arguments(ARG "" "" "LOGIC_DEPS;FORMS_DEPS" ${ARGN})
+  file(GLOB logic_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/logic/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/logic/*.h)
+  file(GLOB forms_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/forms/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/forms/*.h)
+  foreach(dep ${ARG_LOGIC_DEPS})
+    if(dep MATCHES "Widgets|_forms$|platform_ui|platform_report_preview|platform_report_print")
+      message(FATAL_ERROR "${name}_logic may not link ${dep}")
+    endif()
+  endforeach()
+  if(NOT logic_sources)
+    set(logic_sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  if(NOT forms_sources)
+    set(forms_sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  korvel_library(${name}_logic FOLDER ${name}/logic SOURCES ${logic_sources} DEPS ${ARG_LOGIC_DEPS} Qt6::Core)
+  korvel_library(${name}_forms FOLDER ${name}/forms SOURCES ${forms_sources}
+    DEPS ${name}_logic ${ARG_FORMS_DEPS} platform_ui Qt6::Widgets)
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt,

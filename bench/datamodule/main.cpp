@@ -1,9 +1,9 @@
 // Calculated fields of 10,000 pay-sheet records: through the data module's pay-sheet table
 // object (fetch and calculate) and through the calculation alone.
 
-#include "shell/logic/PaySheetCalc.h"
-#include "shell/logic/TableSet.h"
-#include "shell/logic/Unitdata.h"
+#include "data/logic/PaySheetCalc.h"
+#include "data/logic/TableSet.h"
+#include "data/logic/Unitdata.h"
 
 #include "platform/db/TableFiles.h"
 
@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString folder = dir.path();
     for (const char *name : {"BSTAAT", "FIRMA", "AANSTEL"})
-        platform::db::TableFiles::create(folder, shell::findTable(QString::fromUtf8(name))->layout);
+        platform::db::TableFiles::create(folder, data::findTable(QString::fromUtf8(name))->layout);
     {
         platform::db::Table firma(folder, QStringLiteral("FIRMA.DB"));
         firma.open();
@@ -43,8 +43,8 @@ int main(int argc, char **argv)
         }
     }
     for (int line = 1; line <= 20; ++line)
-        shell::PayLineFlags[line].money = line % 3 == 0 ? 0 : 1;
-    shell::PieceWorkOptions = 5;
+        data::PayLineFlags[line].money = line % 3 == 0 ? 0 : 1;
+    data::PieceWorkOptions = 5;
 
     TFormdata dm;
     dm.setPayrollFolder(folder);
@@ -61,12 +61,12 @@ int main(int argc, char **argv)
     }
     const double tableSeconds = double(timer.nsecsElapsed()) / 1e9;
 
-    shell::PaySheetInput in;
+    data::PaySheetInput in;
     in.afronding = QStringLiteral("05c");
     in.afronding1 = QStringLiteral("Na Bo");
     in.masterOpen = true;
     for (int line = 0; line < 20; ++line)
-        in.money[size_t(line)] = shell::PayLineFlags[line + 1].money;
+        in.money[size_t(line)] = data::PayLineFlags[line + 1].money;
     timer.restart();
     double pure = 0;
     for (int n = 1; n <= records; ++n) {
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
             in.tarief[i] = 12.345 + double(i + 1);
             in.bedrag[i] = double(i + 1) * 3.21;
         }
-        pure += *shell::calculatePaySheet(in).nKleing;
+        pure += *data::calculatePaySheet(in).nKleing;
     }
     const double pureSeconds = double(timer.nsecsElapsed()) / 1e9;
 

@@ -1,7 +1,7 @@
 // Time of a log-in that checks every row of a ten-user table, with the users' hash cost.
 
 #include "shell/logic/Login.h"
-#include "shell/logic/TableSet.h"
+#include "data/logic/TableSet.h"
 
 #include "platform/db/MemDataset.h"
 #include "platform/secret/PasswordHash.h"
@@ -18,13 +18,13 @@ int main()
     users.addField(QStringLiteral("Gebruiker"), platform::db::FieldType::Alpha, 20);
     users.addField(QStringLiteral("Wagwoord"), platform::db::FieldType::Alpha, 10);
     users.addField(QStringLiteral("Toegang"), platform::db::FieldType::Short);
-    users.addField(shell::PasswordHashField, platform::db::FieldType::Alpha, 255);
+    users.addField(data::PasswordHashField, platform::db::FieldType::Alpha, 255);
     users.open();
     for (int i = 0; i < 10; ++i) {
         users.append();
         users.fieldByName(QStringLiteral("Gebruiker")).setAsString(QStringLiteral("User%1").arg(i));
         users.fieldByName(QStringLiteral("Toegang")).setAsInteger(1 + i % 5);
-        users.fieldByName(shell::PasswordHashField)
+        users.fieldByName(data::PasswordHashField)
             .setAsString(
                 platform::secret::hashPassword(QStringLiteral("pw%1").arg(i), shell::kLoginHashIterations));
         users.post();

@@ -172,13 +172,13 @@ TEST_F(DataModuleTest, PayLineFlagsFromTheAccounts)
         rekening.deleteRecord();
     rekening.close();
 
-    shell::PayLineFlags[20].money = 1;
-    shell::loadPayLineFlags(payroll);
-    EXPECT_EQ(shell::PayLineFlags[1].money, 1);
-    EXPECT_EQ(shell::PayLineFlags[2].money, 0);
-    EXPECT_EQ(shell::PayLineFlags[11].money, 1);
-    EXPECT_EQ(shell::PayLineFlags[12].money, 0); // employer contribution
-    EXPECT_EQ(shell::PayLineFlags[20].money, 0); // no account
-    EXPECT_EQ(shell::PayLineTexts[12].description, QStringLiteral("Rek 12"));
-    EXPECT_THROW(shell::PayLineFlags[21], std::out_of_range);
+    data::PayLineFlags[20].money = 1;
+    data::loadPayLineFlags(payroll);
+    EXPECT_EQ(data::PayLineFlags[1].money, 1);
+    EXPECT_EQ(data::PayLineFlags[2].money, 0);
+    EXPECT_EQ(data::PayLineFlags[11].money, 1);
+    EXPECT_EQ(data::PayLineFlags[12].money, 0); // employer contribution
+    EXPECT_EQ(data::PayLineFlags[20].money, 0); // no account
+    EXPECT_EQ(data::PayLineTexts[12].description, QStringLiteral("Rek 12"));
+    EXPECT_THROW(data::PayLineFlags[21], std::out_of_range);
 }

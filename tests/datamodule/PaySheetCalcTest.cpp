@@ -1,10 +1,10 @@
-#include "shell/logic/PaySheetCalc.h"
+#include "data/logic/PaySheetCalc.h"
 
 #include <gtest/gtest.h>
 
-using shell::calculatePaySheet;
-using shell::cashRounding;
-using shell::PaySheetInput;
+using data::calculatePaySheet;
+using data::cashRounding;
+using data::PaySheetInput;
 
 TEST(PaySheetCalc, EarningAmountsRoundCentsHalvesToEven)
 {

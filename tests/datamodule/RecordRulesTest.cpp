@@ -50,7 +50,7 @@ TEST_F(DataModuleTest, NewEmployeeDefaultsAndSilentDropWithoutNumber)
 TEST_F(DataModuleTest, EmployeePostRunsTheEmployeeScreenRefreshAndIgnoresItsError)
 {
     int runs = 0;
-    shell::FormIndiens = [&runs] {
+    data::FormIndiens = [&runs] {
         ++runs;
         throw std::runtime_error("refresh failed");
     };
@@ -58,7 +58,7 @@ TEST_F(DataModuleTest, EmployeePostRunsTheEmployeeScreenRefreshAndIgnoresItsErro
     EXPECT_NO_THROW(appendEmployee(*dm, 1, {}));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(dm->Table12.recordCount(), 1);
-    shell::FormIndiens = nullptr;
+    data::FormIndiens = nullptr;
     EXPECT_NO_THROW(appendEmployee(*dm, 2, {}));
 }
 
@@ -143,7 +143,7 @@ TEST_F(DataModuleTest, IdNumberAgainstDateOfBirthInBothLanguages)
         {QDate(2005, 1, 2), true, "ID number does not correspond with date of birth !"},
     };
     for (const auto &c : cases) {
-        shell::Eng = c.eng;
+        data::Eng = c.eng;
         dm->Table12.edit();
         dm->Table12.fieldByName(QStringLiteral("Geboortedatum")).setAsDate(c.birth);
         dm->Table12.post();
@@ -186,14 +186,14 @@ TEST_F(DataModuleTest, EmployeeFiguresAndPayDifferenceWhileThePaySheetIsOpen)
     EXPECT_DOUBLE_EQ(value("Tot"), 1600);
     EXPECT_FALSE(dm->Table12.fieldByName(QStringLiteral("ETICandidate")).asBoolean());
 
-    shell::PayLineFlags[1].money = 1;
+    data::PayLineFlags[1].money = 1;
     dm->Table16.open();
     dm->Table16.append();
     dm->Table16.fieldByName(QStringLiteral("Nommer")).setAsInteger(1);
     dm->Table16.fieldByName(QStringLiteral("Hoev1")).setAsFloat(170);
     dm->Table16.fieldByName(QStringLiteral("Tarief1")).setAsFloat(10);
     dm->Table16.post();
-    shell::PaySheetOpen = true;
+    data::PaySheetOpen = true;
     dm->Table12.refresh();
     EXPECT_DOUBLE_EQ(value("Totaal"), 100);
 }
@@ -272,8 +272,8 @@ TEST_F(DataModuleTest, TransactionsWithinTheFilterPeriods)
     for (int period : {1, 2, 3, 4})
         addRow(QStringLiteral("TRSAKSIE.DB"), {{"Klok", 4}, {"Rekening", 11}, {"Periode", period}});
     addRow(QStringLiteral("TRSAKSIE.DB"), {{"Klok", 5}, {"Rekening", 11}, {"Periode", 2}});
-    shell::FilterBeginPeriod = 2;
-    shell::FilterEndPeriod = 3;
+    data::FilterBeginPeriod = 2;
+    data::FilterEndPeriod = 3;
     dm->Table22.open();
     dm->Table23.open();
     dm->Table24.open();

@@ -2,8 +2,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/secret/PasswordHash.h"
-#include "shell/logic/Installation.h"
-#include "shell/logic/TableSet.h"
+#include "data/logic/Installation.h"
+#include "data/logic/TableSet.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,32 +49,32 @@ protected:
 
 TEST_F(InstallTool, StoresEveryLayoutAsTheCatalogueGivesIt)
 {
-    for (const shell::TableSpec &tableSpec : shell::tableSet()) {
-        for (const QString &folder : shell::installationFolders(tableSpec, home, program)) {
-            ASSERT_TRUE(db::TableFiles::exists(folder, tableSpec.layout.fileName))
-                << tableSpec.layout.fileName.toStdString();
-            const db::TableLayout stored = db::TableFiles::readLayout(folder, tableSpec.layout.fileName);
-            ASSERT_EQ(stored.fields.size(), tableSpec.layout.fields.size())
-                << tableSpec.layout.fileName.toStdString();
+    for (const data::TableDef &tableDef : data::tableSet()) {
+        for (const QString &folder : data::installationFolders(tableDef, home, program)) {
+            ASSERT_TRUE(db::TableFiles::exists(folder, tableDef.layout.fileName))
+                << tableDef.layout.fileName.toStdString();
+            const db::TableLayout stored = db::TableFiles::readLayout(folder, tableDef.layout.fileName);
+            ASSERT_EQ(stored.fields.size(), tableDef.layout.fields.size())
+                << tableDef.layout.fileName.toStdString();
             for (int i = 0; i < stored.fields.size(); ++i) {
-                EXPECT_EQ(stored.fields[i].name, tableSpec.layout.fields[i].name);
-                EXPECT_EQ(db::typeLetters(stored.fields[i]), db::typeLetters(tableSpec.layout.fields[i]))
-                    << tableSpec.layout.fileName.toStdString() << "." << stored.fields[i].name.toStdString();
+                EXPECT_EQ(stored.fields[i].name, tableDef.layout.fields[i].name);
+                EXPECT_EQ(db::typeLetters(stored.fields[i]), db::typeLetters(tableDef.layout.fields[i]))
+                    << tableDef.layout.fileName.toStdString() << "." << stored.fields[i].name.toStdString();
             }
-            db::Table table(folder, tableSpec.layout.fileName);
+            db::Table table(folder, tableDef.layout.fileName);
             table.open();
             EXPECT_EQ(table.recordCount(),
-                      shell::initialRows(tableSpec.layout.fileName).size() +
-                          (tableSpec.layout.fileName == QStringLiteral("WAGWOORD.DB") ? 1 : 0))
-                << tableSpec.layout.fileName.toStdString();
-            for (const auto &index : tableSpec.layout.indexes)
+                      data::initialRows(tableDef.layout.fileName).size() +
+                          (tableDef.layout.fileName == QStringLiteral("WAGWOORD.DB") ? 1 : 0))
+                << tableDef.layout.fileName.toStdString();
+            for (const auto &index : tableDef.layout.indexes)
                 EXPECT_TRUE(table.indexNames().contains(index.name, Qt::CaseInsensitive))
-                    << tableSpec.layout.fileName.toStdString() << " " << index.name.toStdString();
+                    << tableDef.layout.fileName.toStdString() << " " << index.name.toStdString();
         }
     }
     EXPECT_FALSE(db::TableFiles::exists(home, QStringLiteral("Register2.db")));
     EXPECT_FALSE(QDir(joinPath(home, QStringLiteral(".korvel-install"))).exists());
-    for (const QString &marker : shell::markerMasters())
+    for (const QString &marker : data::markerMasters())
         EXPECT_FALSE(platform::core::findEntryNoCase(home, marker).isEmpty()) << marker.toStdString();
 }
 
@@ -86,7 +86,7 @@ TEST_F(InstallTool, DefaultUserHasTheDefaultPasswordInProtectedFormOnly)
     EXPECT_EQ(users.fieldByName(QStringLiteral("Gebruiker")).asString(), QStringLiteral("Gebruiker5"));
     EXPECT_EQ(users.fieldByName(QStringLiteral("Toegang")).asInteger(), 5);
     EXPECT_TRUE(users.fieldByName(QStringLiteral("Wagwoord")).isNull());
-    const QString stored = users.fieldByName(shell::PasswordHashField).asString();
+    const QString stored = users.fieldByName(data::PasswordHashField).asString();
     EXPECT_TRUE(platform::secret::checkPassword(QStringLiteral("Kyv"), stored));
     EXPECT_FALSE(platform::secret::checkPassword(QStringLiteral("kyv"), stored));
 }
@@ -95,7 +95,7 @@ TEST_F(InstallTool, ACopyOfTheTemplateSetOpensAsAPayroll)
 {
     const QString payroll = joinPath(home, QStringLiteral("LONE2024"));
     ASSERT_TRUE(QDir().mkpath(payroll));
-    for (const QString &name : shell::templateCopyOrder())
+    for (const QString &name : data::templateCopyOrder())
         db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
     EXPECT_FALSE(platform::core::findEntryNoCase(payroll, QStringLiteral("Firma.db")).isEmpty());
     EXPECT_FALSE(platform::core::findEntryNoCase(payroll, QStringLiteral("Aanstel1.db")).isEmpty());

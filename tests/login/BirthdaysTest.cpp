@@ -2,7 +2,7 @@
 
 #include "employees/forms/Verjaarsdag.h"
 #include "employees/logic/Birthdays.h"
-#include "shell/logic/Unitdata.h"
+#include "data/logic/Unitdata.h"
 
 #include "platform/core/RegionalSettings.h"
 #include "platform/db/MemDataset.h"

@@ -3,7 +3,7 @@
 #include "support/PayrollFixture.h"
 
 #include "shell/logic/Login.h"
-#include "shell/logic/TableSet.h"
+#include "data/logic/TableSet.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
@@ -38,7 +38,7 @@ inline void setUsers(const QString &payroll, const QList<User> &users)
         if (u.clear)
             t.fieldByName(QStringLiteral("Wagwoord")).setAsString(u.password);
         else if (!u.password.isEmpty())
-            t.fieldByName(shell::PasswordHashField)
+            t.fieldByName(data::PasswordHashField)
                 .setAsString(platform::secret::hashPassword(u.password, shell::kLoginHashIterations));
         t.post();
     }
@@ -60,7 +60,7 @@ inline QList<Row> usersOf(const QString &payroll)
     for (t.first(); !t.eof(); t.next())
         rows.append({t.fieldByName(QStringLiteral("Gebruiker")).asString(),
                      t.fieldByName(QStringLiteral("Wagwoord")).asString(),
-                     t.fieldByName(shell::PasswordHashField).asString(),
+                     t.fieldByName(data::PasswordHashField).asString(),
                      t.fieldByName(QStringLiteral("Toegang")).asInteger()});
     return rows;
 }

@@ -1,5 +1,5 @@
 #include "LoginFixture.h"
-#include "shell/logic/InstallationSettings.h"
+#include "data/logic/InstallationSettings.h"
 
 #include "platform/ini/IniFile.h"
 
@@ -62,7 +62,7 @@ TEST(LogIn, TechnicianPasswordIsAHashedInstallationSettingAndAdmitsAnEmptyTable)
     EXPECT_EQ(tech->name, QStringLiteral("Korvel Lone Technician"));
     EXPECT_EQ(tech->level, 5);
 
-    platform::ini::IniFile ini(platform::core::joinPath(h.home, shell::InstallationSettingsFile));
+    platform::ini::IniFile ini(platform::core::joinPath(h.home, data::InstallationSettingsFile));
     const QString stored = ini.readString(QStringLiteral("WAGWOORD"), QStringLiteral("TEGNIKUSWAGWOORD"));
     EXPECT_TRUE(platform::secret::isPasswordHash(stored));
     EXPECT_FALSE(stored.contains(QStringLiteral("tumbru")));

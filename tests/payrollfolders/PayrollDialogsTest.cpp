@@ -7,8 +7,8 @@
 #include "shell/forms/Uitwis.h"
 #include "shell/logic/Login.h"
 #include "shell/logic/PayrollFolders.h"
-#include "shell/logic/TableSet.h"
-#include "shell/logic/Unitdata.h"
+#include "data/logic/TableSet.h"
+#include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
@@ -250,7 +250,7 @@ TEST_F(PayrollDialogs, DeleteAsksAndLogsInAgainstThatPayroll)
     EXPECT_EQ(ui.lines(), (QStringList{QStringLiteral("warning: Delete 'LONE2005' permanently? -> Yes"),
                                        QStringLiteral("form TPasswordDlg -> accepted"),
                                        QStringLiteral("information: 'LONE2005' was successfully deleted")}));
-    EXPECT_EQ(shell::AccessLevel, shell::DefaultUserLevel);
+    EXPECT_EQ(data::AccessLevel, data::DefaultUserLevel);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(ui.problems(), QStringList());
 }

@@ -4,7 +4,7 @@
 
 #include "shell/logic/Login.h"
 #include "shell/logic/PayrollFolders.h"
-#include "shell/logic/TableSet.h"
+#include "data/logic/TableSet.h"
 
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
@@ -73,9 +73,9 @@ TEST(CreatePayroll, HoldsTheTemplateSetMarkersFirstUserAndOnePeriod)
         home.path(), payroll(QStringLiteral("LONE2005")), [&](const QString &c) { captions << c; }, false));
 
     const QString folder = home.filePath(QStringLiteral("LONE2005"));
-    for (const QString &table : shell::templateCopyOrder())
+    for (const QString &table : data::templateCopyOrder())
         EXPECT_FALSE(findEntryNoCase(folder, table + QStringLiteral(".DB")).isEmpty()) << table.toStdString();
-    for (const QString &marker : shell::markersCopiedToNewPayroll())
+    for (const QString &marker : data::markersCopiedToNewPayroll())
         EXPECT_TRUE(QFile::exists(QDir(folder).filePath(marker))) << marker.toStdString();
     EXPECT_TRUE(findEntryNoCase(folder, QStringLiteral("Ver2019d.txt")).isEmpty());
     EXPECT_TRUE(findEntryNoCase(folder, QStringLiteral("Ver2021d.txt")).isEmpty());
@@ -97,14 +97,14 @@ TEST(CreatePayroll, HoldsTheTemplateSetMarkersFirstUserAndOnePeriod)
     const auto user = logIn(folder, QStringLiteral("Geheim7"));
     ASSERT_TRUE(user);
     EXPECT_EQ(user->name, QStringLiteral("Jan Smit"));
-    EXPECT_EQ(user->level, shell::DefaultUserLevel);
+    EXPECT_EQ(user->level, data::DefaultUserLevel);
     EXPECT_FALSE(logIn(folder, QStringLiteral("geheim7")));
 
     platform::db::Table users(folder, QStringLiteral("WAGWOORD.DB"));
     users.open();
     users.first();
     EXPECT_EQ(users.fieldByName(QStringLiteral("Wagwoord")).asString(), QString()); // never in clear
-    EXPECT_FALSE(users.fieldByName(shell::PasswordHashField).asString().contains(QStringLiteral("Geheim7")));
+    EXPECT_FALSE(users.fieldByName(data::PasswordHashField).asString().contains(QStringLiteral("Geheim7")));
 
     EXPECT_EQ(rowCount(home.path(), QStringLiteral("PERIODES.DB")), 2); // the template is untouched
     EXPECT_EQ(home.entries().filter(QRegularExpression(QStringLiteral("^\\."))), QStringList());

@@ -2,6 +2,7 @@
 
 #include "platform/report/Engine.h"
 #include "platform/report/Render.h"
+#include "platform/print/Print.h"
 
 #include <QBuffer>
 #include <QFile>

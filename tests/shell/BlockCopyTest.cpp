@@ -4,7 +4,7 @@
 
 #include "platform/core/Codec.h"
 #include "platform/core/IoError.h"
-#include "shell/logic/BlockCopy.h"
+#include "data/logic/BlockCopy.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -46,13 +46,13 @@ void copy(Member member, const QString &source, const QString &destination, QIOD
 {
     switch (member) {
     case Member::Blocks:
-        shell::CopyFileBlocks({}, source, destination, false);
+        data::CopyFileBlocks({}, source, destination, false);
         break;
     case Member::Logged:
-        shell::CopyFileLogged(source, destination, log);
+        data::CopyFileLogged(source, destination, log);
         break;
     case Member::ByBlocks:
-        shell::CopyFileByBlocks(source, destination);
+        data::CopyFileByBlocks(source, destination);
         break;
     }
 }
@@ -92,8 +92,8 @@ TEST_F(BlockCopy, CopyFileBlocksShowsTheDestinationOnceInEitherLanguage)
     writeBytes(path("Firma.db"), randomBytes(20000));
     QStringList shown;
     const auto show = [&shown](const QString &caption) { shown << caption; };
-    shell::CopyFileBlocks(show, path("Firma.db"), path("a.db"), false);
-    shell::CopyFileBlocks(show, path("Firma.db"), path("b.db"), true);
+    data::CopyFileBlocks(show, path("Firma.db"), path("a.db"), false);
+    data::CopyFileBlocks(show, path("Firma.db"), path("b.db"), true);
     EXPECT_EQ(shown,
               (QStringList{QString::fromUtf8("Kopieër ... ") + path("a.db"), "Copying ... " + path("b.db")}));
 }
@@ -102,8 +102,8 @@ TEST_F(BlockCopy, AMissingSourceRaisesOrIsLoggedOrPassedOver)
 {
     QStringList shown;
     try {
-        shell::CopyFileBlocks([&shown](const QString &caption) { shown << caption; }, path("Missing.db"),
-                              path("out1.db"), false);
+        data::CopyFileBlocks([&shown](const QString &caption) { shown << caption; }, path("Missing.db"),
+                             path("out1.db"), false);
         FAIL() << "no error";
     } catch (const IoError &error) {
         EXPECT_EQ(error.path(), path("Missing.db"));
@@ -113,15 +113,15 @@ TEST_F(BlockCopy, AMissingSourceRaisesOrIsLoggedOrPassedOver)
     EXPECT_FALSE(QFile::exists(path("out1.db")));
 
     const QString source = path(QString::fromUtf8("Oud/Lêer.db"));
-    shell::CopyFileLogged(source, path("out2.db"), log);
+    data::CopyFileLogged(source, path("out2.db"), log);
     EXPECT_FALSE(QFile::exists(path("out2.db")));
     EXPECT_EQ(log.data(), platform::core::toWindows1252(source) + "\r\n");
     EXPECT_TRUE(log.data().endsWith("/Oud/L\xea"
                                     "er.db\r\n"));
-    shell::CopyFileLogged(path("Firma.db"), path("out2.db"), log); // also missing: one more line
+    data::CopyFileLogged(path("Firma.db"), path("out2.db"), log); // also missing: one more line
     EXPECT_EQ(log.data().count('\n'), 2);
 
-    shell::CopyFileByBlocks(path("Missing.db"), path("out3.db"));
+    data::CopyFileByBlocks(path("Missing.db"), path("out3.db"));
     EXPECT_FALSE(QFile::exists(path("out3.db")));
 }
 
@@ -151,8 +151,8 @@ TEST_F(BlockCopy, ReadOnlySourcesAndBareNamesAndCopiesOntoThemselves)
 
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    shell::CopyFileByBlocks(path("Template.db"), QStringLiteral("Bare.db"));
-    shell::CopyFileByBlocks(QStringLiteral("Bare.db"), path("./Bare.db")); // one file under two names
+    data::CopyFileByBlocks(path("Template.db"), QStringLiteral("Bare.db"));
+    data::CopyFileByBlocks(QStringLiteral("Bare.db"), path("./Bare.db")); // one file under two names
     QDir::setCurrent(saved);
 
     EXPECT_EQ(readBytes(path("Bare.db")), contents);

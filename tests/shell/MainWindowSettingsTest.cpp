@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "shell/logic/MainWindowSettings.h"
-#include "shell/logic/InstallationSettings.h"
+#include "data/logic/InstallationSettings.h"
 #include "support/TestSupport.h"
 
 using testsupport::writeFile;
@@ -12,7 +12,7 @@ using testsupport::writeFile;
 TEST(MainWindowSettings, MissingFileGivesNoLinksAndTheHomeFolderHelpDocument)
 {
     QTemporaryDir folder;
-    const auto settings = shell::readMainWindowSettings(folder.filePath(shell::InstallationSettingsFile));
+    const auto settings = shell::readMainWindowSettings(folder.filePath(data::InstallationSettingsFile));
     EXPECT_EQ(settings.upgradesPage, QString());
     EXPECT_EQ(settings.homePage, QString());
     EXPECT_EQ(settings.tableUtility, QString());
@@ -27,7 +27,7 @@ TEST(MainWindowSettings, ReadsTheConfiguredLinksWithoutRegardToCase)
               "[mainwindow]\r\nupgradespage=https://example.org/upgrades\r\n"
               "HomePage = https://example.org\r\nTableUtility=/opt/tables/dtutil\r\n"
               "BackupHelp=Help/Backup.pdf\r\n");
-    const auto settings = shell::readMainWindowSettings(folder.filePath(shell::InstallationSettingsFile));
+    const auto settings = shell::readMainWindowSettings(folder.filePath(data::InstallationSettingsFile));
     EXPECT_EQ(settings.upgradesPage, QStringLiteral("https://example.org/upgrades"));
     EXPECT_EQ(settings.homePage, QStringLiteral("https://example.org"));
     EXPECT_EQ(settings.tableUtility, QStringLiteral("/opt/tables/dtutil"));

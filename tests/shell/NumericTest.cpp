@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/RegionalSettings.h"
-#include "shell/logic/Numeric.h"
+#include "data/logic/Numeric.h"
 
 #include <QLocale>
 
 #include <cmath>
 
-using shell::CountDenomination;
-using shell::RoundTo2Decimals;
-using shell::RoundToCents;
+using data::CountDenomination;
+using data::RoundTo2Decimals;
+using data::RoundToCents;
 
 namespace {
 

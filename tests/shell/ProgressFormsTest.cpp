@@ -3,7 +3,8 @@
 #include "platform/ui/Seam.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/TestSeam.h"
-#include "shell/forms/Progress.h"
+#include "data/forms/Progress.h"
+#include "shell/forms/BackupProgress.h"
 #include "shell/forms/UpgradeStatus.h"
 
 #include <QLabel>

@@ -13,8 +13,8 @@
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
 #include "shell/forms/UpgradeStatus.h"
-#include "shell/forms/WageRun.h"
-#include "shell/logic/Unitdata.h"
+#include "payrun/forms/WageRun.h"
+#include "data/logic/Unitdata.h"
 #include "support/TestSupport.h"
 
 TEST(Splash, ShowsLoadingTextsByLanguageSwitch)

@@ -3,7 +3,7 @@
 #include "UpgradeFixture.h"
 
 #include "shell/logic/DataVersions.h"
-#include "shell/logic/TableSet.h"
+#include "data/logic/TableSet.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
@@ -36,7 +36,7 @@ protected:
 
     QStringList allMarkers() const
     {
-        QStringList m = shell::markerMasters();
+        QStringList m = data::markerMasters();
         m.sort();
         return m;
     }
@@ -115,7 +115,7 @@ TEST_F(DataVersionsTest, OnlyPayrollFoldersAreUpgraded)
 
 TEST_F(DataVersionsTest, FolderMarkedUpTo2019ReceivesOnly2019dAnd2021d)
 {
-    const QStringList upTo2019 = shell::markersCopiedToNewPayroll();
+    const QStringList upTo2019 = data::markersCopiedToNewPayroll();
     ASSERT_TRUE(upTo2019.contains(QStringLiteral("Ver2019.txt")));
     makeOldPayroll(home, QStringLiteral("Plaas1"), QStringLiteral("Plaas Een"), upTo2019);
     const QString payroll = folder(QStringLiteral("Plaas1"));

@@ -7,7 +7,7 @@
 #include "shell/forms/UpgradeStatus.h"
 #include "shell/logic/DataVersions.h"
 #include "shell/logic/StartUpSequence.h"
-#include "shell/logic/TableSet.h"
+#include "data/logic/TableSet.h"
 
 #include "platform/core/Paths.h"
 #include "platform/ui/Window.h"
@@ -80,7 +80,7 @@ TEST_F(MainFormStartUpTest, FirstShowingUpgradesThePayrollsAndFillsTheStartScree
     EXPECT_TRUE(form.BitBtn5->isEnabled());
     EXPECT_TRUE(form.BitBtn6->isEnabled());
 
-    QStringList markers = shell::markerMasters();
+    QStringList markers = data::markerMasters();
     markers.sort();
     EXPECT_EQ(markersIn(joinPath(home, QStringLiteral("Plaas1"))), markers);
     // The upgrade window went away with its lines emptied; its bars ended full.

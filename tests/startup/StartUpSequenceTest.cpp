@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestServers.h"
-#include "shell/logic/InstallationSettings.h"
+#include "data/logic/InstallationSettings.h"
 #include "UpgradeFixture.h"
 
 #include "shell/logic/DataVersions.h"
@@ -125,7 +125,7 @@ protected:
 
     void writeSettings(int port, const QString &password, const QString &host = QStringLiteral("127.0.0.1"))
     {
-        platform::ini::IniFile ini(joinPath(program, shell::InstallationSettingsFile));
+        platform::ini::IniFile ini(joinPath(program, data::InstallationSettingsFile));
         const QString s = QStringLiteral("Download");
         ini.writeString(s, QStringLiteral("Host"), host);
         ini.writeInteger(s, QStringLiteral("Port"), port);
@@ -291,7 +291,7 @@ TEST_F(StartUpSequenceTest, DownloadPasswordWrittenInClearIsStoredProtected)
     writeFile(remote(kNote), "2023f^x* ");
     EXPECT_TRUE(run());
     EXPECT_EQ(screen.status, kLatest);
-    const QString stored = platform::ini::IniFile(joinPath(program, shell::InstallationSettingsFile))
+    const QString stored = platform::ini::IniFile(joinPath(program, data::InstallationSettingsFile))
                                .readString(QStringLiteral("Download"), QStringLiteral("Password"));
     EXPECT_TRUE(platform::secret::isProtected(stored));
     EXPECT_FALSE(stored.contains(kPassword));

@@ -1,6 +1,6 @@
 #include "UpgradeFixture.h"
 
-#include "shell/logic/TableSet.h"
+#include "data/logic/TableSet.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
@@ -19,10 +19,10 @@ namespace db = platform::db;
 
 db::TableLayout layoutOf(const QString &table, int dropLast, const QList<std::pair<QString, int>> &narrower)
 {
-    const shell::TableSpec *tableSpec = shell::findTable(table);
-    if (!tableSpec)
+    const data::TableDef *tableDef = data::findTable(table);
+    if (!tableDef)
         throw std::runtime_error("no such table in the set: " + table.toStdString());
-    db::TableLayout layout = tableSpec->layout;
+    db::TableLayout layout = tableDef->layout;
     layout.fields = layout.fields.mid(0, layout.fields.size() - dropLast);
     const auto kept = [&](const QStringList &fields) {
         for (const QString &f : fields)
@@ -98,7 +98,7 @@ void makeHome(const QString &home)
             {{{QStringLiteral("Grp"), 1}, {QStringLiteral("Kode"), QStringLiteral("3601")}}});
     addRows(home, QStringLiteral("ETIReport.DB"), {{{QStringLiteral("No"), 99}}});
     addRows(home, QStringLiteral("NamKodes.DB"), {{{QStringLiteral("Empl"), 42}}});
-    for (const QString &marker : shell::markerMasters())
+    for (const QString &marker : data::markerMasters())
         testsupport::writeFile(platform::core::joinPath(home, marker), "Korvel Lone data version\r\n");
 }
 
@@ -165,7 +165,7 @@ void makeCurrentPayroll(const QString &home, const QString &name, const QString 
     const QString folder = platform::core::joinPath(home, name);
     QDir().mkpath(folder);
     payrollTables(folder, companyName, false);
-    writeMarkers(home, folder, shell::markersCopiedToNewPayroll());
+    writeMarkers(home, folder, data::markersCopiedToNewPayroll());
 }
 
 QStringList markersIn(const QString &folder)

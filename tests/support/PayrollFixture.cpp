@@ -1,8 +1,8 @@
 #include "support/PayrollFixture.h"
 
-#include "shell/logic/EngineTableStore.h"
-#include "shell/logic/Installation.h"
-#include "shell/logic/TableSet.h"
+#include "data/logic/EngineTableStore.h"
+#include "data/logic/Installation.h"
+#include "data/logic/TableSet.h"
 
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
@@ -16,8 +16,8 @@ QString templateHome()
     static QTemporaryDir home;
     static bool made = false;
     if (!made) {
-        shell::EngineTableStore store;
-        shell::installTableSet(store, {home.path(), home.path(), {}});
+        data::EngineTableStore store;
+        data::installTableSet(store, {home.path(), home.path(), {}});
         made = true;
     }
     return home.path();
@@ -28,25 +28,25 @@ QString makePayroll(const QTemporaryDir &dir)
     const QString folder = dir.filePath(QStringLiteral("Payroll"));
     QDir().mkpath(folder);
     const QString home = templateHome();
-    for (const QString &name : shell::templateCopyOrder())
+    for (const QString &name : data::templateCopyOrder())
         platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), folder);
     return folder;
 }
 
 void resetSharedState()
 {
-    shell::AccessLevel = 0;
-    shell::PaySheetOpen = false;
-    shell::FilterBeginPeriod = 0;
-    shell::FilterEndPeriod = 0;
-    shell::CallerCode = 0;
-    shell::Eng = false;
-    shell::PieceWorkOptions = 0;
-    shell::LabourCosting = false;
-    shell::LabourCostingLines.fill(false);
-    shell::FormIndiens = nullptr;
-    shell::PayLineFlags.reset();
-    shell::PayLineTexts.reset();
+    data::AccessLevel = 0;
+    data::PaySheetOpen = false;
+    data::FilterBeginPeriod = 0;
+    data::FilterEndPeriod = 0;
+    data::CallerCode = 0;
+    data::Eng = false;
+    data::PieceWorkOptions = 0;
+    data::LabourCosting = false;
+    data::LabourCostingLines.fill(false);
+    data::FormIndiens = nullptr;
+    data::PayLineFlags.reset();
+    data::PayLineTexts.reset();
 }
 
 } // namespace fixture

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/logic/Unitdata.h"
+#include "data/logic/Unitdata.h"
 
 #include <gtest/gtest.h>
 

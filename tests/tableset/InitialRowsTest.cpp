@@ -1,13 +1,13 @@
-#include "shell/logic/TableSet.h"
+#include "data/logic/TableSet.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
 
+using data::findTable;
+using data::initialRows;
+using data::TableRow;
 using platform::db::FieldType;
-using shell::findTable;
-using shell::initialRows;
-using shell::TableRow;
 
 namespace {
 
@@ -46,15 +46,15 @@ bool fits(const platform::db::FieldDef &field, const QVariant &v)
 TEST(InitialRows, EveryValueNamesAFieldOfItsTableAndFitsItsType)
 {
     int tablesWithRows = 0;
-    for (const shell::TableSpec &tableSpec : shell::tableSet()) {
-        const QList<TableRow> rows = initialRows(tableSpec.layout.fileName);
+    for (const data::TableDef &tableDef : data::tableSet()) {
+        const QList<TableRow> rows = initialRows(tableDef.layout.fileName);
         tablesWithRows += !rows.isEmpty();
         for (const TableRow &row : rows) {
             for (const auto &[name, v] : row) {
-                const int i = tableSpec.layout.fieldIndex(name);
-                ASSERT_GE(i, 0) << tableSpec.layout.fileName.toStdString() << "." << name.toStdString();
-                EXPECT_TRUE(fits(tableSpec.layout.fields.at(i), v))
-                    << tableSpec.layout.fileName.toStdString() << "." << name.toStdString() << " = "
+                const int i = tableDef.layout.fieldIndex(name);
+                ASSERT_GE(i, 0) << tableDef.layout.fileName.toStdString() << "." << name.toStdString();
+                EXPECT_TRUE(fits(tableDef.layout.fields.at(i), v))
+                    << tableDef.layout.fileName.toStdString() << "." << name.toStdString() << " = "
                     << v.toString().toStdString();
             }
         }

@@ -1,5 +1,5 @@
-#include "shell/logic/Installation.h"
-#include "shell/logic/InstallationSettings.h"
+#include "data/logic/Installation.h"
+#include "data/logic/InstallationSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 
 #include "platform/core/Paths.h"
 
-using shell::InstallationOptions;
-using shell::TableRow;
+using data::InstallationOptions;
+using data::TableRow;
 
 namespace {
 
 // Records the tables made, keyed by folder and upper-case file name.
-class RecordingStore : public shell::TableStore
+class RecordingStore : public data::TableStore
 {
 public:
     bool tableExists(const QString &folder, const QString &fileName) override
@@ -53,9 +53,9 @@ TEST(Installation, MakesTheTemplateSetAndTheOwnTablesOfEachFolder)
     const QString home = temp.filePath(QStringLiteral("home"));
     const QString program = temp.filePath(QStringLiteral("program"));
     RecordingStore store;
-    const auto result = shell::installTableSet(store, {home, program, QStringLiteral("hash-of-default")});
+    const auto result = data::installTableSet(store, {home, program, QStringLiteral("hash-of-default")});
 
-    for (const QString &name : shell::templateCopyOrder())
+    for (const QString &name : data::templateCopyOrder())
         EXPECT_TRUE(store.tableExists(home, name + QStringLiteral(".db"))) << name.toStdString();
     for (const char *name :
          {"FIRMA2.DB", "FIRMA3.DB", "NamKodes.DB", "Data.db", "data1.db", "fingerprint.DB", "Gebruikers.db"})
@@ -66,17 +66,17 @@ TEST(Installation, MakesTheTemplateSetAndTheOwnTablesOfEachFolder)
     EXPECT_FALSE(store.tableExists(home, QStringLiteral("Register2.db"))); // made on demand
     EXPECT_FALSE(store.tableExists(program, QStringLiteral("AANSTEL.DB")));
     EXPECT_EQ(store.tables.value(RecordingStore::key(program, QStringLiteral("KODES.DB"))).size(),
-              shell::initialRows(QStringLiteral("KODES")).size());
+              data::initialRows(QStringLiteral("KODES")).size());
 
     const QList<TableRow> users =
         store.tables.value(RecordingStore::key(home, QStringLiteral("WAGWOORD.DB")));
     ASSERT_EQ(users.size(), 1);
     EXPECT_EQ(value(users[0], QStringLiteral("Gebruiker")).toString(), QStringLiteral("Gebruiker5"));
     EXPECT_EQ(value(users[0], QStringLiteral("Toegang")).toInt(), 5);
-    EXPECT_EQ(value(users[0], shell::PasswordHashField).toString(), QStringLiteral("hash-of-default"));
+    EXPECT_EQ(value(users[0], data::PasswordHashField).toString(), QStringLiteral("hash-of-default"));
     EXPECT_FALSE(value(users[0], QStringLiteral("Wagwoord")).isValid()); // never the password itself
 
-    for (const QString &marker : shell::markerMasters())
+    for (const QString &marker : data::markerMasters())
         EXPECT_TRUE(QFile::exists(platform::core::joinPath(home, marker))) << marker.toStdString();
     EXPECT_TRUE(result.kept.isEmpty());
 }
@@ -93,7 +93,7 @@ TEST(Installation, LeavesTablesAndMarkersAlreadyPresentAlone)
     marker.write("old");
     marker.close();
 
-    const auto first = shell::installTableSet(store, {home, home, QString()});
+    const auto first = data::installTableSet(store, {home, home, QString()});
     EXPECT_EQ(store.tables.value(RecordingStore::key(home, QStringLiteral("wagwoord.db"))).size(), 1);
     EXPECT_EQ(value(store.tables.value(RecordingStore::key(home, QStringLiteral("WAGWOORD.DB"))).first(),
                     QStringLiteral("Gebruiker"))
@@ -108,7 +108,7 @@ TEST(Installation, LeavesTablesAndMarkersAlreadyPresentAlone)
     // With one folder for both, the program folder's own copies are the home folder's.
     EXPECT_EQ(first.created.filter(QRegularExpression(QStringLiteral("/KODES\\.DB$"))).size(), 1);
 
-    const auto second = shell::installTableSet(store, {home, home, QString()});
+    const auto second = data::installTableSet(store, {home, home, QString()});
     EXPECT_TRUE(second.created.isEmpty());
     EXPECT_EQ(second.kept.size(), first.created.size() + first.kept.size())
         << second.kept.join(' ').toStdString();
@@ -117,10 +117,10 @@ TEST(Installation, LeavesTablesAndMarkersAlreadyPresentAlone)
 TEST(Installation, DefaultInitialPasswordIsASettingOfTheProgramFolder)
 {
     QTemporaryDir temp;
-    EXPECT_EQ(shell::defaultInitialPassword(temp.path()), QStringLiteral("Kyv"));
-    QFile ini(platform::core::joinPath(temp.path(), shell::InstallationSettingsFile));
+    EXPECT_EQ(data::defaultInitialPassword(temp.path()), QStringLiteral("Kyv"));
+    QFile ini(platform::core::joinPath(temp.path(), data::InstallationSettingsFile));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Wagwoord]\r\nAanvangswagwoord=Begin1\r\n");
     ini.close();
-    EXPECT_EQ(shell::defaultInitialPassword(temp.path()), QStringLiteral("Begin1"));
+    EXPECT_EQ(data::defaultInitialPassword(temp.path()), QStringLiteral("Begin1"));
 }

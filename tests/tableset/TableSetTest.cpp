@@ -1,15 +1,15 @@
-#include "shell/logic/TableSet.h"
+#include "data/logic/TableSet.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
 
+using data::findTable;
+using data::TableDef;
+using data::TableOrigin;
+using data::tableSet;
 using platform::db::FieldType;
 using platform::db::TableLayout;
-using shell::findTable;
-using shell::TableOrigin;
-using shell::tableSet;
-using shell::TableSpec;
 
 namespace {
 
@@ -28,36 +28,35 @@ QStringList fieldNames(const TableLayout &layout)
 
 const TableLayout &layoutOf(const char *name)
 {
-    const TableSpec *tableSpec = findTable(QString::fromUtf8(name));
-    if (!tableSpec)
+    const TableDef *tableDef = findTable(QString::fromUtf8(name));
+    if (!tableDef)
         throw std::runtime_error(std::string("no table ") + name);
-    return tableSpec->layout;
+    return tableDef->layout;
 }
 
 } // namespace
 
 TEST(TableSet, EveryEntryReadsWithoutError)
 {
-    EXPECT_EQ(shell::tableSetErrors(), QStringList());
+    EXPECT_EQ(data::tableSetErrors(), QStringList());
 }
 
 TEST(TableSet, TableNamesAreUniqueWithoutRegardToCase)
 {
     QSet<QString> seen;
-    for (const TableSpec &tableSpec : tableSet()) {
-        EXPECT_FALSE(seen.contains(base(tableSpec.layout.fileName)))
-            << tableSpec.layout.fileName.toStdString();
-        seen.insert(base(tableSpec.layout.fileName));
+    for (const TableDef &tableDef : tableSet()) {
+        EXPECT_FALSE(seen.contains(base(tableDef.layout.fileName))) << tableDef.layout.fileName.toStdString();
+        seen.insert(base(tableDef.layout.fileName));
     }
 }
 
 TEST(TableSet, FieldNamesAreUniqueInEveryTable)
 {
-    for (const TableSpec &tableSpec : tableSet()) {
+    for (const TableDef &tableDef : tableSet()) {
         QSet<QString> seen;
-        for (const auto &f : tableSpec.layout.fields) {
+        for (const auto &f : tableDef.layout.fields) {
             EXPECT_FALSE(seen.contains(f.name.toLower()))
-                << tableSpec.layout.fileName.toStdString() << ": " << f.name.toStdString();
+                << tableDef.layout.fileName.toStdString() << ": " << f.name.toStdString();
             seen.insert(f.name.toLower());
         }
     }
@@ -65,8 +64,8 @@ TEST(TableSet, FieldNamesAreUniqueInEveryTable)
 
 TEST(TableSet, EveryKeyAndIndexFieldExistsInItsLayout)
 {
-    for (const TableSpec &tableSpec : tableSet()) {
-        const TableLayout &l = tableSpec.layout;
+    for (const TableDef &tableDef : tableSet()) {
+        const TableLayout &l = tableDef.layout;
         for (const QString &k : l.primaryKey)
             EXPECT_GE(l.fieldIndex(k), 0) << l.fileName.toStdString() << " key " << k.toStdString();
         QSet<QString> indexNames;
@@ -88,21 +87,21 @@ TEST(TableSet, EveryKeyAndIndexFieldExistsInItsLayout)
 
 TEST(TableSet, TemplateSetHoldsExactlyTheEightyTablesANewPayrollCopies)
 {
-    const QStringList order = shell::templateCopyOrder();
+    const QStringList order = data::templateCopyOrder();
     EXPECT_EQ(order.size(), 80);
     QSet<QString> inOrder;
     for (const QString &name : order) {
-        const TableSpec *tableSpec = findTable(name);
-        ASSERT_NE(tableSpec, nullptr) << name.toStdString();
-        EXPECT_EQ(tableSpec->origin, TableOrigin::Template) << name.toStdString();
-        EXPECT_EQ(tableSpec->folder, shell::TableFolder::Payroll) << name.toStdString();
-        inOrder.insert(base(tableSpec->layout.fileName));
+        const TableDef *tableDef = findTable(name);
+        ASSERT_NE(tableDef, nullptr) << name.toStdString();
+        EXPECT_EQ(tableDef->origin, TableOrigin::Template) << name.toStdString();
+        EXPECT_EQ(tableDef->folder, data::TableFolder::Payroll) << name.toStdString();
+        inOrder.insert(base(tableDef->layout.fileName));
     }
     EXPECT_EQ(inOrder.size(), 80);
-    for (const TableSpec &tableSpec : tableSet()) {
-        if (tableSpec.origin == TableOrigin::Template) {
-            EXPECT_TRUE(inOrder.contains(base(tableSpec.layout.fileName)))
-                << tableSpec.layout.fileName.toStdString();
+    for (const TableDef &tableDef : tableSet()) {
+        if (tableDef.origin == TableOrigin::Template) {
+            EXPECT_TRUE(inOrder.contains(base(tableDef.layout.fileName)))
+                << tableDef.layout.fileName.toStdString();
         }
     }
     // A payroll is recognised by these two.

@@ -4,11 +4,11 @@
 // masters in HOME, and the program folder's own tables in the program folder (the folder of
 // this program when it is writable, otherwise HOME). Tables already present are left alone.
 
-#include "shell/logic/EngineTableStore.h"
+#include "data/logic/EngineTableStore.h"
 
 #include "platform/core/Paths.h"
 #include "platform/secret/PasswordHash.h"
-#include "shell/logic/Installation.h"
+#include "data/logic/Installation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,19 +37,19 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    shell::InstallationOptions options;
+    data::InstallationOptions options;
     options.homeFolder = platform::core::withoutTrailingSeparator(QDir(args.first()).absolutePath());
     platform::core::setHomeFolder(options.homeFolder);
     options.programFolder = programFolder.isEmpty()
                                 ? platform::core::programFolderFor(QCoreApplication::applicationDirPath())
                                 : programFolder;
     try {
-        shell::EngineTableStore store;
+        data::EngineTableStore store;
         if (!store.tableExists(options.homeFolder, QStringLiteral("WAGWOORD.DB"))) {
             options.defaultPasswordHash =
-                platform::secret::hashPassword(shell::defaultInitialPassword(options.programFolder));
+                platform::secret::hashPassword(data::defaultInitialPassword(options.programFolder));
         }
-        const shell::InstallationResult result = shell::installTableSet(store, options);
+        const data::InstallationResult result = data::installTableSet(store, options);
         if (!result.created.isEmpty()) {
             QTextStream(stdout) << "korvel-install: made " << result.created.size() << " tables and files in "
                                 << QDir::toNativeSeparators(options.homeFolder) << "\n";

@@ -1,7 +1,7 @@
 #include "employees/forms/Verjaarsdag.h"
 
 #include "employees/logic/Birthdays.h"
-#include "shell/logic/Unitdata.h"
+#include "data/logic/Unitdata.h"
 
 #include "platform/core/Codec.h"
 #include "platform/core/IoError.h"

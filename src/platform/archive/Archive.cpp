@@ -206,7 +206,8 @@ void addEntries(zip_t *za, const QString &archivePath, const QDir &base, const Q
         } else if (info.isFile()) {
             zip_source_t *source = zip_source_file(za, QFile::encodeName(path).constData(), 0, 0);
             if (!source)
-                fail(archivePath, QStringLiteral("cannot read %1: %2").arg(path, zip_strerror(za)));
+                fail(archivePath,
+                     QStringLiteral("cannot read %1: %2").arg(path, QString::fromUtf8(zip_strerror(za))));
             index = zip_file_add(za, name.constData(), source, ZIP_FL_ENC_UTF_8);
             if (index < 0)
                 zip_source_free(source);
@@ -215,10 +216,12 @@ void addEntries(zip_t *za, const QString &archivePath, const QDir &base, const Q
             continue; // sockets, pipes, devices
         }
         if (index < 0)
-            fail(archivePath, QStringLiteral("cannot add %1: %2").arg(path, zip_strerror(za)));
+            fail(archivePath,
+                 QStringLiteral("cannot add %1: %2").arg(path, QString::fromUtf8(zip_strerror(za))));
         const auto i = zip_uint64_t(index);
         if (info.isFile() && zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 0) != 0)
-            fail(archivePath, QStringLiteral("cannot compress %1: %2").arg(path, zip_strerror(za)));
+            fail(archivePath,
+                 QStringLiteral("cannot compress %1: %2").arg(path, QString::fromUtf8(zip_strerror(za))));
         if (info.isDir())
             zip_file_set_mtime(za, i, info.lastModified().toSecsSinceEpoch(), 0);
         zip_file_set_external_attributes(za, i, 0, ZIP_OPSYS_UNIX, attributes);
@@ -362,16 +365,16 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
             fail(archivePath, QStringLiteral("cannot create folder for %1").arg(item.relative));
         ZipFileHandle in(zip_fopen_index(za.get(), item.index, 0));
         if (!in)
-            fail(archivePath,
-                 QStringLiteral("cannot read %1: %2").arg(item.relative, zip_strerror(za.get())));
+            fail(archivePath, QStringLiteral("cannot read %1: %2")
+                                  .arg(item.relative, QString::fromUtf8(zip_strerror(za.get()))));
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly))
             fail(archivePath, QStringLiteral("cannot write %1: %2").arg(item.relative, out.errorString()));
         for (;;) {
             const zip_int64_t n = zip_fread(in.get(), buffer.data(), zip_uint64_t(buffer.size()));
             if (n < 0)
-                fail(archivePath,
-                     QStringLiteral("cannot read %1: %2").arg(item.relative, zip_file_strerror(in.get())));
+                fail(archivePath, QStringLiteral("cannot read %1: %2")
+                                      .arg(item.relative, QString::fromUtf8(zip_file_strerror(in.get()))));
             if (n == 0)
                 break;
             if (out.write(buffer.constData(), n) != n)

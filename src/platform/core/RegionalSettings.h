@@ -11,9 +11,9 @@ namespace platform::core {
 // time syntax ("yyyy/MM/dd", "HH:mm:ss").
 struct RegionalSettings
 {
-    QChar decimalSeparator = '.';
-    QString shortDateFormat = "yyyy/MM/dd";
-    QString longTimeFormat = "HH:mm:ss";
+    QChar decimalSeparator = QLatin1Char('.');
+    QString shortDateFormat = QStringLiteral("yyyy/MM/dd");
+    QString longTimeFormat = QStringLiteral("HH:mm:ss");
 
     // The settings in force: fromLocale() with the installation's override applied, until
     // setCurrent() fixes them.

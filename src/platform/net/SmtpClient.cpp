@@ -133,10 +133,11 @@ QString SmtpClient::send(const MailMessage &message)
         curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.toUtf8().constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, settings_.password.toUtf8().constData());
     }
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, ('<' + settings_.sender + '>').toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM,
+                     (QLatin1Char('<') + settings_.sender + QLatin1Char('>')).toUtf8().constData());
     StringList recipients;
     for (const QString &to : message.to)
-        recipients.append('<' + to + '>');
+        recipients.append(QLatin1Char('<') + to + QLatin1Char('>'));
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
     const QString domain = settings_.sender.section(QLatin1Char('@'), 1);

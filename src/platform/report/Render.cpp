@@ -5,7 +5,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -62,12 +61,12 @@ void paintText(QPainter &painter, const TextItem &t, double k)
     }
 }
 
-QPageLayout layoutFor(const PageSetup &setup)
+} // namespace
+
+QPageLayout pageLayout(const PageSetup &setup)
 {
     return QPageLayout(setup.size, setup.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
-
-} // namespace
 
 void paintPage(QPainter &painter, const Page &page, double k)
 {
@@ -123,7 +122,7 @@ bool exportPdf(const Document &doc, const QString &path, QString *error)
     {
         QPdfWriter writer(&file);
         writer.setResolution(1200);
-        writer.setPageLayout(layoutFor(doc.page));
+        writer.setPageLayout(pageLayout(doc.page));
         writer.setTitle(doc.title);
         writer.setCreator(QStringLiteral("Korvel Lone"));
         QPainter painter;
@@ -144,39 +143,6 @@ bool exportPdf(const Document &doc, const QString &path, QString *error)
     if (!file.commit()) {
         if (error)
             *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-bool print(const Document &doc, QPrinter &printer, QString *error)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(doc.page));
-    if (!doc.title.isEmpty() && printer.docName().isEmpty())
-        printer.setDocName(doc.title);
-    int from = 0;
-    int to = doc.pageCount() - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = printer.fromPage() - 1;
-        to = std::min(to, printer.toPage() - 1);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (error)
-            *error = QStringLiteral("The printer could not be started");
-        return false;
-    }
-    const double k = printer.resolution() / 25.4;
-    for (int i = from; i <= to; ++i) {
-        if (i > from)
-            printer.newPage();
-        paintPage(painter, doc.pages[std::size_t(i)], k);
-    }
-    painter.end();
-    if (printer.printerState() == QPrinter::Error) {
-        if (error)
-            *error = QStringLiteral("Printing failed");
         return false;
     }
     return true;

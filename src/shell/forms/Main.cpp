@@ -1,6 +1,6 @@
 #include "shell/forms/Main.h"
 
-#include "shell/logic/ShellState.h"
+#include "data/logic/ShellState.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -361,13 +361,13 @@ void TMainForm::FormCreate(const QStringList &commandLine)
     GeenFirma = false;
     // The network control directory of BDESession.txt is the data module's to read; our table
     // engine needs no shared control file.
-    shell::PaySheetOpen = false;
+    data::PaySheetOpen = false;
     setScreenSize(PayrollHeight);
     SetStelsel(QString());
     SetGebruiker(QString());
-    shell::FormIndiens = nullptr;
+    data::FormIndiens = nullptr;
     Eng = shell::englishRequested(commandLine);
-    shell::Eng = Eng;
+    data::Eng = Eng;
     platform::ui::setEnglish(Eng);
 }
 

@@ -1,9 +1,9 @@
 // The main window's commands, its first showing and its closing.
 
 #include "shell/forms/Main.h"
-#include "shell/logic/InstallationSettings.h"
+#include "data/logic/InstallationSettings.h"
 #include "shell/forms/StartUpScreen.h"
-#include "shell/logic/Unitdata.h"
+#include "data/logic/Unitdata.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -140,7 +140,7 @@ void TMainForm::showCommandError(const std::exception &error)
 shell::MainWindowSettings TMainForm::links() const
 {
     return shell::readMainWindowSettings(
-        platform::core::joinPath(platform::core::programFolder(), shell::InstallationSettingsFile));
+        platform::core::joinPath(platform::core::programFolder(), data::InstallationSettingsFile));
 }
 
 // Starting or opening the outside links reports nothing when it fails.

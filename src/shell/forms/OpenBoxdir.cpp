@@ -2,10 +2,10 @@
 
 #include "shell/forms/Main.h"
 #include "shell/forms/Password.h"
-#include "shell/forms/Progress.h"
+#include "shell/forms/BackupProgress.h"
 #include "shell/logic/OpenPayroll.h"
-#include "shell/logic/ShellState.h"
-#include "shell/logic/Unitdata.h"
+#include "data/logic/ShellState.h"
+#include "data/logic/Unitdata.h"
 
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
@@ -117,7 +117,7 @@ void TOpenBoxdir::FormCreate()
         auto *item = new QTreeWidgetItem(StelList, {p.name, p.companyName});
         item->setData(0, Qt::UserRole, p.name);
     }
-    if (shell::Eng)
+    if (data::Eng)
         ToEng();
     setPanelShown(false);
 }

@@ -2,8 +2,8 @@
 
 #include "shell/forms/Main.h"
 #include "shell/logic/Login.h"
-#include "shell/logic/ShellState.h"
-#include "shell/logic/Unitdata.h"
+#include "data/logic/ShellState.h"
+#include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/ui/Seam.h"
@@ -115,14 +115,14 @@ void TPasswordDlg::OKBtnClick()
         if (MainForm)
             MainForm->SetGebruiker(user->name);
         platform::ui::processPendingMessages();
-        shell::AccessLevel = user->level;
+        data::AccessLevel = user->level;
         Tag = 1;
         accept();
         return;
     }
     Tag = 2;
-    platform::ui::error(shell::Eng ? QStringLiteral("Invalid password")
-                                   : QStringLiteral("Ongeldige wagwoord"));
+    platform::ui::error(data::Eng ? QStringLiteral("Invalid password")
+                                  : QStringLiteral("Ongeldige wagwoord"));
     Wagwoord->clear();
     Wagwoord->setFocus();
 }

@@ -3,7 +3,7 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/UpgradeStatus.h"
 #include "shell/logic/Release.h"
-#include "shell/logic/Unitdata.h"
+#include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/ui/Seam.h"

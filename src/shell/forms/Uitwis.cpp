@@ -2,7 +2,7 @@
 
 #include "shell/forms/Password.h"
 #include "shell/logic/PayrollFolders.h"
-#include "shell/logic/Unitdata.h"
+#include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/ui/DataAware.h"

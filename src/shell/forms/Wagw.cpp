@@ -3,8 +3,8 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/Password.h"
 #include "shell/logic/Login.h"
-#include "shell/logic/TableSet.h"
-#include "shell/logic/Unitdata.h"
+#include "data/logic/TableSet.h"
+#include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/ui/DataControls.h"

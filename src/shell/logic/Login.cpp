@@ -1,8 +1,8 @@
 #include "shell/logic/Login.h"
-#include "shell/logic/InstallationSettings.h"
+#include "data/logic/InstallationSettings.h"
 
-#include "shell/logic/Installation.h"
-#include "shell/logic/TableSet.h"
+#include "data/logic/Installation.h"
+#include "data/logic/TableSet.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Errors.h"
@@ -19,7 +19,7 @@ const QString kShippedTechnicianPassword = QStringLiteral("tumbru");
 
 QString storedHash(platform::db::Dataset &row)
 {
-    platform::db::Field *hash = row.findField(PasswordHashField);
+    platform::db::Field *hash = row.findField(data::PasswordHashField);
     return hash ? hash->asString() : QString();
 }
 
@@ -39,7 +39,7 @@ bool rowHasPassword(platform::db::Dataset &row, const QString &typed)
 
 QString technicianPasswordHash(const QString &programFolder)
 {
-    platform::ini::IniFile settings(platform::core::joinPath(programFolder, InstallationSettingsFile));
+    platform::ini::IniFile settings(platform::core::joinPath(programFolder, data::InstallationSettingsFile));
     QString hash = settings.readString(kSection, kTechnicianKey);
     if (platform::secret::isPasswordHash(hash))
         return hash;
@@ -55,7 +55,7 @@ QString technicianPasswordHash(const QString &programFolder)
 }
 
 LoginCheck::LoginCheck(const QString &programFolder)
-    : programFolder_(programFolder), defaultPassword_(defaultInitialPassword(programFolder))
+    : programFolder_(programFolder), defaultPassword_(data::defaultInitialPassword(programFolder))
 {
 }
 
@@ -90,9 +90,9 @@ void protectPasswordOnSave(platform::db::Dataset &row, platform::db::Dataset &ot
     const QString clear = clearField.asString();
     if (clear.isEmpty())
         return;
-    platform::db::Field *hashField = row.findField(PasswordHashField);
+    platform::db::Field *hashField = row.findField(data::PasswordHashField);
     if (!hashField)
-        throw platform::db::DbError(QStringLiteral("WAGWOORD has no field ") + PasswordHashField);
+        throw platform::db::DbError(QStringLiteral("WAGWOORD has no field ") + data::PasswordHashField);
     for (others.first(); !others.eof(); others.next()) {
         if (others.recNo() == excludeRecNo)
             continue;
@@ -112,7 +112,7 @@ bool ensureLevel5User(platform::db::Dataset &users, const QString &defaultPasswo
     users.append();
     users.fieldByName(QStringLiteral("Gebruiker")).setAsString(DefaultUser5);
     users.fieldByName(QStringLiteral("Toegang")).setAsInteger(5);
-    users.fieldByName(PasswordHashField)
+    users.fieldByName(data::PasswordHashField)
         .setAsString(platform::secret::hashPassword(defaultPassword, kLoginHashIterations));
     users.post();
     return true;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "shell/logic/InstallationSettings.h"
+#include "data/logic/InstallationSettings.h"
 
 namespace shell {
 

@@ -1,7 +1,7 @@
 #include "shell/logic/PayrollFolders.h"
 
 #include "shell/logic/Login.h"
-#include "shell/logic/TableSet.h"
+#include "data/logic/TableSet.h"
 
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
@@ -40,19 +40,20 @@ QString makeHiddenFolder(const QString &homeFolder, const QString &name, const Q
     return {};
 }
 
-void copyTemplateSet(const QString &homeFolder, const QString &target, const CopyStatus &status, bool eng)
+void copyTemplateSet(const QString &homeFolder, const QString &target, const data::CopyStatus &status,
+                     bool eng)
 {
     auto copyOne = [&](const QString &source) {
         const QString fileName = QFileInfo(source).fileName();
         // The label names the bare file, as the copy into the new folder reads.
-        CopyFileBlocks(
+        data::CopyFileBlocks(
             [&](const QString &) {
                 if (status)
-                    status(CopyingCaption(fileName, eng));
+                    status(data::CopyingCaption(fileName, eng));
             },
             source, joinPath(target, fileName), eng);
     };
-    for (const QString &table : templateCopyOrder()) {
+    for (const QString &table : data::templateCopyOrder()) {
         const QString fileName = table + QStringLiteral(".DB");
         const QString source = platform::db::TableFiles::find(homeFolder, fileName);
         if (source.isEmpty())
@@ -61,7 +62,7 @@ void copyTemplateSet(const QString &homeFolder, const QString &target, const Cop
         for (const QString &companion : platform::db::TableFiles::companions(source))
             copyOne(companion);
     }
-    for (const QString &marker : markersCopiedToNewPayroll())
+    for (const QString &marker : data::markersCopiedToNewPayroll())
         copyOne(platform::core::entryPath(homeFolder, marker));
 }
 
@@ -76,7 +77,7 @@ void prepareUsersAndPeriods(const QString &folder, const NewPayroll &payroll)
         else
             users.edit();
         users.fieldByName(QStringLiteral("Wagwoord")).setAsString(QString());
-        users.fieldByName(PasswordHashField)
+        users.fieldByName(data::PasswordHashField)
             .setAsString(platform::secret::hashPassword(payroll.password, kLoginHashIterations));
         users.fieldByName(QStringLiteral("Gebruiker")).setAsString(payroll.userName);
         users.post();
@@ -170,7 +171,8 @@ QString existingPayrollFolder(const QString &homeFolder, const QString &name)
     return platform::core::findEntryNoCase(homeFolder, name);
 }
 
-bool createPayroll(const QString &homeFolder, const NewPayroll &payroll, const CopyStatus &status, bool eng)
+bool createPayroll(const QString &homeFolder, const NewPayroll &payroll, const data::CopyStatus &status,
+                   bool eng)
 {
     if (payroll.password.isEmpty())
         throw std::invalid_argument("a new payroll needs a password for its first user");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/logic/BlockCopy.h"
+#include "data/logic/BlockCopy.h"
 
 #include <QDate>
 #include <QString>
@@ -49,7 +49,8 @@ QString existingPayrollFolder(const QString &homeFolder, const QString &name);
 // valid or a folder of that name exists (in any case). An empty password throws
 // std::invalid_argument first, as a user without one could never log in. Any other failure removes the hidden
 // folder and throws (platform::core::IoError, platform::db::DbError).
-bool createPayroll(const QString &homeFolder, const NewPayroll &payroll, const CopyStatus &status, bool eng);
+bool createPayroll(const QString &homeFolder, const NewPayroll &payroll, const data::CopyStatus &status,
+                   bool eng);
 
 // The delete dialog's list: the entries of home whose names have no extension and do not
 // start with a full stop, in the file system's order.

@@ -1,7 +1,7 @@
 // The start-up sequence of the main window's first showing.
 
 #include "shell/logic/StartUpSequence.h"
-#include "shell/logic/InstallationSettings.h"
+#include "data/logic/InstallationSettings.h"
 
 #include "shell/logic/DataVersions.h"
 #include "shell/logic/MainWindowSettings.h"
@@ -63,7 +63,7 @@ platform::net::FtpSettings DownloadSettings::ftp() const
 
 StartUpSettings readStartUpSettings(const QString &programFolder)
 {
-    platform::ini::IniFile ini(joinPath(programFolder, InstallationSettingsFile));
+    platform::ini::IniFile ini(joinPath(programFolder, data::InstallationSettingsFile));
     StartUpSettings s;
     DownloadSettings &d = s.download;
     d.host = ini.readString(kDownload, QStringLiteral("Host")).trimmed();

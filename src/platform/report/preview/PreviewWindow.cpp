@@ -1,5 +1,6 @@
 #include "platform/report/preview/PreviewWindow.h"
 #include "platform/report/Render.h"
+#include "platform/print/Print.h"
 
 #include <QComboBox>
 #include <QFileDialog>

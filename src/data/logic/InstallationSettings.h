@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace data {
+
+// The installation's own settings file in the program folder: the download server, the support
+// telephone, the main window's outside links, the technician and initial passwords.
+inline const QString InstallationSettingsFile = QStringLiteral("KorvelLone.ini");
+
+} // namespace data

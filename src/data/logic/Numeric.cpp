@@ -1,0 +1,71 @@
+#include "data/logic/Numeric.h"
+
+#include "platform/core/NumberFormat.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace data {
+
+namespace {
+
+// Ties to even, whatever the floating-point rounding mode.
+double roundHalfEven(double x)
+{
+    double whole = std::floor(x);
+    const double rest = x - whole;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0))
+        whole += 1.0;
+    return whole;
+}
+
+} // namespace
+
+double RoundTo2Decimals(const double &amount)
+{
+    if (!std::isfinite(amount))
+        return amount;
+    // "  12.34500": the integer part, then the first three decimals.
+    const QString text = platform::core::formatFixed(amount, 5, 10);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const int d1 = text.at(point + 1).digitValue();
+    const int d2 = text.at(point + 2).digitValue();
+    const int d3 = text.at(point + 3).digitValue();
+    const double integerPart =
+        std::fabs(platform::core::parseFixedNumber(text.left(point).trimmed()).value_or(0.0));
+
+    const double tenths = double(d1) / 10.0;
+    const double hundredths = double(d2) / 100.0;
+    double r = double(static_cast<long double>(integerPart) +
+                      (static_cast<long double>(tenths) + static_cast<long double>(hundredths)));
+    if (d3 >= 5)
+        r = double(static_cast<long double>(r) + 0.01L);
+    if (r == 0.0)
+        return 0.0;
+    return amount < 0 ? -r : r;
+}
+
+int CountDenomination(const double &amount, double denomination)
+{
+    if (!std::isfinite(amount) || !std::isfinite(denomination))
+        return 0;
+    const double rounded = RoundTo2Decimals(amount);
+    const double unit = std::round(RoundTo2Decimals(denomination) * 100.0);
+    if (rounded < 0 || unit < 1.0)
+        return 0;
+    const double cents = std::round(rounded * 100.0);
+    return int(std::min(std::floor(cents / unit), double(INT_MAX)));
+}
+
+double RoundToCents(double x)
+{
+    if (!std::isfinite(x))
+        return x;
+    const double hundredfold = x * 100.0;
+    return roundHalfEven(hundredfold) / 100.0;
+}
+
+} // namespace data

@@ -1,0 +1,158 @@
+// The pay-sheet record of the data module: its calculated fields and the balance rule
+// between the deduction amounts and the balances of the deduction accounts.
+
+#include "data/logic/Unitdata.h"
+
+#include "data/logic/PaySheetCalc.h"
+
+using platform::db::Dataset;
+using platform::db::DatasetState;
+using platform::db::Field;
+
+namespace {
+
+// The balance field of deduction line 1 to 10: Bal9, Bal10, then Bal1 to Bal8.
+QString balanceField(int line)
+{
+    const int n = line <= 2 ? line + 8 : line - 2;
+    return QStringLiteral("Bal%1").arg(n);
+}
+
+QString numbered(const char *stem, int n)
+{
+    return QString::fromUtf8(stem) + QString::number(n);
+}
+
+void setOptional(Field &f, const std::optional<double> &v)
+{
+    if (v)
+        f.setAsFloat(*v);
+    else
+        f.clear();
+}
+
+} // namespace
+
+TFormdata::PaySheetFields &TFormdata::paySheetFields(Dataset &d)
+{
+    if (!paySheetFields_)
+        paySheetFields_ = std::make_unique<PaySheetFields>();
+    PaySheetFields &c = *paySheetFields_;
+    if (c.valid && c.dataset == &d)
+        return c;
+    if (c.dataset != &d) {
+        if (c.dataset)
+            disconnect(c.dataset, nullptr, this, nullptr);
+        // Field references last while the dataset stays open.
+        connect(&d, &Dataset::activeChanged, this, [this] { paySheetFields_->valid = false; });
+        connect(&d, &QObject::destroyed, this, [this] {
+            paySheetFields_->dataset = nullptr;
+            paySheetFields_->valid = false;
+        });
+    }
+    c.dataset = &d;
+    const auto f = [&d](const QString &name) { return &d.fieldByName(name); };
+    for (int i = 1; i <= 10; ++i) {
+        c.hoev[size_t(i - 1)] = f(numbered("Hoev", i));
+        c.tarief[size_t(i - 1)] = f(numbered("Tarief", i));
+        c.bedrag[size_t(i - 1)] = f(numbered("Bedrag", i));
+        c.bedr[size_t(i - 1)] = f(numbered("Bedr", i));
+    }
+    c.totHoev1 = f(QStringLiteral("TotHoev1"));
+    c.bv = f(QStringLiteral("BV"));
+    c.ov = f(QStringLiteral("OV"));
+    c.sv = f(QStringLiteral("SV"));
+    c.mv = f(QStringLiteral("MV"));
+    c.ureGewerk = f(QStringLiteral("UreGewerk"));
+    c.sickCalc = f(QStringLiteral("SickCalc"));
+    c.sickBal = f(QStringLiteral("SickBal"));
+    c.personeelHoev = f(QStringLiteral("PersoneelHoev"));
+    c.asv = f(QStringLiteral("ASV"));
+    c.totVerd = f(QStringLiteral("TotVerd"));
+    c.kontver = f(QStringLiteral("Kontver"));
+    c.totAft = f(QStringLiteral("TotAft"));
+    c.netto = f(QStringLiteral("Netto"));
+    c.nKleing = f(QStringLiteral("NKleing"));
+    c.finalTariff = f(QStringLiteral("FinalTariff"));
+    c.leaveHrs = f(QStringLiteral("LeaveHrs"));
+    c.costingAmount = f(QStringLiteral("CostingAmount"));
+    c.valid = true;
+    return c;
+}
+
+void TFormdata::Table16CalcFields(Dataset &d)
+{
+    const PaySheetFields &c = paySheetFields(d);
+    data::PaySheetInput in;
+    for (size_t i = 0; i < 10; ++i) {
+        in.hoev[i] = c.hoev[i]->asFloat();
+        in.tarief[i] = c.tarief[i]->asFloat();
+        in.bedrag[i] = c.bedrag[i]->asFloat();
+    }
+    for (int line = 1; line <= 20; ++line)
+        in.money[size_t(line - 1)] = data::PayLineFlags[line].money;
+    in.totHoev1 = c.totHoev1->asFloat();
+    in.bv = c.bv->asFloat();
+    in.ov = c.ov->asFloat();
+    in.sv = c.sv->asFloat();
+    in.mv = c.mv->asFloat();
+    in.ureGewerk = c.ureGewerk->asFloat();
+    in.masterOpen = Table12.active();
+    if (in.masterOpen) {
+        in.werksure = Table12.fieldByName(QStringLiteral("Werksure")).asFloat();
+        in.verlofbegin = Table12.fieldByName(QStringLiteral("Verlofbegin")).asFloat();
+    }
+    if (Tablemagt.active()) {
+        in.afronding = Tablemagt.fieldByName(QStringLiteral("Afronding")).asString();
+        in.afronding1 = Tablemagt.fieldByName(QStringLiteral("Afronding1")).asString();
+    }
+    in.pieceWorkOptions = data::PieceWorkOptions;
+    in.labourCosting = data::LabourCosting;
+    in.costingLines = data::LabourCostingLines;
+
+    const data::PaySheetAmounts out = data::calculatePaySheet(in);
+
+    c.sickCalc->setAsFloat(out.sickCalc);
+    c.sickBal->setAsFloat(out.sickBal);
+    setOptional(*c.personeelHoev, out.personeelHoev);
+    setOptional(*c.asv, out.asv);
+    for (size_t i = 0; i < 10; ++i)
+        c.bedr[i]->setAsFloat(out.bedr[i]);
+    c.totVerd->setAsFloat(out.totVerd);
+    c.kontver->setAsFloat(out.kontver);
+    c.totAft->setAsFloat(out.totAft);
+    c.netto->setAsFloat(out.netto);
+    setOptional(*c.nKleing, out.nKleing);
+    setOptional(*c.finalTariff, out.finalTariff);
+    setOptional(*c.leaveHrs, out.leaveHrs);
+    setOptional(*c.costingAmount, out.costingAmount);
+}
+
+// Taken once the record is read again for editing, so a balance another workstation
+// changed meanwhile counts as the balance the user started from.
+void TFormdata::Table16AfterEdit(Dataset &d)
+{
+    for (int line = 1; line <= 10; ++line) {
+        SavedBalances[size_t(line - 1)] = d.fieldByName(balanceField(line)).asFloat();
+        SavedAmounts[size_t(line - 1)] = d.fieldByName(numbered("Bedrag", line)).asFloat();
+    }
+}
+
+void TFormdata::Table16BeforePost(Dataset &d)
+{
+    if (d.fieldByName(QStringLiteral("Nommer")).asString().isEmpty()) {
+        d.cancel();
+        platform::db::abortSilently();
+    }
+    if (d.state() != DatasetState::Edit)
+        return;
+    for (int line = 1; line <= 10; ++line) {
+        Field &balance = d.fieldByName(balanceField(line));
+        const double saved = SavedBalances[size_t(line - 1)];
+        // A balance the user left alone follows the change of the deduction amount.
+        if (QString::number(saved, 'f', 2) != QString::number(balance.asFloat(), 'f', 2))
+            continue;
+        const double amount = d.fieldByName(numbered("Bedrag", line)).asFloat();
+        balance.setAsFloat(saved + SavedAmounts[size_t(line - 1)] - amount);
+    }
+}
