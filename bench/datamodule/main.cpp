@@ -43,8 +43,8 @@ int main(int argc, char **argv)
         }
     }
     for (int line = 1; line <= 20; ++line)
-        data::PayLineFlags[line].money = line % 3 == 0 ? 0 : 1;
-    data::PieceWorkOptions = 5;
+        data::paySheetState.PayLineFlags[line].money = line % 3 == 0 ? 0 : 1;
+    data::paySheetState.PieceWorkOptions = 5;
 
     TFormdata dm;
     dm.setPayrollFolder(folder);
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     in.afronding1 = QStringLiteral("Na Bo");
     in.masterOpen = true;
     for (int line = 0; line < 20; ++line)
-        in.money[size_t(line)] = data::PayLineFlags[line + 1].money;
+        in.money[size_t(line)] = data::paySheetState.PayLineFlags[line + 1].money;
     timer.restart();
     double pure = 0;
     for (int n = 1; n <= records; ++n) {

@@ -172,13 +172,13 @@ TEST_F(DataModuleTest, PayLineFlagsFromTheAccounts)
         rekening.deleteRecord();
     rekening.close();
 
-    data::PayLineFlags[20].money = 1;
+    data::paySheetState.PayLineFlags[20].money = 1;
     data::loadPayLineFlags(payroll);
-    EXPECT_EQ(data::PayLineFlags[1].money, 1);
-    EXPECT_EQ(data::PayLineFlags[2].money, 0);
-    EXPECT_EQ(data::PayLineFlags[11].money, 1);
-    EXPECT_EQ(data::PayLineFlags[12].money, 0); // employer contribution
-    EXPECT_EQ(data::PayLineFlags[20].money, 0); // no account
-    EXPECT_EQ(data::PayLineTexts[12].description, QStringLiteral("Rek 12"));
-    EXPECT_THROW(data::PayLineFlags[21], std::out_of_range);
+    EXPECT_EQ(data::paySheetState.PayLineFlags[1].money, 1);
+    EXPECT_EQ(data::paySheetState.PayLineFlags[2].money, 0);
+    EXPECT_EQ(data::paySheetState.PayLineFlags[11].money, 1);
+    EXPECT_EQ(data::paySheetState.PayLineFlags[12].money, 0); // employer contribution
+    EXPECT_EQ(data::paySheetState.PayLineFlags[20].money, 0); // no account
+    EXPECT_EQ(data::paySheetState.PayLineTexts[12].description, QStringLiteral("Rek 12"));
+    EXPECT_THROW(data::paySheetState.PayLineFlags[21], std::out_of_range);
 }

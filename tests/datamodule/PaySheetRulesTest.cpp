@@ -29,7 +29,7 @@ TEST_F(DataModuleTest, NewPaySheetRecordDefaultsAndRefusalWhileThePaySheetIsOpen
     EXPECT_EQ(dm->Table16.state(), DatasetState::Browse);
     EXPECT_EQ(dm->Table16.recordCount(), 0);
 
-    data::PaySheetOpen = true;
+    data::paySheetState.PaySheetOpen = true;
     EXPECT_THROW(dm->Table16.append(), Abort);
     EXPECT_EQ(dm->Table16.state(), DatasetState::Browse);
     EXPECT_EQ(dm->Table16.recordCount(), 0);
@@ -99,7 +99,7 @@ TEST_F(DataModuleTest, PaySheetDeleteRightByAccessLevel)
         dm->Table12.open();
         ASSERT_TRUE(dm->Table12.findKey({QStringLiteral("Aktief"), 1})); // on another employee
         ASSERT_TRUE(dm->Table16.findKey({2}));
-        data::AccessLevel = level;
+        data::shellState.AccessLevel = level;
         if (allowed) {
             dm->Table16.deleteRecord();
             EXPECT_EQ(dm->Table16.recordCount(), 0) << level;
@@ -115,7 +115,7 @@ TEST_F(DataModuleTest, PaySheetDeleteRightByAccessLevel)
             EXPECT_EQ(dm->Table16.recordCount(), 1) << level;
             EXPECT_NE(magneetnr(2), QStringLiteral("CARD-%1").arg(level)) << level;
             dm->Table16.first();
-            data::AccessLevel = 5;
+            data::shellState.AccessLevel = 5;
             dm->Table16.deleteRecord();
         }
         EXPECT_EQ(magneetnr(1), QStringLiteral("A-1"));
@@ -125,8 +125,8 @@ TEST_F(DataModuleTest, PaySheetDeleteRightByAccessLevel)
 
 TEST_F(DataModuleTest, CalculatedAmountsOfTheTableObject)
 {
-    data::PayLineFlags[1].money = 1;
-    data::PayLineFlags[11].money = 1;
+    data::paySheetState.PayLineFlags[1].money = 1;
+    data::paySheetState.PayLineFlags[11].money = 1;
     setCompany({{"Afronding", "R5"}, {"Afronding1", "Na Bo"}});
     dm->Tablemagt.open();
     dm->Table16.open();
@@ -158,7 +158,7 @@ TEST_F(DataModuleTest, PaySheetDeleteWritesTheCardIntoTheMasterRecordBeingEdited
     putPaySheet(*dm, 2, {{"Magneetnr", "CARD-9"}});
     dm->Table12.edit();
     dm->Table12.fieldByName(QStringLiteral("Werksure")).setAsFloat(45);
-    data::AccessLevel = 3;
+    data::shellState.AccessLevel = 3;
     dm->Table16.deleteRecord();
     EXPECT_EQ(dm->Table12.state(), DatasetState::Browse);
     platform::db::Table check(payroll, QStringLiteral("AANSTEL.DB"));

@@ -1,5 +1,7 @@
 #include "support/PayrollFixture.h"
 
+#include "platform/core/Language.h"
+
 #include <QTime>
 
 using platform::db::Abort;
@@ -50,7 +52,7 @@ TEST_F(DataModuleTest, NewEmployeeDefaultsAndSilentDropWithoutNumber)
 TEST_F(DataModuleTest, EmployeePostRunsTheEmployeeScreenRefreshAndIgnoresItsError)
 {
     int runs = 0;
-    data::FormIndiens = [&runs] {
+    data::employeeState.FormIndiens = [&runs] {
         ++runs;
         throw std::runtime_error("refresh failed");
     };
@@ -58,7 +60,7 @@ TEST_F(DataModuleTest, EmployeePostRunsTheEmployeeScreenRefreshAndIgnoresItsErro
     EXPECT_NO_THROW(appendEmployee(*dm, 1, {}));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(dm->Table12.recordCount(), 1);
-    data::FormIndiens = nullptr;
+    data::employeeState.FormIndiens = nullptr;
     EXPECT_NO_THROW(appendEmployee(*dm, 2, {}));
 }
 
@@ -143,7 +145,7 @@ TEST_F(DataModuleTest, IdNumberAgainstDateOfBirthInBothLanguages)
         {QDate(2005, 1, 2), true, "ID number does not correspond with date of birth !"},
     };
     for (const auto &c : cases) {
-        data::Eng = c.eng;
+        platform::core::setEnglish(c.eng);
         dm->Table12.edit();
         dm->Table12.fieldByName(QStringLiteral("Geboortedatum")).setAsDate(c.birth);
         dm->Table12.post();
@@ -186,14 +188,14 @@ TEST_F(DataModuleTest, EmployeeFiguresAndPayDifferenceWhileThePaySheetIsOpen)
     EXPECT_DOUBLE_EQ(value("Tot"), 1600);
     EXPECT_FALSE(dm->Table12.fieldByName(QStringLiteral("ETICandidate")).asBoolean());
 
-    data::PayLineFlags[1].money = 1;
+    data::paySheetState.PayLineFlags[1].money = 1;
     dm->Table16.open();
     dm->Table16.append();
     dm->Table16.fieldByName(QStringLiteral("Nommer")).setAsInteger(1);
     dm->Table16.fieldByName(QStringLiteral("Hoev1")).setAsFloat(170);
     dm->Table16.fieldByName(QStringLiteral("Tarief1")).setAsFloat(10);
     dm->Table16.post();
-    data::PaySheetOpen = true;
+    data::paySheetState.PaySheetOpen = true;
     dm->Table12.refresh();
     EXPECT_DOUBLE_EQ(value("Totaal"), 100);
 }
@@ -272,8 +274,8 @@ TEST_F(DataModuleTest, TransactionsWithinTheFilterPeriods)
     for (int period : {1, 2, 3, 4})
         addRow(QStringLiteral("TRSAKSIE.DB"), {{"Klok", 4}, {"Rekening", 11}, {"Periode", period}});
     addRow(QStringLiteral("TRSAKSIE.DB"), {{"Klok", 5}, {"Rekening", 11}, {"Periode", 2}});
-    data::FilterBeginPeriod = 2;
-    data::FilterEndPeriod = 3;
+    data::paySheetState.FilterBeginPeriod = 2;
+    data::paySheetState.FilterEndPeriod = 3;
     dm->Table22.open();
     dm->Table23.open();
     dm->Table24.open();

@@ -78,14 +78,14 @@ public:
         platform::core::setHomeFolder(home);
         platform::core::setProgramFolder(home);
         QDir::setCurrent(home);
-        fixture::resetSharedState();
+        data::resetSharedState();
     }
     ~Home()
     {
         QDir::setCurrent(savedCurrent_);
         platform::core::setHomeFolder(savedHome_);
         platform::core::setProgramFolder(QString());
-        fixture::resetSharedState();
+        data::resetSharedState();
     }
     Home(const Home &) = delete;
     Home &operator=(const Home &) = delete;

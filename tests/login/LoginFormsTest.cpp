@@ -95,7 +95,7 @@ TEST_F(FormsTest, LogInRefusesAWrongPasswordAndStaysOpenThenAdmits)
 {
     setUsers(h.payroll, {{"Anna", "geheim", 3}});
     ScriptedUi ui;
-    data::AccessLevel = 1;
+    data::shellState.AccessLevel = 1;
     int tag = -1;
     bool hintShown = true;
     ui.onForm(QStringLiteral("TPasswordDlg"), [&](QDialog &d) {
@@ -106,7 +106,7 @@ TEST_F(FormsTest, LogInRefusesAWrongPasswordAndStaysOpenThenAdmits)
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(dlg.Tag, 2);
         EXPECT_EQ(dlg.Wagwoord->text(), QString());
-        EXPECT_EQ(data::AccessLevel, 1);
+        EXPECT_EQ(data::shellState.AccessLevel, 1);
         setText(d, QStringLiteral("Wagwoord"), QStringLiteral("geheim"));
         click(d, QStringLiteral("OKBtn"));
     });
@@ -119,7 +119,7 @@ TEST_F(FormsTest, LogInRefusesAWrongPasswordAndStaysOpenThenAdmits)
     EXPECT_FALSE(Formdata->Tablewagwd.active());
     EXPECT_EQ(tag, 1);
     EXPECT_FALSE(hintShown);
-    EXPECT_EQ(data::AccessLevel, 3);
+    EXPECT_EQ(data::shellState.AccessLevel, 3);
     EXPECT_EQ(main->Gebruiker(), QStringLiteral("Anna"));
     EXPECT_EQ(ui.lines(), (QStringList{"form TPasswordDlg -> accepted", "error: Ongeldige wagwoord"}));
 }
@@ -137,7 +137,7 @@ TEST_F(FormsTest, EmptyUsersTableAdmitsOnlyTheTechnician)
     TPasswordDlg dlg;
     showModal(dlg);
     EXPECT_EQ(dlg.Tag, 1);
-    EXPECT_EQ(data::AccessLevel, 5);
+    EXPECT_EQ(data::shellState.AccessLevel, 5);
     EXPECT_EQ(main->Gebruiker(), QStringLiteral("Korvel Lone Technician"));
     EXPECT_EQ(ui.lines().count(QStringLiteral("error: Ongeldige wagwoord")), 2);
 }
@@ -223,7 +223,7 @@ TEST_F(FormsTest, LeavingUsersDialogWithoutALevel5UserCreatesGebruiker5ThenAsksL
     EXPECT_EQ(rows[1].name, QStringLiteral("Gebruiker5"));
     EXPECT_EQ(rows[1].level, 5);
     EXPECT_TRUE(hintShown);
-    EXPECT_EQ(data::AccessLevel, 5);
+    EXPECT_EQ(data::shellState.AccessLevel, 5);
     EXPECT_EQ(main->Gebruiker(), QStringLiteral("Gebruiker5"));
     EXPECT_EQ(main->Stelsel(), QStringLiteral("Payroll"));
     EXPECT_EQ(ui.problems(), QStringList{});
@@ -233,7 +233,7 @@ TEST_F(FormsTest, CancellingTheLogInOfTheUsersDialogClosesThePayroll)
 {
     setUsers(h.payroll, {{"Anna", "geheim", 5}});
     pretendOpen();
-    data::AccessLevel = 5;
+    data::shellState.AccessLevel = 5;
     ScriptedUi ui;
     ui.onForm(QStringLiteral("TPasswordDlg"), [](QDialog &d) { click(d, QStringLiteral("CancelBtn")); });
     ui.onForm(QStringLiteral("TFormwagw"), [](QDialog &d) { click(d, QStringLiteral("BitBtn1")); });
@@ -241,7 +241,7 @@ TEST_F(FormsTest, CancellingTheLogInOfTheUsersDialogClosesThePayroll)
     EXPECT_EQ(main->Stelsel(), QString());
     EXPECT_TRUE(main->ButtonPanel->isHidden());
     EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(h.home).canonicalPath());
-    EXPECT_EQ(data::AccessLevel, 5); // a cancelled log-in changes nothing
+    EXPECT_EQ(data::shellState.AccessLevel, 5); // a cancelled log-in changes nothing
     EXPECT_FALSE(Formdata->Tablewagwd.active());
 }
 
@@ -312,7 +312,7 @@ TEST_F(FormsTest, OpeningAPayrollBacksUpLogsInAndLeavesOneCompanyRecord)
     EXPECT_EQ(main->Gebruiker(), QStringLiteral("Anna"));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Een Bk"));
     EXPECT_FALSE(main->ButtonPanel->isHidden());
-    EXPECT_EQ(data::AccessLevel, 3);
+    EXPECT_EQ(data::shellState.AccessLevel, 3);
     EXPECT_EQ(birthdays, 1);
     platform::db::Table firma(h.payroll, QStringLiteral("FIRMA.DB"));
     firma.open();
@@ -442,7 +442,7 @@ TEST_F(FormsTest, CompanyWithoutANameIsAskedForOneAndDecliningClosesThePayroll)
         EXPECT_EQ(birthdays, 1);
         EXPECT_EQ(main->windowTitle(), QStringLiteral("Nuwe Firma"));
         EXPECT_EQ(main->Stelsel(), QStringLiteral("Payroll"));
-        EXPECT_FALSE(main->GeenFirma);
+        EXPECT_FALSE(data::shellState.GeenFirma);
     }
     platform::db::Table firma(h.payroll, QStringLiteral("FIRMA.DB"));
     firma.open();

@@ -250,7 +250,7 @@ TEST_F(PayrollDialogs, DeleteAsksAndLogsInAgainstThatPayroll)
     EXPECT_EQ(ui.lines(), (QStringList{QStringLiteral("warning: Delete 'LONE2005' permanently? -> Yes"),
                                        QStringLiteral("form TPasswordDlg -> accepted"),
                                        QStringLiteral("information: 'LONE2005' was successfully deleted")}));
-    EXPECT_EQ(data::AccessLevel, data::DefaultUserLevel);
+    EXPECT_EQ(data::shellState.AccessLevel, data::DefaultUserLevel);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(ui.problems(), QStringList());
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/Language.h"
 #include "platform/ui/testing/TestSeam.h"
 #include "shell/forms/Main.h"
+#include "data/logic/SharedState.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -53,7 +54,7 @@ protected:
         form.SetGebruiker(QStringLiteral("Annatjie"));
         form.StaticText1->setText(QStringLiteral("Plaas1"));
         form.setWindowTitle(QStringLiteral("Plaas Een (Edms) Bpk"));
-        form.GeenFirma = true;
+        data::shellState.GeenFirma = true;
     }
 
     static void expectStartScreenAfterClosing(TMainForm &form, const QString &home)
@@ -68,7 +69,7 @@ protected:
         EXPECT_EQ(form.StatusPanel[2]->text(), QString());
         EXPECT_EQ(form.windowTitle(), QString());
         EXPECT_EQ(form.size(), QSize(1020, 405));
-        EXPECT_FALSE(form.GeenFirma);
+        EXPECT_FALSE(data::shellState.GeenFirma);
     }
 
     QTemporaryDir home;
@@ -88,13 +89,12 @@ TEST_F(MainFormTest, EnglishFlagComesFromTheFirstArgumentOnly)
 {
     platform::ui::ScriptedUi ui; // gives the interface language back afterwards
     TMainForm english({QStringLiteral("korvel"), QStringLiteral("/eng")});
-    EXPECT_TRUE(english.Eng);
     EXPECT_TRUE(platform::ui::english());
     TMainForm second({QStringLiteral("korvel"), QStringLiteral("Plaas1"), QStringLiteral("/ENG")});
-    EXPECT_FALSE(second.Eng);
     EXPECT_FALSE(platform::ui::english());
+    platform::ui::setEnglish(true);
     TMainForm none({QStringLiteral("korvel")});
-    EXPECT_FALSE(none.Eng);
+    EXPECT_FALSE(platform::ui::english());
 }
 
 TEST_F(MainFormTest, StartsOnTheStartScreenWithItsStateCleared)
@@ -118,10 +118,10 @@ TEST_F(MainFormTest, StartsOnTheStartScreenWithItsStateCleared)
 
     EXPECT_EQ(form.Stelsel(), QString());
     EXPECT_EQ(form.Gebruiker(), QString());
-    EXPECT_FALSE(form.LabourCosting);
-    EXPECT_FALSE(form.GeenFirma);
-    EXPECT_FALSE(form.ExitPayRoll);
-    EXPECT_FALSE(form.JaarAfsluit);
+    EXPECT_FALSE(data::paySheetState.LabourCosting);
+    EXPECT_FALSE(data::shellState.GeenFirma);
+    EXPECT_FALSE(data::shellState.ExitPayRoll);
+    EXPECT_FALSE(data::shellState.JaarAfsluit);
 
     const int widths[3] = {330, 150, 150};
     for (int i = 0; i < 3; ++i)

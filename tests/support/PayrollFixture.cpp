@@ -2,6 +2,7 @@
 
 #include "data/logic/EngineTableStore.h"
 #include "data/logic/Installation.h"
+#include "data/logic/SharedState.h"
 #include "data/logic/TableSet.h"
 
 #include "platform/db/Table.h"
@@ -33,27 +34,11 @@ QString makePayroll(const QTemporaryDir &dir)
     return folder;
 }
 
-void resetSharedState()
-{
-    data::AccessLevel = 0;
-    data::PaySheetOpen = false;
-    data::FilterBeginPeriod = 0;
-    data::FilterEndPeriod = 0;
-    data::CallerCode = 0;
-    data::Eng = false;
-    data::PieceWorkOptions = 0;
-    data::LabourCosting = false;
-    data::LabourCostingLines.fill(false);
-    data::FormIndiens = nullptr;
-    data::PayLineFlags.reset();
-    data::PayLineTexts.reset();
-}
-
 } // namespace fixture
 
 void DataModuleTest::SetUp()
 {
-    fixture::resetSharedState();
+    data::resetSharedState();
     payroll = fixture::makePayroll(dir);
     dm = std::make_unique<TFormdata>();
     dm->setPayrollFolder(payroll);
@@ -62,7 +47,7 @@ void DataModuleTest::SetUp()
 void DataModuleTest::TearDown()
 {
     dm.reset();
-    fixture::resetSharedState();
+    data::resetSharedState();
 }
 
 void DataModuleTest::addRow(const QString &table, const QList<std::pair<QString, QVariant>> &values)

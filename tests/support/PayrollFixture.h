@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,6 @@ QString templateHome();
 
 // A payroll folder copied from the template set, in a temporary folder of its own.
 QString makePayroll(const QTemporaryDir &dir);
-
-// Shared state back to its start values.
-void resetSharedState();
 
 } // namespace fixture
 

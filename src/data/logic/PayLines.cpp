@@ -1,4 +1,4 @@
-#include "data/logic/ShellState.h"
+#include "data/logic/PaySheetState.h"
 
 #include "platform/db/Table.h"
 
@@ -19,8 +19,8 @@ void loadPayLineFlags(const QString &payrollFolder)
         texts[line].unit = rekening.fieldByName(QStringLiteral("Eenh")).asString();
         texts[line].code = rekening.fieldByName(QStringLiteral("Kode")).asString();
     }
-    PayLineFlags = flags;
-    PayLineTexts = texts;
+    paySheetState.PayLineFlags = flags;
+    paySheetState.PayLineTexts = texts;
 }
 
 } // namespace data

@@ -1,80 +1,30 @@
 #pragma once
 
-// State of the open payroll shared by the screens of every subsystem and the data module.
-// One thread reads and writes it, as the screens do.
+// The run state of the shell that screens of every subsystem read: who is logged in, which
+// payroll is open, and the flags the main window carries between screens. One thread reads and
+// writes it, as the screens do.
 
 #include <QString>
 
-#include <array>
-#include <functional>
-#include <stdexcept>
-
 namespace data {
 
-// Access level of the logged-in user, 1 to 5 (0 before a log-in); set by the log-in dialog.
-inline int AccessLevel = 0;
-
-// True while the pay-sheet screen exists.
-inline bool PaySheetOpen = false;
-
-// Period bounds of the transaction filter of the detail report's transactions.
-inline int FilterBeginPeriod = 0;
-inline int FilterEndPeriod = 0;
-
-// Tells a shared dialog who opened it.
-inline int CallerCode = 0;
-
-// The English interface is on (the main window sets it at start-up).
-inline bool Eng = false;
-
-// Bits 1, 2, 4 and 8 choose the leave-hour base of the pay-sheet record (0: hours worked).
-inline int PieceWorkOptions = 0;
-
-// True while the labour-costing screen is open; its ten earning-line tick boxes.
-inline bool LabourCosting = false;
-inline std::array<bool, 10> LabourCostingLines{};
-
-// While the employee master screen exists, its pay-file refresh; empty otherwise.
-// The data module runs it after each post of an employee record and ignores its errors.
-inline std::function<void()> FormIndiens;
-
-// Per pay-sheet line 1 to 20 (1-10 earnings, 11-20 deductions), from the line's account.
-struct PayLineFlag
+struct ShellState
 {
-    int money = 0; // 1 when paid in money (Natura 1), else 0 (in kind or employer contribution)
-    int fixed = 0; // Vaste of the account
+    // Access level of the logged-in user, 1 to 5 (0 before a log-in); set by the log-in dialog.
+    int AccessLevel = 0;
+    // Tells a shared dialog who opened it.
+    int CallerCode = 0;
+    // Folder name of the open payroll below the home folder; empty while none is open.
+    QString Stelsel;
+    // Name of the logged-in user; empty while no payroll is open.
+    QString Gebruiker;
+    bool ExitPayRoll = false; // the returns dialog made a duplicate payroll
+    bool JaarAfsluit = false; // a year-end run passed its last warning
+    bool GeenFirma = false;   // the payroll being opened has no company name
+
+    void reset() { *this = ShellState{}; }
 };
 
-struct PayLineText
-{
-    QString description; // Beskrywing
-    QString unit;        // Eenh
-    QString code;        // Kode, the certificate code
-};
-
-// Twenty entries addressed by line number 1 to 20.
-template <typename T> class PayLineArray
-{
-public:
-    T &operator[](int line) { return items_.at(index(line)); }
-    const T &operator[](int line) const { return items_.at(index(line)); }
-    void reset() { items_.fill(T{}); }
-
-private:
-    static size_t index(int line)
-    {
-        if (line < 1 || line > 20)
-            throw std::out_of_range("pay line out of range");
-        return size_t(line - 1);
-    }
-    std::array<T, 20> items_{};
-};
-
-inline PayLineArray<PayLineFlag> PayLineFlags;
-inline PayLineArray<PayLineText> PayLineTexts;
-
-// Fills PayLineFlags and PayLineTexts from accounts 1 to 20 of REKENING in the payroll folder;
-// a line whose account is missing gets no money flag and empty texts.
-void loadPayLineFlags(const QString &payrollFolder);
+inline ShellState shellState;
 
 } // namespace data

@@ -14,7 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
-#include "data/logic/ShellState.h"
+#include "data/logic/SharedState.h"
 
 #include <QDate>
 #include <QObject>

@@ -1,6 +1,7 @@
 // Calculated fields of the data module's table objects other than the pay sheet's amounts.
 
 #include "data/logic/Unitdata.h"
+#include "platform/core/Language.h"
 
 #include "platform/core/Currency.h"
 
@@ -123,7 +124,7 @@ void TFormdata::Table12CalcFields(Dataset &d)
     set(d, "Beskikb", beskikb);
     set(d, "Verlofbal", beskikb + num(d, "Verlofinkrement"));
     set(d, "Tot", werksure * num(d, "Uurtarief"));
-    if (data::PaySheetOpen && Table16.active())
+    if (data::paySheetState.PaySheetOpen && Table16.active())
         set(d, "Totaal",
             Table16.fieldByName(QStringLiteral("TotVerd")).asFloat() - werksure * num(d, "Uurtarief"));
 
@@ -141,8 +142,9 @@ void TFormdata::Table12CalcFields(Dataset &d)
     const QString idStart = d.fieldByName(QStringLiteral("ID nommer")).asString().left(6);
     d.fieldByName(QStringLiteral("IDGebore"))
         .setAsString(idStart == birthText ? QString()
-                     : data::Eng ? QStringLiteral("ID number does not correspond with date of birth !")
-                                 : QStringLiteral("ID korrespondeer nie met die geboortedatum nie !"));
+                     : platform::core::english()
+                         ? QStringLiteral("ID number does not correspond with date of birth !")
+                         : QStringLiteral("ID korrespondeer nie met die geboortedatum nie !"));
 
     // Age; an employee counts as 65 for the whole tax year of the 65th birthday.
     const QDate now = today();

@@ -90,7 +90,7 @@ void TFormdata::Table16CalcFields(Dataset &d)
         in.bedrag[i] = c.bedrag[i]->asFloat();
     }
     for (int line = 1; line <= 20; ++line)
-        in.money[size_t(line - 1)] = data::PayLineFlags[line].money;
+        in.money[size_t(line - 1)] = data::paySheetState.PayLineFlags[line].money;
     in.totHoev1 = c.totHoev1->asFloat();
     in.bv = c.bv->asFloat();
     in.ov = c.ov->asFloat();
@@ -106,9 +106,9 @@ void TFormdata::Table16CalcFields(Dataset &d)
         in.afronding = Tablemagt.fieldByName(QStringLiteral("Afronding")).asString();
         in.afronding1 = Tablemagt.fieldByName(QStringLiteral("Afronding1")).asString();
     }
-    in.pieceWorkOptions = data::PieceWorkOptions;
-    in.labourCosting = data::LabourCosting;
-    in.costingLines = data::LabourCostingLines;
+    in.pieceWorkOptions = data::paySheetState.PieceWorkOptions;
+    in.labourCosting = data::paySheetState.LabourCosting;
+    in.costingLines = data::paySheetState.LabourCostingLines;
 
     const data::PaySheetAmounts out = data::calculatePaySheet(in);
 

@@ -52,7 +52,8 @@ void TFormdata::bindRules()
 
     Table24.onFilterRecord = [](Dataset &d) {
         const int period = d.fieldByName(QStringLiteral("Periode")).asInteger();
-        return data::FilterBeginPeriod <= period && period <= data::FilterEndPeriod;
+        return data::paySheetState.FilterBeginPeriod <= period &&
+               period <= data::paySheetState.FilterEndPeriod;
     };
     Table24.setFiltered(true);
 
@@ -61,7 +62,7 @@ void TFormdata::bindRules()
 
 void TFormdata::Table16NewRecord(Dataset &d)
 {
-    if (data::PaySheetOpen)
+    if (data::paySheetState.PaySheetOpen)
         platform::db::abortSilently(); // the engine cancels the insertion
     d.fieldByName(QStringLiteral("Opstelling")).setAsBoolean(false);
     setText(d, "Betaal", "Betaal");
@@ -69,7 +70,7 @@ void TFormdata::Table16NewRecord(Dataset &d)
 
 void TFormdata::Table16BeforeDelete(Dataset &d)
 {
-    const int level = data::AccessLevel;
+    const int level = data::shellState.AccessLevel;
     if (level == 1 || level == 2 || level == 4)
         throw ongemagtig(QStringLiteral("Ongemagtigde operasie - te lae wagwoord"));
 
@@ -112,10 +113,10 @@ void TFormdata::Table12NewRecord(Dataset &d)
 
 void TFormdata::Table12AfterPost(Dataset &)
 {
-    if (!data::FormIndiens)
+    if (!data::employeeState.FormIndiens)
         return;
     try {
-        data::FormIndiens();
+        data::employeeState.FormIndiens();
     } catch (...) {
         // The refresh of the pay file is a courtesy; the employee record is posted.
     }

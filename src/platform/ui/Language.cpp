@@ -15,8 +15,6 @@ namespace platform::ui {
 
 namespace {
 
-bool englishInterface = false;
-
 // A widget that is a page of a tab widget: its caption is the tab's text.
 QTabWidget *tabOf(QWidget *page, int *index)
 {
@@ -38,21 +36,6 @@ QObject *findComponent(QWidget &form, const QString &name)
 }
 
 } // namespace
-
-void setEnglish(bool english)
-{
-    englishInterface = english;
-}
-
-bool english()
-{
-    return englishInterface;
-}
-
-QString lang(const QString &englishText, const QString &afrikaansText)
-{
-    return englishInterface ? englishText : afrikaansText;
-}
 
 bool setCaption(QObject &component, const QString &text)
 {
@@ -117,7 +100,7 @@ QStringList setCaptions(QWidget &form, std::initializer_list<Caption> captions)
 
 QStringList toEnglish(QWidget &form, std::initializer_list<Caption> captions)
 {
-    if (!englishInterface)
+    if (!english())
         return {};
     return setCaptions(form, captions);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Language.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,13 +12,10 @@ class QWidget;
 
 namespace platform::ui {
 
-// The interface language: Afrikaans unless the main window set English at its creation.
-void setEnglish(bool english);
-bool english();
-
-// The text of the interface language, picked where a message is shown:
-//     error(lang("Invalid password", "Ongeldige wagwoord"));
-QString lang(const QString &englishText, const QString &afrikaansText);
+// The one interface-language flag lives in platform core, so that code without widgets reads it.
+using platform::core::english;
+using platform::core::lang;
+using platform::core::setEnglish;
 
 // One replaced caption. name is a component's objectName, or empty for the window's own title;
 // "Grid/Field" names the title of a data grid's column.

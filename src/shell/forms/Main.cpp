@@ -1,6 +1,6 @@
 #include "shell/forms/Main.h"
 
-#include "data/logic/ShellState.h"
+#include "data/logic/SharedState.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -28,6 +28,7 @@ namespace {
 
 constexpr int FormWidth = 1020;
 constexpr int PayrollHeight = 730;
+constexpr int StartScreenHeight = 405;
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
@@ -357,18 +358,35 @@ void TMainForm::buildStatusBar()
 
 void TMainForm::FormCreate(const QStringList &commandLine)
 {
-    LabourCosting = false;
-    GeenFirma = false;
+    data::paySheetState.LabourCosting = false;
+    data::shellState.GeenFirma = false;
     // The network control directory of BDESession.txt is the data module's to read; our table
     // engine needs no shared control file.
-    data::PaySheetOpen = false;
+    data::paySheetState.PaySheetOpen = false;
     setScreenSize(PayrollHeight);
     SetStelsel(QString());
     SetGebruiker(QString());
-    data::FormIndiens = nullptr;
-    Eng = shell::englishRequested(commandLine);
-    data::Eng = Eng;
-    platform::ui::setEnglish(Eng);
+    data::employeeState.FormIndiens = nullptr;
+    platform::ui::setEnglish(shell::englishRequested(commandLine));
+}
+
+void TMainForm::showStartScreen()
+{
+    ButtonPanel->hide();
+    MainPanel->show();
+    Reports1->menuAction()->setVisible(false);
+    SetStelsel(QString());
+    setScreenSize(StartScreenHeight);
+}
+
+void TMainForm::showPayrollScreen(const QString &payrollName)
+{
+    SetStelsel(payrollName);
+    StaticText1->setText(payrollName);
+    ButtonPanel->show();
+    MainPanel->hide();
+    Reports1->menuAction()->setVisible(true);
+    setScreenSize(PayrollHeight);
 }
 
 void TMainForm::setScreenSize(int height)
@@ -376,19 +394,25 @@ void TMainForm::setScreenSize(int height)
     setFixedSize(FormWidth, height);
 }
 
+QString TMainForm::Stelsel() const
+{
+    return data::shellState.Stelsel;
+}
+
 void TMainForm::SetStelsel(const QString &value)
 {
-    if (value == fStelsel)
-        return;
-    fStelsel = value;
+    data::shellState.Stelsel = value;
     StatusPanel[2]->setText(value);
+}
+
+QString TMainForm::Gebruiker() const
+{
+    return data::shellState.Gebruiker;
 }
 
 void TMainForm::SetGebruiker(const QString &value)
 {
-    if (value == fGebruiker)
-        return;
-    fGebruiker = value;
+    data::shellState.Gebruiker = value;
     StatusPanel[1]->setText(value);
 }
 

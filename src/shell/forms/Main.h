@@ -32,18 +32,17 @@ public:
     // `commandLine` as QCoreApplication::arguments() gives it, the program first.
     explicit TMainForm(const QStringList &commandLine, QWidget *parent = nullptr);
 
-    // Folder name of the open payroll below the home folder; empty while none is open.
-    QString Stelsel() const { return fStelsel; }
+    // The open payroll's folder name and the logged-in user, kept in data::shellState (which
+    // also holds ExitPayRoll, JaarAfsluit and GeenFirma) and shown in the status bar.
+    QString Stelsel() const;
     void SetStelsel(const QString &value);
-    // Name of the logged-in user; empty while no payroll is open.
-    QString Gebruiker() const { return fGebruiker; }
+    QString Gebruiker() const;
     void SetGebruiker(const QString &value);
 
-    bool Eng = false;           // English interface, from the command line
-    bool ExitPayRoll = false;   // the returns dialog made a duplicate payroll
-    bool JaarAfsluit = false;   // a year-end run passed its last warning
-    bool LabourCosting = false; // the labour-costing screen is open
-    bool GeenFirma = false;     // the payroll being opened has no company name
+    // The two screens of the client area. The payroll screen shows the open payroll's name and
+    // the reports menu at the payroll screen's size; the start screen hides them again.
+    void showPayrollScreen(const QString &payrollName);
+    void showStartScreen();
 
     // Title panel.
     QFrame *TitlePanel = nullptr;
@@ -118,8 +117,6 @@ private:
     void showCommandError(const std::exception &error);
     shell::MainWindowSettings links() const;
 
-    QString fStelsel;
-    QString fGebruiker;
     bool shownOnce = false;
 };
 

@@ -25,12 +25,6 @@
 #include "platform/ui/Seam.h"
 #include "shell/forms/TerugVoering.h"
 
-namespace {
-
-constexpr int StartScreenHeight = 405;
-
-} // namespace
-
 bool TMainForm::event(QEvent *event)
 {
     // The hint of the control under the mouse goes to status panel 0 and nowhere else.
@@ -108,14 +102,10 @@ void TMainForm::ClosePayroll1Click()
     std::filesystem::current_path(std::filesystem::path(home.toStdU16String()), error);
     if (error)
         throw platform::core::IoError(QString::fromStdString(error.message()), home, error.value());
-    ButtonPanel->hide();
-    MainPanel->show();
-    Reports1->menuAction()->setVisible(false);
-    SetStelsel(QString());
+    showStartScreen();
     SetGebruiker(QString());
     setWindowTitle(QString());
-    setScreenSize(StartScreenHeight);
-    GeenFirma = false;
+    data::shellState.GeenFirma = false;
 }
 
 void TMainForm::BitBtn7Click()

@@ -1,13 +1,15 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/OpenBoxdir.h"
 
+#include "data/logic/SharedState.h"
+
 #include "platform/ui/Seam.h"
 
 void TMainForm::BitBtn3Click()
 {
     ClosePayroll1Click();
-    GeenFirma = false;
+    data::shellState.GeenFirma = false;
     platform::ui::runModal<TOpenBoxdir>(this);
-    if (GeenFirma)
+    if (data::shellState.GeenFirma)
         ClosePayroll1Click();
 }

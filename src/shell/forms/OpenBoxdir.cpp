@@ -1,10 +1,11 @@
 #include "shell/forms/OpenBoxdir.h"
+#include "platform/core/Language.h"
 
 #include "shell/forms/Main.h"
 #include "shell/forms/Password.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/logic/OpenPayroll.h"
-#include "data/logic/ShellState.h"
+#include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/IoError.h"
@@ -117,7 +118,7 @@ void TOpenBoxdir::FormCreate()
         auto *item = new QTreeWidgetItem(StelList, {p.name, p.companyName});
         item->setData(0, Qt::UserRole, p.name);
     }
-    if (data::Eng)
+    if (platform::core::english())
         ToEng();
     setPanelShown(false);
 }
@@ -184,10 +185,8 @@ bool TOpenBoxdir::openChosen()
 {
     const QString name = StelList->selectedItems().first()->text(0);
     const QString home = platform::core::homeFolder();
-    if (MainForm) {
+    if (MainForm)
         MainForm->SetStelsel(name);
-        MainForm->StaticText1->setText(name);
-    }
     shell::writeAutoBackupChoice(home, name);
     stelsel_ = name.left(shell::kPayrollNameLength);
     BitBtn1Click();
@@ -223,12 +222,8 @@ bool TOpenBoxdir::openChosen()
         return false;
     }
 
-    if (MainForm) {
-        MainForm->ButtonPanel->show();
-        MainForm->MainPanel->hide();
-        MainForm->Reports1->menuAction()->setVisible(true);
-        MainForm->resize(1020, 730);
-    }
+    if (MainForm)
+        MainForm->showPayrollScreen(name);
 
     const QString payroll = joinPath(home, name);
     shell::normaliseFirma(payroll);
@@ -264,10 +259,9 @@ bool TOpenBoxdir::openChosen()
         company = current();
         firma.close();
     }
-    if (MainForm) {
-        MainForm->GeenFirma = geenFirma;
+    data::shellState.GeenFirma = geenFirma;
+    if (MainForm)
         MainForm->setWindowTitle(company);
-    }
     if (!geenFirma && showBirthdays)
         showBirthdays(this);
 

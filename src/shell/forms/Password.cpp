@@ -1,8 +1,9 @@
 #include "shell/forms/Password.h"
+#include "platform/core/Language.h"
 
 #include "shell/forms/Main.h"
 #include "shell/logic/Login.h"
-#include "data/logic/ShellState.h"
+#include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
@@ -115,14 +116,14 @@ void TPasswordDlg::OKBtnClick()
         if (MainForm)
             MainForm->SetGebruiker(user->name);
         platform::ui::processPendingMessages();
-        data::AccessLevel = user->level;
+        data::shellState.AccessLevel = user->level;
         Tag = 1;
         accept();
         return;
     }
     Tag = 2;
-    platform::ui::error(data::Eng ? QStringLiteral("Invalid password")
-                                  : QStringLiteral("Ongeldige wagwoord"));
+    platform::ui::error(platform::core::english() ? QStringLiteral("Invalid password")
+                                                  : QStringLiteral("Ongeldige wagwoord"));
     Wagwoord->clear();
     Wagwoord->setFocus();
 }

@@ -8,7 +8,7 @@ class QPushButton;
 class QShowEvent;
 
 // The log-in dialog. Callers read Tag once it has closed: 1 logged in, 2 refused or cancelled.
-// It sets data::AccessLevel and the main window's user on success only.
+// It sets data::shellState.AccessLevel and the main window's user on success only.
 class TPasswordDlg : public QDialog
 {
     Q_OBJECT

@@ -1,0 +1,15 @@
+#include "data/logic/SharedState.h"
+
+#include "platform/core/Language.h"
+
+namespace data {
+
+void resetSharedState()
+{
+    shellState.reset();
+    paySheetState.reset();
+    employeeState.reset();
+    platform::core::setEnglish(false);
+}
+
+} // namespace data
