@@ -70,7 +70,7 @@ TEST_F(RestructureTest, FiveHundredEmployeesKeepTheirMemosAndPictures)
         rows << Row{{QStringLiteral("Nommer"), n},
                     {QStringLiteral("Voordele"), memo + QString::number(n)},
                     {QStringLiteral("Foto"), picture}};
-    createTable(payroll, layoutOf(QStringLiteral("AANSTEL.DB"), 23), rows);
+    createTable(payroll, firstLayoutOf(QStringLiteral("AANSTEL.DB")), rows);
 
     shell::RestructureTable(RestructureMember::Aanstel2014, home, payroll, progress);
     EXPECT_EQ(progress.log,

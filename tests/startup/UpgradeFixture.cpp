@@ -17,29 +17,20 @@ namespace upgradetest {
 
 namespace db = platform::db;
 
-db::TableLayout layoutOf(const QString &table, int dropLast, const QList<std::pair<QString, int>> &narrower)
+db::TableLayout layoutOf(const QString &table)
 {
     const data::TableDef *tableDef = data::findTable(table);
     if (!tableDef)
         throw std::runtime_error("no such table in the set: " + table.toStdString());
-    db::TableLayout layout = tableDef->layout;
-    layout.fields = layout.fields.mid(0, layout.fields.size() - dropLast);
-    const auto kept = [&](const QStringList &fields) {
-        for (const QString &f : fields)
-            if (layout.fieldIndex(f) < 0)
-                return false;
-        return true;
-    };
-    if (!kept(layout.primaryKey))
-        layout.primaryKey.clear();
-    QList<db::IndexDef> indexes;
-    for (const db::IndexDef &ix : layout.indexes)
-        if (kept(ix.fields))
-            indexes << ix;
-    layout.indexes = indexes;
-    for (const auto &[name, width] : narrower)
-        layout.fields[layout.fieldIndex(name)].size = width;
-    return layout;
+    return tableDef->layout;
+}
+
+db::TableLayout firstLayoutOf(const QString &table)
+{
+    const std::optional<db::TableLayout> layout = data::layoutBefore(table, data::dataVersions().first());
+    if (!layout)
+        throw std::runtime_error("no such table in the set: " + table.toStdString());
+    return *layout;
 }
 
 void addRows(const QString &folder, const QString &table, const QList<Row> &rows)
@@ -106,37 +97,33 @@ namespace {
 
 void payrollTables(const QString &folder, const QString &companyName, bool old)
 {
-    using P = std::pair<QString, int>;
-    const QString firma = QStringLiteral("FIRMA2.DB");
-    db::TableLayout company =
-        old ? layoutOf(firma, 2, {P{QStringLiteral("Complex"), 25}}) : layoutOf(QStringLiteral("FIRMA.DB"));
+    const auto layout = [old](const char *table) {
+        const QString name = QString::fromLatin1(table);
+        return old ? firstLayoutOf(name) : layoutOf(name);
+    };
+    db::TableLayout company = layout("FIRMA.DB");
     company.fileName = QStringLiteral("Firma.db");
     createTable(folder, company,
                 {{{QStringLiteral("FirmaNaam"), companyName},
                   {QStringLiteral("Complex"), QStringLiteral("Eikehof")}}});
     createTable(folder, layoutOf(QStringLiteral("AANSTEL1.DB")));
-    const int aanstelAppended = old ? 23 : 0;
     createTable(
-        folder, layoutOf(QStringLiteral("AANSTEL.DB"), aanstelAppended),
+        folder, layout("AANSTEL.DB"),
         {{{QStringLiteral("Nommer"), 2}, {QStringLiteral("Van & voorletters"), QStringLiteral("Botha J")}},
          {{QStringLiteral("Nommer"), 1}, {QStringLiteral("Van & voorletters"), QStringLiteral("Adams P")}}});
-    // Before 2014 the pay sheet ended before ETI; the week 6 to 8 fields came in 2015u.
-    const db::TableLayout bstaatNow = layoutOf(QStringLiteral("BSTAAT.DB"));
-    const int bstaatAppended =
-        old ? int(bstaatNow.fields.size()) - bstaatNow.fieldIndex(QStringLiteral("ETI")) : 0;
-    createTable(folder, layoutOf(QStringLiteral("BSTAAT.DB"), bstaatAppended),
+    createTable(folder, layout("BSTAAT.DB"),
                 {{{QStringLiteral("Nommer"), 2},
                   {QStringLiteral("Naam"), QStringLiteral("Botha J")},
                   {QStringLiteral("Tarief1"), 25.5}},
                  {{QStringLiteral("Nommer"), 1},
                   {QStringLiteral("Naam"), QStringLiteral("Adams P")},
                   {QStringLiteral("Tarief1"), 31.25}}});
-    createTable(folder, layoutOf(QStringLiteral("BSTAAT1.DB"), old ? 1 : 0));
-    createTable(folder, layoutOf(QStringLiteral("PERIODES.DB"), old ? 2 : 0),
+    createTable(folder, layout("BSTAAT1.DB"));
+    createTable(folder, layout("PERIODES.DB"),
                 {{{QStringLiteral("Periodenr"), 1}, {QStringLiteral("Begindatum"), QDate(2023, 3, 1)}}});
-    createTable(folder, layoutOf(QStringLiteral("REKENING.DB"), old ? 1 : 0),
+    createTable(folder, layout("REKENING.DB"),
                 {{{QStringLiteral("No"), 1}, {QStringLiteral("Beskrywing"), QStringLiteral("Salaris")}}});
-    createTable(folder, layoutOf(QStringLiteral("REKON.DB"), old ? 2 : 0),
+    createTable(folder, layout("REKON.DB"),
                 {{{QStringLiteral("Month"), QStringLiteral("Maart")}, {QStringLiteral("Rek11Tot"), 1200.0}}});
     createTable(folder, layoutOf(QStringLiteral("KODES.DB")),
                 {{{QStringLiteral("Grp"), 7}, {QStringLiteral("Kode"), QStringLiteral("own")}}});

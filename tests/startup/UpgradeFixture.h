@@ -18,10 +18,9 @@ namespace upgradetest {
 
 using Row = QList<std::pair<QString, QVariant>>;
 
-// The table set's layout of a table, its last `dropLast` fields removed (with the indexes and
-// key over them), and text fields named in `narrower` set to the given widths.
-platform::db::TableLayout layoutOf(const QString &table, int dropLast = 0,
-                                   const QList<std::pair<QString, int>> &narrower = {});
+// The table set's current layout of a table, and its layout from before the first data version.
+platform::db::TableLayout layoutOf(const QString &table);
+platform::db::TableLayout firstLayoutOf(const QString &table);
 
 void createTable(const QString &folder, const platform::db::TableLayout &layout, const QList<Row> &rows = {});
 void addRows(const QString &folder, const QString &table, const QList<Row> &rows);

@@ -24,27 +24,65 @@ Table::Table(const char *fileName, const char *role)
     m_spec.role = QString::fromUtf8(role);
 }
 
-void Table::add(const QString &name, const QString &type)
+std::optional<platform::db::FieldDef> Table::parse(const QString &name, const QString &type) const
 {
     std::optional<platform::db::FieldDef> field = platform::db::parseFieldType(name, type);
-    if (!field) {
+    if (!field)
         reportError(
             QStringLiteral("%1: field %2 has unknown type %3").arg(m_spec.layout.fileName, name, type));
-        return;
+    return field;
+}
+
+std::optional<platform::db::FieldDef> Table::parseEntry(const char *entry) const
+{
+    const QString text = QString::fromUtf8(entry);
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0) {
+        reportError(QStringLiteral("%1: entry without type: %2").arg(m_spec.layout.fileName, text));
+        return std::nullopt;
     }
-    m_spec.layout.fields.append(*field);
+    return parse(text.left(colon), text.mid(colon + 1));
+}
+
+void Table::add(const QString &name, const QString &type)
+{
+    if (std::optional<platform::db::FieldDef> field = parse(name, type))
+        m_spec.layout.fields.append(*field);
 }
 
 Table &Table::fields(std::initializer_list<const char *> entries)
 {
     for (const char *entry : entries) {
-        const QString text = QString::fromUtf8(entry);
-        const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
-        if (colon <= 0) {
-            reportError(QStringLiteral("%1: entry without type: %2").arg(m_spec.layout.fileName, text));
+        if (std::optional<platform::db::FieldDef> field = parseEntry(entry))
+            m_spec.layout.fields.append(*field);
+    }
+    return *this;
+}
+
+Table &Table::since(const char *version)
+{
+    m_spec.history.append({QString::fromUtf8(version), m_spec.layout.fields.size(), {}});
+    return *this;
+}
+
+Table &Table::widenedFrom(std::initializer_list<const char *> earlierEntries)
+{
+    if (m_spec.history.isEmpty()) {
+        reportError(QStringLiteral("%1: widened fields without a data version").arg(m_spec.layout.fileName));
+        return *this;
+    }
+    LayoutChange &change = m_spec.history.last();
+    for (const char *entry : earlierEntries) {
+        std::optional<platform::db::FieldDef> earlier = parseEntry(entry);
+        if (!earlier)
+            continue;
+        const int at = m_spec.layout.fieldIndex(earlier->name);
+        if (at < 0 || at >= change.firstField) {
+            reportError(QStringLiteral("%1: %2 widened by %3 is not an earlier field")
+                            .arg(m_spec.layout.fileName, earlier->name, change.version));
             continue;
         }
-        add(text.left(colon), text.mid(colon + 1));
+        change.widened.append(*earlier);
     }
     return *this;
 }

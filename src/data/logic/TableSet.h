@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 
 namespace data {
@@ -28,13 +29,29 @@ enum class TableOrigin
     OnDemand,  // made in the payroll folder by the screen that uses it
 };
 
+// What one data version did to a table's layout: appended fields at the end, and maybe widened
+// text fields it already had.
+struct LayoutChange
+{
+    QString version;                       // a data version, "2014" ... "2021d"
+    qsizetype firstField = 0;              // the first field it appended, an index into the current layout
+    QList<platform::db::FieldDef> widened; // fields it widened, as they were before it
+};
+
 struct TableDef
 {
-    platform::db::TableLayout layout;
+    platform::db::TableLayout layout; // the current layout
     TableFolder folder = TableFolder::Payroll;
     TableOrigin origin = TableOrigin::Template;
     bool alsoInProgramFolder = false; // a copy in the program folder is read as well
     QString role;
+    // The data versions that changed the layout, in version order; the fields before the first
+    // change are the table's first layout. Empty for a table no data version changed.
+    QList<LayoutChange> history;
+    // A structure template of the upgrades holds the layout of the table structureOf as of the
+    // data version structureVersion; both are empty for every other table.
+    QString structureOf;
+    QString structureVersion;
 
     bool inTemplateSet() const { return origin == TableOrigin::Template; }
 };
@@ -52,6 +69,22 @@ QStringList templateCopyOrder();
 // The data-version marker files of the home folder, and those a new payroll copies.
 QStringList markerMasters();
 QStringList markersCopiedToNewPayroll();
+
+// The data versions in the order they are applied: "2014", "2014n" ... "2021d".
+const QStringList &dataVersions();
+
+// The table's layout once the data versions up to and including version had been applied: its
+// first layout, the fields those versions appended and the widths they had then; keys and
+// indexes over fields that were not there yet are left out. nullopt for a table or version
+// that is not known.
+std::optional<platform::db::TableLayout> layoutAsOf(const QString &tableName, const QString &version);
+
+// The table's layout just before version was applied (its first layout for the first version).
+std::optional<platform::db::TableLayout> layoutBefore(const QString &tableName, const QString &version);
+
+// The structure template that holds the table's layout as of the data version ("FIRMA2.DB" for
+// FIRMA as of 2014); nullptr when the catalogue has none.
+const TableDef *structureTemplate(const QString &tableName, const QString &version);
 
 // Layout entries that could not be read (a wrong type letter); empty in a sound catalogue.
 QStringList tableSetErrors();

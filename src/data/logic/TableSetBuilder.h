@@ -11,12 +11,20 @@ namespace data::tableset {
 using platform::db::IndexDef;
 
 // Builds one TableDef from field entries written as "Name:Type" ("Nommer:S", "Van & voorletters:A120").
+// The fields a data version appended follow its mark, oldest version first:
+//   t.fields({...});                                              // the first layout
+//   t.since("2014").widenedFrom({"Complex:A25"}).fields({"SIC:A5", "SEZ:A5"});
 class Table
 {
 public:
     Table(const char *fileName, const char *role);
 
     Table &fields(std::initializer_list<const char *> entries);
+    // The fields added from here on were appended by this data version.
+    Table &since(const char *version);
+    // Fields of an earlier layout that the version of the last mark widened, each as it was
+    // before ("Complex:A25").
+    Table &widenedFrom(std::initializer_list<const char *> earlierEntries);
     // Numbered fields: pattern holds %1 for the number ("Vas%1"), padded to pad digits.
     Table &numbered(const char *pattern, int from, int to, const char *type, int pad = 0);
     // The day-hour fields of one week: "1M", "1T", "1W", "1Th", "1F", "1S", "1Su".
@@ -35,9 +43,16 @@ public:
     const TableDef &tableDef() const { return m_spec; }
 
 private:
+    std::optional<platform::db::FieldDef> parse(const QString &name, const QString &type) const;
+    std::optional<platform::db::FieldDef> parseEntry(const char *entry) const;
     void add(const QString &name, const QString &type);
     TableDef m_spec;
 };
+
+// A structure template of the upgrades: tableDef's layout as of the data version, as a
+// home-folder table of its own file name.
+TableDef structureTemplate(const TableDef &tableDef, const char *version, const char *fileName,
+                           const char *role);
 
 // Records a catalogue entry that could not be read.
 void reportError(const QString &message);

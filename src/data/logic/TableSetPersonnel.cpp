@@ -42,11 +42,12 @@ Table aanstel()
               "BusPostal:A9", "ResUnitnr:A10", "ResComplex:A30", "ResStreetnr:A10", "ResStreet:A30",
               "ResSuburb:A35", "ResCity:A25", "ResPostal:A9", "AccountType:S", "Branchname:A50",
               "AccountHolder:A50", "HolderRelation:S"});
-    // Appended by the 2014 data version.
+    t.since("2014").widenedFrom({"ResUnitnr:A5", "ResComplex:A25", "ResStreetnr:A5", "ResStreet:A25",
+                                 "ResSuburb:A34", "ResCity:A23"});
     t.fields({"ETI:A1", "SIC:A5", "SEZ:A5", "PostalisStreet:A1", "PostalisBox:A1", "PostalisBag:A1",
               "Postal3251:A25", "Postal3280:A10", "POBranch:A25", "PostalisCO:A1", "PostalBoxNo:A10",
               "PostalUnitNo:A10", "PostalComplex:A30"});
-    // Appended by the 2016g data version.
+    t.since("2016g");
     t.fields({"Postal3218:A1", "AltID:A1", "AltIDNo:A30", "CountryCode:A2", "CCodeRes:A2", "CareOfPerson:A21",
               "BoxOrBag:A12", "CCodePostal:A2", "CCodeStreet:A2", "PoskodeRes:A10"});
     t.key({"Nommer"});

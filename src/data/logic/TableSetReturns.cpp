@@ -35,7 +35,9 @@ QList<TableDef> returnsTables()
 
     list << Table("REKON.DB", "monthly reconciliation of certificate-code totals, March to February")
                 .fields({"Month:A20", "StartPer:S", "EndPer:S", "Rek11Tot:$", "Tot4101:$", "Rek12Tot:$", "Tot4141:$",
-                         "Rek21Tot:$", "Tot4142:$", "Rek24Tot:$", "Tot4118:$"})
+                         "Rek21Tot:$", "Tot4142:$"})
+                .since("2014n")
+                .fields({"Rek24Tot:$", "Tot4118:$"})
                 .tableDef();
     list << Table("UI19_schedule.db", "unemployment-insurance schedule rows")
                 .fields({"Nr:+", "KL_Nom:S", "Year:S", "Month:A20", "Renumeration:$", "Hours:N", "Contributor:A3",

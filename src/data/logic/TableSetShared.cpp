@@ -9,9 +9,9 @@ namespace data::tableset {
 
 namespace {
 
-Table firma(const char *fileName, const char *role, bool withContactFields)
+Table firma()
 {
-    Table t(fileName, role);
+    Table t("FIRMA.DB", "company record, one record");
     // Ongebruik1 to Ongebruik3 stand where the stored layout keeps three fields no rule uses.
     t.fields({"FirmaNaam:A70", "Ongebruik1:A65", "BetaalPeriode:A15", "Afronding:A10", "Afronding1:A10",
               "Rugsteunaandrywer:A10", "Periode:S", "BWspan:A20", "EWspan:A20", "BKlok:S", "EKlok:S",
@@ -27,9 +27,9 @@ Table firma(const char *fileName, const char *role, bool withContactFields)
               "IRP5NO:A8", "FirmaLogo:G", "MaatskappyNo:A20", "BelastingTabelle:A20", "Datumvoorbeeld:D",
               "WVFNommer:A30", "Epos:A100", "Webadres:A100", "TBBB:$", "TBUIF:$", "TUIF2:$", "Aantal:S",
               "Ongebruik2:A10", "Ongebruik3:A10", "SDLRefNo:A10", "UIFRefNo:A10", "TradeClass:S", "ComplexNo:A5",
-              "Complex:A30", "SIC:A5", "SEZ:A5"});
-    if (withContactFields)
-        t.fields({"Surname:A30", "Position:A50", "Fax:A15", "Package:A70", "Diplomatic:A1"});
+              "Complex:A30"});
+    t.since("2014").widenedFrom({"Complex:A25"}).fields({"SIC:A5", "SEZ:A5"});
+    t.since("2019d").fields({"Surname:A30", "Position:A50", "Fax:A15", "Package:A70", "Diplomatic:A1"});
     return t;
 }
 
@@ -67,7 +67,9 @@ Table bstaat()
     t.numbered("W%1O2", 1, 5, "N");
     t.fields({"SDLAmount:$", "SDLCalcTot:$", "Medcapped:$"});
     t.numbered("TotHoev%1", 1, 3, "N");
-    t.fields({"TotUreGewerk:N", "ETI:$"});
+    t.fields({"TotUreGewerk:N"});
+    t.since("2014").fields({"ETI:$"});
+    t.since("2015u");
     t.week(6);
     t.week(7);
     t.fields({"8M:N", "8T:N", "8W:N", "8Th:N", "8S:N", "8Su:N"});
@@ -97,7 +99,8 @@ Table bstaat1()
     t.numbered("W%1O1", 1, 5, "N");
     t.numbered("W%1O2", 1, 5, "N");
     t.numbered("W%1N", 1, 5, "N");
-    t.fields({"SDLAmount:$", "SDLCalcTot:$", "Medcapped:$", "ETI:$"});
+    t.fields({"SDLAmount:$", "SDLCalcTot:$", "Medcapped:$"});
+    t.since("2014").fields({"ETI:$"});
     t.key({"Nr"});
     t.index("PerNumeries", {"Periode", "Nommer"});
     return t;
@@ -109,20 +112,16 @@ QList<TableDef> sharedTables()
 {
     QList<TableDef> list;
 
-    list << firma("FIRMA.DB", "company record, one record", true).tableDef();
-    list << firma("FIRMA2.DB", "structure template of the company record (2014)", false)
-                .folder(TableFolder::Home)
-                .origin(TableOrigin::HomeLevel)
-                .tableDef();
-    list << firma("FIRMA3.DB", "structure template of the company record (2019d)", true)
-                .folder(TableFolder::Home)
-                .origin(TableOrigin::HomeLevel)
-                .tableDef();
+    const TableDef company = firma().tableDef();
+    list << company;
+    list << structureTemplate(company, "2014", "FIRMA2.DB", "structure template of the company record (2014)");
+    list << structureTemplate(company, "2019d", "FIRMA3.DB", "structure template of the company record (2019d)");
 
     list << Table("PERIODES.DB", "pay periods of the tax year")
                 .fields({"Periodenr:S", "Begindatum:D", "Einddatum:D", "Opdateer:A3", "NrWkn:S", "NrUif:S",
-                         "NrSdl:S", "PayableUIF:$", "PayableSDL:$", "LeviableUIF:$", "LeviableSDL:$", "PAYE:$",
-                         "NrETI:S", "ETI:$"})
+                         "NrSdl:S", "PayableUIF:$", "PayableSDL:$", "LeviableUIF:$", "LeviableSDL:$", "PAYE:$"})
+                .since("2014")
+                .fields({"NrETI:S", "ETI:$"})
                 .key({"Periodenr"})
                 .tableDef();
 
@@ -130,7 +129,9 @@ QList<TableDef> sharedTables()
                 .fields({"No:S", "Beskrywing:A20", "Soort:A10", "Natura:S", "Vaste:S", "WVF:N", "Bel:N", "Vakb:N",
                          "Rek14:N", "Rek15:N", "Rek16:N", "Rek17:N", "Rek18:N", "Rek19:N", "Eenh:A10", "Debiet:$",
                          "Krediet:$", "Vloer:$", "Plafon:$", "Kode:A5", "KodeBeskrywing:A100", "Indikator:A1",
-                         "Klaringno:A11", "ETI:S"})
+                         "Klaringno:A11"})
+                .since("2014")
+                .fields({"ETI:S"})
                 .key({"No"})
                 .index("numeries", {"No"}, true)
                 .tableDef();

@@ -4,6 +4,8 @@
 
 #include "shell/logic/Restructure.h"
 
+#include "data/logic/TableSet.h"
+
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 
@@ -99,11 +101,7 @@ QString homeFile(const QString &homeFolder, const QString &name)
 
 const QStringList &dataVersions()
 {
-    static const QStringList versions{
-        QStringLiteral("2014"),  QStringLiteral("2014n"), QStringLiteral("2015h"), QStringLiteral("2015ii"),
-        QStringLiteral("2015r"), QStringLiteral("2015u"), QStringLiteral("2016g"), QStringLiteral("2016i"),
-        QStringLiteral("2019"),  QStringLiteral("2019d"), QStringLiteral("2021d")};
-    return versions;
+    return data::dataVersions();
 }
 
 QString markerFileName(const QString &version)

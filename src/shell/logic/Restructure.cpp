@@ -2,6 +2,8 @@
 
 #include "shell/logic/Restructure.h"
 
+#include "data/logic/TableSet.h"
+
 #include "platform/core/Paths.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
@@ -52,36 +54,44 @@ struct Member
     const char *line;
     const char *oldTable;
     const char *index; // order of the old table, when it has that index
-    const char *templateTable;
+    QString templateTable;
     const char *target;
     bool firstRecordOnly;
 };
+
+// The catalogue's structure template of the company record as of a data version.
+QString companyTemplate(const char *version)
+{
+    const data::TableDef *structure =
+        data::structureTemplate(QStringLiteral("FIRMA"), QString::fromLatin1(version));
+    return structure ? structure->layout.fileName : QString();
+}
 
 Member memberOf(RestructureMember m)
 {
     switch (m) {
     case RestructureMember::Firma2014:
-        return {"Firma", "Firma.DB", "", "FIRMA2.DB", "FIRMA.DB", true};
+        return {"Firma", "Firma.DB", "", companyTemplate("2014"), "FIRMA.DB", true};
     case RestructureMember::Firma2019d:
-        return {"Firma", "Firma.db", "", "FIRMA3.DB", "FIRMA.DB", true};
+        return {"Firma", "Firma.db", "", companyTemplate("2019d"), "FIRMA.DB", true};
     case RestructureMember::Aanstel2014:
-        return {"Aanstel", "Aanstel.DB", "Numeries", "Aanstel.DB", "Aanstel.DB", false};
+        return {"Aanstel", "Aanstel.DB", "Numeries", QStringLiteral("Aanstel.DB"), "Aanstel.DB", false};
     case RestructureMember::Aanstel2016g:
-        return {"Aanstel", "Aanstel.DB", "", "Aanstel.DB", "Aanstel.DB", false};
+        return {"Aanstel", "Aanstel.DB", "", QStringLiteral("Aanstel.DB"), "Aanstel.DB", false};
     case RestructureMember::Bstaat2014:
-        return {"Bstaat", "Bstaat.DB", "Numeries", "Bstaat.DB", "BSTAAT.DB", false};
+        return {"Bstaat", "Bstaat.DB", "Numeries", QStringLiteral("Bstaat.DB"), "BSTAAT.DB", false};
     case RestructureMember::Bstaat2015u:
-        return {"Bstaat", "Bstaat.DB", "", "Bstaat.DB", "BSTAAT.DB", false};
+        return {"Bstaat", "Bstaat.DB", "", QStringLiteral("Bstaat.DB"), "BSTAAT.DB", false};
     case RestructureMember::Bstaat1_2014:
-        return {"Bstaat1", "Bstaat1.DB", "PerNumeries", "Bstaat1.DB", "BSTAAT1.DB", false};
+        return {"Bstaat1", "Bstaat1.DB", "PerNumeries", QStringLiteral("Bstaat1.DB"), "BSTAAT1.DB", false};
     case RestructureMember::Periodes2014:
-        return {"Periodes", "Periodes.DB", "", "Periodes.DB", "PERIODES.DB", false};
+        return {"Periodes", "Periodes.DB", "", QStringLiteral("Periodes.DB"), "PERIODES.DB", false};
     case RestructureMember::Rekening2014:
-        return {"Rekening", "Rekening.DB", "numeries", "Rekening.DB", "Rekening.DB", false};
+        return {"Rekening", "Rekening.DB", "numeries", QStringLiteral("Rekening.DB"), "Rekening.DB", false};
     case RestructureMember::Rekon:
-        return {"Recon", "Rekon.DB", "", "Rekon.DB", "Rekon.DB", false};
+        return {"Recon", "Rekon.DB", "", QStringLiteral("Rekon.DB"), "Rekon.DB", false};
     }
-    return {"", "", "", "", "", false};
+    return {"", "", "", QString(), "", false};
 }
 
 bool hasIndex(const db::TableLayout &layout, const QString &name)
@@ -181,7 +191,7 @@ void RestructureTable(RestructureMember member, const QString &homeFolder, const
     const QString work = QStringLiteral("~restructure.") + target;
 
     // The new structure is a private copy of the template, so the template is never touched.
-    db::TableFiles::copy(homeFolder, QString::fromLatin1(m.templateTable), payrollFolder, work);
+    db::TableFiles::copy(homeFolder, m.templateTable, payrollFolder, work);
     try {
         db::TableFiles::empty(payrollFolder, work);
         const db::TableLayout oldLayout = db::TableFiles::readLayout(payrollFolder, oldName);
