@@ -2,13 +2,15 @@
 # Sets up, builds and starts the program.
 # The program's home folder is its current directory at start: the folder given as the first
 # argument, or ~/.local/share/KorvelLone. Further arguments go to the program ("/ENG").
+# A first argument that is "/ENG" in any letter case is the language switch, as the program
+# reads it, and not a home folder.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KORVEL_BUILD_DIR:-$root/build}"
 
 home="${XDG_DATA_HOME:-$HOME/.local/share}/KorvelLone"
-if [ $# -gt 0 ] && [ "${1#/}" != "ENG" ] && [ "${1#/}" != "eng" ]; then
+if [ $# -gt 0 ] && [ "${1^^}" != "/ENG" ]; then
   home="$1"
   shift
 fi
