@@ -1,6 +1,7 @@
 // Rows the installed template tables start with.
 
 #include "data/logic/TableSet.h"
+#include "data/logic/Banks.h"
 
 #include <QDate>
 
@@ -251,38 +252,9 @@ Rows bsure()
 
 Rows bank()
 {
-    const char *banks[] = {"ABN Amro Bank",
-                           "ABSA Bank",
-                           "Bank Windhoek",
-                           "Barclays Bank PLC",
-                           "Capitec Bank",
-                           "Citibank N.A.",
-                           "Commercial Bank of Namibia LTD",
-                           "FBC Fidelity Bank",
-                           "First National Bank",
-                           "Habib Overseas Bank",
-                           "HBZ Bank",
-                           "Investec Bank",
-                           "Ithala (Standard Bank)",
-                           "Lesotho Bank LTD",
-                           "Mercantile Bank",
-                           "Nedbank and Peoples Bank",
-                           "Nedbank Lesotho Limited",
-                           "Nedbank LTD",
-                           "Nedbank LTD Inc. BOE Bank",
-                           "Peoples Bank LTD Inc. NBS",
-                           "Peoples Bank LTD Inc.",
-                           "SA Bank of Athens",
-                           "SA Post Office",
-                           "SA Reserve Bank",
-                           "Standard Bank",
-                           "Standard Bank Swaziland",
-                           "Standard Chartered Bank",
-                           "Teba Bank",
-                           "Unibank"};
     Rows rows;
-    for (const char *b : banks)
-        rows.append({{QStringLiteral("Bank"), text(b)}});
+    for (const QString &b : bankNames())
+        rows.append({{QStringLiteral("Bank"), b}});
     return rows;
 }
 

@@ -2,9 +2,11 @@
 
 #include "shell/logic/Login.h"
 #include "shell/logic/PayrollFolders.h"
+#include "data/logic/Banks.h"
 
 #include "platform/core/Paths.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/PasswordField.h"
 #include "platform/ui/Seam.h"
 
 #include <QDateEdit>
@@ -15,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -34,51 +35,6 @@ const QStringList PayFrequencies{QStringLiteral("Jaarliks"),      QStringLiteral
                                  QStringLiteral("Vier Weekliks"), QStringLiteral("Drie Weekliks"),
                                  QStringLiteral("Twee Weekliks"), QStringLiteral("Weekliks"),
                                  QStringLiteral("Daagliks")};
-
-const QStringList Banks{
-    QStringLiteral("ABN Amro Bank"),
-    QStringLiteral("ABSA Bank"),
-    QStringLiteral("Bank Windhoek"),
-    QStringLiteral("Barclays Bank PLC"),
-    QStringLiteral("Capitec Bank"),
-    QStringLiteral("Citibank N.A."),
-    QStringLiteral("Commercial Bank of Namibia LTD"),
-    QStringLiteral("FBC Fidelity Bank"),
-    QStringLiteral("First National Bank"),
-    QStringLiteral("Habib Overseas Bank"),
-    QStringLiteral("HBZ Bank"),
-    QStringLiteral("Investec Bank"),
-    QStringLiteral("Ithala (Standard Bank)"),
-    QStringLiteral("Lesotho Bank LTD"),
-    QStringLiteral("Mercantile Bank"),
-    QStringLiteral("Nedbank and Peoples Bank"),
-    QStringLiteral("Nedbank Lesotho Limited"),
-    QStringLiteral("Nedbank LTD"),
-    QStringLiteral("Nedbank LTD Inc. BOE Bank"),
-    QStringLiteral("Peoples Bank LTD Inc. NBS"),
-    QStringLiteral("Peoples Bank LTD Inc."),
-    QStringLiteral("SA Bank of Athens"),
-    QStringLiteral("SA Post Office"),
-    QStringLiteral("SA Reserve Bank"),
-    QStringLiteral("Standard Bank"),
-    QStringLiteral("Standard Bank Swaziland"),
-    QStringLiteral("Standard Chartered Bank"),
-    QStringLiteral("Teba Bank"),
-    QStringLiteral("Unibank"),
-};
-
-// Typed password characters show as "*".
-class StarEchoStyle : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr)
 {
@@ -180,8 +136,8 @@ TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
     dbEdit(grids[2], QStringLiteral("Faks"), QStringLiteral("Faks"));
 
     // Page 4: the bank.
-    DBComboBox2 =
-        dbCombo(grids[3], "DBComboBox2", QStringLiteral("Bankier"), QStringLiteral("Bankier"), Banks);
+    DBComboBox2 = dbCombo(grids[3], "DBComboBox2", QStringLiteral("Bankier"), QStringLiteral("Bankier"),
+                          data::bankNames());
     dbEdit(grids[3], QStringLiteral("Bank Takkode"), QStringLiteral("Banktak"));
     dbEdit(grids[3], QStringLiteral("Bank Rekening nr"), QStringLiteral("Bankrek"));
     dbEdit(grids[3], QStringLiteral("Bank adreslyn1"), QStringLiteral("Bankadres1"));
@@ -221,15 +177,11 @@ TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
         auto *edit = new QLineEdit(TabSheet[6]);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setMaxLength(shell::kPasswordLength);
-        edit->setEchoMode(QLineEdit::Password);
+        hidePassword(*edit, QLatin1Char('*'));
         return edit;
     };
     Edit2 = passwordEdit("Edit2");
     Edit3 = passwordEdit("Edit3");
-    auto *echo = new StarEchoStyle;
-    echo->setParent(this); // freed after the fields, which lie under PageControl1, created first
-    Edit2->setStyle(echo);
-    Edit3->setStyle(echo);
     Edit4 = new QLineEdit(TabSheet[6]);
     Edit4->setObjectName(QStringLiteral("Edit4"));
     grids[6]->addWidget(
