@@ -110,7 +110,7 @@ bool ensureLevel5User(platform::db::Dataset &users, const QString &defaultPasswo
             return false;
     }
     users.append();
-    users.fieldByName(QStringLiteral("Gebruiker")).setAsString(DefaultUser5);
+    users.fieldByName(QStringLiteral("Gebruiker")).setAsString(data::DefaultUserName);
     users.fieldByName(QStringLiteral("Toegang")).setAsInteger(5);
     users.fieldByName(data::PasswordHashField)
         .setAsString(platform::secret::hashPassword(defaultPassword, kLoginHashIterations));

@@ -26,7 +26,6 @@ inline constexpr int kLoginHashIterations = 100000;
 inline constexpr int kPasswordLength = 10;
 
 inline const QString TechnicianUser = QStringLiteral("Korvel Lone Technician");
-inline const QString DefaultUser5 = QStringLiteral("Gebruiker5");
 
 struct LoggedInUser
 {
