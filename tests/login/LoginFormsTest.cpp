@@ -124,6 +124,29 @@ TEST_F(FormsTest, LogInRefusesAWrongPasswordAndStaysOpenThenAdmits)
     EXPECT_EQ(ui.lines(), (QStringList{"form TPasswordDlg -> accepted", "error: Ongeldige wagwoord"}));
 }
 
+TEST_F(FormsTest, PasswordFieldsShowHashesInTheLogInAndStarsInTheUsersGrid)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 5}});
+    {
+        TPasswordDlg dlg;
+        setText(dlg, QStringLiteral("Wagwoord"), QStringLiteral("geheim"));
+        EXPECT_EQ(dlg.Wagwoord->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(dlg.Wagwoord->displayText(), QStringLiteral("######"));
+        EXPECT_EQ(dlg.Wagwoord->maxLength(), 10);
+    }
+    TFormwagw form;
+    const QModelIndex cell = form.DBGrid1->model()->index(0, 1);
+    QWidget *editor =
+        form.DBGrid1->itemDelegateForColumn(1)->createEditor(form.DBGrid1->viewport(), {}, cell);
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("nuut"));
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edit->displayText(), QStringLiteral("****"));
+    EXPECT_EQ(edit->maxLength(), 10);
+    delete editor;
+}
+
 TEST_F(FormsTest, EmptyUsersTableAdmitsOnlyTheTechnician)
 {
     setUsers(h.payroll, {});

@@ -1,4 +1,5 @@
 #include "platform/ui/Seam.h"
+#include "platform/ui/PasswordField.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -114,7 +115,7 @@ public:
         prompt->setTextFormat(Qt::PlainText);
         auto *edit = new QLineEdit(q.defaultText, &dialog);
         if (q.masked)
-            edit->setEchoMode(QLineEdit::Password);
+            hidePassword(*edit);
         edit->selectAll();
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -7,32 +7,15 @@
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
+#include "platform/ui/PasswordField.h"
 #include "platform/ui/Seam.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-// Typed characters show as "#".
-class HashEchoStyle : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return '#';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-} // namespace
 
 TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
 {
@@ -54,10 +37,7 @@ TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
     Wagwoord = new QLineEdit(this);
     Wagwoord->setObjectName(QStringLiteral("Wagwoord"));
     Wagwoord->setMaxLength(shell::kPasswordLength);
-    Wagwoord->setEchoMode(QLineEdit::Password);
-    auto *echo = new HashEchoStyle;
-    echo->setParent(this); // freed after the field, which is created first
-    Wagwoord->setStyle(echo);
+    platform::ui::hidePassword(*Wagwoord, QLatin1Char('#'));
     Label1->setBuddy(Wagwoord);
     layout->addWidget(Wagwoord);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/PasswordField.h"
 #include "platform/ui/Seam.h"
 
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ const QString kHelp = QStringLiteral(
     "Indien die laaste wagwoord met vlak 5 per ongeluk verwyder word, word 'n nuwe een, %1 met die "
     "gebruikersnaam Gebruiker5 en vlak 5, outomaties geskep.");
 
-// Typed passwords are hidden while they are typed.
+// Typed passwords are hidden while they are typed, as stars like the column's mask.
 class PasswordDelegate : public QStyledItemDelegate
 {
 public:
@@ -47,7 +48,7 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *edit = new QLineEdit(parent);
-        edit->setEchoMode(QLineEdit::Password);
+        platform::ui::hidePassword(*edit, QLatin1Char('*'));
         edit->setMaxLength(shell::kPasswordLength);
         return edit;
     }
