@@ -1,1 +1,1 @@
-// Stands in for a library folder that has no sources yet.
+// The one source of a library whose folder has none, so the library exists for its dependants.

@@ -445,7 +445,7 @@ TEST_P(DatasetTest, DataSourceForwardsChangesAndStartsEditing)
 }
 
 INSTANTIATE_TEST_SUITE_P(TableAndMemory, DatasetTest, ::testing::Values(Kind::Table, Kind::Memory),
-                         [](const auto &info) { return info.param == Kind::Table ? "Table" : "Memory"; });
+                         [](const auto &param) { return param.param == Kind::Table ? "Table" : "Memory"; });
 
 TEST(MemDatasetTest, HoldsRecordsUntilClosed)
 {

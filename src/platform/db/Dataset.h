@@ -225,8 +225,8 @@ protected:
     virtual qint64 doInsert() = 0;
     virtual void doUpdate(qint64 ref) = 0;
     virtual void doDelete(qint64 ref) = 0;
-    // First record in view order meeting the conditions (or, when nearest, with the order
-    // key >= the values of conds); nullopt when none.
+    // Records in view order meeting the conditions (or, when nearest, with the order key >= the
+    // values of conds); the caller takes the first it can fetch. Empty when none.
     virtual std::vector<qint64> doFind(const View &view, const std::vector<Condition> &conds,
                                        bool nearest) = 0;
     virtual std::vector<OrderField> orderFor(const QString &indexName, const QStringList &fields);
