@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/PayrollFixture.h"
+#include "support/TestSupport.h"
 
 #include "shell/logic/Login.h"
 #include "data/logic/TableSet.h"
@@ -71,8 +72,6 @@ class Home
 public:
     Home()
     {
-        savedHome_ = platform::core::homeFolder();
-        savedCurrent_ = QDir::currentPath();
         payroll = fixture::makePayroll(dir);
         home = dir.path();
         platform::core::setHomeFolder(home);
@@ -80,13 +79,7 @@ public:
         QDir::setCurrent(home);
         data::resetSharedState();
     }
-    ~Home()
-    {
-        QDir::setCurrent(savedCurrent_);
-        platform::core::setHomeFolder(savedHome_);
-        platform::core::setProgramFolder(QString());
-        data::resetSharedState();
-    }
+    ~Home() { data::resetSharedState(); }
     Home(const Home &) = delete;
     Home &operator=(const Home &) = delete;
 
@@ -95,8 +88,7 @@ public:
     QString payroll;
 
 private:
-    QString savedHome_;
-    QString savedCurrent_;
+    testsupport::SavedFolders saved_;
 };
 
 } // namespace loginfixture

@@ -51,7 +51,6 @@ protected:
     {
         Formdata = nullptr;
         data.reset();
-        platform::core::setProgramFolder(QString());
     }
 
     // The log-in dialog's answer: the password typed, then OK.
@@ -87,21 +86,15 @@ protected:
 
     fixture::TemplateHome home;
     QTemporaryDir program;
+    testsupport::SavedFolders saved;
     std::unique_ptr<TFormdata> data;
     ScriptedUi ui;
     int closes = 0;
 };
 
-// The same, with the current folder kept for the main window's close-payroll command.
+// The same, for the main window's commands (its close-payroll command moves the current folder).
 class PayrollDialogsThroughMainWindow : public PayrollDialogs
 {
-protected:
-    void TearDown() override
-    {
-        QDir::setCurrent(savedCurrent);
-        PayrollDialogs::TearDown();
-    }
-    QString savedCurrent = QDir::currentPath();
 };
 
 } // namespace

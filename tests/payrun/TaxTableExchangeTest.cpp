@@ -28,10 +28,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(folder.path()));
     }
-    void TearDown() override { QDir::setCurrent(previous); }
 
     QString path(const QString &name) const { return folder.filePath(name); }
 
@@ -52,7 +50,7 @@ protected:
     void probeAnswers(const QByteArray &bytes) const { write(QStringLiteral("Probe.answer"), bytes); }
 
     QTemporaryDir folder;
-    QString previous;
+    testsupport::SavedFolders saved;
     TaxTableExchange probe{binFile(PROBE_FILE)};
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RegionalSettings.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,12 +27,11 @@ void touch(const QString &path)
 TEST(Paths, HomeFolderIsTheStartFolderWithoutTrailingSeparator)
 {
     EXPECT_EQ(homeFolder(), QDir::currentPath());
-    const QString saved = homeFolder();
+    testsupport::SavedFolders saved;
     setHomeFolder(QStringLiteral("/tmp/payroll/"));
     EXPECT_EQ(homeFolder(), QStringLiteral("/tmp/payroll"));
     setHomeFolder(QStringLiteral("/"));
     EXPECT_EQ(homeFolder(), QStringLiteral("/"));
-    setHomeFolder(saved);
 }
 
 TEST(Paths, JoinUsesOneSeparator)
@@ -136,4 +136,34 @@ TEST(RegionalSettings, FixedSettingsAndTheInstallationOverride)
     EXPECT_EQ(installed.shortDateFormat, QStringLiteral("yyyy-MM-dd"));
     EXPECT_EQ(installed.longTimeFormat, RegionalSettings::fromLocale().longTimeFormat);
     RegionalSettings::setCurrent(saved);
+}
+
+TEST(Paths, SavedFoldersPutBackTheHomeProgramFolderAndCurrentDirectoryInTurn)
+{
+    QTemporaryDir outerDir, innerDir;
+    ASSERT_TRUE(outerDir.isValid() && innerDir.isValid());
+    const QString outer = QDir(outerDir.path()).canonicalPath();
+    const QString inner = QDir(innerDir.path()).canonicalPath();
+    const QString home = homeFolder();
+    const QString program = programFolderSetting();
+    const QString current = QDir::currentPath();
+    {
+        testsupport::SavedFolders saved;
+        setHomeFolder(outer);
+        setProgramFolder(outer);
+        ASSERT_TRUE(QDir::setCurrent(outer));
+        {
+            testsupport::SavedFolders again;
+            setHomeFolder(inner);
+            setProgramFolder(QString());
+            ASSERT_TRUE(QDir::setCurrent(inner));
+        }
+        EXPECT_EQ(homeFolder(), outer);
+        EXPECT_EQ(programFolderSetting(), outer);
+        EXPECT_EQ(programFolder(), outer);
+        EXPECT_EQ(QDir::currentPath(), outer);
+    }
+    EXPECT_EQ(homeFolder(), home);
+    EXPECT_EQ(programFolderSetting(), program);
+    EXPECT_EQ(QDir::currentPath(), current);
 }

@@ -3,6 +3,7 @@
 #include "platform/secret/Secret.h"
 
 #include "platform/core/Paths.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,12 +136,14 @@ TEST_F(SecretTest, TamperedOrForeignValuesAreRefused)
 
 TEST_F(SecretTest, FreeFunctionsUseTheProgramFolderUnlessAnotherKeyFolderIsSet)
 {
-    QTemporaryDir programFolder;
-    platform::core::setProgramFolder(programFolder.path());
-    EXPECT_EQ(QDir(keyFolder()), QDir(programFolder.path()));
-    EXPECT_EQ(unprotect(protect(QStringLiteral("lock"))), QStringLiteral("lock"));
-    EXPECT_TRUE(QFileInfo::exists(QDir(programFolder.path()).filePath(QStringLiteral("Secret.key"))));
-    platform::core::setProgramFolder(QString());
+    {
+        QTemporaryDir programFolder;
+        testsupport::SavedFolders saved;
+        platform::core::setProgramFolder(programFolder.path());
+        EXPECT_EQ(QDir(keyFolder()), QDir(programFolder.path()));
+        EXPECT_EQ(unprotect(protect(QStringLiteral("lock"))), QStringLiteral("lock"));
+        EXPECT_TRUE(QFileInfo::exists(QDir(programFolder.path()).filePath(QStringLiteral("Secret.key"))));
+    }
 
     setKeyFolder(folder.path());
     const QString stored = protect(QStringLiteral("download account"));

@@ -16,14 +16,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(folder.path()));
     }
-    void TearDown() override
-    {
-        QDir::setCurrent(previous);
-        qunsetenv("KORVEL_DECIMAL_SEPARATOR");
-    }
+    void TearDown() override { qunsetenv("KORVEL_DECIMAL_SEPARATOR"); }
 
     // Writes the request (unless null), calls the entry, and returns the answer file's bytes.
     QByteArray ask(const char *entry, const QByteArray &request)
@@ -51,7 +46,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    QString previous;
+    testsupport::SavedFolders saved;
 };
 
 } // namespace

@@ -149,11 +149,12 @@ TEST_F(BlockCopy, ReadOnlySourcesAndBareNamesAndCopiesOntoThemselves)
     writeBytes(path("Template.db"), contents);
     QFile::setPermissions(path("Template.db"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 
-    const QString saved = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    data::CopyFileByBlocks(path("Template.db"), QStringLiteral("Bare.db"));
-    data::CopyFileByBlocks(QStringLiteral("Bare.db"), path("./Bare.db")); // one file under two names
-    QDir::setCurrent(saved);
+    {
+        testsupport::SavedFolders saved;
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        data::CopyFileByBlocks(path("Template.db"), QStringLiteral("Bare.db"));
+        data::CopyFileByBlocks(QStringLiteral("Bare.db"), path("./Bare.db")); // one file under two names
+    }
 
     EXPECT_EQ(readBytes(path("Bare.db")), contents);
 }

@@ -59,17 +59,8 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(program.isValid());
-        savedHome = platform::core::homeFolder();
-        savedCurrent = QDir::currentPath();
         platform::core::setHomeFolder(home.path());
         platform::core::setProgramFolder(program.path());
-    }
-
-    void TearDown() override
-    {
-        QDir::setCurrent(savedCurrent);
-        platform::core::setHomeFolder(savedHome);
-        platform::core::setProgramFolder(QString());
     }
 
     void configureLinks()
@@ -83,8 +74,7 @@ protected:
 
     QTemporaryDir home;
     QTemporaryDir program;
-    QString savedHome;
-    QString savedCurrent;
+    testsupport::SavedFolders saved;
 };
 
 } // namespace

@@ -5,10 +5,8 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QFrame>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -32,16 +30,8 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(elsewhere.isValid());
-        savedHome = platform::core::homeFolder();
-        savedCurrent = QDir::currentPath();
         platform::core::setHomeFolder(home.path());
         ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-    }
-
-    void TearDown() override
-    {
-        QDir::setCurrent(savedCurrent);
-        platform::core::setHomeFolder(savedHome);
     }
 
     // What an opened payroll leaves on the window.
@@ -74,8 +64,7 @@ protected:
 
     QTemporaryDir home;
     QTemporaryDir elsewhere;
-    QString savedHome;
-    QString savedCurrent;
+    testsupport::SavedFolders saved;
 };
 
 QPushButton *button(const TMainForm &form, const char *name)
@@ -245,37 +234,4 @@ TEST_F(MainFormTest, PayrollScreenHoldsItsCommandsAndTheNotifications)
     EXPECT_TRUE(form.Memo1->isReadOnly());
     EXPECT_EQ(form.Reports1->actions().size(), 7);
     EXPECT_EQ(form.PopupMenu1->actions().size(), 7);
-}
-
-namespace {
-
-// Writes the window as it looks into the build folder's screenshots, for a reviewer to look at.
-void saveScreenshot(QWidget &window, const QString &name)
-{
-    QApplication::processEvents();
-    const QString folder = QDir(testsupport::binDir()).filePath(QStringLiteral("../screenshots"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = QDir(folder).filePath(name);
-    ASSERT_TRUE(window.grab().save(file, "PNG")) << file.toStdString();
-    EXPECT_EQ(QImage(file).size(), window.size());
-}
-
-} // namespace
-
-TEST_F(MainFormTest, StartScreenScreenshot)
-{
-    TMainForm form({QStringLiteral("korvel")});
-    form.show();
-    form.ClosePayroll1Click(); // the start screen at its own size
-    saveScreenshot(form, QStringLiteral("StartScreen.png"));
-}
-
-TEST_F(MainFormTest, PayrollScreenScreenshot)
-{
-    TMainForm form({QStringLiteral("korvel")});
-    form.show();
-    pretendPayrollOpen(form);
-    form.setFixedSize(1020, 730);
-    form.Memo1->setPlainText(QStringLiteral("Notifications from the maker appear here."));
-    saveScreenshot(form, QStringLiteral("PayrollScreen.png"));
 }

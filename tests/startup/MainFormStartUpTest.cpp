@@ -33,8 +33,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        savedHome = platform::core::homeFolder();
-        savedCurrent = QDir::currentPath();
         home = dir.path();
         makeHome(home);
         platform::core::setHomeFolder(home);
@@ -48,13 +46,11 @@ protected:
         MainFormStartUp = nullptr;
         delete FormUpgradeStatus;
         FormUpgradeStatus = nullptr;
-        platform::core::setProgramFolder(QString());
-        platform::core::setHomeFolder(savedHome);
-        QDir::setCurrent(savedCurrent);
     }
 
     QTemporaryDir dir;
-    QString home, savedHome, savedCurrent;
+    testsupport::SavedFolders saved;
+    QString home;
     platform::ui::ScriptedUi ui;
 };
 

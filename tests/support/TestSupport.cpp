@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/core/Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +48,19 @@ QByteArray randomBytes(int size)
     for (char &b : bytes)
         b = char(generator.bounded(256));
     return bytes;
+}
+
+SavedFolders::SavedFolders()
+    : home_(platform::core::homeFolder()), program_(platform::core::programFolderSetting()),
+      current_(QDir::currentPath())
+{
+}
+
+SavedFolders::~SavedFolders()
+{
+    QDir::setCurrent(current_);
+    platform::core::setProgramFolder(program_);
+    platform::core::setHomeFolder(home_);
 }
 
 } // namespace testsupport

@@ -23,4 +23,22 @@ QByteArray readFile(const QString &path);
 // Bytes from a generator seeded with the size, so a failing test repeats.
 QByteArray randomBytes(int size);
 
+// Keeps the home folder, the program folder setting and the current directory as they were
+// when it was made, and puts all three back when it goes, however the test ends:
+//     testsupport::SavedFolders saved; // a fixture member, or a local before the change
+//     platform::core::setHomeFolder(home.path());
+class SavedFolders
+{
+public:
+    SavedFolders();
+    ~SavedFolders();
+    SavedFolders(const SavedFolders &) = delete;
+    SavedFolders &operator=(const SavedFolders &) = delete;
+
+private:
+    QString home_;
+    QString program_;
+    QString current_;
+};
+
 } // namespace testsupport

@@ -177,6 +177,12 @@ void setProgramFolder(const QString &folder)
     programFolderOverride() = withoutTrailingSeparator(folder);
 }
 
+QString programFolderSetting()
+{
+    QMutexLocker lock(&folderMutex);
+    return programFolderOverride();
+}
+
 bool sameFileSystem(const QString &a, const QString &b)
 {
     const QString first = existingAncestor(a);

@@ -23,8 +23,10 @@ void setHomeFolder(const QString &folder);
 
 // The program folder: the executable's folder when it is writable, otherwise the home folder;
 // decided at the first call. setProgramFolder fixes it (tests); an empty text undoes that.
+// programFolderSetting is the folder so fixed, or empty.
 QString programFolder();
 void setProgramFolder(const QString &folder);
+QString programFolderSetting();
 
 // The program folder for an executable in executableFolder: that folder when it is a writable
 // folder, otherwise the home folder.
