@@ -1,5 +1,3 @@
-#include "LoginFixture.h"
-
 #include "employees/forms/Verjaarsdag.h"
 #include "employees/logic/Birthdays.h"
 #include "data/logic/Unitdata.h"
@@ -7,8 +5,10 @@
 #include "platform/core/RegionalSettings.h"
 #include "platform/db/MemDataset.h"
 #include "platform/ui/testing/TestSeam.h"
+#include "support/PayrollFixture.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
@@ -74,6 +74,25 @@ struct Tables
     MemDataset firma, aanstel, periodes;
 };
 
+// The data module pointed at a payroll from the template set, which is the current folder.
+class BirthdaysWindow : public DataModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleTest::SetUp();
+        Formdata = dm.get();
+        ASSERT_TRUE(QDir::setCurrent(payroll));
+    }
+    void TearDown() override
+    {
+        Formdata = nullptr;
+        DataModuleTest::TearDown();
+    }
+
+    testsupport::SavedFolders saved;
+};
+
 } // namespace
 
 TEST(Birthdays, MonthInOneYearListsActiveAndInactive)
@@ -118,13 +137,9 @@ TEST(Birthdays, LeapDayIsKeptOn28FebruaryInACommonYear)
               QStringList{"5  /  Skrikkel :Birthday on 2023/02/28. 22 years old - HAPPY BIRTHDAY"});
 }
 
-TEST(Birthdays, WindowSavesItsListToVerjaarsdaeInThePayrollFolder)
+TEST_F(BirthdaysWindow, SavesItsListToVerjaarsdaeInThePayrollFolder)
 {
-    loginfixture::Home h;
-    TFormdata data;
-    Formdata = &data;
-    data.setPayrollFolder(h.payroll);
-    QDir::setCurrent(h.payroll);
+    TFormdata &data = *dm;
     platform::ui::ScriptedUi ui;
     {
         TFormVerjaarsdag form;
@@ -133,12 +148,11 @@ TEST(Birthdays, WindowSavesItsListToVerjaarsdaeInThePayrollFolder)
         QStringList shown;
         for (int i = 0; i < form.ListBox1->count(); ++i)
             shown << form.ListBox1->item(i)->text();
-        EXPECT_EQ(testsupport::readFile(QDir(h.payroll).filePath(QStringLiteral("Verjaarsdae.txt"))),
+        EXPECT_EQ(testsupport::readFile(QDir(payroll).filePath(QStringLiteral("Verjaarsdae.txt"))),
                   shown.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
         EXPECT_TRUE(data.Table12.active());
     }
     EXPECT_FALSE(data.Table12.active());
     EXPECT_FALSE(data.Tablemagt.active());
     EXPECT_FALSE(data.Table6.active());
-    Formdata = nullptr;
 }
