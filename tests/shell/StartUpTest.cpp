@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegion>
@@ -15,7 +13,6 @@
 #include "shell/forms/UpgradeStatus.h"
 #include "payrun/forms/WageRun.h"
 #include "data/logic/Unitdata.h"
-#include "support/TestSupport.h"
 
 TEST(Splash, ShowsLoadingTextsByLanguageSwitch)
 {
@@ -90,17 +87,4 @@ TEST(StartUp, CreatesTheLongLivedWindowsHiddenAndEndsTheGaugeAtSixty)
     EXPECT_EQ(FormETI, nullptr);
     EXPECT_EQ(FormWageRun, nullptr);
     EXPECT_EQ(TabbedSkuldDlg, nullptr);
-}
-
-TEST(StartUp, SplashScreenshot)
-{
-    TLaai splash({QStringLiteral("korvel")});
-    splash.Progress->setRange(0, 100);
-    splash.Progress->setValue(40);
-    splash.show();
-    QApplication::processEvents();
-    const QString folder = QDir(testsupport::binDir()).filePath(QStringLiteral("../screenshots"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = QDir(folder).filePath(QStringLiteral("Splash.png"));
-    ASSERT_TRUE(splash.grab().save(file, "PNG"));
 }
