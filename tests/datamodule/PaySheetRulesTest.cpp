@@ -168,3 +168,99 @@ TEST_F(DataModuleTest, PaySheetDeleteWritesTheCardIntoTheMasterRecordBeingEdited
     EXPECT_DOUBLE_EQ(check.fieldByName(QStringLiteral("Werksure")).asFloat(), 45);
     EXPECT_EQ(dm->Table16.recordCount(), 0);
 }
+
+TEST_F(DataModuleTest, PaySheetDeleteAndTheCardItWritesBackAreOneUnit)
+{
+    const auto stored = [this](const char *table, int nommer, const char *field) {
+        platform::db::Table t(payroll, QString::fromLatin1(table));
+        t.open();
+        t.setIndexFieldNames({QStringLiteral("Nommer")});
+        return t.findKey({nommer}) ? t.fieldByName(QString::fromLatin1(field)).value() : QVariant();
+    };
+    const auto employeeShown = [this](const char *field) {
+        return dm->Table12.fieldByName(QString::fromLatin1(field)).value();
+    };
+    const platform::db::Dataset::Event rule = dm->Table16.beforeDelete;
+    struct Case
+    {
+        const char *name;
+        bool employeeBeingEdited;
+        int level;
+        enum
+        {
+            EmployeePostRaises,
+            RuleRaisesAfterWriting,
+            Refused,
+        } failure;
+        const char *raises;
+    };
+    const Case cases[] = {
+        {"the employee's own post raises after writing", true, 5, Case::EmployeePostRaises, "after the post"},
+        {"the rule raises after writing the employee record", false, 5, Case::RuleRaisesAfterWriting,
+         "after the write"},
+        {"refused before any write, with the employee in the middle of an edit", true, 1, Case::Refused,
+         "Ongemagtigde operasie - te lae wagwoord"},
+    };
+    int nommer = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++nommer;
+        const QString card = QStringLiteral("CARD-%1").arg(nommer);
+        const QString old = QStringLiteral("OLD-%1").arg(nommer);
+        addRow(QStringLiteral("AANSTEL.DB"),
+               {{"Nommer", nommer}, {"Aktief", "Aktief"}, {"Magneetnr", old}, {"Werksure", 40.0}});
+        dm->Table16.open();
+        putPaySheet(*dm, nommer, {{"Magneetnr", card}});
+        dm->Table12.open();
+        dm->Table12.refresh();
+        ASSERT_TRUE(dm->Table12.findKey({QStringLiteral("Aktief"), nommer}));
+        if (c.employeeBeingEdited) {
+            dm->Table12.edit();
+            dm->Table12.fieldByName(QStringLiteral("Werksure")).setAsFloat(45);
+        }
+        if (c.failure == Case::EmployeePostRaises)
+            dm->Table12.afterPost = [](platform::db::Dataset &) {
+                throw std::runtime_error("after the post");
+            };
+        if (c.failure == Case::RuleRaisesAfterWriting)
+            dm->Table16.beforeDelete = [rule](platform::db::Dataset &d) {
+                rule(d);
+                throw std::runtime_error("after the write");
+            };
+        ASSERT_TRUE(dm->Table16.findKey({nommer}));
+        data::shellState.AccessLevel = c.level;
+        try {
+            dm->Table16.deleteRecord();
+            ADD_FAILURE() << "the delete went through";
+        } catch (const std::runtime_error &e) {
+            EXPECT_STREQ(e.what(), c.raises);
+        }
+        dm->Table12.afterPost = nullptr;
+        dm->Table16.beforeDelete = rule;
+
+        // Both records as they were, in the files and in the table objects.
+        EXPECT_EQ(stored("BSTAAT.DB", nommer, "Magneetnr").toString(), card);
+        EXPECT_EQ(stored("AANSTEL.DB", nommer, "Magneetnr").toString(), old);
+        EXPECT_DOUBLE_EQ(stored("AANSTEL.DB", nommer, "Werksure").toDouble(), 40);
+        EXPECT_EQ(dm->Table16.fieldByName(QStringLiteral("Nommer")).asInteger(), nommer);
+        EXPECT_EQ(employeeShown("Magneetnr").toString(), old);
+        if (c.failure == Case::Refused) {
+            // Nothing was written, so the edit in progress keeps what was typed.
+            ASSERT_EQ(dm->Table12.state(), DatasetState::Edit);
+            EXPECT_DOUBLE_EQ(employeeShown("Werksure").toDouble(), 45);
+            dm->Table12.post();
+            EXPECT_DOUBLE_EQ(stored("AANSTEL.DB", nommer, "Werksure").toDouble(), 45);
+        } else {
+            EXPECT_EQ(dm->Table12.state(), DatasetState::Browse);
+        }
+
+        // Without the failure the same delete goes through whole.
+        data::shellState.AccessLevel = 5;
+        ASSERT_TRUE(dm->Table16.findKey({nommer}));
+        dm->Table16.deleteRecord();
+        EXPECT_FALSE(stored("BSTAAT.DB", nommer, "Nommer").isValid());
+        EXPECT_EQ(stored("AANSTEL.DB", nommer, "Magneetnr").toString(), card);
+        EXPECT_EQ(employeeShown("Magneetnr").toString(), card);
+        dm->closeAll();
+    }
+}

@@ -100,6 +100,29 @@ TEST_F(DataModuleTest, DeletingAnEmployeeDeletesOnlyThatEmployeesNotes)
     EXPECT_EQ(dm->Table12.recordCount(), 1);
 }
 
+TEST_F(DataModuleTest, AnEmployeeDeleteThatFailsKeepsTheNotes)
+{
+    addRow(QStringLiteral("AANSTEL1.DB"), {{"Kloknr", 2}, {"Onderwerp", QStringLiteral("Nota")}});
+    dm->Table12.open();
+    appendEmployee(*dm, 2, {});
+    ASSERT_TRUE(dm->Table12.findKey({QStringLiteral("Aktief"), 2}));
+    {
+        // Another workstation changes the employee after this one read it: the delete is refused.
+        platform::db::Table other(payroll, QStringLiteral("AANSTEL.DB"));
+        other.open();
+        other.setIndexFieldNames({QStringLiteral("Nommer")});
+        ASSERT_TRUE(other.findKey({2}));
+        other.edit();
+        other.fieldByName(QStringLiteral("Werksure")).setAsFloat(40);
+        other.post();
+    }
+    EXPECT_THROW(dm->Table12.deleteRecord(), platform::db::RecordChanged);
+    platform::db::Table notes(payroll, QStringLiteral("AANSTEL1.DB"));
+    notes.open();
+    EXPECT_EQ(notes.recordCount(), 1);
+    EXPECT_EQ(dm->Table12.recordCount(), 1);
+}
+
 TEST_F(DataModuleTest, EmployeeAgeCountsSixtyFiveForTheWholeTaxYear)
 {
     dm->Table12.open();

@@ -220,6 +220,129 @@ TEST(TransactionTest, HoldsAtMostElevenTables)
     EXPECT_EQ(last.recordCount(), 1);
 }
 
+// A pay sheet whose delete rule first writes the employee's record, as the data module's does.
+class DeleteRuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        f.create(paySheet());
+        f.create(staffLayout());
+        fillPaySheet(f.path());
+        Table t(f.path(), "AANSTEL.DB");
+        t.open();
+        addStaff(t, 2, "Nel", "old");
+        pay.open();
+        staff.open();
+        ASSERT_TRUE(pay.findKey({2}));
+        pay.beforeDeleteWrites = {"aanstel.db"};
+        pay.beforeDelete = [this](Dataset &d) {
+            ++ruleRuns;
+            Table s(f.path(), "AANSTEL.DB");
+            s.open();
+            ASSERT_TRUE(s.findKey({d.fieldByName("Nommer").value()}));
+            s.edit();
+            s.fieldByName("Werkspan").setAsString("moved");
+            s.post();
+            staff.refresh();
+            if (failAfterWrite)
+                throw DbError("after the write");
+        };
+    }
+
+    QString storedSpan()
+    {
+        Table t(f.path(), "AANSTEL.DB");
+        t.open();
+        return t.findKey({2}) ? t.fieldByName("Werkspan").asString() : QString();
+    }
+    int storedPaySheets()
+    {
+        Table t(f.path(), "BSTAAT.DB");
+        t.open();
+        return t.recordCount();
+    }
+
+    Folder f;
+    Table pay{f.path(), "BSTAAT.DB"}, staff{f.path(), "AANSTEL.DB"};
+    bool failAfterWrite = false;
+    int ruleRuns = 0;
+};
+
+TEST_F(DeleteRuleTest, TheRuleWritesAndTheDeleteAreOneTransaction)
+{
+    failAfterWrite = true;
+    EXPECT_THROW(pay.deleteRecord(), DbError);
+    EXPECT_EQ(storedPaySheets(), 5);
+    EXPECT_EQ(storedSpan(), "old");
+    EXPECT_EQ(staff.fieldByName("Werkspan").asString(), "old"); // the open object reread
+    EXPECT_EQ(pay.fieldByName("Nommer").asInteger(), 2);
+
+    failAfterWrite = false;
+    pay.deleteRecord();
+    EXPECT_EQ(storedPaySheets(), 4);
+    EXPECT_EQ(storedSpan(), "moved");
+    EXPECT_EQ(pay.fieldByName("Nommer").asInteger(), 3);
+}
+
+TEST_F(DeleteRuleTest, InsideATransactionTheDeleteJoinsItOnlyWhenItHoldsTheRuleTables)
+{
+    {
+        Transaction tx(f.path(), {"BSTAAT.DB", "AANSTEL.DB"});
+        pay.deleteRecord();
+        EXPECT_EQ(ruleRuns, 1);
+        tx.rollback(); // the surrounding transaction decides: both come back
+    }
+    EXPECT_EQ(storedPaySheets(), 5);
+    EXPECT_EQ(storedSpan(), "old");
+
+    ASSERT_TRUE(pay.findKey({2}));
+    {
+        Transaction tx(f.path(), {"BSTAAT.DB"});
+        try {
+            pay.deleteRecord();
+            ADD_FAILURE() << "deleted with the employee table outside the transaction";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.text().contains("not part of the transaction")) << e.what();
+            EXPECT_EQ(e.table(), "aanstel.db");
+        }
+        EXPECT_EQ(ruleRuns, 1); // refused before the rule ran
+        tx.commit();
+    }
+    EXPECT_EQ(storedPaySheets(), 5);
+}
+
+TEST(TransactionTest, RollbackKeepsAnEditBegunBeforeItAndDropsOneBegunInIt)
+{
+    Folder f;
+    f.create(staffLayout());
+    Table before(f.path(), "AANSTEL.DB"), inside(f.path(), "AANSTEL.DB");
+    before.open();
+    addStaff(before, 1, "Een", "A");
+    addStaff(before, 2, "Twee", "A");
+    inside.open();
+    ASSERT_TRUE(before.findKey({1}));
+    before.edit();
+    before.fieldByName("Werkspan").setAsString("typed");
+    {
+        Transaction tx(f.path(), {"AANSTEL.DB"});
+        ASSERT_TRUE(inside.findKey({2}));
+        inside.edit();
+        inside.fieldByName("Werkspan").setAsString("in the transaction");
+        tx.rollback();
+    }
+    EXPECT_EQ(inside.state(), DatasetState::Browse);
+    EXPECT_EQ(inside.fieldByName("Werkspan").asString(), "A");
+    ASSERT_EQ(before.state(), DatasetState::Edit);
+    EXPECT_EQ(before.fieldByName("Werkspan").asString(), "typed");
+    before.post(); // its record version is the file's again
+    Table check(f.path(), "AANSTEL.DB");
+    check.open();
+    EXPECT_EQ(column(check, "Nommer"), QList<int>({1, 2}));
+    ASSERT_TRUE(check.findKey({1}));
+    EXPECT_EQ(check.fieldByName("Werkspan").asString(), "typed");
+}
+
 TEST(BatchMoveTest, AppendsByPositionIntoANewerLayout)
 {
     Folder oldYear, newYear;
@@ -262,6 +385,40 @@ TEST(BatchMoveTest, AppendsByPositionIntoANewerLayout)
 
     // The other way would lose a field: refused, and the destination is untouched.
     EXPECT_THROW(BatchMove::append(newYear.path(), "SKULD2.DB", oldYear.path(), "SKULD2.DB"), DbError);
+}
+
+TEST(BatchMoveTest, CopiesTheLeadingFieldsAndRecordsAskedForWithProgress)
+{
+    Folder f;
+    TableLayout src = leaveLayout();
+    src.fileName = "SRC.DB";
+    f.create(src);
+    TableLayout dst;
+    dst.fileName = "DST.DB";
+    dst.fields = {fd("Datum", "D"), fd("Dae", "N")};
+    f.create(dst);
+    Table s(f.path(), "SRC.DB"), d(f.path(), "DST.DB");
+    s.open();
+    for (int n : {1, 2, 3}) {
+        s.append();
+        s.fieldByName("BDatum").setAsDate(QDate(2024, 5, n));
+        s.fieldByName("BV").setAsFloat(n * 1.5);
+        s.fieldByName("KlokNr").setAsInteger(n);
+        s.post();
+    }
+    d.open();
+    EXPECT_THROW(BatchMove::appendRecords(s, d), DbError);                // four fields into two
+    EXPECT_THROW(BatchMove::appendRecords(s, d, {.fields = 5}), DbError); // more than the source has
+    QList<int> progress;
+    EXPECT_EQ(BatchMove::appendRecords(
+                  s, d, {.fields = 2, .records = 2, .progress = [&](int n) { progress << n; }}),
+              2);
+    EXPECT_EQ(progress, QList<int>({1, 2}));
+    d.first();
+    EXPECT_EQ(d.fieldByName("Datum").asDate(), QDate(2024, 5, 1));
+    d.last();
+    EXPECT_DOUBLE_EQ(d.fieldByName("Dae").asFloat(), 3.0);
+    EXPECT_EQ(d.recordCount(), 2);
 }
 
 TEST(BatchMoveTest, FailurePartWayLeavesDestinationAsItWas)

@@ -131,7 +131,7 @@ TEST(TableFilesTest, EmptyKeepsLayoutAndRestartsAutoIncrement)
         t.post();
     }
     EXPECT_EQ(t.fieldByName("Nr").asInteger(), 3);
-    t.emptyTable();
+    TableFiles::empty(f.path(), "BSTAAT1.DB");
     EXPECT_TRUE(t.isEmpty()); // the open object sees it at once
     t.append();
     t.post();

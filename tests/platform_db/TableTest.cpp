@@ -217,6 +217,63 @@ TEST(TableTest, InsertionOrderWithoutPrimaryKeyAndDelete)
     EXPECT_TRUE(t.eof());
 }
 
+TEST(TableTest, WritesOfARecordChangedThroughAnotherObjectSinceReadAreRefused)
+{
+    Folder f;
+    f.create(staffLayout());
+    Table mine(f.path(), "AANSTEL.DB"), other(f.path(), "AANSTEL.DB");
+    mine.open();
+    for (int n : {1, 2, 3})
+        addStaff(mine, n, QStringLiteral("N%1").arg(n), "A");
+    other.open();
+    const auto changeElsewhere = [&](int nommer) {
+        ASSERT_TRUE(other.findKey({nommer}));
+        other.edit();
+        other.fieldByName("Werkspan").setAsString("B");
+        other.post();
+    };
+    const auto refused = [](const std::function<void()> &write, const char *says, const char *operation) {
+        try {
+            write();
+            ADD_FAILURE() << "wrote over another object's change (" << operation << ")";
+        } catch (const RecordChanged &e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(says));
+            EXPECT_EQ(e.operation(), QString::fromLatin1(operation));
+        }
+    };
+
+    ASSERT_TRUE(mine.findKey({1}));
+    mine.edit();
+    mine.fieldByName("Werkspan").setAsString("C");
+    changeElsewhere(1);
+    refused([&] { mine.post(); },
+            "The record was changed by another user since it was read; cancel and edit it again", "post");
+    mine.cancel();
+
+    ASSERT_TRUE(mine.findKey({2}));
+    changeElsewhere(2);
+    refused([&] { mine.deleteRecord(); }, "The record was changed by another user since it was read",
+            "delete");
+    EXPECT_EQ(mine.recordCount(), 3);
+
+    ASSERT_TRUE(mine.findKey({3}));
+    mine.edit();
+    mine.fieldByName("Werkspan").setAsString("C");
+    ASSERT_TRUE(other.findKey({3}));
+    other.deleteRecord();
+    refused([&] { mine.post(); }, "The record was deleted by another user", "post");
+    mine.cancel();
+    mine.refresh();
+    EXPECT_EQ(column(mine, "Nommer"), QList<int>({1, 2}));
+
+    // A record someone else deleted already leaves nothing to delete.
+    ASSERT_TRUE(mine.findKey({2}));
+    ASSERT_TRUE(other.findKey({2}));
+    other.deleteRecord();
+    EXPECT_NO_THROW(mine.deleteRecord());
+    EXPECT_EQ(column(mine, "Nommer"), QList<int>({1}));
+}
+
 TEST(TableTest, KeyViolationLeavesRecordInInsertOrEditState)
 {
     Folder f;

@@ -100,6 +100,8 @@ private:
     void declareTables();
     void declareQueries();
     void declareCalcFields();
+    void declarePaySheetCalcFields();
+    void declareEmployeeCalcFields();
     void bindRules();
     void declare(Table &t, const char *component, const char *tableName);
 

@@ -1,7 +1,9 @@
-// Calculated fields of the data module's table objects other than the pay sheet's amounts.
+// Calculated fields of tables that no single subsystem's rules file guards: the periods' totals
+// (PERIODES), manpower planning (POSNAAM, AKTIWIT), duties (PLIGTE), the posted pay history
+// (Bstaat1), the codes (Kodes), the attendance register (register) and the incentive reports
+// (ETIReport, ETIMaand). The pay sheet's and the employees' own are beside their rules.
 
 #include "data/logic/Unitdata.h"
-#include "platform/core/Language.h"
 
 #include "platform/core/Currency.h"
 
@@ -42,23 +44,8 @@ double pairHours(Dataset &d, int n)
 
 void TFormdata::declareCalcFields()
 {
-    for (int i = 1; i <= 10; ++i)
-        Table16.addCalcField(QStringLiteral("Bedr%1").arg(i), FieldType::Money);
-    for (const char *f : {"TotVerd", "Kontver", "TotAft", "Netto", "NKleing"})
-        Table16.addCalcField(QString::fromUtf8(f), FieldType::Money);
-    Table16.addCalcField(QStringLiteral("SickCalc"), FieldType::Number);
-    Table16.addCalcField(QStringLiteral("SickBal"), FieldType::Money);
-    for (const char *f : {"PersoneelHoev", "ASV", "FinalTariff", "LeaveHrs", "CostingAmount"})
-        Table16.addCalcField(QString::fromUtf8(f), FieldType::Number);
-
-    for (const char *f : {"Pers", "Beskikb", "Verlofbal"})
-        Table12.addCalcField(QString::fromUtf8(f), FieldType::Number);
-    Table12.addCalcField(QStringLiteral("Tot"), FieldType::Money);
-    Table12.addCalcField(QStringLiteral("Totaal"), FieldType::Money);
-    Table12.addCalcField(QStringLiteral("IDGebore"), FieldType::Alpha, 60);
-    Table12.addCalcField(QStringLiteral("Ouderdom1"), FieldType::Number);
-    Table12.addCalcField(QStringLiteral("evalpunt"), FieldType::Number);
-    Table12.addCalcField(QStringLiteral("ETICandidate"), FieldType::Logical);
+    declarePaySheetCalcFields();
+    declareEmployeeCalcFields();
 
     Table6.addCalcField(QStringLiteral("Total"), FieldType::Money);
     Table6.onCalcFields = [](Dataset &d) {
@@ -114,58 +101,4 @@ void TFormdata::declareCalcFields()
     Table_ETIsummary.onCalcFields = [](Dataset &d) {
         set(d, "Difference", (Currency(money(d, "ETI_per")) - Currency(money(d, "ETI_m"))).toDouble());
     };
-}
-
-void TFormdata::Table12CalcFields(Dataset &d)
-{
-    const double werksure = num(d, "Werksure");
-    set(d, "Pers", num(d, "Benutting") / (werksure == 0 ? 0.001 : werksure) * 100);
-    const double beskikb = num(d, "Verlofopgehoop") - num(d, "BV");
-    set(d, "Beskikb", beskikb);
-    set(d, "Verlofbal", beskikb + num(d, "Verlofinkrement"));
-    set(d, "Tot", werksure * num(d, "Uurtarief"));
-    if (data::paySheetState.PaySheetOpen && Table16.active())
-        set(d, "Totaal",
-            Table16.fieldByName(QStringLiteral("TotVerd")).asFloat() - werksure * num(d, "Uurtarief"));
-
-    const QDate birth = d.fieldByName(QStringLiteral("Geboortedatum")).asDate();
-    QString birthText;
-    if (birth.isValid()) {
-        const int year = birth.year();
-        birthText =
-            (year >= 1000 && year <= 9999 ? QString::number(year % 100).rightJustified(2, QLatin1Char('0'))
-                                          : QString::number(year)) +
-            QStringLiteral("%1%2")
-                .arg(birth.month(), 2, 10, QLatin1Char('0'))
-                .arg(birth.day(), 2, 10, QLatin1Char('0'));
-    }
-    const QString idStart = d.fieldByName(QStringLiteral("ID nommer")).asString().left(6);
-    d.fieldByName(QStringLiteral("IDGebore"))
-        .setAsString(idStart == birthText ? QString()
-                     : platform::core::english()
-                         ? QStringLiteral("ID number does not correspond with date of birth !")
-                         : QStringLiteral("ID korrespondeer nie met die geboortedatum nie !"));
-
-    // Age; an employee counts as 65 for the whole tax year of the 65th birthday.
-    const QDate now = today();
-    double age = 0;
-    if (birth.isValid()) {
-        const double a = double(birth.daysTo(now)) / 365.25;
-        if (a <= 99) {
-            const QDate end(now.month() >= 3 ? now.year() + 1 : now.year(), 2, 28);
-            const double b = double(birth.daysTo(end)) / 365.25;
-            age = b >= 65 ? b : a;
-        }
-    }
-    set(d, "Ouderdom1", age);
-
-    double scores = 0;
-    for (const char *f : {"Bekwaamheid", "Kwaliteit", "Werktempo", "Netheid", "Teenwoordig", "Gedrag",
-                          "Houding", "Lojaliteit", "Fisiek", "Geestes", "Betroubaar"})
-        scores += num(d, f);
-    set(d, "evalpunt", scores / 11);
-
-    const QDate started = d.fieldByName(QStringLiteral("Datum indiens")).asDate();
-    d.fieldByName(QStringLiteral("ETICandidate"))
-        .setAsBoolean(started.isValid() && started >= QDate(2013, 10, 1));
 }

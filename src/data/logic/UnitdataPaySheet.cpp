@@ -1,5 +1,7 @@
-// The pay-sheet record of the data module: its calculated fields and the balance rule
-// between the deduction amounts and the balances of the deduction accounts.
+// Record rules and calculated fields of the pay sheet (BSTAAT): the defaults of a new record,
+// the calculated amounts, the balance rule between the deduction amounts and the balances of
+// the deduction accounts, and the delete right with the clock-card number's return to the
+// employee record.
 
 #include "data/logic/Unitdata.h"
 
@@ -8,6 +10,8 @@
 using platform::db::Dataset;
 using platform::db::DatasetState;
 using platform::db::Field;
+using platform::db::FieldType;
+using platform::db::Table;
 
 namespace {
 
@@ -32,6 +36,18 @@ void setOptional(Field &f, const std::optional<double> &v)
 }
 
 } // namespace
+
+void TFormdata::declarePaySheetCalcFields()
+{
+    for (int i = 1; i <= 10; ++i)
+        Table16.addCalcField(QStringLiteral("Bedr%1").arg(i), FieldType::Money);
+    for (const char *f : {"TotVerd", "Kontver", "TotAft", "Netto", "NKleing"})
+        Table16.addCalcField(QString::fromUtf8(f), FieldType::Money);
+    Table16.addCalcField(QStringLiteral("SickCalc"), FieldType::Number);
+    Table16.addCalcField(QStringLiteral("SickBal"), FieldType::Money);
+    for (const char *f : {"PersoneelHoev", "ASV", "FinalTariff", "LeaveHrs", "CostingAmount"})
+        Table16.addCalcField(QString::fromUtf8(f), FieldType::Number);
+}
 
 TFormdata::PaySheetFields &TFormdata::paySheetFields(Dataset &d)
 {
@@ -154,5 +170,42 @@ void TFormdata::Table16BeforePost(Dataset &d)
             continue;
         const double amount = d.fieldByName(numbered("Bedrag", line)).asFloat();
         balance.setAsFloat(saved + SavedAmounts[size_t(line - 1)] - amount);
+    }
+}
+
+void TFormdata::Table16NewRecord(Dataset &d)
+{
+    if (data::paySheetState.PaySheetOpen)
+        platform::db::abortSilently(); // the engine cancels the insertion
+    d.fieldByName(QStringLiteral("Opstelling")).setAsBoolean(false);
+    d.fieldByName(QStringLiteral("Betaal")).setAsString(QStringLiteral("Betaal"));
+}
+
+void TFormdata::Table16BeforeDelete(Dataset &d)
+{
+    const int level = data::shellState.AccessLevel;
+    if (level == 1 || level == 2 || level == 4)
+        throw ongemagtig(QStringLiteral("Ongemagtigde operasie - te lae wagwoord"));
+
+    // The clock-card number goes back to the employee's own master record, found by number,
+    // in one transaction with the delete (the table is among Table16.beforeDeleteWrites).
+    const QVariant nommer = d.fieldByName(QStringLiteral("Nommer")).value();
+    const QVariant magneetnr = d.fieldByName(QStringLiteral("Magneetnr")).value();
+    if (nommer.isNull())
+        return;
+    if (Table12.active() && Table12.isEditing() &&
+        Table12.fieldByName(QStringLiteral("Nommer")).value() == nommer) {
+        Table12.fieldByName(QStringLiteral("Magneetnr")).setValue(magneetnr);
+        Table12.post();
+        return;
+    }
+    Table master(folder_, Table12.tableName());
+    master.open();
+    if (master.findKey({nommer})) {
+        master.edit();
+        master.fieldByName(QStringLiteral("Magneetnr")).setValue(magneetnr);
+        master.post();
+        if (Table12.active() && !Table12.isEditing())
+            Table12.refresh();
     }
 }

@@ -10,14 +10,19 @@
 
 namespace platform::db::BatchMove {
 
-int appendRecords(Dataset &source, Dataset &destination, const Progress &progress)
+int appendRecords(Dataset &source, Dataset &destination, const Options &options)
 {
-    const int storedSrc = [&] {
-        int n = 0;
-        for (int i = 0; i < source.fieldCount(); ++i)
-            n += source.field(i).isCalculated() ? 0 : 1;
-        return n;
-    }();
+    int storedSrc = 0;
+    for (int i = 0; i < source.fieldCount(); ++i)
+        storedSrc += source.field(i).isCalculated() ? 0 : 1;
+    if (options.fields > storedSrc)
+        throw DbError(QStringLiteral("%1 fields asked for, but %2 has only %3")
+                          .arg(options.fields)
+                          .arg(source.displayName())
+                          .arg(storedSrc),
+                      destination.displayName(), QString(), QStringLiteral("batch move"));
+    if (options.fields >= 0)
+        storedSrc = options.fields;
     int storedDst = 0;
     for (int i = 0; i < destination.fieldCount(); ++i)
         storedDst += destination.field(i).isCalculated() ? 0 : 1;
@@ -31,7 +36,8 @@ int appendRecords(Dataset &source, Dataset &destination, const Progress &progres
     destination.disableControls();
     source.disableControls();
     try {
-        for (source.first(); !source.eof(); source.next()) {
+        for (source.first(); !source.eof() && (options.records < 0 || count < options.records);
+             source.next()) {
             destination.append();
             for (int i = 0; i < storedSrc; ++i) {
                 const Field &from = source.field(i);
@@ -47,8 +53,8 @@ int appendRecords(Dataset &source, Dataset &destination, const Progress &progres
             }
             destination.post();
             ++count;
-            if (progress)
-                progress(count);
+            if (options.progress)
+                options.progress(count);
         }
     } catch (...) {
         if (destination.isEditing())
@@ -80,7 +86,7 @@ int run(const QString &srcFolder, const QString &srcTable, const QString &dstFol
         });
         to.refresh();
     }
-    const int n = appendRecords(from, to, progress);
+    const int n = appendRecords(from, to, {.progress = progress});
     tx.commit();
     return n;
 }

@@ -9,15 +9,22 @@ namespace platform::db {
 class Dataset;
 
 // Records copied by position: field i of the source goes into field i of the destination,
-// blobs included; destination fields beyond the source's stay empty. A source with more
-// fields than the destination is refused, since their values would be lost.
+// blobs included; destination fields beyond those copied stay empty. Copying more fields than
+// the destination has is refused, since their values would be lost.
 namespace BatchMove {
 
 using Progress = std::function<void(int recordsDone)>;
 
-// Appends every record of source (from its first, in its order, range and filter) to
+struct Options
+{
+    int fields = -1;   // only the source's first so many stored fields (-1: all of them)
+    int records = -1;  // at most so many records (-1: all of them)
+    Progress progress = {}; // after each record posted, with the count so far
+};
+
+// Appends the records of source (from its first, in its order, range and filter) to
 // destination through the two dataset objects, so their events run. Returns the count.
-int appendRecords(Dataset &source, Dataset &destination, const Progress &progress = {});
+int appendRecords(Dataset &source, Dataset &destination, const Options &options = {});
 
 // Appends every record of one table file to another (the year-end's ledger, a rebuild),
 // as one transaction on the destination: an error part-way leaves it as it was.

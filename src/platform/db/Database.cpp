@@ -3,6 +3,8 @@
 #include "platform/db/Errors.h"
 #include "platform/db/detail/TableStore.h"
 
+#include "platform/core/Paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,19 +12,6 @@ namespace platform::db {
 
 namespace {
 int gLockWait = 10000;
-}
-
-QString findFileNoCase(const QString &folder, const QString &fileName)
-{
-    const QDir dir(folder);
-    const QString direct = dir.filePath(fileName);
-    if (QFileInfo::exists(direct))
-        return direct;
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &e : entries)
-        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(e);
-    return {};
 }
 
 std::shared_ptr<Database> Database::forFolder(const QString &folder)
@@ -43,13 +32,12 @@ Database::Database(QString folder) : folder_(std::move(folder)) {}
 
 QString Database::pathOf(const QString &fileName) const
 {
-    const QString found = findFileNoCase(folder_, fileName);
-    return found.isEmpty() ? QDir(folder_).filePath(fileName) : found;
+    return platform::core::entryPath(folder_, fileName);
 }
 
 bool Database::exists(const QString &fileName) const
 {
-    return !findFileNoCase(folder_, fileName).isEmpty();
+    return !platform::core::findEntryNoCase(folder_, fileName).isEmpty();
 }
 
 void Database::setLockWait(int ms)
@@ -71,7 +59,7 @@ std::shared_ptr<detail::TableStore> Database::store(const QString &fileName)
 {
     if (auto s = openStore(fileName))
         return s;
-    const QString path = findFileNoCase(folder_, fileName);
+    const QString path = platform::core::findEntryNoCase(folder_, fileName);
     if (path.isEmpty())
         throw DbError(QStringLiteral("Table file not found in %1").arg(QDir::toNativeSeparators(folder_)),
                       fileName, QString(), QStringLiteral("open"));

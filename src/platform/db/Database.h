@@ -19,7 +19,8 @@ public:
     static std::shared_ptr<Database> forFolder(const QString &folder);
 
     QString folder() const { return folder_; }
-    // Full path of a file in the folder, found without regard to case; folder + name when absent.
+    // Full path of a file in the folder, found without regard to case (platform::core::entryPath);
+    // folder + name when absent.
     QString pathOf(const QString &fileName) const;
     bool exists(const QString &fileName) const;
 
@@ -36,8 +37,5 @@ private:
     QString folder_;
     mutable QHash<QString, std::weak_ptr<detail::TableStore>> stores_;
 };
-
-// Finds a file in a folder without regard to case; empty when there is none.
-QString findFileNoCase(const QString &folder, const QString &fileName);
 
 } // namespace platform::db

@@ -165,7 +165,16 @@ void Field::setAsString(const QString &v)
 
 // ---- Dataset ----
 
+namespace {
+quint64 gEditSerial = 0;
+}
+
 Dataset::Dataset(QObject *parent) : QObject(parent) {}
+
+quint64 Dataset::editSerialNow()
+{
+    return gEditSerial;
+}
 
 Dataset::~Dataset()
 {
@@ -838,6 +847,7 @@ void Dataset::edit()
     }
     std::fill(modified_.begin(), modified_.end(), 0);
     state_ = DatasetState::Edit;
+    editSerial_ = ++gEditSerial;
     computeCalcFields();
     emitState();
     emitCurrent();
@@ -855,6 +865,7 @@ void Dataset::startNew()
     beforeInsert_ = current_;
     clearBuffer();
     state_ = DatasetState::Insert;
+    editSerial_ = ++gEditSerial;
     if (master_) {
         const QVariantList values = linkValues();
         for (int i = 0; i < detailFields_.size(); ++i)
@@ -961,11 +972,15 @@ void Dataset::deleteRecord()
         fail(QStringLiteral("Dataset is read-only"), QStringLiteral("delete"));
     if (!current_)
         fail(QStringLiteral("There is no record to delete"), QStringLiteral("delete"));
-    if (beforeDelete)
-        beforeDelete(*this);
-    ensureRows();
-    doDrop();
-    doDelete(*current_);
+    runAsOneWrite(beforeDeleteWrites, [this] {
+        if (beforeDelete)
+            beforeDelete(*this);
+        if (!current_)
+            fail(QStringLiteral("There is no record to delete"), QStringLiteral("delete"));
+        ensureRows();
+        doDrop();
+        doDelete(*current_);
+    });
     const int at = pos_;
     if (at >= 0 && at < int(rows_.size()) && rows_[size_t(at)] == *current_)
         rows_.erase(rows_.begin() + at);

@@ -23,6 +23,7 @@
 //   detail.setMasterLink(&t, {"Nommer"}, {"KlokNr"}); // follows t; append fills KlokNr
 //   t.onNewRecord = [](Dataset &d) { d.fieldByName("Betaal").setAsString("Betaal"); };
 //   t.beforePost = [](Dataset &d) { if (d.fieldByName("Nommer").isNull()) { d.cancel(); abortSilently(); } };
+//   t.beforeDelete = ...; t.beforeDeleteWrites = {"AANSTEL.DB"}; // rule and delete: one unit
 //   t.addCalcField("Netto", FieldType::Money); t.onCalcFields = ...;
 //
 // Several tables written as one unit: Transaction (Transaction.h). SQL over a folder: Query
@@ -174,6 +175,11 @@ public:
     Event beforePost;  // Abort leaves the record as it is (in edit/insert unless cancelled)
     Event afterPost;
     Event beforeDelete; // Abort keeps the record
+    // The tables (files of this dataset's folder) that beforeDelete writes. A table object then
+    // runs the rule and the delete as one transaction over its own table and these, so a failure
+    // anywhere leaves them all as they were; already in a transaction, it joins that one, which
+    // must hold them too.
+    QStringList beforeDeleteWrites;
     Event afterDelete;
     Event onCalcFields;                            // set the calculated fields from the current record
     Event afterScroll;                             // after the cursor moved to another record
@@ -230,6 +236,9 @@ protected:
     virtual std::vector<qint64> doFind(const View &view, const std::vector<Condition> &conds,
                                        bool nearest) = 0;
     virtual std::vector<OrderField> orderFor(const QString &indexName, const QStringList &fields);
+    // Runs work as one unit of writing over this dataset's own records and the tables named;
+    // a back end without table files just runs it.
+    virtual void runAsOneWrite(const QStringList &tables, const std::function<void()> &work) { work(); }
 
     void defineField(const FieldDef &def);
     int storedFieldCount() const { return storedCount_; }
@@ -261,6 +270,10 @@ protected:
 
     // After a transaction rolled back: the records shown may be stale.
     void invalidateAfterRollback();
+    // Grows with every edit or insert begun in this process; editSerial() is the one of the edit
+    // or insert in progress. A back end tells by it what began before a transaction.
+    static quint64 editSerialNow();
+    quint64 editSerial() const { return editSerial_; }
 
 private:
     friend class Field;
@@ -306,6 +319,7 @@ private:
     int fetchPos_ = -1;
     std::optional<qint64> current_;
     std::optional<qint64> beforeInsert_;
+    quint64 editSerial_ = 0;
     bool eof_ = true, bof_ = true;
 
     QString indexName_;

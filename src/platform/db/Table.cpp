@@ -1,7 +1,7 @@
 #include "platform/db/Table.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/TableFiles.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/detail/TableStore.h"
 #include "platform/db/detail/Value.h"
 
@@ -82,13 +82,6 @@ QStringList Table::indexNames() const
         for (const IndexDef &ix : store_->layout().indexes)
             names << ix.name;
     return names;
-}
-
-void Table::emptyTable()
-{
-    if (isEditing())
-        cancel();
-    TableFiles::empty(folder_, tableName_);
 }
 
 void Table::doOpen()
@@ -618,10 +611,53 @@ void Table::releaseReader()
         sqlite3_reset(fetch_);
 }
 
+void Table::enterTransaction()
+{
+    editsBeforeTransaction_ = editSerialNow();
+    routeChanged();
+}
+
 void Table::routeChanged()
 {
     doRelease();
     finalizeFetch();
+}
+
+void Table::reloadAfterRollback()
+{
+    // An edit or insert begun before the transaction and not posted in it wrote nothing there:
+    // it keeps what the user typed, and its record version is the one the file has again.
+    if (isEditing() && editSerial() <= editsBeforeTransaction_) {
+        markRowsDirty();
+        return;
+    }
+    invalidateAfterRollback();
+}
+
+void Table::runAsOneWrite(const QStringList &tables, const std::function<void()> &work)
+{
+    QStringList names{tableName_};
+    for (const QString &name : tables)
+        if (db_->exists(name)) // a table that is not there cannot be written
+            names << name;
+    if (names.size() == 1) {
+        work();
+        return;
+    }
+    if (store_->inTransaction()) {
+        for (const QString &name : names) {
+            const auto other = db_->openStore(name);
+            if (!other || !other->inTransaction() || &other->connection() != &store_->connection())
+                throw DbError(QStringLiteral("The table is not part of the transaction that holds %1")
+                                  .arg(displayName()),
+                              name, QString(), QStringLiteral("delete"));
+        }
+        work();
+        return;
+    }
+    Transaction tx(folder_, names);
+    work();
+    tx.commit();
 }
 
 void Table::reloadAfterChange()
@@ -668,6 +704,29 @@ void Table::checkNullKeys(const QStringList &keyFields, std::optional<qint64> se
         throw KeyViolation(
             QStringLiteral("Key violation: another record has the same %1").arg(QLatin1String(what)),
             displayName(), keyFields.join(QLatin1Char(';')), QStringLiteral("post"));
+}
+
+// The one decision that a write guarded by the record's version (korvel_version as read) found
+// the record changed or deleted by someone else: called when that write touched no row.
+void Table::raiseIfChangedElsewhere(qint64 ref, WriteKind kind)
+{
+    const QString op = kind == WriteKind::Post ? QStringLiteral("post") : QStringLiteral("delete");
+    const Context ctx{displayName(), op, {}};
+    sqlite3_stmt *ex =
+        store_->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE korvel_id = ?").arg(store_->records()), ctx);
+    sqlite3_bind_int64(ex, 1, ref);
+    const bool exists = detail::step(store_->db(), ex, ctx);
+    sqlite3_reset(ex);
+    if (exists)
+        throw RecordChanged(kind == WriteKind::Post
+                                ? QStringLiteral("The record was changed by another user since it was read; "
+                                                 "cancel and edit it again")
+                                : QStringLiteral("The record was changed by another user since it was read"),
+                            displayName(), QString(), op);
+    if (kind == WriteKind::Post)
+        throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(),
+                            QString(), op);
+    // A delete of a record someone else deleted already has nothing left to do.
 }
 
 namespace {
@@ -779,20 +838,8 @@ void Table::doUpdate(qint64 ref)
                                    QStringLiteral("post"));
             detail::raise(store_->db(), rc, ctx);
         }
-        if (sqlite3_changes(store_->db()) == 0) {
-            sqlite3_stmt *ex = store_->prepare(
-                QStringLiteral("SELECT 1 FROM %1 WHERE korvel_id = ?").arg(store_->records()), ctx);
-            sqlite3_bind_int64(ex, 1, ref);
-            const bool exists = detail::step(store_->db(), ex, ctx);
-            sqlite3_reset(ex);
-            if (exists)
-                throw RecordChanged(
-                    QStringLiteral("The record was changed by another user since it was read; "
-                                   "cancel and edit it again"),
-                    displayName(), QString(), QStringLiteral("post"));
-            throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(),
-                                QString(), QStringLiteral("post"));
-        }
+        if (sqlite3_changes(store_->db()) == 0)
+            raiseIfChangedElsewhere(ref, WriteKind::Post);
     });
     ++version_;
 }
@@ -809,17 +856,8 @@ void Table::doDelete(qint64 ref)
         sqlite3_bind_int64(st, 2, version_);
         detail::step(store_->db(), st, ctx);
         sqlite3_reset(st);
-        if (sqlite3_changes(store_->db()) == 0) {
-            sqlite3_stmt *ex = store_->prepare(
-                QStringLiteral("SELECT 1 FROM %1 WHERE korvel_id = ?").arg(store_->records()), ctx);
-            sqlite3_bind_int64(ex, 1, ref);
-            const bool exists = detail::step(store_->db(), ex, ctx);
-            sqlite3_reset(ex);
-            if (exists)
-                throw RecordChanged(
-                    QStringLiteral("The record was changed by another user since it was read"), displayName(),
-                    QString(), QStringLiteral("delete"));
-        }
+        if (sqlite3_changes(store_->db()) == 0)
+            raiseIfChangedElsewhere(ref, WriteKind::Delete);
     });
 }
 

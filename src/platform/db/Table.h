@@ -35,15 +35,15 @@ public:
     QStringList indexNames() const;
     QString displayName() const override;
 
-    // All records deleted, layout and indexes kept; TableInUse when another process has it.
-    void emptyTable();
-
 private:
     friend class detail::TableStore;
     void releaseReader();
-    void routeChanged(); // the store now reads and writes through another connection
+    void enterTransaction(); // the store now reads and writes through a transaction's connection
+    void routeChanged();     // the store now reads and writes through another connection
     void reloadAfterChange();
-    void reloadAfterRollback() { invalidateAfterRollback(); }
+    void reloadAfterRollback();
+
+    void runAsOneWrite(const QStringList &tables, const std::function<void()> &work) override;
 
     void doOpen() override;
     void doClose() override;
@@ -61,6 +61,12 @@ private:
     std::vector<OrderField> orderFor(const QString &indexName, const QStringList &fields) override;
 
     struct Sql;
+    enum class WriteKind
+    {
+        Post,
+        Delete
+    };
+    void raiseIfChangedElsewhere(qint64 ref, WriteKind kind);
     QString column(int field) const;
     void viewWhere(const View &view, Sql &sql) const;
     void checkNullKeys(const QStringList &keyFields, std::optional<qint64> self, const char *what);
@@ -75,7 +81,8 @@ private:
     std::shared_ptr<detail::TableStore> store_;
     std::vector<int> columns_; // layout position of each stored dataset field
     qint64 version_ = 0;
-    std::vector<QString> quoted_; // quoted column name of each stored dataset field
+    quint64 editsBeforeTransaction_ = 0; // editSerialNow() when the store entered its transaction
+    std::vector<QString> quoted_;        // quoted column name of each stored dataset field
     std::vector<int> hot_, fetchHot_, hotColumn_;
     bool hotChanged_ = true;
     sqlite3_stmt *lazy_ = nullptr;

@@ -7,6 +7,8 @@
 #include "platform/db/detail/TableStore.h"
 #include "platform/db/detail/Value.h"
 
+#include "platform/core/Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -186,7 +188,7 @@ bool replaceFile(const QString &from, const QString &to)
 
 QString find(const QString &folder, const QString &fileName)
 {
-    return findFileNoCase(folder, fileName);
+    return platform::core::findEntryNoCase(folder, fileName);
 }
 
 bool exists(const QString &folder, const QString &fileName)

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <exception>
+
 namespace platform::db {
 
 using detail::Context;
@@ -106,9 +108,23 @@ void Transaction::rollback()
 void Transaction::finish(bool rolledBack)
 {
     active_ = false;
+    // Every table leaves the transaction's connection before any table object rereads.
     for (const auto &s : stores_)
-        s->unroute(rolledBack);
+        s->unroute();
     conn_.reset();
+    if (!rolledBack)
+        return;
+    std::exception_ptr failure;
+    for (const auto &s : stores_) {
+        try {
+            s->reloadAfterRollback();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace platform::db

@@ -23,7 +23,10 @@ class TableStore;
 // One transaction holds at most kMaxTables tables: SQLite joins files into one atomic
 // commit only within one connection, which holds its main file plus at most 10 attached
 // files in Debian's build. Tables not named here keep writing on their own.
-// After a rollback the open table objects on these tables reread their records.
+// After a rollback the open table objects on these tables reread their records; one whose edit
+// or insert began before the transaction keeps it, since it wrote nothing there.
+// A table object's delete whose beforeDelete rule writes other tables runs in a transaction of
+// its own, or joins one that holds them all (Dataset::beforeDeleteWrites).
 class Transaction
 {
 public:

@@ -5,6 +5,7 @@
 #include "data/logic/TableSet.h"
 
 #include "platform/core/Paths.h"
+#include "platform/db/BatchMove.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
@@ -102,12 +103,6 @@ bool hasIndex(const db::TableLayout &layout, const QString &name)
     return false;
 }
 
-void copyRecord(db::Table &from, db::Table &to, int fields)
-{
-    for (int i = 0; i < fields; ++i)
-        to.field(i).assign(from.field(i));
-}
-
 } // namespace
 
 bool CopyDataFile(const QString &source, const QString &destination, const CopyMessages &messages)
@@ -197,35 +192,26 @@ void RestructureTable(RestructureMember member, const QString &homeFolder, const
         const db::TableLayout oldLayout = db::TableFiles::readLayout(payrollFolder, oldName);
         const db::TableLayout newLayout = db::TableFiles::readLayout(payrollFolder, work);
         const int carried = int(std::min(oldLayout.fields.size(), newLayout.fields.size()));
-        QStringList carriedNames;
-        for (int i = 0; i < carried; ++i)
-            carriedNames << oldLayout.fields[i].name;
         {
             db::Transaction tx(payrollFolder, {work});
             db::Table neu(payrollFolder, work);
             neu.open();
             db::Table old(payrollFolder, oldName);
-            old.setFieldNames(carriedNames);
             if (*m.index && hasIndex(oldLayout, QString::fromLatin1(m.index)))
                 old.setIndexName(QString::fromLatin1(m.index));
             old.open();
 
             progress.startTable(QString::fromLatin1(m.line), old.recordCount());
             progress.processMessages();
-            old.first();
-            if (m.firstRecordOnly) {
+            const int copied = db::BatchMove::appendRecords(
+                old, neu,
+                {.fields = carried, .records = m.firstRecordOnly ? 1 : -1, .progress = [&progress](int) {
+                     progress.stepRecord();
+                 }});
+            if (m.firstRecordOnly && copied == 0) {
                 neu.append();
                 progress.stepRecord();
-                if (!old.eof())
-                    copyRecord(old, neu, carried);
                 neu.post();
-            } else {
-                for (; !old.eof(); old.next()) {
-                    neu.append();
-                    progress.stepRecord();
-                    copyRecord(old, neu, carried);
-                    neu.post();
-                }
             }
             progress.endTable();
             progress.processMessages();

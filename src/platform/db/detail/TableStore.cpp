@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace platform::db::detail {
 
 QString indexSqlName(int pos)
@@ -178,7 +180,7 @@ void TableStore::routeTo(Connection *conn, const QString &schema)
 {
     endRead();
     for (Table *t : tables_)
-        t->routeChanged();
+        t->enterTransaction();
     routed_ = conn;
     schema_ = schema;
     ++generation_;
@@ -187,7 +189,7 @@ void TableStore::routeTo(Connection *conn, const QString &schema)
     lastId_.reset();
 }
 
-void TableStore::unroute(bool rolledBack)
+void TableStore::unroute()
 {
     for (Table *t : tables_)
         t->routeChanged();
@@ -197,8 +199,14 @@ void TableStore::unroute(bool rolledBack)
     autoIncSql_.clear();
     counters_.clear();
     lastId_.reset();
-    if (rolledBack)
-        for (Table *t : tables_)
+}
+
+void TableStore::reloadAfterRollback()
+{
+    // A table object may close or open others while it rereads: go by a copy.
+    const std::vector<Table *> tables = tables_;
+    for (Table *t : tables)
+        if (std::find(tables_.begin(), tables_.end(), t) != tables_.end())
             t->reloadAfterRollback();
 }
 

@@ -53,7 +53,8 @@ public:
 
     bool inTransaction() const { return routed_ != nullptr; }
     void routeTo(Connection *conn, const QString &schema); // all reads and writes go through conn
-    void unroute(bool rolledBack);
+    void unroute();
+    void reloadAfterRollback(); // table objects reread what the rollback undid
 
     // Runs f as one write: inside the surrounding transaction, or in one of its own.
     void write(const QString &operation, const std::function<void()> &f);
