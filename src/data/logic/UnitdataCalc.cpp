@@ -4,26 +4,19 @@
 // (ETIReport, ETIMaand). The pay sheet's and the employees' own are beside their rules.
 
 #include "data/logic/Unitdata.h"
+#include "data/logic/RecordAccess.h"
 
 #include "platform/core/Currency.h"
 
 #include <cmath>
 
+using data::record::num;
+using data::record::set;
 using platform::core::Currency;
 using platform::db::Dataset;
 using platform::db::FieldType;
 
 namespace {
-
-double num(Dataset &d, const char *field)
-{
-    return d.fieldByName(QString::fromUtf8(field)).asFloat();
-}
-
-void set(Dataset &d, const char *field, double value)
-{
-    d.fieldByName(QString::fromUtf8(field)).setAsFloat(value);
-}
 
 double money(Dataset &d, const char *field)
 {

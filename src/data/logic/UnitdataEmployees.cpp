@@ -3,31 +3,16 @@
 // (DKTAAL).
 
 #include "data/logic/Unitdata.h"
+#include "data/logic/RecordAccess.h"
 
 #include "platform/core/Language.h"
 
+using data::record::num;
+using data::record::set;
+using data::record::setText;
 using platform::db::Dataset;
 using platform::db::FieldType;
 using platform::db::Table;
-
-namespace {
-
-void setText(Dataset &d, const char *field, const char *value)
-{
-    d.fieldByName(QString::fromUtf8(field)).setAsString(QString::fromUtf8(value));
-}
-
-double num(Dataset &d, const char *field)
-{
-    return d.fieldByName(QString::fromUtf8(field)).asFloat();
-}
-
-void set(Dataset &d, const char *field, double value)
-{
-    d.fieldByName(QString::fromUtf8(field)).setAsFloat(value);
-}
-
-} // namespace
 
 void TFormdata::declareEmployeeCalcFields()
 {

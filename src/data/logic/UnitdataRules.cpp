@@ -4,7 +4,9 @@
 // rules are in UnitdataPaySheet.cpp, the employees' in UnitdataEmployees.cpp.
 
 #include "data/logic/Unitdata.h"
+#include "data/logic/RecordAccess.h"
 
+using data::record::setText;
 using platform::db::Dataset;
 
 namespace {
@@ -16,11 +18,6 @@ void dropWithoutKey(Dataset &d, const QString &keyField)
         d.cancel();
         platform::db::abortSilently();
     }
-}
-
-void setText(Dataset &d, const char *field, const char *value)
-{
-    d.fieldByName(QString::fromUtf8(field)).setAsString(QString::fromUtf8(value));
 }
 
 } // namespace
