@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -64,6 +65,21 @@ void craftArchive(const QString &path, const std::vector<CraftedEntry> &entries)
                                              zip_uint32_t(S_IFLNK | 0777) << 16);
     }
     ASSERT_EQ(zip_close(za), 0);
+}
+
+// The bytes of an archive crafted with stand-in names, each stand-in then replaced by a name
+// of the same length: libzip itself never writes one name twice.
+void craftRenamed(const QString &path, const std::vector<CraftedEntry> &entries,
+                  const std::vector<std::pair<QByteArray, QByteArray>> &renames)
+{
+    craftArchive(path, entries);
+    QByteArray bytes = readFile(path);
+    for (const auto &[from, to] : renames) {
+        ASSERT_EQ(from.size(), to.size());
+        ASSERT_TRUE(bytes.contains(from));
+        bytes.replace(from, to);
+    }
+    writeFile(path, bytes);
 }
 
 class ArchiveTest : public ::testing::Test
@@ -244,6 +260,98 @@ TEST_F(ArchiveTest, MissingOrForeignFilesGiveErrorsNamingTheArchive)
     }
     writeFile(zip(), "not a zip file at all");
     EXPECT_THROW(extractArchive(zip(), target()), ArchiveError);
+}
+
+TEST_F(ArchiveTest, EntriesThatWouldComeOutAsOneAreRefusedBeforeAnythingIsWritten)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<CraftedEntry> entries;
+        std::vector<std::pair<QByteArray, QByteArray>> renames;
+    } cases[] = {
+        {"one name twice",
+         {{"Korvel/PAYROLL1/FIRMA.DB", "first"}, {"Korvel/PAYROLL1/FIRMA.XX", "second"}},
+         {{"FIRMA.XX", "FIRMA.DB"}}},
+        {"one name twice, once with backslashes",
+         {{"Korvel/PAYROLL1/FIRMA.DB", "first"}, {"Korvel\\PAYROLL1\\FIRMA.DB", "second"}},
+         {}},
+        {"names that differ only in case",
+         {{"Korvel/PAYROLL1/FIRMA.DB", "upper"}, {"Korvel/PAYROLL1/Firma.db", "lower"}},
+         {}},
+        {"a folder spelt two ways",
+         {{"Korvel/PAYROLL1/FIRMA.DB", "one"}, {"Korvel/payroll1/AANSTEL1.DB", "two"}},
+         {}},
+        {"a file that is a folder too",
+         {{"Korvel/PAYROLL2", "file"}, {"Korvel/PAYROLL2/FIRMA.DB", "in it"}},
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(target() + QStringLiteral("/Korvel/PAYROLL1/FIRMA.DB"), "existing");
+        const QString crafted = temp.filePath(QStringLiteral("twins.zip"));
+        craftRenamed(crafted, c.entries, c.renames);
+        ASSERT_EQ(listEntries(crafted).size(), c.entries.size());
+        EXPECT_THROW(extractArchive(crafted, target()), ArchiveError);
+        EXPECT_EQ(tree(target()), (QStringList{"Korvel/", "Korvel/PAYROLL1/", "Korvel/PAYROLL1/FIRMA.DB"}));
+        EXPECT_EQ(readFile(target() + QStringLiteral("/Korvel/PAYROLL1/FIRMA.DB")), QByteArray("existing"));
+    }
+}
+
+// Sets the uncompressed size an archive states for an entry, in its local and central headers.
+void stateSize(const QString &path, const QByteArray &name, quint32 size)
+{
+    QByteArray bytes = readFile(path);
+    int patched = 0;
+    const struct
+    {
+        QByteArray signature;
+        int nameAt, sizeAt;
+    } headers[] = {{QByteArray("PK\x03\x04", 4), 30, 22}, {QByteArray("PK\x01\x02", 4), 46, 24}};
+    for (const auto &h : headers)
+        for (qsizetype at = bytes.indexOf(h.signature); at >= 0; at = bytes.indexOf(h.signature, at + 1))
+            if (bytes.mid(at + h.nameAt, name.size()) == name) {
+                for (int i = 0; i < 4; ++i)
+                    bytes[at + h.sizeAt + i] = char((size >> (8 * i)) & 0xff);
+                ++patched;
+            }
+    ASSERT_EQ(patched, 2);
+    writeFile(path, bytes);
+}
+
+TEST_F(ArchiveTest, ExtractionStopsPastItsLimitsRemovingWhatItStaged)
+{
+    // 8 MiB of zeros deflate to some 8 KiB: a small archive that writes much.
+    const QString bomb = temp.filePath(QStringLiteral("bomb.zip"));
+    craftArchive(bomb, {{"Korvel/PAYROLL1/FIRMA.DB", "small"},
+                        {"Korvel/PAYROLL1/ZEROS.DB", QByteArray(8 << 20, '\0')}});
+    ASSERT_LT(QFileInfo(bomb).size(), 64 * 1024);
+    // The same, saying it holds 1000 bytes: what is written counts, not what is stated.
+    const QString lying = temp.filePath(QStringLiteral("lying.zip"));
+    QFile::copy(bomb, lying);
+    stateSize(lying, "Korvel/PAYROLL1/ZEROS.DB", 1000);
+    writeFile(target() + QStringLiteral("/Korvel/PAYROLL1/FIRMA.DB"), "existing");
+
+    const qint64 wholeDisk = QStorageInfo(target()).bytesTotal();
+    const struct
+    {
+        const char *what;
+        QString archive;
+        ExtractLimits limits;
+    } refused[] = {
+        {"more than the limit", bomb, {1 << 20, 0}},
+        {"more than the limit, stated as less", lying, {1 << 20, 0}},
+        {"less free space left than asked for", bomb, {0, wholeDisk}},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(extractArchive(c.archive, target(), c.limits), ArchiveError);
+        EXPECT_EQ(tree(target()), (QStringList{"Korvel/", "Korvel/PAYROLL1/", "Korvel/PAYROLL1/FIRMA.DB"}));
+        EXPECT_EQ(readFile(target() + QStringLiteral("/Korvel/PAYROLL1/FIRMA.DB")), QByteArray("existing"));
+    }
+    // Within its limit it comes out whole.
+    extractArchive(bomb, target(), {16 << 20, 0});
+    EXPECT_EQ(QFileInfo(target() + QStringLiteral("/Korvel/PAYROLL1/ZEROS.DB")).size(), 8 << 20);
 }
 
 } // namespace

@@ -105,6 +105,28 @@ TEST_F(SecretTest, ConcurrentFirstUsesAgreeOnOneKey)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Secret.key"});
 }
 
+TEST_F(SecretTest, AValueWhosePrefixWasAlteredIsRefusedNotTakenAsClearText)
+{
+    const SecretBox box(folder.path());
+    const QString stored = box.protect(QStringLiteral("secret"));
+    const QString body = stored.mid(QStringLiteral("$aesgcm$1$").size());
+    for (const QString &altered : {QStringLiteral("$aesgcm$2$") + body, QStringLiteral("$AESGCM$1$") + body,
+                                   QStringLiteral("aesgcm$1$") + body, QStringLiteral("$aesgcm1$") + body,
+                                   QStringLiteral(" $aesgcm$1$") + body, QStringLiteral("$aesgcn$1$") + body,
+                                   QStringLiteral("$aesgcm$$") + body}) {
+        SCOPED_TRACE(altered.toStdString());
+        EXPECT_FALSE(isProtected(altered));
+        EXPECT_TRUE(looksProtected(altered));
+        EXPECT_THROW(box.unprotect(altered), SecretError);
+    }
+    // Clear values that merely hold a dollar sign are still clear.
+    for (const QString &clear :
+         {QStringLiteral("$ecret"), QStringLiteral("pa$$word"), QStringLiteral("$5$")}) {
+        EXPECT_FALSE(looksProtected(clear)) << clear.toStdString();
+        EXPECT_EQ(box.unprotect(clear), clear);
+    }
+}
+
 TEST_F(SecretTest, TamperedOrForeignValuesAreRefused)
 {
     const SecretBox box(folder.path());

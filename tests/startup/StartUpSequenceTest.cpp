@@ -298,6 +298,16 @@ TEST_F(StartUpSequenceTest, DownloadPasswordWrittenInClearIsStoredProtected)
     EXPECT_EQ(shell::readStartUpSettings(program).download.password, kPassword);
 }
 
+TEST_F(StartUpSequenceTest, DamagedProtectedPasswordIsNeitherUsedNorProtectedOverTheOriginal)
+{
+    const QString damaged = QStringLiteral("$aesgcm$2$") + platform::secret::protect(kPassword).mid(10);
+    writeSettings(server->port(), damaged);
+    EXPECT_EQ(shell::readStartUpSettings(program).download.password, QString());
+    EXPECT_EQ(platform::ini::IniFile(joinPath(program, data::InstallationSettingsFile))
+                  .readString(QStringLiteral("Download"), QStringLiteral("Password")),
+              damaged);
+}
+
 TEST_F(StartUpSequenceTest, HomeCompanyTableKeepsItsFirstRecordOrStaysEmpty)
 {
     writeFile(remote(kNote), "2023f^x* ");

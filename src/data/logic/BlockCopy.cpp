@@ -10,6 +10,8 @@
 #include <array>
 #include <cerrno>
 
+#include <unistd.h>
+
 namespace data {
 
 using platform::core::IoError;
@@ -51,6 +53,9 @@ void copyOpened(QFile &source, const QString &destination)
         }
     }
     source.close();
+    // On the disk before the caller renames the folder it lies in into place.
+    if (::fsync(target.handle()) != 0)
+        throw IoError::fromErrno(errno, destination);
     target.close();
     if (target.error() != QFileDevice::NoError)
         throw IoError::fromFile(target);

@@ -10,10 +10,11 @@ namespace data {
 
 // Table, index, memo, settings and marker files are copied one by one, byte for byte, through
 // a fixed block. Paths are used as given: absolute, or resolved against the current folder.
-// Only the contents are copied. Every failure other than the source-opening case of the
-// logging and quiet members throws platform::core::IoError; a destination that was already
-// created then stays behind, complete or partial. A write that transfers fewer bytes than
-// were read (a full disk) is such a failure.
+// Only the contents are copied, and synced to the disk before the copy returns (a folder of
+// copies is synced by whoever renames it into place). Every failure other than the
+// source-opening case of the logging and quiet members throws platform::core::IoError; a
+// destination that was already created then stays behind, complete or partial. A write that
+// transfers fewer bytes than were read (a full disk) is such a failure.
 
 inline constexpr int CopyBlockSize = 8194;
 

@@ -4,6 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -181,68 +184,78 @@ QString canonicalExistingAncestor(const QString &path)
     return info.canonicalFilePath();
 }
 
-void addEntries(zip_t *za, const QString &archivePath, const QDir &base, const QString &sourceFolder,
-                const QString &skip)
+void addEntries(zip_t *za, const QString &archivePath, const std::vector<Source> &sources)
 {
-    QStringList paths;
-    QDirIterator it(sourceFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << it.next();
-    paths.sort();
-    if (base.absolutePath() != QFileInfo(sourceFolder).absoluteFilePath())
-        paths.prepend(sourceFolder);
-
-    for (const QString &path : paths) {
-        const QFileInfo info(path);
-        if (info.isSymLink() || info.absoluteFilePath() == skip)
-            continue;
-        const QByteArray name = base.relativeFilePath(path).toUtf8();
+    for (const Source &source : sources) {
+        const QByteArray name = source.name.toUtf8();
+        const bool isDir = source.path.isEmpty();
         zip_int64_t index = -1;
         zip_uint32_t attributes = 0;
-        if (info.isDir()) {
+        if (isDir) {
             index = zip_dir_add(za, name.constData(), ZIP_FL_ENC_UTF_8);
             attributes = (zip_uint32_t(S_IFDIR | 0755) << 16) | kDosDirectory;
-        } else if (info.isFile()) {
-            zip_source_t *source = zip_source_file(za, QFile::encodeName(path).constData(), 0, 0);
-            if (!source)
-                fail(archivePath,
-                     QStringLiteral("cannot read %1: %2").arg(path, QString::fromUtf8(zip_strerror(za))));
-            index = zip_file_add(za, name.constData(), source, ZIP_FL_ENC_UTF_8);
-            if (index < 0)
-                zip_source_free(source);
-            attributes = zip_uint32_t(S_IFREG | 0644) << 16;
         } else {
-            continue; // sockets, pipes, devices
+            zip_source_t *zs = zip_source_file(za, QFile::encodeName(source.path).constData(), 0, 0);
+            if (!zs)
+                fail(archivePath, QStringLiteral("cannot read %1: %2")
+                                      .arg(source.path, QString::fromUtf8(zip_strerror(za))));
+            index = zip_file_add(za, name.constData(), zs, ZIP_FL_ENC_UTF_8);
+            if (index < 0)
+                zip_source_free(zs);
+            attributes = zip_uint32_t(S_IFREG | 0644) << 16;
         }
         if (index < 0)
             fail(archivePath,
-                 QStringLiteral("cannot add %1: %2").arg(path, QString::fromUtf8(zip_strerror(za))));
+                 QStringLiteral("cannot add %1: %2").arg(source.name, QString::fromUtf8(zip_strerror(za))));
         const auto i = zip_uint64_t(index);
-        if (info.isFile() && zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 0) != 0)
-            fail(archivePath,
-                 QStringLiteral("cannot compress %1: %2").arg(path, QString::fromUtf8(zip_strerror(za))));
-        if (info.isDir())
-            zip_file_set_mtime(za, i, info.lastModified().toSecsSinceEpoch(), 0);
+        if (!isDir && zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 0) != 0)
+            fail(archivePath, QStringLiteral("cannot compress %1: %2")
+                                  .arg(source.name, QString::fromUtf8(zip_strerror(za))));
+        if (source.modified.isValid())
+            zip_file_set_mtime(za, i, source.modified.toSecsSinceEpoch(), 0);
         zip_file_set_external_attributes(za, i, 0, ZIP_OPSYS_UNIX, attributes);
+    }
+}
+
+// Refuses an archive two of whose entries would come out as one file or folder: the same
+// name twice, names that differ only in letter case (which a file system may or may not tell
+// apart), or a name that is a file in one entry and a folder in another.
+template <typename Items> void refuseNameClashes(const QString &archivePath, const Items &items)
+{
+    QSet<QString> entries;
+    struct Seen
+    {
+        QString spelling;
+        bool isDirectory;
+    };
+    QHash<QString, Seen> paths; // by lower case: each entry and each folder above one
+    auto note = [&](const QString &path, bool isDirectory) {
+        const auto it = paths.constFind(path.toLower());
+        if (it == paths.cend()) {
+            paths.insert(path.toLower(), {path, isDirectory});
+            return;
+        }
+        if (it->spelling != path)
+            fail(archivePath, QStringLiteral("refused: \"%1\" and \"%2\" differ only in letter case")
+                                  .arg(it->spelling, path));
+        if (it->isDirectory != isDirectory)
+            fail(archivePath, QStringLiteral("refused: \"%1\" is both a file and a folder").arg(path));
+    };
+    for (const auto &item : items) {
+        if (entries.contains(item.relative))
+            fail(archivePath, QStringLiteral("refused: it holds \"%1\" twice").arg(item.relative));
+        entries.insert(item.relative);
+        note(item.relative, item.isDirectory);
+        for (qsizetype slash = item.relative.indexOf(QLatin1Char('/')); slash > 0;
+             slash = item.relative.indexOf(QLatin1Char('/'), slash + 1))
+            note(item.relative.left(slash), true);
     }
 }
 
 } // namespace
 
-void createArchive(const QString &archivePath, const QString &baseFolder, const QString &sourceFolder)
+void createArchive(const QString &archivePath, const std::vector<Source> &sources)
 {
-    const QFileInfo baseInfo(baseFolder);
-    const QFileInfo sourceInfo(sourceFolder);
-    if (!baseInfo.isDir())
-        fail(archivePath, QStringLiteral("base folder %1 does not exist").arg(baseFolder));
-    if (!sourceInfo.isDir())
-        fail(archivePath, QStringLiteral("folder %1 does not exist").arg(sourceFolder));
-    const QString base = baseInfo.canonicalFilePath();
-    const QString source = sourceInfo.canonicalFilePath();
-    if (!isInside(base, source))
-        fail(archivePath, QStringLiteral("folder %1 is not below %2").arg(sourceFolder, baseFolder));
-
     const QFileInfo target(archivePath);
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                         QStringLiteral(".XXXXXX"));
@@ -255,7 +268,7 @@ void createArchive(const QString &archivePath, const QString &baseFolder, const 
     ZipHandle za(zip_open(QFile::encodeName(tempPath).constData(), ZIP_TRUNCATE, &code));
     if (!za)
         fail(archivePath, QStringLiteral("cannot create archive: ") + zipErrorText(code));
-    addEntries(za.get(), archivePath, QDir(base), source, tempPath);
+    addEntries(za.get(), archivePath, sources);
     const bool empty = zip_get_num_entries(za.get(), 0) == 0;
     if (zip_close(za.get()) != 0)
         fail(archivePath,
@@ -275,6 +288,43 @@ void createArchive(const QString &archivePath, const QString &baseFolder, const 
     if (error)
         fail(archivePath,
              QStringLiteral("cannot replace archive: ") + QString::fromStdString(error.message()));
+}
+
+void createArchive(const QString &archivePath, const QString &baseFolder, const QString &sourceFolder)
+{
+    const QFileInfo baseInfo(baseFolder);
+    const QFileInfo sourceInfo(sourceFolder);
+    if (!baseInfo.isDir())
+        fail(archivePath, QStringLiteral("base folder %1 does not exist").arg(baseFolder));
+    if (!sourceInfo.isDir())
+        fail(archivePath, QStringLiteral("folder %1 does not exist").arg(sourceFolder));
+    const QString base = baseInfo.canonicalFilePath();
+    const QString source = sourceInfo.canonicalFilePath();
+    if (!isInside(base, source))
+        fail(archivePath, QStringLiteral("folder %1 is not below %2").arg(sourceFolder, baseFolder));
+
+    QStringList paths;
+    QDirIterator it(sourceFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    const QDir baseDir(base);
+    if (baseDir.absolutePath() != sourceInfo.absoluteFilePath())
+        paths.prepend(sourceFolder);
+
+    std::vector<Source> sources;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            continue;
+        if (info.isDir())
+            sources.push_back({baseDir.relativeFilePath(path), QString(), info.lastModified()});
+        else if (info.isFile())
+            sources.push_back({baseDir.relativeFilePath(path), path, QDateTime()});
+        // sockets, pipes and devices are left out
+    }
+    createArchive(archivePath, sources);
 }
 
 std::vector<Entry> listEntries(const QString &archivePath)
@@ -298,7 +348,8 @@ std::vector<Entry> listEntries(const QString &archivePath)
     return entries;
 }
 
-QStringList extractArchive(const QString &archivePath, const QString &targetFolder)
+QStringList extractArchive(const QString &archivePath, const QString &targetFolder,
+                           const ExtractLimits &limits)
 {
     const QFileInfo targetInfo(targetFolder);
     if (!targetInfo.isDir())
@@ -342,6 +393,8 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
         items.push_back({index, relative, destination, isDirectory, modified});
     }
 
+    refuseNameClashes(archivePath, items);
+
     QStringList relatives;
     for (const Item &item : items)
         relatives << QDir(root).relativeFilePath(item.destination) +
@@ -352,6 +405,20 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
         fail(archivePath, QStringLiteral("cannot create a temporary folder in %1: %2")
                               .arg(stagingFolder, staging.errorString()));
     const QDir stage(staging.path());
+
+    // The limits count what is written, whatever sizes the archive states.
+    const qint64 expansionLimit = limits.maxBytes > 0
+                                      ? limits.maxBytes
+                                      : kMaxExpansion * QFileInfo(archivePath).size() + kExpansionFloor;
+    qint64 budget = expansionLimit;
+    bool spaceBound = false;
+    const QStorageInfo storage(staging.path());
+    if (storage.isValid() && storage.bytesAvailable() >= 0 &&
+        storage.bytesAvailable() - limits.keepFree < budget) {
+        budget = storage.bytesAvailable() - limits.keepFree;
+        spaceBound = true;
+    }
+    qint64 written = 0;
 
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (const Item &item : items) {
@@ -377,6 +444,17 @@ QStringList extractArchive(const QString &archivePath, const QString &targetFold
                                       .arg(item.relative, QString::fromUtf8(zip_file_strerror(in.get()))));
             if (n == 0)
                 break;
+            written += n;
+            if (written > budget) {
+                if (spaceBound)
+                    fail(archivePath, QStringLiteral("refused: extracting it would leave less than %1 MiB "
+                                                     "free on the disk of %2")
+                                          .arg(limits.keepFree >> 20)
+                                          .arg(targetFolder));
+                fail(archivePath,
+                     QStringLiteral("refused: it expands to more than %1 bytes, more than a backup holds")
+                         .arg(expansionLimit));
+            }
             if (out.write(buffer.constData(), n) != n)
                 fail(archivePath,
                      QStringLiteral("cannot write %1: %2").arg(item.relative, out.errorString()));

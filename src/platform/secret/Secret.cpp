@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <openssl/crypto.h>
@@ -146,8 +147,13 @@ QString SecretBox::protect(const QString &clearText) const
 
 QString SecretBox::unprotect(const QString &stored) const
 {
-    if (!isProtected(stored))
+    if (!isProtected(stored)) {
+        // Taken as clear text, a damaged protected value would be protected anew over the
+        // original and the secret lost for good.
+        if (looksProtected(stored))
+            fail(QStringLiteral("stored secret is damaged"));
         return stored;
+    }
     const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() < kNonceSize + kTagSize)
@@ -188,6 +194,15 @@ QString SecretBox::unprotect(const QString &stored) const
 bool isProtected(const QString &stored)
 {
     return stored.startsWith(QLatin1String(kPrefix));
+}
+
+bool looksProtected(const QString &stored)
+{
+    // The scheme's name near the start in any case or spelling of the marks around it, or
+    // any "$name$version$" head.
+    static const QRegularExpression scheme(QStringLiteral("^\\s*\\$[A-Za-z0-9_-]+\\$[0-9]+\\$"));
+    return stored.left(int(kPrefix.size()) + 4).contains(QLatin1String("aesgcm"), Qt::CaseInsensitive) ||
+           scheme.match(stored).hasMatch();
 }
 
 void setKeyFolder(const QString &folder)

@@ -30,7 +30,8 @@ public:
 
     // The secret behind a stored value. A value not in the protected form is clear text written
     // by an earlier version and comes back as it is. A protected value that does not open with
-    // this installation's key (tampered, or another key) raises SecretError.
+    // this installation's key (tampered, or another key), and a value that looks protected but
+    // is not in the form (see looksProtected), raise SecretError.
     QString unprotect(const QString &stored) const;
 
     QString keyFilePath() const { return keyFile_; }
@@ -41,6 +42,10 @@ private:
 
 // True when stored is in the protected form (a clear value is to be protected at the next save).
 bool isProtected(const QString &stored);
+
+// True when stored is in the protected form or close to it: "aesgcm" (any case) within its
+// first characters, or a "$name$version$" head. Such a value is never clear text.
+bool looksProtected(const QString &stored);
 
 // The folder of the key file used by protect() and unprotect() below; the program folder
 // unless set.

@@ -1,8 +1,13 @@
 #include "shell/logic/OpenPayroll.h"
 
+#include "shell/logic/PayrollBackup.h"
+
 #include "platform/archive/Archive.h"
+#include "platform/core/Durable.h"
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
+#include "platform/db/ConsistentCopy.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
 
@@ -11,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace shell {
 
@@ -106,7 +113,7 @@ AutoBackupResult runAutoBackup(const QString &homeFolder, const QString &program
     try {
         if (!QFileInfo(source).isDir())
             throw platform::core::IoError(QStringLiteral("The payroll folder does not exist"), source);
-        platform::archive::createArchive(result.archivePath, archiveRootOf(source), source);
+        writePayrollArchive(source, result.archivePath);
         result.written = true;
     } catch (const std::exception &e) {
         result.error = QString::fromUtf8(e.what());
@@ -162,6 +169,19 @@ QStringList restorePayrollBackup(const QString &archivePath, const QString &home
         throw platform::archive::ArchiveError(
             QStringLiteral("The archive holds no files of the payroll ") + payrollName, archivePath);
 
+    // No other workstation may open the payroll until it has been replaced: its tables would
+    // go on writing into the old files.
+    std::optional<platform::db::ExclusiveFolder> exclusive;
+    if (QFileInfo(payroll).isDir()) {
+        try {
+            exclusive.emplace(payroll, QStringLiteral("restore"));
+        } catch (const platform::db::TableInUse &) {
+            throw platform::core::IoError(
+                QStringLiteral("%1 is open on another workstation. Close it there and restore again.")
+                    .arg(payrollName));
+        }
+    }
+
     // Staged beside the payroll so the files move into place by rename.
     QDir().mkpath(homeFolder);
     QTemporaryDir stage(joinPath(homeFolder, QStringLiteral(".restore-XXXXXX")));
@@ -173,18 +193,39 @@ QStringList restorePayrollBackup(const QString &archivePath, const QString &home
     if (stagedPayroll.isEmpty())
         throw platform::archive::ArchiveError(QStringLiteral("The archive could not be read"), archivePath);
 
-    // The archive's files, as they will stand in the payroll.
+    // The archive's files, as they will stand in the payroll. Journals and lock files are
+    // never brought in (older backups hold them): played back onto the restored tables, a
+    // journal would damage them.
     QStringList replaced;
     QDirIterator restored(stagedPayroll, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (restored.hasNext())
-        replaced << platform::core::entryPath(payroll, QDir(stagedPayroll).relativeFilePath(restored.next()));
+    while (restored.hasNext()) {
+        const QString path = restored.next();
+        if (platform::db::isEngineWorkFile(path)) {
+            if (!QFile::remove(path))
+                throw platform::core::IoError(QStringLiteral("The file could not be left out"), path);
+            continue;
+        }
+        replaced << platform::core::entryPath(payroll, QDir(stagedPayroll).relativeFilePath(path));
+    }
 
     // Files the archive does not hold stay: the staged payroll receives them too, so it is
-    // complete before it takes the payroll's place.
+    // complete before it takes the payroll's place. Its journals and lock files stay behind;
+    // a table is copied through the engine, which first rolls back an interrupted write.
     if (QFileInfo::exists(payroll)) {
+        QStringList keptTables;
+        for (const QString &table : platform::db::tableFilesIn(payroll))
+            if (!QFileInfo::exists(platform::core::entryPath(stagedPayroll, table)))
+                keptTables << table;
+        {
+            platform::db::Snapshot tables(payroll, keptTables);
+            for (const QString &table : tables.tables())
+                tables.copyTo(table, joinPath(stagedPayroll, table));
+        }
         QDirIterator kept(payroll, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (kept.hasNext()) {
             const QString from = kept.next();
+            if (platform::db::isEngineWorkFile(from))
+                continue;
             const QString to = platform::core::entryPath(stagedPayroll, QDir(payroll).relativeFilePath(from));
             if (QFileInfo::exists(to))
                 continue;
@@ -193,6 +234,9 @@ QStringList restorePayrollBackup(const QString &archivePath, const QString &home
                 throw platform::core::IoError(QStringLiteral("The file could not be kept"), from);
         }
     }
+
+    // On the disk before the swap, so a power cut leaves the old payroll or a whole new one.
+    platform::core::syncTree(stagedPayroll);
 
     // Two renames in one folder swap the payrolls: a failure leaves the old payroll whole.
     const QString old = joinPath(stage.path(), QStringLiteral(".replaced"));
@@ -203,6 +247,10 @@ QStringList restorePayrollBackup(const QString &archivePath, const QString &home
         if (hadPayroll)
             QDir().rename(old, payroll);
         throw platform::core::IoError(QStringLiteral("The payroll could not be replaced"), payroll);
+    }
+    try {
+        platform::core::syncFolder(homeFolder); // the swap itself; the payroll is whole either way
+    } catch (const platform::core::IoError &) {
     }
     return replaced;
 }

@@ -46,9 +46,10 @@ struct AutoBackupResult
 int nextAutoBackupNumber(int last);
 
 // Archives the payroll folder homeFolder/payrollName into the program folder as
-// <name>_autobk_<n>.zip, n following TELLER of the program folder's Autobackup.ini (default 9),
-// entries named by their path below the file-system root; stores n as TELLER whether or not the
-// archive could be written.
+// <name>_autobk_<n>.zip (writePayrollArchive: tables whole, journals and lock files left out),
+// n following TELLER of the program folder's Autobackup.ini (default 9), entries named by their
+// path below the file-system root; stores n as TELLER whether or not the archive could be
+// written.
 AutoBackupResult runAutoBackup(const QString &homeFolder, const QString &programFolder,
                                const QString &payrollName);
 
@@ -69,9 +70,16 @@ std::vector<BackupFile> listPayrollBackups(const QString &programFolder, const Q
 // Replaces the files of homeFolder/payrollName with the entries of the archive that lie in that
 // payroll's folder (their stored path below the file-system root, as the backups write it).
 // The whole archive is refused before anything is written when an entry is absolute, climbs
-// with "..", is a link, or when it holds nothing of the payroll; the entries are extracted to a
-// temporary folder first and moved into place only when all came out whole. Throws
-// platform::core::IoError; returns the files replaced or added.
+// with "..", is a link, or when it holds nothing of the payroll (and whatever extractArchive
+// refuses); the entries are extracted to a temporary folder first and moved into place only
+// when all came out whole. Files of the payroll the archive does not hold are kept, its tables
+// copied through the table engine. Journals, super-journals and lock files are brought in
+// neither from the archive nor from the old folder. Every file and folder of the new payroll
+// is synced before it takes the old one's place. Refused with "<name> is open on another
+// workstation. Close it there and restore again." while another process has one of the
+// payroll's tables open; no other process can open one until the restore is done. Throws
+// platform::core::IoError (or platform::db::DbError from the kept tables); returns the files
+// replaced or added.
 QStringList restorePayrollBackup(const QString &archivePath, const QString &homeFolder,
                                  const QString &payrollName);
 

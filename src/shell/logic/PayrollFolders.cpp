@@ -3,6 +3,7 @@
 #include "shell/logic/Login.h"
 #include "data/logic/TableSet.h"
 
+#include "platform/core/Durable.h"
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
@@ -187,11 +188,17 @@ bool createPayroll(const QString &homeFolder, const NewPayroll &payroll, const d
         const QString target = joinPath(homeFolder, payroll.name);
         if (!existingPayrollFolder(homeFolder, payroll.name).isEmpty())
             throw IoError::fromErrno(EEXIST, target);
+        // The copies are synced; their folder's entries too before it is listed.
+        platform::core::syncFolder(hidden);
         if (!QDir(homeFolder).rename(QFileInfo(hidden).fileName(), payroll.name))
             throw IoError(QStringLiteral("Cannot rename the new folder into place"), target);
     } catch (...) {
         QDir(hidden).removeRecursively();
         throw;
+    }
+    try {
+        platform::core::syncFolder(homeFolder); // the new name; the payroll is whole either way
+    } catch (const IoError &) {
     }
     return true;
 }
