@@ -8,6 +8,7 @@
 #include "data/logic/Unitdata.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/db/WideChange.h"
 #include "platform/ui/testing/TestSeam.h"
 #include "support/TestSupport.h"
 
@@ -344,6 +345,73 @@ TEST_F(FormsTest, OpeningAPayrollBacksUpLogsInAndLeavesOneCompanyRecord)
     Formdata->CDS_StelselNaam.first();
     EXPECT_EQ(Formdata->CDS_StelselNaam.fieldByName(QStringLiteral("StelselNaam")).asString(),
               QStringLiteral("Payroll"));
+}
+
+TEST_F(FormsTest, OpeningAPayrollCompletesAChangeLeftUnfinishedAndSaysSoOnce)
+{
+    namespace db = platform::db;
+    setUsers(h.payroll, {{"Anna", "geheim", 3}});
+    {
+        db::Table firma(h.payroll, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        if (firma.isEmpty())
+            firma.append();
+        else
+            firma.edit();
+        firma.fieldByName(QStringLiteral("FirmaNaam")).setAsString(QStringLiteral("Een Bk"));
+        firma.post();
+        db::Table leave(h.payroll, QStringLiteral("LEAVE.DB"));
+        leave.open();
+        for (int i = 0; i < 2; ++i) {
+            leave.append();
+            leave.fieldByName(QStringLiteral("KlokNr")).setAsInteger(5);
+            leave.post();
+        }
+    }
+    // Two steps, the second failing the first time: the plan waits in the payroll.
+    auto failures = std::make_shared<int>(1);
+    db::registerWideChange(
+        QStringLiteral("move employee number"), [failures](const QString &folder, const QJsonObject &p) {
+            const int from = p[QStringLiteral("from")].toInt(), to = p[QStringLiteral("to")].toInt();
+            std::vector<db::WideStep> steps;
+            steps.push_back({QStringLiteral("Verlof"), {QStringLiteral("LEAVE.DB")}, [=] {
+                                 db::moveValue(folder, QStringLiteral("LEAVE.DB"), QStringLiteral("KlokNr"),
+                                               from, to);
+                             }});
+            steps.push_back({QStringLiteral("Rekeninge"), {QStringLiteral("SKULD2.DB")}, [=] {
+                                 if ((*failures)-- > 0)
+                                     throw db::DbError(QStringLiteral("the disk is full"));
+                                 db::moveValue(folder, QStringLiteral("SKULD2.DB"), QStringLiteral("Klok"),
+                                               from, to);
+                             }});
+            return steps;
+        });
+    EXPECT_THROW(db::runWideChange(h.payroll, QStringLiteral("move employee number"),
+                                   {{QStringLiteral("from"), 5}, {QStringLiteral("to"), 7}}),
+                 db::DbError);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        ScriptedUi ui;
+        TOpenBoxdir::showBirthdays = [](QWidget *) {};
+        ui.onForm(QStringLiteral("TPasswordDlg"), typePassword(QStringLiteral("geheim")));
+        ui.onForm(QStringLiteral("TOpenBoxdir"), [](QDialog &d) {
+            auto &box = static_cast<TOpenBoxdir &>(d);
+            box.StelList->topLevelItem(0)->setSelected(true);
+            click(d, QStringLiteral("OKButton"));
+        });
+        click(*main, QStringLiteral("BitBtn3"));
+        QStringList expected = {"form TOpenBoxdir -> accepted", "message: Auto backup complete",
+                                "form TPasswordDlg -> accepted"};
+        if (opening == 0)
+            expected.insert(
+                2, "message: 'n Onvoltooide verandering is voltooi: move employee number (from=5, to=7)");
+        EXPECT_EQ(ui.lines(), expected) << ui.lines().join('|').toStdString();
+        main->ClosePayroll1Click();
+    }
+    db::Table leave(h.payroll, QStringLiteral("LEAVE.DB"));
+    leave.open();
+    leave.first();
+    EXPECT_EQ(leave.fieldByName(QStringLiteral("KlokNr")).asInteger(), 7);
 }
 
 TEST_F(FormsTest, CancelledLogInAtOpeningClosesThePayrollAndKeepsTheDialogOpen)

@@ -44,6 +44,13 @@ class LockTimeout : public DbError
     using DbError::DbError;
 };
 
+// Another process holds the folder for a change across many tables, or left one unfinished
+// (FolderLock.h). The text names the folder.
+class FolderBusy : public LockTimeout
+{
+    using LockTimeout::LockTimeout;
+};
+
 // The table is in use by another process, so exclusive work cannot start.
 class TableInUse : public DbError
 {

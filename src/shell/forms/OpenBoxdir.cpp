@@ -12,6 +12,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/RegionalSettings.h"
 #include "platform/db/Table.h"
+#include "platform/db/WideChange.h"
 #include "platform/ui/Seam.h"
 
 #include <QDir>
@@ -194,6 +195,9 @@ bool TOpenBoxdir::openChosen()
     const QString folder = joinPath(QDir::currentPath(), name);
     makeCurrent(folder);
     repointed_ = true;
+    // A change across many tables left unfinished (by any workstation) is completed first.
+    for (const QString &message : platform::db::resumeWideChanges(folder))
+        platform::ui::showMessage(message);
 
     if (Formdata) {
         const auto datasets = Formdata->datasets();

@@ -1,6 +1,7 @@
 #include "platform/db/detail/Sqlite.h"
 
 #include "platform/db/Errors.h"
+#include "platform/db/detail/FolderGate.h"
 
 #include <sqlite3.h>
 
@@ -23,6 +24,9 @@ void raise(sqlite3 *db, int rc, const Context &ctx)
     const int primary = rc & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         const int waited = db ? lockWaits().value(db, -1) : -1;
+        if (const auto refused = FolderGate::takeRefusal())
+            throw FolderBusy(FolderGate::busyText(refused->folder, refused->reason, waited), ctx.table,
+                             ctx.field, ctx.operation);
         const QString after =
             waited >= 0 ? QStringLiteral(" after %1 s").arg(waited / 1000.0, 0, 'f', 1) : QString();
         throw LockTimeout(QStringLiteral("Table is locked by another user; gave up waiting%1").arg(after),
@@ -41,6 +45,7 @@ void raise(sqlite3 *db, int rc, const Context &ctx)
 
 Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Context &ctx)
 {
+    FolderGate::install();
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     switch (mode) {
     case Mode::ReadWrite:
