@@ -5,11 +5,13 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::ui {
@@ -136,6 +138,14 @@ int titleBarWidth(const QString &caption)
     const int text = QFontMetrics(font).horizontalAdvance(caption);
     constexpr int IconAndButtons = 4 * 32 + 24;
     return int(std::ceil(text * 1.15)) + IconAndButtons;
+}
+
+void fitCaption(QWidget &window)
+{
+    // An explicit minimum width replaces the layout's, so it takes both.
+    const int layoutNeeds = window.layout() ? window.layout()->totalMinimumSize().width() : 0;
+    window.setMinimumWidth(
+        std::max({window.minimumWidth(), layoutNeeds, titleBarWidth(window.windowTitle())}));
 }
 
 ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent)

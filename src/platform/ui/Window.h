@@ -28,6 +28,10 @@ void setCaption(QWidget &window, const QString &caption);
 // an icon and three buttons.
 int titleBarWidth(const QString &caption);
 
+// Keeps a window that its layout sizes at least as wide as its title bar needs for its caption,
+// and as its layout needs. Call once the caption is set.
+void fitCaption(QWidget &window);
+
 // A progress bar with a step: stepIt() advances the position by step() and stops at maximum().
 class ProgressBar : public QProgressBar
 {
