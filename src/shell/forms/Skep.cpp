@@ -217,10 +217,11 @@ TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
     grids[6]->addWidget(Edit4, 6, 0);
 
     // Fields sit at the top of their page, the captions' column as wide as its longest caption.
-    for (QGridLayout *grid : grids) {
+    for (QGridLayout *grid : grids)
         grid->setRowStretch(nextRow(grid), 1);
-        grid->setColumnStretch(grid == grids[4] ? 2 : 1, 1); // the logo's buttons keep their width
-    }
+    for (QGridLayout *grid : {grids[1], grids[2], grids[3], grids[5]})
+        grid->setColumnStretch(1, 1);
+    grids[4]->setColumnStretch(2, 1); // the logo's buttons keep their width
 
     // The buttons and the status label.
     StatusLabel = plainLabel(QString(), this, "StatusLabel");
