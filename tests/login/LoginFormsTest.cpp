@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DbGrid.h"
+#include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -539,4 +541,63 @@ TEST_F(FormsTest, CompanyWithoutANameIsAskedForOneAndDecliningClosesThePayroll)
     firma.open();
     firma.first();
     EXPECT_EQ(firma.fieldByName(QStringLiteral("FirmaNaam")).asString(), QStringLiteral("Nuwe Firma"));
+}
+
+TEST_F(FormsTest, OpeningAndClosingGiveTheMainWindowEachScreensSizeAndCaption)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 3}});
+    {
+        platform::db::Table firma(h.payroll, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        firma.first();
+        firma.edit();
+        firma.fieldByName(QStringLiteral("FirmaNaam")).setAsString(QStringLiteral("Een Bk"));
+        firma.post();
+    }
+    ScriptedUi ui;
+    ui.onForm(QStringLiteral("TPasswordDlg"), typePassword(QStringLiteral("geheim")));
+    ui.onForm(QStringLiteral("TOpenBoxdir"), [](QDialog &d) {
+        static_cast<TOpenBoxdir &>(d).StelList->topLevelItem(0)->setSelected(true);
+        click(d, QStringLiteral("OKButton"));
+    });
+    main->show();
+    main->ClosePayroll1Click();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(main->size(), QSize(1020, 405));
+        click(*main, QStringLiteral("BitBtn3"));
+        ASSERT_FALSE(main->ButtonPanel->isHidden()) << ui.lines().join('|').toStdString();
+        EXPECT_EQ(main->size(), QSize(1020, 730));
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Een Bk"));
+        EXPECT_EQ(main->windowHandle()->title(), main->windowTitle());
+        click(*main, QStringLiteral("SpeedButton5")); // "&Back to MAIN MENU"
+        EXPECT_EQ(main->size(), QSize(1020, 405));
+        // Empty, so the window system would show the program's name: the title bar gets a blank.
+        EXPECT_EQ(main->windowTitle(), QString());
+        EXPECT_FALSE(main->windowHandle()->title().isEmpty());
+        EXPECT_TRUE(main->windowHandle()->title().trimmed().isEmpty());
+    }
+}
+
+TEST_F(FormsTest, ClickingThePayrollAgainAfterShowBackupsEnablesOpen)
+{
+    testsupport::writeFile(joinPath(h.home, QStringLiteral("Payroll.ZIP")), "PK");
+    ScriptedUi ui;
+    TOpenBoxdir box;
+    box.show();
+    QTreeWidgetItem *row = box.StelList->topLevelItem(0);
+    const auto clickRow = [&] {
+        QTest::mouseClick(box.StelList->viewport(), Qt::LeftButton, {},
+                          box.StelList->visualItemRect(row).center());
+    };
+    clickRow();
+    EXPECT_TRUE(box.OKButton->isEnabled());
+    click(box, QStringLiteral("BitBtn3"));
+    EXPECT_FALSE(box.OKButton->isEnabled());
+    EXPECT_EQ(box.StelselList1->topLevelItemCount(), 1);
+    clickRow();
+    EXPECT_TRUE(row->isSelected());
+    EXPECT_TRUE(box.OKButton->isEnabled());
+    EXPECT_EQ(box.height(), 370);
+    EXPECT_EQ(ui.problems(), QStringList());
 }

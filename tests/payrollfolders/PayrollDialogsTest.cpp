@@ -11,8 +11,10 @@
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
+#include "platform/core/RegionalSettings.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/testing/LayoutCheck.h"
 #include "platform/ui/testing/TestSeam.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -377,4 +380,140 @@ TEST_F(PayrollDialogs, CopyFailureSaysTheNewCompanyWasRemoved)
     EXPECT_TRUE(ui.lines().first().endsWith(QStringLiteral("Die onvoltooide nuwe stelsel is verwyder.")));
     EXPECT_EQ(home.entries(), before);
     EXPECT_NE(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(PayrollDialogs, CreateDialogPagesAreWholeInBothLanguages)
+{
+    // Page 6 had its pay-frequency list under the caption of the first date.
+    for (const bool english : {false, true}) {
+        platform::ui::setEnglish(english);
+        TSkepDlg dlg;
+        dlg.show();
+        const QSize size = dlg.size();
+        for (int page = 1; page <= 7; ++page) {
+            EXPECT_EQ(platform::ui::checkLayout(dlg).lines(), QStringList())
+                << page << (english ? " English" : "");
+            EXPECT_EQ(dlg.size(), size) << page; // the dialog keeps its size from page to page
+            if (page == 6) {
+                EXPECT_TRUE(dlg.DBComboBox3->isVisible());
+            }
+            dlg.NextBtnClick();
+        }
+    }
+}
+
+TEST_F(PayrollDialogs, CreateDialogShowsAndReadsDatesInTheShortDateFormat)
+{
+    const platform::core::RegionalSettings before = platform::core::RegionalSettings::current();
+    platform::core::RegionalSettings dayFirst;
+    dayFirst.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    platform::core::RegionalSettings::setCurrent(dayFirst);
+    {
+        TSkepDlg dlg;
+        EXPECT_EQ(dlg.DateEdit1->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        const auto type = [](QDateEdit *edit, const QString &text) {
+            edit->findChild<QLineEdit *>()->setText(text);
+            edit->interpretText();
+        };
+        type(dlg.DateEdit1, QStringLiteral("01/04/2026"));
+        type(dlg.DateEdit2, QStringLiteral("30/04/2026"));
+        setText(dlg, QStringLiteral("Edit1"), QStringLiteral("LONE2006"));
+        for (int i = 0; i < 6; ++i)
+            click(dlg, QStringLiteral("NextBtn"));
+        setText(dlg, QStringLiteral("Edit2"), QStringLiteral("pw"));
+        setText(dlg, QStringLiteral("Edit3"), QStringLiteral("pw"));
+        click(dlg, QStringLiteral("OKBtn"));
+    }
+    platform::core::RegionalSettings::setCurrent(before);
+    platform::db::Table periods(home.filePath(QStringLiteral("LONE2006")), QStringLiteral("PERIODES.DB"));
+    periods.open();
+    periods.first();
+    EXPECT_EQ(periods.fieldByName(QStringLiteral("Begindatum")).asDate(), QDate(2026, 4, 1));
+    EXPECT_EQ(periods.fieldByName(QStringLiteral("Einddatum")).asDate(), QDate(2026, 4, 30));
+}
+
+TEST_F(PayrollDialogs, AfterARefusedNameThePagesKeepWhatWasTypedAndTakeCorrections)
+{
+    TSkepDlg dlg;
+    create(dlg, QStringLiteral("dll"), QStringLiteral("pw"), QStringLiteral("pw"));
+    ASSERT_EQ(ui.lines(), QStringList{QStringLiteral(
+                              "error: Die naam van die nuwe stelsel is ongeldig of bestaan reeds")});
+    auto *number = dlg.findChild<platform::ui::DbEdit *>(QStringLiteral("DBEdit1"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text(), QStringLiteral("2019/123456/07"));
+    EXPECT_FALSE(number->isReadOnly());
+
+    // Corrected on page 2 and renamed on page 1, the second OK makes the payroll with both.
+    for (int i = 0; i < 5; ++i)
+        click(dlg, QStringLiteral("BackBtn"));
+    setText(dlg, QStringLiteral("DBEdit1"), QStringLiteral("2020/654321/07"));
+    click(dlg, QStringLiteral("BackBtn"));
+    setText(dlg, QStringLiteral("Edit1"), QStringLiteral("LONE2006"));
+    for (int i = 0; i < 6; ++i)
+        click(dlg, QStringLiteral("NextBtn"));
+    click(dlg, QStringLiteral("OKBtn"));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    platform::db::Table firma(home.filePath(QStringLiteral("LONE2006")), QStringLiteral("FIRMA.DB"));
+    firma.open();
+    firma.first();
+    EXPECT_EQ(firma.fieldByName(QStringLiteral("MaatskappyNo")).asString(), QStringLiteral("2020/654321/07"));
+    EXPECT_EQ(ui.problems(), QStringList());
+}
+
+TEST_F(PayrollDialogsThroughMainWindow, CreateDialogTakesTheFirstKeysInItsNameAndStaysCentredOnTheMainWindow)
+{
+    TMainForm main({QStringLiteral("korvel")});
+    main.show();
+    QString typed;
+    QList<int> offCentre;
+    ui.onForm(QStringLiteral("TSkepDlg"), [&](QDialog &d) {
+        auto &dlg = static_cast<TSkepDlg &>(d);
+        const auto centred = [&] {
+            return (d.frameGeometry().center() - main.frameGeometry().center()).manhattanLength();
+        };
+        offCentre << centred();
+        QWidget *focused = d.focusWidget(); // the tab bar took the first keys
+        EXPECT_EQ(focused, dlg.Edit1);
+        if (focused)
+            QTest::keyClicks(focused, QStringLiteral("dll"));
+        typed = dlg.Edit1->text();
+        for (int i = 0; i < 6; ++i)
+            click(d, QStringLiteral("NextBtn"));
+        setText(d, QStringLiteral("Edit2"), QStringLiteral("pw"));
+        setText(d, QStringLiteral("Edit3"), QStringLiteral("pw"));
+        click(d,
+              QStringLiteral("OKBtn")); // refused, after the main window has gone to the start screen's size
+        offCentre << centred();
+    });
+    main.BitBtn2->click();
+    EXPECT_EQ(typed, QStringLiteral("dll"));
+    EXPECT_EQ(main.height(), 405);
+    EXPECT_EQ(offCentre.size(), 2);
+    for (int distance : offCentre)
+        EXPECT_LE(distance, 1);
+}
+
+TEST_F(PayrollDialogsThroughMainWindow, TheStartScreenShowsNoUserAfterTheDeleteDialogsLogIn)
+{
+    ASSERT_TRUE(shell::createPayroll(home.path(),
+                                     {.name = QStringLiteral("LONE2005"),
+                                      .password = QStringLiteral("Geheim7"),
+                                      .userName = QStringLiteral("Jan"),
+                                      .begin = QDate(2026, 3, 1),
+                                      .end = QDate(2026, 3, 31)},
+                                     {}, false));
+    TMainForm main({QStringLiteral("korvel")});
+    MainForm = &main;
+    typePassword(QStringLiteral("Geheim7"));
+    ui.answer(Answer::Yes);
+    ui.onForm(QStringLiteral("TUitwisDlg"), [this](QDialog &d) {
+        selectName(static_cast<TUitwisDlg &>(d), QStringLiteral("LONE2005"));
+        click(d, QStringLiteral("DeleteBtn"));
+    });
+    main.BitBtn4->click();
+    MainForm = nullptr;
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("LONE2005"))));
+    EXPECT_EQ(main.Gebruiker(), QString());
+    EXPECT_EQ(main.StatusPanel[1]->text(), QString());
+    EXPECT_EQ(ui.problems(), QStringList());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Seam.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/testing/LayoutCheck.h"
 #include "support/QtPrint.h"
 
 #include <QApplication>
@@ -74,4 +76,50 @@ TEST(QtBackend, InputQuestionTellsCancelFromAnEmptyAnswer)
         w.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
     });
     EXPECT_EQ(inputPassword("Input", "Enter Password"), std::nullopt);
+}
+
+TEST(QtBackend, BoxesAreWideEnoughForTheirCaptionAndText)
+{
+    // Short texts under the program's title were cut to "Korv... Lone" by the title bar.
+    const struct
+    {
+        MessageKind kind;
+        QString text;
+        QString caption;
+    } boxes[] = {
+        {MessageKind::Plain, "Auto backup complete", "Korvel Lone"},
+        {MessageKind::Error, "Invalid password", "Korvel Lone"},
+        {MessageKind::Warning, "Geen firma naam is gespesifiseer nie - stel reg", "Korvel Lone"},
+        {MessageKind::Information, "Done", "Skep van 'n nuwe loonstelsel"},
+    };
+    for (const auto &b : boxes) {
+        QStringList problems;
+        int width = 0;
+        whenShown([&](QWidget &w) {
+            width = w.width();
+            problems = checkLayout(w).lines();
+            dynamic_cast<QMessageBox &>(w).button(QMessageBox::Ok)->click();
+        });
+        ask({.kind = b.kind, .text = b.text, .caption = b.caption});
+        EXPECT_GE(width, titleBarWidth(b.caption)) << b.text.toStdString();
+        EXPECT_EQ(problems, QStringList()) << b.text.toStdString();
+    }
+
+    int width = 0;
+    whenShown([&](QWidget &w) {
+        width = w.width();
+        w.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    inputQuery("Firma naam van die nuwe loonstelsel", "Firma naam");
+    EXPECT_GE(width, titleBarWidth("Firma naam van die nuwe loonstelsel"));
+}
+
+TEST(QtBackend, TitleBarRoomGrowsWithTheCaptionAndLeavesRoomForTheButtons)
+{
+    const int empty = titleBarWidth(QString());
+    EXPECT_GE(empty, 100); // icon and buttons
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QString caption = "Korvel Lone";
+    EXPECT_GT(titleBarWidth(caption), empty + QFontMetrics(bold).horizontalAdvance(caption));
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QWindow>
 
 using namespace platform::ui;
 
@@ -96,4 +97,49 @@ TEST(PendingMessages, RepaintAWindowChangedDuringALongRun)
     EXPECT_EQ(counter.paints, 0); // nothing repaints until messages are let through
     processPendingMessages();
     EXPECT_GE(counter.paints, 1);
+}
+
+TEST(Caption, AnEmptyCaptionLeavesTheTitleBarBlankNotTheProgramsName)
+{
+    QWidget window;
+    window.show();
+    setCaption(window, "Plaas Een Bk");
+    EXPECT_EQ(window.windowTitle(), "Plaas Een Bk");
+    EXPECT_EQ(window.windowHandle()->title(), "Plaas Een Bk");
+
+    // The window system shows the program's name for an empty title, so it gets a blank one.
+    setCaption(window, QString());
+    EXPECT_EQ(window.windowTitle(), QString());
+    const QString shown = window.windowHandle()->title();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.trimmed().isEmpty());
+
+    setCaption(window, "Twee");
+    EXPECT_EQ(window.windowHandle()->title(), "Twee");
+
+    QWidget notShown;
+    setCaption(notShown, QString());
+    notShown.show();
+    EXPECT_FALSE(notShown.windowHandle()->title().isEmpty());
+}
+
+TEST(Centring, ADialogStaysCentredOnItsOwnerWhenEitherChangesSize)
+{
+    QWidget owner;
+    owner.setFixedSize(1020, 730);
+    owner.move(40, 20);
+    owner.show();
+    QDialog dialog(&owner);
+    keepCentredOnOwner(dialog);
+    dialog.setFixedSize(400, 300);
+    dialog.show();
+    const auto centred = [&] { return dialog.frameGeometry().center() - owner.frameGeometry().center(); };
+    EXPECT_LE(centred().manhattanLength(), 1);
+
+    owner.setFixedSize(1020, 405); // the start screen after a payroll is closed
+    EXPECT_LE(centred().manhattanLength(), 1);
+    dialog.setFixedSize(400, 500);
+    EXPECT_LE(centred().manhattanLength(), 1);
+    owner.move(200, 100);
+    EXPECT_LE(centred().manhattanLength(), 1);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """scripts/run.sh picks the home folder and passes the language switch; scripts/test.sh refuses
-unformatted C++ files before it runs the tests. Each script runs from a copy in a small tree whose
+unformatted C++ files before it runs the tests; scripts/screens.sh draws the screens offscreen. Each script runs from a copy in a small tree whose
 set-up step, program and ctest are stand-ins."""
 import os
 import shutil
@@ -140,6 +140,34 @@ class FormatCheck(unittest.TestCase):
         result = self.check()
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertTrue(os.path.exists(self.ran))
+
+
+class ScreensCommand(unittest.TestCase):
+    """scripts/screens.sh draws into build/screens on the 1024 x 768 offscreen screen, /ENG in any case."""
+
+    def setUp(self):
+        self.tree = Tree("screens.sh")
+        self.addCleanup(self.tree.tmp.cleanup)
+        # The tool stand-in prints the platform it was given and its arguments.
+        write(os.path.join(self.tree.build, "bin", "korvel-screenshots"),
+              '#!/bin/sh\nprintf "%s\\n" "$QT_QPA_PLATFORM"\nfor a in "$@"; do printf "%s\\n" "$a"; done\n',
+              executable=True)
+
+    def test_draws_into_build_screens_offscreen_at_1024_by_768(self):
+        for args in ([], ["/eng"]):
+            done = self.tree.run("screens.sh", args)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            lines = done.stdout.splitlines()
+            self.assertEqual(lines[0], "offscreen:configfile=" +
+                             os.path.join(self.tree.root, "tools", "screenshots", "Screen1024x768.json"))
+            self.assertEqual(lines[1:], [os.path.join(self.tree.build, "screens"), *args])
+            self.assertTrue(os.path.isdir(os.path.join(self.tree.build, "screens")))
+
+    def test_refuses_anything_but_the_language_switch(self):
+        done = self.tree.run("screens.sh", ["build/other"])
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("usage", done.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.tree.build, "screens")))
 
 
 if __name__ == "__main__":

@@ -25,4 +25,5 @@ TTabbedSkuldDlg::TTabbedSkuldDlg(QWidget *parent) : QDialog(parent)
     layout->addWidget(PageControl1);
 
     platform::ui::removeCloseBox(*this);
+    platform::ui::fitCaption(*this);
 }

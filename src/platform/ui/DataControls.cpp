@@ -374,16 +374,22 @@ void DbLookupComboBox::refresh()
     setCurrentIndex(found);
 }
 
+// ---- DateEdit ----
+
+DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(platform::core::RegionalSettings::current().shortDateFormat);
+}
+
 // ---- DbDateEdit ----
 
 DbDateEdit::DbDateEdit(QWidget *parent)
-    : QDateEdit(parent), link_(
-                             this, [this] { refresh(); }, [] { return true; })
+    : DateEdit(parent), link_(
+                            this, [this] { refresh(); }, [] { return true; })
 {
-    setCalendarPopup(true);
     setMinimumDate(emptyDate());
     setSpecialValueText(QStringLiteral(" "));
-    setDisplayFormat(platform::core::RegionalSettings::current().shortDateFormat);
     setDate(emptyDate());
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) {
         if (link_.refreshing() || !link_.beginChange())

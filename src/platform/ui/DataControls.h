@@ -161,8 +161,18 @@ private:
     QStringList listFields_;
 };
 
+// A date box that shows and reads dates in the regional settings' short date format, with a
+// calendar to pick from. Every date a form shows or reads in a box goes through it.
+class DateEdit : public QDateEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DateEdit(QWidget *parent = nullptr);
+};
+
 // A date field; the empty date shows as a blank box.
-class DbDateEdit : public QDateEdit
+class DbDateEdit : public DateEdit
 {
     Q_OBJECT
 

@@ -1,9 +1,11 @@
 #include "platform/ui/Seam.h"
 #include "platform/ui/PasswordField.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +90,14 @@ public:
         }
         box.setStandardButtons(buttons);
         box.setDefaultButton(standardButton(m.defaultAnswer.value_or(first)));
+        // The box sizes itself to its text and buttons; a row as wide as the title bar needs
+        // keeps its caption from being cut.
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+            const QMargins margins = grid->contentsMargins();
+            const int wide = titleBarWidth(box.windowTitle()) - margins.left() - margins.right();
+            grid->addItem(new QSpacerItem(wide, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        }
         switch (box.exec()) {
         case QMessageBox::Ok:
             return Answer::Ok;
@@ -123,7 +133,7 @@ public:
         layout->addWidget(prompt);
         layout->addWidget(edit);
         layout->addWidget(buttons);
-        dialog.setMinimumWidth(300);
+        dialog.setMinimumWidth(qMax(300, titleBarWidth(dialog.windowTitle())));
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return edit->text();

@@ -23,6 +23,7 @@
 #include "platform/core/Launcher.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Seam.h"
+#include "platform/ui/Window.h"
 #include "shell/forms/TerugVoering.h"
 
 bool TMainForm::event(QEvent *event)
@@ -104,7 +105,7 @@ void TMainForm::ClosePayroll1Click()
         throw platform::core::IoError(QString::fromStdString(error.message()), home, error.value());
     showStartScreen();
     SetGebruiker(QString());
-    setWindowTitle(QString());
+    platform::ui::setCaption(*this, QString());
     data::shellState.GeenFirma = false;
 }
 

@@ -17,4 +17,6 @@ void TMainForm::BitBtn4Click()
 {
     ClosePayroll1Click();
     platform::ui::runModal<TUitwisDlg>(this);
+    // Its log-in was against the payroll to delete; the start screen shows no user.
+    SetGebruiker(QString());
 }

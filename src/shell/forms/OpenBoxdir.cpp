@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/WideChange.h"
 #include "platform/ui/Seam.h"
+#include "platform/ui/Window.h"
 
 #include <QDir>
 #include <QFrame>
@@ -26,6 +27,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -35,6 +37,7 @@ namespace {
 
 constexpr int kShortHeight = 370;
 constexpr int kTallHeight = 730;
+constexpr int kWidth = 460;
 
 void makeCurrent(const QString &folder)
 {
@@ -104,6 +107,8 @@ TOpenBoxdir::TOpenBoxdir(QWidget *parent) : QDialog(parent)
     layout->addWidget(Panel1);
 
     connect(StelList, &QTreeWidget::itemSelectionChanged, this, &TOpenBoxdir::StelListChange);
+    // Clicking the chosen row again, after "Show backups", is a change too.
+    connect(StelList, &QTreeWidget::itemClicked, this, &TOpenBoxdir::StelListChange);
     connect(OKButton, &QPushButton::clicked, this, &TOpenBoxdir::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TOpenBoxdir::CancelButtonClick);
     connect(BitBtn3, &QPushButton::clicked, this, &TOpenBoxdir::BitBtn3Click);
@@ -119,6 +124,7 @@ void TOpenBoxdir::FormCreate()
         auto *item = new QTreeWidgetItem(StelList, {p.name, p.companyName});
         item->setData(0, Qt::UserRole, p.name);
     }
+    StelList->resizeColumnToContents(0);
     if (platform::core::english())
         ToEng();
     setPanelShown(false);
@@ -134,7 +140,8 @@ void TOpenBoxdir::ToEng()
 void TOpenBoxdir::setPanelShown(bool shown)
 {
     Panel1->setVisible(shown);
-    setFixedHeight(shown ? kTallHeight : kShortHeight);
+    setFixedSize(std::max(kWidth, platform::ui::titleBarWidth(windowTitle())),
+                 shown ? kTallHeight : kShortHeight);
 }
 
 void TOpenBoxdir::StelListChange()
@@ -295,6 +302,7 @@ void TOpenBoxdir::BitBtn3Click()
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Unchecked);
         }
+        StelselList1->resizeColumnToContents(0); // the archive's name whole
     } catch (const std::exception &) {
         platform::ui::error(QStringLiteral(
             "Daar was 'n fout met die lees van die backup gids.  Kliek 'Gaan Terug' en probeer weer"));

@@ -9,6 +9,7 @@
 #include "platform/core/Paths.h"
 #include "platform/ui/PasswordField.h"
 #include "platform/ui/Seam.h"
+#include "platform/ui/Window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,6 +52,8 @@ TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
     layout->addLayout(buttons);
+
+    platform::ui::fitCaption(*this);
 
     connect(OKBtn, &QPushButton::clicked, this, &TPasswordDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TPasswordDlg::CancelBtnClick);

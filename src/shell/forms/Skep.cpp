@@ -8,6 +8,7 @@
 #include "platform/ui/Language.h"
 #include "platform/ui/PasswordField.h"
 #include "platform/ui/Seam.h"
+#include "platform/ui/Window.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -36,14 +38,25 @@ const QStringList PayFrequencies{QStringLiteral("Jaarliks"),      QStringLiteral
                                  QStringLiteral("Twee Weekliks"), QStringLiteral("Weekliks"),
                                  QStringLiteral("Daagliks")};
 
-QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr)
+// Every page fits in this size, in both languages; the dialog keeps it from page to page.
+constexpr int DialogWidth = 560;
+constexpr int DialogHeight = 400;
+
+// The texts of pages 1 and 7 wrap; the captions beside fields stay on one line.
+QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr, bool wrap = true)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    label->setWordWrap(wrap);
     if (name)
         label->setObjectName(QString::fromLatin1(name));
     return label;
+}
+
+// The next free row of a page's grid (an empty grid still counts one row).
+int nextRow(const QGridLayout *grid)
+{
+    return grid->count() == 0 ? 0 : grid->rowCount();
 }
 
 } // namespace
@@ -58,6 +71,7 @@ TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setFocusPolicy(Qt::NoFocus); // the keys go to the page's fields
     layout->addWidget(PageControl1);
 
     const QStringList tabs{QStringLiteral("Loonstelsel"), QStringLiteral("Maatskappy"),
@@ -79,8 +93,8 @@ TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
         edit->setObjectName(QStringLiteral("DBEdit%1").arg(++editNo));
         edit->setDataSource(DataSource1);
         edit->setDataField(field);
-        const int row = grid->rowCount();
-        grid->addWidget(plainLabel(caption, grid->parentWidget()), row, 0);
+        const int row = nextRow(grid);
+        grid->addWidget(plainLabel(caption, grid->parentWidget(), nullptr, false), row, 0);
         grid->addWidget(edit, row, 1);
     };
     auto dbCombo = [&](QGridLayout *grid, const char *name, const QString &caption, const QString &field,
@@ -90,8 +104,8 @@ TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
         combo->addItems(items);
         combo->setDataSource(DataSource1);
         combo->setDataField(field);
-        const int row = grid->rowCount();
-        grid->addWidget(plainLabel(caption, grid->parentWidget()), row, 0);
+        const int row = nextRow(grid);
+        grid->addWidget(plainLabel(caption, grid->parentWidget(), nullptr, false), row, 0);
         grid->addWidget(combo, row, 1);
         return combo;
     };
@@ -116,7 +130,7 @@ TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
     for (QWidget *w :
          {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Label2),
           static_cast<QWidget *>(Label3), static_cast<QWidget *>(Label4), static_cast<QWidget *>(Label5)})
-        grids[0]->addWidget(w, grids[0]->rowCount(), 0, 1, 2);
+        grids[0]->addWidget(w, nextRow(grids[0]), 0, 1, 2);
 
     // Page 2: the company.
     dbEdit(grids[1], QStringLiteral("Maatskappy Nommer"), QStringLiteral("MaatskappyNo"));
@@ -160,17 +174,17 @@ TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
     // Page 6: the periods.
     DBComboBox3 = dbCombo(grids[5], "DBComboBox3", QStringLiteral("Betaalperiode"),
                           QStringLiteral("BetaalPeriode"), PayFrequencies);
-    DateEdit1 = new QDateEdit(TabSheet[5]);
+    DateEdit1 = new DateEdit(TabSheet[5]);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit1->setCalendarPopup(true);
-    DateEdit2 = new QDateEdit(TabSheet[5]);
+    DateEdit2 = new DateEdit(TabSheet[5]);
     DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
-    DateEdit2->setCalendarPopup(true);
-    grids[5]->addWidget(plainLabel(QStringLiteral("Begin datum van eerste betaalperiode"), TabSheet[5]), 1,
-                        0);
-    grids[5]->addWidget(DateEdit1, 1, 1);
-    grids[5]->addWidget(plainLabel(QStringLiteral("Einddatum van eerste betaalperiode"), TabSheet[5]), 2, 0);
-    grids[5]->addWidget(DateEdit2, 2, 1);
+    grids[5]->addWidget(
+        plainLabel(QStringLiteral("Begin datum van eerste betaalperiode"), TabSheet[5], nullptr, false), 1,
+        0);
+    grids[5]->addWidget(DateEdit1, 1, 1, Qt::AlignLeft);
+    grids[5]->addWidget(
+        plainLabel(QStringLiteral("Einddatum van eerste betaalperiode"), TabSheet[5], nullptr, false), 2, 0);
+    grids[5]->addWidget(DateEdit2, 2, 1, Qt::AlignLeft);
 
     // Page 7: the password.
     auto passwordEdit = [&](const char *name) {
@@ -202,6 +216,13 @@ TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
         plainLabel(QStringLiteral("Naam van persoon wat die lone en salarisse doen"), TabSheet[6]), 5, 0);
     grids[6]->addWidget(Edit4, 6, 0);
 
+    // Fields sit at the top of their page, the captions' column as wide as its longest caption.
+    for (QGridLayout *grid : grids)
+        grid->setRowStretch(nextRow(grid), 1);
+    for (QGridLayout *grid : {grids[1], grids[2], grids[3], grids[5]})
+        grid->setColumnStretch(1, 1);
+    grids[4]->setColumnStretch(2, 1); // the logo's buttons keep their width
+
     // The buttons and the status label.
     StatusLabel = plainLabel(QString(), this, "StatusLabel");
     layout->addWidget(StatusLabel);
@@ -230,6 +251,8 @@ TSkepDlg::TSkepDlg(QWidget *parent) : QDialog(parent)
     connect(DataSource1, &DataSource::dataChanged, this, [this] { showLogo(); });
 
     FormCreate();
+    setFixedSize(std::max(DialogWidth, titleBarWidth(windowTitle())), DialogHeight);
+    keepCentredOnOwner(*this);
 }
 
 TSkepDlg::~TSkepDlg()
@@ -288,6 +311,23 @@ void TSkepDlg::showPage()
     NextBtn->setEnabled(page < 7);
     OKBtn->setEnabled(page == 7);
     CancelBtn->setEnabled(true);
+    focusFirstField();
+}
+
+void TSkepDlg::focusFirstField()
+{
+    QWidget *sheet = TabSheet[page - 1];
+    for (QWidget *w = sheet->nextInFocusChain(); w && w != sheet; w = w->nextInFocusChain())
+        if (sheet->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()) {
+            w->setFocus();
+            return;
+        }
+}
+
+void TSkepDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    focusFirstField();
 }
 
 void TSkepDlg::showLogo()
@@ -417,11 +457,13 @@ void TSkepDlg::OKBtnClick()
         error(QString::fromLocal8Bit(e.what()) + QStringLiteral("\n\n") +
               lang(QStringLiteral("The incomplete new company was removed."),
                    QStringLiteral("Die onvoltooide nuwe stelsel is verwyder.")));
+        openTemplate(); // the pages show what was entered and take corrections
         return;
     }
     if (!created) {
         error(lang(QStringLiteral("The name of the new company is invalid or already exists"),
                    QStringLiteral("Die naam van die nuwe stelsel is ongeldig of bestaan reeds")));
+        openTemplate();
         return;
     }
     if (ClosePayroll)

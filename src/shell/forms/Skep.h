@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,11 +49,11 @@ public:
     QLabel *DBImage1 = nullptr;                      // FirmaLogo
     QPushButton *BrowseFoto = nullptr;
     QPushButton *ClearFoto = nullptr;
-    QDateEdit *DateEdit1 = nullptr; // begin of the first period
-    QDateEdit *DateEdit2 = nullptr; // end of the first period
-    QLineEdit *Edit2 = nullptr;     // password
-    QLineEdit *Edit3 = nullptr;     // its confirmation
-    QLineEdit *Edit4 = nullptr;     // the person who does the payroll
+    platform::ui::DateEdit *DateEdit1 = nullptr; // begin of the first period
+    platform::ui::DateEdit *DateEdit2 = nullptr; // end of the first period
+    QLineEdit *Edit2 = nullptr;                  // password
+    QLineEdit *Edit3 = nullptr;                  // its confirmation
+    QLineEdit *Edit4 = nullptr;                  // the person who does the payroll
     QPushButton *CancelBtn = nullptr;
     QPushButton *BackBtn = nullptr;
     QPushButton *NextBtn = nullptr;
@@ -65,10 +64,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
     void showPage();
+    void focusFirstField(); // the first field of the current page takes the keys
     void showLogo();
     void openTemplate();
     void closeTemplate();

@@ -8,6 +8,7 @@
 #include "platform/ui/DataAware.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/Seam.h"
+#include "platform/ui/Window.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -68,6 +69,8 @@ TUitwisDlg::TUitwisDlg(QWidget *parent) : QDialog(parent)
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { handleErrors([this] { DeleteBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    fitCaption(*this);
 
     LogIn = [this](const QString &folder) { return logInTo(folder); };
     FormCreate();

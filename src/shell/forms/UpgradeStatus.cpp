@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TFormUpgradeStatus *FormUpgradeStatus = nullptr;
 
 namespace {
@@ -55,6 +57,7 @@ TFormUpgradeStatus::TFormUpgradeStatus(QWidget *parent) : QWidget(parent, Qt::Wi
     layout->addWidget(Label2);
     layout->addWidget(ProgressBar2);
     layout->addStretch();
-    setMinimumSize(560, 170);
+    // The fixed line is shown whole.
+    setMinimumSize(std::max(560, layout->totalMinimumSize().width()), 170);
     platform::ui::centreOnScreen(*this);
 }

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -123,6 +125,10 @@ TFormwagw::TFormwagw(QWidget *parent) : QDialog(parent)
                          password,
                          {QStringLiteral("Toegang"), QStringLiteral("Access")}});
     DBGrid1->setItemDelegateForColumn(1, new PasswordDelegate(DBGrid1));
+    // The three columns side by side, without scrolling.
+    DBGrid1->setMinimumWidth(DBGrid1->horizontalHeader()->length() +
+                             DBGrid1->verticalHeader()->sizeHint().width() + 2 * DBGrid1->frameWidth() +
+                             DBGrid1->verticalScrollBar()->sizeHint().width());
     layout->addWidget(DBGrid1);
 
     // Names the installation's initial password, the one the leaving rule gives Gebruiker5.

@@ -1,0 +1,383 @@
+#include "ScreenCatalogue.h"
+
+#include "data/forms/Progress.h"
+#include "data/logic/EngineTableStore.h"
+#include "data/logic/Installation.h"
+#include "data/logic/SharedState.h"
+#include "data/logic/TableSet.h"
+#include "data/logic/Unitdata.h"
+#include "employees/forms/TabbedSkuld.h"
+#include "employees/forms/Verjaarsdag.h"
+#include "payrun/forms/WageRun.h"
+#include "returns/forms/ETI.h"
+#include "shell/forms/BackupProgress.h"
+#include "shell/forms/Laai.h"
+#include "shell/forms/Main.h"
+#include "shell/forms/OpenBoxdir.h"
+#include "shell/forms/Password.h"
+#include "shell/forms/Skep.h"
+#include "shell/forms/StartUpScreen.h"
+#include "shell/forms/TerugVoering.h"
+#include "shell/forms/Uitwis.h"
+#include "shell/forms/UpgradeStatus.h"
+#include "shell/forms/Wagw.h"
+#include "shell/logic/PayrollFolders.h"
+
+#include "platform/core/Paths.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
+#include "platform/secret/PasswordHash.h"
+#include "platform/ui/Language.h"
+#include "platform/ui/Seam.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+#include <stdexcept>
+
+namespace screens {
+
+namespace {
+
+const QString Payroll = QStringLiteral("LONE2026");
+const QString Company = QStringLiteral("Plaas Een (Edms) Bpk");
+
+// Answers what a form shows unasked, so that no screen waits for a person.
+class Unattended final : public platform::ui::Backend
+{
+public:
+    QStringList shown;
+    QString screen;
+
+    platform::ui::Answer message(const platform::ui::Message &m) override
+    {
+        shown << screen + QStringLiteral(": ") + m.text;
+        switch (m.buttons) {
+        case platform::ui::Buttons::YesNo:
+        case platform::ui::Buttons::YesNoCancel:
+            return platform::ui::Answer::Yes;
+        default:
+            return platform::ui::Answer::Ok;
+        }
+    }
+    std::optional<QString> askText(const platform::ui::TextQuestion &q) override
+    {
+        shown << screen + QStringLiteral(": ") + q.prompt;
+        return std::nullopt;
+    }
+    std::optional<QString> openFileName(const platform::ui::FileQuestion &q) override
+    {
+        return path(q.title);
+    }
+    std::optional<QString> saveFileName(const platform::ui::FileQuestion &q) override
+    {
+        return path(q.title);
+    }
+    std::optional<QString> folderName(const QString &title, const QString &) override { return path(title); }
+    int showModal(QDialog &form) override
+    {
+        shown << screen + QStringLiteral(": form ") + form.objectName();
+        return QDialog::Rejected;
+    }
+
+private:
+    std::optional<QString> path(const QString &title)
+    {
+        shown << screen + QStringLiteral(": ") + title;
+        return std::nullopt;
+    }
+};
+
+// The home folder of the screens, with its payrolls and the data module, and everything it
+// changed put back when it goes.
+class Stage
+{
+public:
+    Stage()
+        : savedHome_(platform::core::homeFolder()), savedProgram_(platform::core::programFolder()),
+          savedCurrent_(QDir::currentPath())
+    {
+        if (!dir_.isValid())
+            throw std::runtime_error("cannot make a home folder for the screens");
+        home = dir_.path();
+        platform::core::setHomeFolder(home);
+        platform::core::setProgramFolder(home);
+        QDir::setCurrent(home);
+
+        data::EngineTableStore store;
+        data::installTableSet(
+            store, {home, home, platform::secret::hashPassword(data::defaultInitialPassword(home))});
+        if (!shell::createPayroll(home,
+                                  {.name = Payroll,
+                                   .password = QStringLiteral("Anna1"),
+                                   .userName = QStringLiteral("Anna"),
+                                   .begin = QDate(2026, 3, 1),
+                                   .end = QDate(2026, 3, 31)},
+                                  {}, false))
+            throw std::runtime_error("cannot make the payroll of the screens");
+        payroll = QDir(home).filePath(Payroll);
+        platform::db::Table firma(payroll, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        firma.first();
+        firma.edit();
+        firma.fieldByName(QStringLiteral("FirmaNaam")).setAsString(Company);
+        firma.post();
+        firma.close();
+
+        // A payroll as the template set leaves it: its user still has the initial password.
+        fresh = QDir(home).filePath(QStringLiteral("NUUT"));
+        QDir().mkpath(fresh);
+        for (const QString &name : data::templateCopyOrder())
+            platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), fresh);
+
+        // The newest hard-disk backup of the payroll, as the open dialog lists it.
+        QFile backup(QDir(home).filePath(Payroll + QStringLiteral(".ZIP")));
+        if (backup.open(QIODevice::WriteOnly))
+            backup.write("PK\x05\x06", 4);
+
+        data::resetSharedState();
+        dataModule_ = std::make_unique<TFormdata>();
+        Formdata = dataModule_.get();
+        Formdata->setPayrollFolder(payroll);
+    }
+
+    ~Stage()
+    {
+        MainForm = nullptr;
+        Formdata = nullptr;
+        dataModule_.reset();
+        data::resetSharedState();
+        QDir::setCurrent(savedCurrent_);
+        platform::core::setHomeFolder(savedHome_);
+        platform::core::setProgramFolder(savedProgram_);
+    }
+
+    Stage(const Stage &) = delete;
+    Stage &operator=(const Stage &) = delete;
+
+    QString home;
+    QString payroll;
+    QString fresh;
+
+private:
+    QString savedHome_;
+    QString savedProgram_;
+    QString savedCurrent_;
+    QTemporaryDir dir_;
+    std::unique_ptr<TFormdata> dataModule_;
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+class Walk
+{
+public:
+    Walk(bool english, const std::function<void(const Screen &)> &look) : english_(english), look_(look) {}
+
+    QStringList run()
+    {
+        Stage stage;
+        platform::ui::setBackend(&unattended_);
+        try {
+            walk(stage);
+        } catch (...) {
+            platform::ui::setBackend(nullptr);
+            throw;
+        }
+        platform::ui::setBackend(nullptr);
+        return unattended_.shown;
+    }
+
+private:
+    QStringList commandLine() const
+    {
+        return english_ ? QStringList{QStringLiteral("korvel"), QStringLiteral("/ENG")}
+                        : QStringList{QStringLiteral("korvel")};
+    }
+
+    void shown(const QString &name, QWidget &window, QSize specified = {}, QStringList mayCut = {},
+               QList<QPair<QString, QString>> mayOverlap = {})
+    {
+        unattended_.screen = name;
+        if (!window.isVisible())
+            window.show();
+        settle();
+        look_(Screen{name, window, specified, std::move(mayCut), std::move(mayOverlap)});
+    }
+
+    // A message box or question of the seam, shown by the real dialogs.
+    void box(const QString &name, const std::function<void()> &ask)
+    {
+        platform::ui::setBackend(nullptr);
+        QTimer::singleShot(0, [this, name] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown(name, *modal);
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->done(QDialog::Rejected);
+            }
+        });
+        ask();
+        platform::ui::setBackend(&unattended_);
+    }
+
+    QString lang(const char *english, const char *afrikaans) const
+    {
+        return QString::fromUtf8(english_ ? english : afrikaans);
+    }
+
+    void walk(Stage &stage)
+    {
+        {
+            TLaai splash(commandLine());
+            splash.Progress->setRange(0, 100);
+            splash.Progress->setValue(40);
+            shown(QStringLiteral("Laai"), splash, QSize(789, 147));
+        }
+
+        TMainForm main(commandLine());
+        MainForm = &main;
+        platform::ui::setEnglish(english_);
+        main.show();
+        shown(QStringLiteral("MainForm-FirstShowing"), main, QSize(1020, 730));
+
+        main.showPayrollScreen(Payroll);
+        main.SetGebruiker(QStringLiteral("Anna"));
+        main.setWindowTitle(Company);
+        main.Memo1->setPlainText(QStringLiteral("Notifications from the maker appear here."));
+        shown(QStringLiteral("MainForm-PayrollScreen"), main, QSize(1020, 730));
+        main.ClosePayroll1Click();
+        shown(QStringLiteral("MainForm-StartScreen"), main, QSize(1020, 405));
+
+        {
+            TOpenBoxdir open(&main);
+            shown(QStringLiteral("OpenBoxdir-Empty"), open, QSize(0, 370));
+            for (int i = 0; i < open.StelList->topLevelItemCount(); ++i)
+                if (open.StelList->topLevelItem(i)->text(0) == Payroll)
+                    open.StelList->topLevelItem(i)->setSelected(true);
+            shown(QStringLiteral("OpenBoxdir"), open, QSize(0, 370));
+            open.BitBtn3Click();
+            shown(QStringLiteral("OpenBoxdir-Backups"), open, QSize(0, 730));
+        }
+        {
+            TPasswordDlg login(&main);
+            shown(QStringLiteral("PasswordDlg"), login);
+        }
+        {
+            Formdata->Tablewagwd.close();
+            Formdata->Tablewagwd.setDatabaseName(stage.fresh);
+            TPasswordDlg login(&main);
+            shown(QStringLiteral("PasswordDlg-InitialPassword"), login);
+        }
+        Formdata->Tablewagwd.setDatabaseName(stage.payroll);
+        {
+            TFormwagw users(&main);
+            shown(QStringLiteral("Formwagw"), users);
+            users.BitBtn2Click();
+            shown(QStringLiteral("Formwagw-Help"), users);
+        }
+        {
+            TSkepDlg create(&main);
+            for (int page = 1; page <= 7; ++page) {
+                shown(QStringLiteral("SkepDlg-%1-%2").arg(page).arg(create.PageControl1->tabText(0)), create);
+                create.NextBtnClick();
+            }
+        }
+        {
+            TUitwisDlg erase(&main);
+            shown(QStringLiteral("UitwisDlg"), erase);
+        }
+        {
+            TFormUpgradeStatus upgrade;
+            UpgradeStatusProgress progress(upgrade);
+            progress.startPayrolls(2, QDir::toNativeSeparators(stage.payroll));
+            progress.stepPayroll();
+            progress.startTable(QStringLiteral("Firma"), 4);
+            progress.stepRecord();
+            shown(QStringLiteral("FormUpgradeStatus"), upgrade);
+        }
+        {
+            TProgressForm status;
+            status.Progress->setMaximum(10);
+            status.Progress->setValue(4);
+            shown(QStringLiteral("ProgressForm"), status, QSize(350, 77));
+        }
+        {
+            TBackupProgressForm restore;
+            restore.StelselLabel->setText(Payroll + QStringLiteral(".ZIP"));
+            restore.LeerLabel->setText(QStringLiteral("AANSTEL.DB"));
+            restore.Progress->setMaximum(10);
+            restore.Progress->setValue(6);
+            restore.Memo1->setPlainText(QStringLiteral("FIRMA.DB\nWAGWOORD.DB\nAANSTEL.DB"));
+            shown(QStringLiteral("BackupProgressForm"), restore, QSize(350, 151));
+        }
+        {
+            TTerugVoeringForm feedback(&main);
+            shown(QStringLiteral("TerugVoeringForm"), feedback);
+        }
+        {
+            TFormVerjaarsdag birthdays(&main);
+            shown(QStringLiteral("FormVerjaarsdag"), birthdays);
+        }
+        {
+            TTabbedSkuldDlg accounts(&main);
+            for (int page = 0; page < accounts.PageControl1->count(); ++page) {
+                accounts.PageControl1->setCurrentIndex(page);
+                shown(QStringLiteral("TabbedSkuldDlg-%1-%2")
+                          .arg(page + 1)
+                          .arg(accounts.PageControl1->tabText(page)),
+                      accounts);
+            }
+        }
+        {
+            TFormWageRun wageRun;
+            shown(QStringLiteral("FormWageRun"), wageRun);
+        }
+        {
+            TFormETI eti;
+            shown(QStringLiteral("FormETI"), eti);
+        }
+
+        box(QStringLiteral("Message-AutoBackup"),
+            [] { platform::ui::showMessage(QStringLiteral("Auto backup complete")); });
+        box(QStringLiteral("Message-InvalidPassword"),
+            [this] { platform::ui::error(lang("Invalid password", "Ongeldige wagwoord")); });
+        box(QStringLiteral("Message-NoCompanyName"),
+            [] { platform::ui::warning(QStringLiteral("Geen firma naam is gespesifiseer nie - stel reg")); });
+        box(QStringLiteral("Question-DeletePermanently"), [] {
+            platform::ui::ask(
+                {.kind = platform::ui::MessageKind::Warning,
+                 .text = QStringLiteral("Delete '") + Payroll + QStringLiteral("' permanently?"),
+                 .buttons = platform::ui::Buttons::YesNo});
+        });
+        box(QStringLiteral("Input-CompanyName"),
+            [] { platform::ui::inputQuery(QStringLiteral("Firma naam"), QStringLiteral("Firma naam")); });
+    }
+
+    bool english_;
+    const std::function<void(const Screen &)> &look_;
+    Unattended unattended_;
+};
+
+} // namespace
+
+QStringList showEveryScreen(bool english, const std::function<void(const Screen &)> &look)
+{
+    return Walk(english, look).run();
+}
+
+} // namespace screens
