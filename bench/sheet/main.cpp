@@ -86,6 +86,7 @@ struct Value
 {
     qint64 integer = 0;
     double number = 0;
+    Currency money;
     QString text;
     QDate date;
 };
@@ -102,7 +103,7 @@ Value valueAt(int record, int column, Kind kind)
                              : QStringLiteral("Group %1").arg(record % 17);
         break;
     case Kind::Currency:
-        v.number = Currency(double(record % 9973) * 1.2345 + column).toDouble();
+        v.money = Currency::fromUnits(qint64(record % 9973) * 12345 + qint64(column) * Currency::Scale);
         break;
     case Kind::Number:
         v.number = 173.33 + record % 7;
@@ -170,7 +171,7 @@ int main(int argc, char **argv)
                     sheet.setText(r + 3, c + 1, v.text, true);
                     break;
                 case Kind::Currency:
-                    sheet.setCurrency(r + 3, c + 1, Currency(v.number));
+                    sheet.setCurrency(r + 3, c + 1, v.money);
                     break;
                 case Kind::Number:
                     sheet.setNumber(r + 3, c + 1, v.number);
@@ -243,7 +244,7 @@ int main(int argc, char **argv)
                     fields << v.text;
                     break;
                 case Kind::Currency:
-                    fields << csvFixed(v.number, 2);
+                    fields << csvFixed(v.money.toDouble(), 4);
                     break;
                 case Kind::Number:
                     fields << csvNumber(v.number);

@@ -58,11 +58,11 @@ TEST_F(WorkbookReaderTest, ActiveSheetGivesEachKindOfCell)
     EXPECT_EQ(sheet.name(), u"Second"_s);
     EXPECT_EQ(sheettest::describe(sheet),
               u"A1 t Hours | B1 t Rich text | A2 b TRUE | A3 b FALSE | A4 t =1+1 | "
-              "A5 n 12.5 | A6 e #DIV/0! | A7 t inline | B7 n 6 | C7 t ab"_s);
+              "A5 n 12.5 | A6 e #DIV/0! | A7 t inline | B7 n 6 | C7 t ab | A8 t =\"x\"&\"y\""_s);
     EXPECT_EQ(sheet.cell(5, 1).number, 12.5);
     EXPECT_EQ(sheet.cell(2, 1).number, 1);
     EXPECT_EQ(sheet.cell(7, 2).number, 6);
-    EXPECT_EQ(sheet.rowCount(), 7);
+    EXPECT_EQ(sheet.rowCount(), 8);
     EXPECT_EQ(sheet.columnCount(), 3);
 }
 

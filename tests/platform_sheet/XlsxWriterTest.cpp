@@ -80,6 +80,7 @@ TEST_F(XlsxWriterTest, QuerySheetReadsBackThroughOpenpyxl)
         s.setColumnWidth(2, 3, 22);
 
         s.setInteger(10, 1, 101);
+        s.setText(10, 3, u"0456"_s, true);
         s.setDate(10, 4, QDate(2015, 3, 1));
         s.setText(10, 5, QString());
         s.setText(10, 9, u"=Text(8001015009087,0)"_s);
@@ -134,6 +135,7 @@ TEST_F(XlsxWriterTest, QuerySheetReadsBackThroughOpenpyxl)
     } cells[] = {
         {"C3", u"1234567890"_s, "s", "General", false},
         {"A10", 101, "n", "General", false},
+        {"C10", u"0456"_s, "s", "General", true},
         {"D10", u"2015-03-01T00:00:00"_s, "d", "yyyy/mm/dd", false},
         {"I10", u"=Text(8001015009087,0)"_s, "s", "General", false},
         {"L10", 37.25, "n", "General", false},

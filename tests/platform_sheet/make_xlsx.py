@@ -94,6 +94,7 @@ def active_second(out):
     second["A6"] = "#DIV/0!"
     second["A7"] = "inline"
     second["B7"] = "=2*3"
+    second["A8"] = '="x"&"y"'
     book.create_sheet("Third")["A1"] = "third sheet"
     book.active = 1
     plain = os.path.join(out, "plain.xlsx")

@@ -41,7 +41,7 @@ public:
     }
 
     bool isSequential() const override { return true; }
-    // Why reading stopped early, or empty.
+    // Why reading stopped early, as said of the part ("is unlike its stated size"), or empty.
     QString failure() const { return m_failure; }
 
 protected:
@@ -51,12 +51,13 @@ protected:
             return -1;
         const zip_int64_t got = zip_fread(m_file.get(), data, zip_uint64_t(maxSize));
         if (got < 0) {
-            m_failure = QString::fromUtf8(zip_file_strerror(m_file.get()));
+            m_failure =
+                QStringLiteral("cannot be inflated: ") + QString::fromUtf8(zip_file_strerror(m_file.get()));
             return -1;
         }
         m_read += got;
         if (m_read > m_statedSize || (got == 0 && maxSize > 0 && m_read != m_statedSize)) {
-            m_failure = QStringLiteral("unlike its stated size");
+            m_failure = QStringLiteral("is unlike its stated size");
             return -1;
         }
         return got;
@@ -222,7 +223,7 @@ private:
     void finish(QXmlStreamReader &xml, const PartDevice &device, const QString &part) const
     {
         if (!device.failure().isEmpty())
-            damaged(QStringLiteral("%1 is %2").arg(part, device.failure()));
+            damaged(part + QLatin1Char(' ') + device.failure());
         if (xml.hasError())
             damaged(QStringLiteral("%1, line %2: %3").arg(part).arg(xml.lineNumber()).arg(xml.errorString()));
     }

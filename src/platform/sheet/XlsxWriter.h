@@ -15,6 +15,7 @@
 //   sheet.setCurrency(10, 13, gross);                 // "#,##0.00"
 //   sheet.setColumnSum(13, 14, 10, 12, total);        // "=SUM(N10:N12)", the total stored
 //   book.save();                                      // temporary name, then renamed
+//   if (!openInSpreadsheet(book.path(), &error)) ...  // the caller's own message
 //
 // Rows and columns count from 1. A row takes values and styles until a value is written to a
 // later row; touching a finished row throws std::logic_error. Styles may be given for later
@@ -49,9 +50,10 @@ public:
 
     QString name() const;
 
-    // A text, even one starting with "=". With quotePrefix the cell gets the text-entry prefix
-    // style: a spreadsheet program shows and keeps it as text ("0123"). Over 32,767 characters
-    // throws std::invalid_argument.
+    // A text, even one starting with "=". quotePrefix is the spreadsheet's text-entry mark (a
+    // leading "'" typed into a cell): `text` is given without the "'" and the cell gets the
+    // quote-prefix style, so "0123" stays text when edited. Over 32,767 characters throws
+    // std::invalid_argument.
     void setText(int row, int column, const QString &text, bool quotePrefix = false);
     void setInteger(int row, int column, qint64 value);
     void setNumber(int row, int column, double value);           // the General format
@@ -63,8 +65,9 @@ public:
     // range of the column.
     void setColumnSum(int row, int column, int firstRow, int lastRow, double storedTotal);
 
-    // Columns firstColumn to lastColumn of `row` merged, `text` in the first. A merge over an
-    // earlier one, or of one cell, throws std::invalid_argument.
+    // Columns firstColumn to lastColumn of `row` merged, `text` in the first (so the row must
+    // still take values). A merge over an earlier one, or of one cell, throws
+    // std::invalid_argument.
     void merge(int row, int firstColumn, int lastColumn, const QString &text);
     // A thin line on every edge of every cell of the range.
     void setBorders(int firstRow, int firstColumn, int lastRow, int lastColumn);
