@@ -14,7 +14,7 @@ import sys
 
 SUBSYSTEMS = {"employees", "paysheet", "payrun", "payslips", "returns", "attendance", "reports"}
 # Platform layers without widgets; ui, print and the report preview are the ones with them.
-PLATFORM_LOGIC = {"core", "ini", "db", "secret", "net", "archive", "dynlib", "peer", "report"}
+PLATFORM_LOGIC = {"core", "ini", "db", "secret", "net", "archive", "dynlib", "peer", "report", "sheet"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <stdexcept>
 
 #include <sys/resource.h>
 
@@ -225,4 +226,62 @@ TEST_F(PeerFileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
     }
     EXPECT_EQ(readFile(target), QByteArray("old\r\n"));
     EXPECT_EQ(entries(), (QStringList{u"ACB.TXT"_s, u"BANK.TXT"_s}));
+}
+
+TEST_F(PeerFileTest, StreamWritesLineByLineWhatTheWholeFileWould)
+{
+    const struct
+    {
+        const char *what;
+        PeerFileOptions options;
+    } cases[] = {
+        {"defaults", {}},
+        {"LF, last line open", {.lineEnd = LineEnd::Lf, .endsWithLineEnd = false}},
+        {"UTF-8", {.encoding = Encoding::Utf8}},
+    };
+    // Far more than the stream holds before it writes.
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << QStringLiteral("%1,Zoë Botha,%2").arg(i).arg(i * 12.5);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PeerFile whole(c.options);
+        for (const QString &line : lines)
+            whole.add(line);
+        const QString target = path(u"EXPORT.CSV"_s);
+        QFile::remove(target);
+        PeerFileStream stream(target, c.options);
+        for (const QString &line : lines)
+            stream.add(line);
+        EXPECT_FALSE(QFile::exists(target));
+        stream.commit();
+        EXPECT_TRUE(testsupport::sameBytes(whole.toBytes(), readFile(target)));
+        EXPECT_THROW(stream.add(u"late"_s), std::logic_error);
+        EXPECT_EQ(entries(), QStringList{u"EXPORT.CSV"_s});
+    }
+}
+
+TEST_F(PeerFileTest, StreamWithoutCommitOrWithABadLineLeavesTheTarget)
+{
+    const QString target = path(u"BANK.TXT"_s);
+    writeFile(target, "old\r\n");
+    {
+        PeerFileStream stream(target);
+        stream.add(u"Botha"_s);
+    }
+    {
+        PeerFileStream stream(target);
+        stream.add(u"Botha"_s);
+        stream.add(u"Smit"_s);
+        try {
+            stream.add(u"Wałęsa"_s);
+            ADD_FAILURE() << "no error";
+        } catch (const IoError &error) {
+            EXPECT_EQ(error.path(), target);
+            EXPECT_EQ(error.systemText(), u"line 3, character 3: \"ł\" (U+0142) has no Windows-1252 code"_s);
+        }
+    }
+    EXPECT_EQ(readFile(target), QByteArray("old\r\n"));
+    EXPECT_EQ(entries(), QStringList{u"BANK.TXT"_s});
+    EXPECT_THROW(PeerFileStream(path(u"missing/BANK.TXT"_s)), IoError);
 }

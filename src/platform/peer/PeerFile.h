@@ -18,6 +18,10 @@
 //
 //   PeerFile csv({.encoding = Encoding::Utf8, .lineEnd = LineEnd::Lf, .endsWithLineEnd = false});
 //
+//   PeerFileStream big(path);                      // a file too large to hold: line by line
+//   big.add(line);                                 // ... to a temporary file beside path
+//   big.commit();                                  // fsync, rename; without it path stays as it was
+//
 // RecordError (a value a field cannot hold) comes from the records; write() throws
 // platform::core::IoError naming the target, and then the target is as it was and no
 // temporary file is left. One small class per peer format builds its lines from these.
@@ -29,6 +33,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class QTemporaryFile;
 
 namespace platform::peer {
 
@@ -86,6 +94,36 @@ private:
 
     PeerFileOptions m_options;
     QStringList m_lines;
+};
+
+// The lines of one peer file written as they come, each encoded on add() into a hidden
+// temporary file beside `path`; commit() flushes it to disk and renames it over `path` (a
+// replaced file keeps its permissions). Every failure, an unmappable character with
+// Unmappable::Fail included, throws IoError naming `path`. Until commit() the target is as it
+// was, and the temporary file is removed when the stream goes without a commit.
+class PeerFileStream
+{
+public:
+    explicit PeerFileStream(const QString &path, PeerFileOptions options = {});
+    ~PeerFileStream();
+    PeerFileStream(const PeerFileStream &) = delete;
+    PeerFileStream &operator=(const PeerFileStream &) = delete;
+
+    void add(const QString &line);
+    void commit(); // once; adding after it throws std::logic_error
+
+    QString path() const { return m_path; }
+    qint64 lineCount() const { return m_count; }
+
+private:
+    void flushBuffer();
+
+    QString m_path;
+    PeerFileOptions m_options;
+    std::unique_ptr<QTemporaryFile> m_temp;
+    QByteArray m_buffer;
+    qint64 m_count = 0;
+    bool m_committed = false;
 };
 
 } // namespace platform::peer
