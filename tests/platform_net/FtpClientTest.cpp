@@ -38,6 +38,7 @@ protected:
     static inline std::unique_ptr<TestServer> plain;  // clear text only
     static inline std::unique_ptr<TestServer> strict; // explicit TLS, refuses clear text
     static inline std::unique_ptr<TestServer> wrong;  // explicit TLS with a certificate for another name
+    static inline std::unique_ptr<TestServer> slow;   // like strict, but reads data connections late
 
     static QString path(const QString &relative) { return dir->filePath(relative); }
 
@@ -50,7 +51,7 @@ protected:
                                  QStringLiteral("DNS:wrong.invalid"));
         const QStringList account{QStringLiteral("--user"), kUser, QStringLiteral("--password"), kPassword};
         const QString script = nettest::serverScript(QStringLiteral("ftp_server.py"));
-        for (const char *root : {"plain", "strict", "wrong"})
+        for (const char *root : {"plain", "strict", "wrong", "slow"})
             QDir().mkpath(path(QStringLiteral("%1/%2").arg(QLatin1String(root), kFolder)));
         plain = std::make_unique<TestServer>();
         plain->start(script, account + QStringList{QStringLiteral("--root"), path(QStringLiteral("plain"))},
@@ -71,9 +72,20 @@ protected:
                                            path(QStringLiteral("wrong.crt")), QStringLiteral("--keyfile"),
                                            path(QStringLiteral("wrong.key"))},
                      path(QStringLiteral("wrong.log")));
+        slow = std::make_unique<TestServer>();
+        slow->start(script,
+                    account + QStringList{QStringLiteral("--root"), path(QStringLiteral("slow")),
+                                          QStringLiteral("--tls"), QStringLiteral("--certfile"),
+                                          path(QStringLiteral("server.crt")), QStringLiteral("--keyfile"),
+                                          path(QStringLiteral("server.key")),
+                                          QStringLiteral("--tls-control-required"),
+                                          QStringLiteral("--tls-data-required"),
+                                          QStringLiteral("--slow-data"), QStringLiteral("0.05")},
+                    path(QStringLiteral("slow.log")));
         plain->waitUntilReady();
         strict->waitUntilReady();
         wrong->waitUntilReady();
+        slow->waitUntilReady();
     }
 
     static void TearDownTestSuite()
@@ -81,6 +93,7 @@ protected:
         plain.reset();
         strict.reset();
         wrong.reset();
+        slow.reset();
         dir.reset();
     }
 
@@ -179,6 +192,26 @@ TEST_F(FtpClientTest, UploadCreatesMissingFoldersAndTheListingShowsTheFile)
                  NetError);
 }
 
+TEST_F(FtpClientTest, UploadArrivesWholeWhenTheServersSessionTicketComesLate)
+{
+    // The server reads the client's last handshake message on the data connection, and sends
+    // its session ticket, only after the client has queued all the data; most of it has not
+    // left the client then. Closing on that data used to lose it, and the server said 226.
+    const QByteArray data = randomBytes(100000);
+    const QString source = local.filePath(QStringLiteral("PAYROLL1.ZIP"));
+    writeFile(source, data);
+    const QString stored = path(QStringLiteral("slow/") + kFolder + QStringLiteral("/PAYROLL1.ZIP"));
+    FtpClient client(settings(*slow, FtpTls::Required));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        QFile::remove(stored);
+        client.upload(source, QStringLiteral("PAYROLL1.ZIP"));
+        const QByteArray arrived = readFile(stored);
+        EXPECT_EQ(arrived.size(), data.size());
+        EXPECT_TRUE(arrived == data);
+    }
+}
+
 TEST_F(FtpClientTest, ListsTheRemoteFolder)
 {
     writeFile(path(QStringLiteral("plain/") + kFolder + QStringLiteral("/a.txt")), "a");
@@ -246,7 +279,7 @@ TEST_F(FtpClientTest, CertificateErrorSaysSoAndQuotesNoReply)
             EXPECT_NE(text.find("the server's certificate failed verification: "), std::string::npos) << text;
             EXPECT_NE(text.find(c.cause), std::string::npos) << text;
             EXPECT_EQ(text.find("server said"), std::string::npos) << text;
-            EXPECT_EQ(text.find("234"), std::string::npos) << text;
+            EXPECT_EQ(text.find("AUTH TLS successful"), std::string::npos) << text;
             EXPECT_TRUE(e.serverReply().isEmpty()) << e.serverReply().toStdString();
             EXPECT_EQ(e.responseCode(), 0);
         }

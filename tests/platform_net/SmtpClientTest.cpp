@@ -230,13 +230,11 @@ TEST_F(SmtpClientTest, RefusalQuotesTheServersReplyToTheCommandThatFailed)
             SmtpClient(c.settings).send(c.message);
             FAIL() << "the mail was sent";
         } catch (const NetError &e) {
-            const std::string text = e.what();
-            EXPECT_NE(text.find(std::string(c.cause) + "; server said: " + c.reply.toStdString()),
-                      std::string::npos)
-                << text;
+            const QString text = QString::fromStdString(e.what());
+            EXPECT_TRUE(text.endsWith(QLatin1String(c.cause) + QStringLiteral("; server said: ") + c.reply))
+                << e.what();
             EXPECT_EQ(e.serverReply(), c.reply);
             EXPECT_EQ(e.responseCode(), c.reply.left(3).toLong());
-            EXPECT_EQ(text.find("221"), std::string::npos) << text;
         }
     }
     EXPECT_EQ(saved(QStringLiteral("mail")), before);

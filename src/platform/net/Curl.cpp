@@ -3,25 +3,33 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
+#include <linux/sockios.h>
 #include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace platform::net::detail {
 
-// What the OpenSSL hooks learn about one handle's TLS connections.
-struct CurlHandle::Tls
+// What the hooks into libcurl and OpenSSL need and learn about one handle's connections.
+struct CurlHandle::Hooks
 {
     int (*keepSession)(SSL *, SSL_SESSION *) = nullptr; // libcurl's own session cache
     bool sessionSpent = false;
-    int handshakes = 0; // handshakes under way
+    int handshakes = 0;    // TLS handshakes under way
+    int stallSeconds = 60; // the longest wait for progress
 };
 
 namespace {
 
-using Tls = CurlHandle::Tls;
+using Hooks = CurlHandle::Hooks;
 
 void globalInit()
 {
@@ -38,38 +46,38 @@ bool overOpenSsl()
     return openSsl;
 }
 
-int tlsIndex()
+int hooksIndex()
 {
     static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
     return index;
 }
 
-Tls *tlsOf(const SSL *ssl)
+Hooks *hooksOf(const SSL *ssl)
 {
-    return static_cast<Tls *>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), tlsIndex()));
+    return static_cast<Hooks *>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), hooksIndex()));
 }
 
 int onNewSession(SSL *ssl, SSL_SESSION *session)
 {
-    Tls *tls = tlsOf(ssl);
-    if (!tls)
+    Hooks *hooks = hooksOf(ssl);
+    if (!hooks)
         return 0;
-    tls->sessionSpent = false;
-    return tls->keepSession ? tls->keepSession(ssl, session) : 0;
+    hooks->sessionSpent = false;
+    return hooks->keepSession ? hooks->keepSession(ssl, session) : 0;
 }
 
 void onTlsState(const SSL *ssl, int where, int)
 {
-    Tls *tls = tlsOf(ssl);
-    if (!tls)
+    Hooks *hooks = hooksOf(ssl);
+    if (!hooks)
         return;
     if (where & SSL_CB_HANDSHAKE_START)
-        ++tls->handshakes;
+        ++hooks->handshakes;
     if (where & SSL_CB_HANDSHAKE_DONE) {
-        tls->handshakes = std::max(0, tls->handshakes - 1);
+        hooks->handshakes = std::max(0, hooks->handshakes - 1);
         // A TLS 1.3 ticket resumes one connection; the server sends a new one on it afterwards.
         if (SSL_session_reused(ssl) && SSL_version(ssl) >= TLS1_3_VERSION)
-            tls->sessionSpent = true;
+            hooks->sessionSpent = true;
     }
 }
 
@@ -77,14 +85,57 @@ void onTlsState(const SSL *ssl, int where, int)
 CURLcode onSslContext(CURL *, void *context, void *self)
 {
     auto *ctx = static_cast<SSL_CTX *>(context);
-    auto *tls = static_cast<Tls *>(self);
+    auto *hooks = static_cast<Hooks *>(self);
     const auto keep = SSL_CTX_sess_get_new_cb(ctx);
     if (keep != &onNewSession)
-        tls->keepSession = keep;
-    SSL_CTX_set_ex_data(ctx, tlsIndex(), tls);
+        hooks->keepSession = keep;
+    SSL_CTX_set_ex_data(ctx, hooksIndex(), hooks);
     SSL_CTX_sess_set_new_cb(ctx, &onNewSession);
     SSL_CTX_set_info_callback(ctx, &onTlsState);
     return CURLE_OK;
+}
+
+// libcurl closes an upload's data connection as soon as the last bytes are queued. Should the
+// server write to it after that (a TLS 1.3 server's session ticket, say), the kernel answers
+// with a reset and throws away what was still queued: the server then stores a shortened file
+// and reports success. So while anything is unsent, shut the sending side only and read until
+// the server closes, or until nothing has moved for the stall time. A peer that goes on
+// sending more than such messages (a download given up) is cut off as before.
+int closeSocket(void *self, curl_socket_t fd)
+{
+    const auto *hooks = static_cast<const Hooks *>(self);
+    int unsent = 0;
+    if (::ioctl(fd, SIOCOUTQ, &unsent) == 0 && unsent > 0 && ::shutdown(fd, SHUT_WR) == 0) {
+        using Clock = std::chrono::steady_clock;
+        const auto stall = std::chrono::seconds(hooks->stallSeconds);
+        auto moved = Clock::now();
+        char sink[4096];
+        qint64 received = 0;
+        for (;;) {
+            pollfd wait{fd, POLLIN, 0};
+            if (::poll(&wait, 1, 50) > 0) {
+                const ssize_t got = ::recv(fd, sink, sizeof sink, 0);
+                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                    break; // closed by the server, which has it all, or gone
+                if (got > 0) {
+                    received += got;
+                    if (received > 65536)
+                        break;
+                    moved = Clock::now();
+                }
+            }
+            int left = 0;
+            if (::ioctl(fd, SIOCOUTQ, &left) != 0)
+                break;
+            if (left < unsent) {
+                unsent = left;
+                moved = Clock::now();
+            } else if (Clock::now() - moved > stall) {
+                break;
+            }
+        }
+    }
+    return ::close(fd);
 }
 
 bool isHostCharacter(QChar c)
@@ -114,7 +165,7 @@ bool isRefusal(const QString &reply)
 
 } // namespace
 
-CurlHandle::CurlHandle() : tls_(std::make_unique<Tls>())
+CurlHandle::CurlHandle() : hooks_(std::make_unique<Hooks>())
 {
     globalInit();
     open();
@@ -134,7 +185,7 @@ void CurlHandle::open()
         close();
         throw NetError(QStringLiteral("cannot start a network session"));
     }
-    *tls_ = Tls();
+    *hooks_ = Hooks();
 }
 
 void CurlHandle::close()
@@ -156,7 +207,7 @@ void CurlHandle::reopen()
 
 bool CurlHandle::tlsSessionSpent() const
 {
-    return tls_->sessionSpent;
+    return hooks_->sessionSpent;
 }
 
 void CurlHandle::reset(const QString &caFile, int connectTimeoutSeconds, int timeoutSeconds)
@@ -180,9 +231,12 @@ void CurlHandle::reset(const QString &caFile, int connectTimeoutSeconds, int tim
     curl_easy_setopt(curl_, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     if (!caFile.isEmpty())
         curl_easy_setopt(curl_, CURLOPT_CAINFO, caFile.toLocal8Bit().constData());
+    hooks_->stallSeconds = int(stall);
+    curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, &closeSocket);
+    curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, hooks_.get());
     if (overOpenSsl()) {
         curl_easy_setopt(curl_, CURLOPT_SSL_CTX_FUNCTION, &onSslContext);
-        curl_easy_setopt(curl_, CURLOPT_SSL_CTX_DATA, tls_.get());
+        curl_easy_setopt(curl_, CURLOPT_SSL_CTX_DATA, hooks_.get());
     }
     curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, &CurlHandle::onDebug);
@@ -209,7 +263,7 @@ int CurlHandle::onDebug(CURL *, curl_infotype type, char *data, size_t size, voi
 
 void CurlHandle::perform(const QString &what)
 {
-    tls_->handshakes = 0;
+    hooks_->handshakes = 0;
     CURLMcode status = curl_multi_add_handle(multi_, curl_);
     CURLcode code = CURLE_OK;
     int running = 1;
@@ -221,7 +275,7 @@ void CurlHandle::perform(const QString &what)
         // data connection, and on the data connection alone while its TLS handshake waits for
         // the server, which starts it only on the transfer command, so the replies to the
         // commands before go unnoticed. Then look again soon instead of after a second.
-        const bool blind = tls_->handshakes > 0 || !watchesASocket(multi_);
+        const bool blind = hooks_->handshakes > 0 || !watchesASocket(multi_);
         status = curl_multi_poll(multi_, nullptr, 0, blind ? 2 : 1000, nullptr);
     }
     int queued = 0;

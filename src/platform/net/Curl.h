@@ -44,7 +44,7 @@ public:
     // Closes every connection and forgets the TLS sessions.
     void reopen();
 
-    struct Tls;
+    struct Hooks;
 
 private:
     static int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *self);
@@ -53,7 +53,7 @@ private:
 
     CURLM *multi_ = nullptr;
     CURL *curl_ = nullptr;
-    std::unique_ptr<Tls> tls_;
+    std::unique_ptr<Hooks> hooks_;
     char errorBuffer_[CURL_ERROR_SIZE];
     QString reply_;
     bool quitting_ = false;
