@@ -11,8 +11,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev libzip-dev zlib1g-dev libcurl4-openssl-dev libssl-dev openssl
   libxlsxwriter-dev libgtest-dev libgmock-dev
-  poppler-utils python3 python3-pyftpdlib python3-aiosmtpd python3-openssl vsftpd exim4-daemon-light
+  poppler-utils python3 python3-pyftpdlib python3-aiosmtpd python3-openssl
   fonts-dejavu-core fonts-liberation2
+  vsftpd exim4-daemon-light
 )
 
 missing=()
