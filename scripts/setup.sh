@@ -13,6 +13,7 @@ packages=(
   libxlsxwriter-dev libgtest-dev libgmock-dev clang-format
   poppler-utils python3 python3-pyftpdlib python3-aiosmtpd python3-openssl python3-openpyxl
   fonts-dejavu-core fonts-liberation2
+  vsftpd exim4-daemon-light
 )
 
 missing=()

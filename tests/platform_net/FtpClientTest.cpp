@@ -19,6 +19,7 @@
 
 using namespace platform::net;
 using nettest::TestServer;
+using nettest::VsftpdServer;
 
 using testsupport::randomBytes;
 using testsupport::readFile;
@@ -37,6 +38,7 @@ protected:
     static inline std::unique_ptr<TestServer> plain;  // clear text only
     static inline std::unique_ptr<TestServer> strict; // explicit TLS, refuses clear text
     static inline std::unique_ptr<TestServer> wrong;  // explicit TLS with a certificate for another name
+    static inline std::unique_ptr<TestServer> slow;   // like strict, but reads data connections late
 
     static QString path(const QString &relative) { return dir->filePath(relative); }
 
@@ -49,7 +51,7 @@ protected:
                                  QStringLiteral("DNS:wrong.invalid"));
         const QStringList account{QStringLiteral("--user"), kUser, QStringLiteral("--password"), kPassword};
         const QString script = nettest::serverScript(QStringLiteral("ftp_server.py"));
-        for (const char *root : {"plain", "strict", "wrong"})
+        for (const char *root : {"plain", "strict", "wrong", "slow"})
             QDir().mkpath(path(QStringLiteral("%1/%2").arg(QLatin1String(root), kFolder)));
         plain = std::make_unique<TestServer>();
         plain->start(script, account + QStringList{QStringLiteral("--root"), path(QStringLiteral("plain"))},
@@ -70,9 +72,20 @@ protected:
                                            path(QStringLiteral("wrong.crt")), QStringLiteral("--keyfile"),
                                            path(QStringLiteral("wrong.key"))},
                      path(QStringLiteral("wrong.log")));
+        slow = std::make_unique<TestServer>();
+        slow->start(script,
+                    account + QStringList{QStringLiteral("--root"), path(QStringLiteral("slow")),
+                                          QStringLiteral("--tls"), QStringLiteral("--certfile"),
+                                          path(QStringLiteral("server.crt")), QStringLiteral("--keyfile"),
+                                          path(QStringLiteral("server.key")),
+                                          QStringLiteral("--tls-control-required"),
+                                          QStringLiteral("--tls-data-required"),
+                                          QStringLiteral("--slow-data"), QStringLiteral("0.05")},
+                    path(QStringLiteral("slow.log")));
         plain->waitUntilReady();
         strict->waitUntilReady();
         wrong->waitUntilReady();
+        slow->waitUntilReady();
     }
 
     static void TearDownTestSuite()
@@ -80,6 +93,7 @@ protected:
         plain.reset();
         strict.reset();
         wrong.reset();
+        slow.reset();
         dir.reset();
     }
 
@@ -170,12 +184,32 @@ TEST_F(FtpClientTest, UploadCreatesMissingFoldersAndTheListingShowsTheFile)
         data);
     EXPECT_EQ(client.list(QStringLiteral("upload area")), QStringList{"PAYROLL1.ZIP"});
 
-    // The same connection downloads it again.
+    // The same client downloads it again.
     client.download(QStringLiteral("upload area/PAYROLL1.ZIP"), local.filePath(QStringLiteral("back.zip")));
     EXPECT_EQ(readFile(local.filePath(QStringLiteral("back.zip"))), data);
 
     EXPECT_THROW(client.upload(local.filePath(QStringLiteral("missing.zip")), QStringLiteral("x.zip")),
                  NetError);
+}
+
+TEST_F(FtpClientTest, UploadArrivesWholeWhenTheServersSessionTicketComesLate)
+{
+    // The server reads the client's last handshake message on the data connection, and sends
+    // its session ticket, only after the client has queued all the data; most of it has not
+    // left the client then. Closing on that data used to lose it, and the server said 226.
+    const QByteArray data = randomBytes(100000);
+    const QString source = local.filePath(QStringLiteral("PAYROLL1.ZIP"));
+    writeFile(source, data);
+    const QString stored = path(QStringLiteral("slow/") + kFolder + QStringLiteral("/PAYROLL1.ZIP"));
+    FtpClient client(settings(*slow, FtpTls::Required));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        QFile::remove(stored);
+        client.upload(source, QStringLiteral("PAYROLL1.ZIP"));
+        const QByteArray arrived = readFile(stored);
+        EXPECT_EQ(arrived.size(), data.size());
+        EXPECT_TRUE(arrived == data);
+    }
 }
 
 TEST_F(FtpClientTest, ListsTheRemoteFolder)
@@ -221,6 +255,37 @@ TEST_F(FtpClientTest, CertificateForAnotherHostIsRefused)
     }
 }
 
+TEST_F(FtpClientTest, CertificateErrorSaysSoAndQuotesNoReply)
+{
+    // The server's last reply is the "234" to AUTH TLS: it explains nothing.
+    const struct
+    {
+        const char *name;
+        const char *caFile;
+        const char *cause;
+    } cases[] = {
+        {"issued for another host", "wrong.crt", "target host name '127.0.0.1'"},
+        {"not trusted", "server.crt", "SSL certificate problem"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FtpSettings s = settings(*wrong, FtpTls::Required);
+        s.caFile = path(QString::fromLatin1(c.caFile));
+        try {
+            FtpClient(s).list();
+            FAIL() << "the certificate was accepted";
+        } catch (const NetError &e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("the server's certificate failed verification: "), std::string::npos) << text;
+            EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+            EXPECT_EQ(text.find("server said"), std::string::npos) << text;
+            EXPECT_EQ(text.find("AUTH TLS successful"), std::string::npos) << text;
+            EXPECT_TRUE(e.serverReply().isEmpty()) << e.serverReply().toStdString();
+            EXPECT_EQ(e.responseCode(), 0);
+        }
+    }
+}
+
 TEST_F(FtpClientTest, ServerThatNeverAnswersTimesOut)
 {
     const nettest::SilentServer silent;
@@ -250,6 +315,116 @@ TEST_F(FtpClientTest, UnusableSettingsAreRefusedBeforeConnecting)
     EXPECT_THROW(
         FtpClient(s).download(QStringLiteral("x\r\nDELE a.txt"), local.filePath(QStringLiteral("x"))),
         NetError);
+}
+
+// Debian's vsftpd requires every data connection to resume the control connection's TLS session.
+class VsftpdTest : public ::testing::Test
+{
+protected:
+    static inline std::unique_ptr<QTemporaryDir> dir;
+    static inline std::unique_ptr<VsftpdServer> tls13;
+    static inline std::unique_ptr<VsftpdServer> tls12; // capped at TLS 1.2
+
+    static void SetUpTestSuite()
+    {
+        if (!VsftpdServer::whyNot().isEmpty())
+            return;
+        dir = std::make_unique<QTemporaryDir>();
+        nettest::makeCertificate(dir->path(), QStringLiteral("server"), QStringLiteral("localhost"),
+                                 QStringLiteral("DNS:localhost,IP:127.0.0.1"));
+        const QString certificate = dir->filePath(QStringLiteral("server.crt"));
+        const QString key = dir->filePath(QStringLiteral("server.key"));
+        tls13 = std::make_unique<VsftpdServer>();
+        tls13->start(dir->filePath(QStringLiteral("tls13")), certificate, key, false);
+        tls12 = std::make_unique<VsftpdServer>();
+        tls12->start(dir->filePath(QStringLiteral("tls12")), certificate, key, true);
+    }
+
+    static void TearDownTestSuite()
+    {
+        tls13.reset();
+        tls12.reset();
+        dir.reset();
+    }
+
+    void SetUp() override
+    {
+        const QString why = VsftpdServer::whyNot();
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    }
+
+    static FtpSettings settings(const VsftpdServer &server)
+    {
+        FtpSettings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = server.port();
+        s.user = server.user();
+        s.password = server.password();
+        s.tls = FtpTls::Required;
+        s.caFile = dir->filePath(QStringLiteral("server.crt"));
+        s.connectTimeoutSeconds = 5;
+        s.timeoutSeconds = 10;
+        return s;
+    }
+
+    QTemporaryDir local;
+};
+
+TEST_F(VsftpdTest, EverySequenceOfCallsOnOneClientResumesTheTlsSession)
+{
+    const QByteArray big = randomBytes(3 << 20);
+    const struct
+    {
+        const char *name;
+        VsftpdServer *server;
+        int rounds;
+        QString protocol;
+        QString otherProtocol;
+    } cases[] = {
+        {"TLS 1.3", tls13.get(), 100, QStringLiteral("TLSv1.3"), QStringLiteral("TLSv1.2")},
+        {"TLS 1.2", tls12.get(), 20, QStringLiteral("TLSv1.2"), QStringLiteral("TLSv1.3")},
+    };
+    const QString source = local.filePath(QStringLiteral("up.txt"));
+    const QString target = local.filePath(QStringLiteral("back.txt"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.server->root() + QStringLiteral("/empty.txt"), QByteArray());
+        writeFile(c.server->root() + QStringLiteral("/big.bin"), big);
+        FtpClient client(settings(*c.server));
+        QString step;
+        try {
+            for (int i = 0; i < c.rounds; ++i) {
+                const QByteArray data = "upload " + QByteArray::number(i);
+                writeFile(source, data);
+                step = QStringLiteral("upload %1").arg(i);
+                client.upload(source, QStringLiteral("up.txt"));
+                step = QStringLiteral("listing %1").arg(i);
+                ASSERT_TRUE(client.list().contains(QStringLiteral("up.txt")));
+                step = QStringLiteral("download %1").arg(i);
+                client.download(QStringLiteral("up.txt"), target);
+                ASSERT_EQ(readFile(target), data);
+            }
+            // Two uploads in a row, then an empty and a large download after an upload.
+            step = QStringLiteral("two uploads in a row");
+            client.upload(source, QStringLiteral("up.txt"));
+            client.upload(source, QStringLiteral("up.txt"));
+            step = QStringLiteral("empty download");
+            client.download(QStringLiteral("empty.txt"), target);
+            EXPECT_EQ(readFile(target), QByteArray());
+            step = QStringLiteral("upload before the large download");
+            client.upload(source, QStringLiteral("up.txt"));
+            step = QStringLiteral("large download");
+            client.download(QStringLiteral("big.bin"), target);
+            EXPECT_EQ(readFile(target), big);
+        } catch (const NetError &e) {
+            ADD_FAILURE() << step.toStdString() << ": " << e.what();
+        }
+        const QString log = c.server->log();
+        EXPECT_TRUE(log.contains(QStringLiteral("SSL version: ") + c.protocol));
+        EXPECT_FALSE(log.contains(QStringLiteral("SSL version: ") + c.otherProtocol));
+        EXPECT_FALSE(log.contains(QStringLiteral("No SSL session reuse")));
+    }
 }
 
 } // namespace

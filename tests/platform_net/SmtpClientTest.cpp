@@ -31,6 +31,7 @@ namespace {
 
 const QString kUser = QStringLiteral("payroll@example.test");
 const QString kPassword = QStringLiteral("Mail-Pw-42");
+const QString kRefused = QStringLiteral("nobody@example.test"); // the server refuses mail for it
 
 QString sha256(const QByteArray &data)
 {
@@ -41,8 +42,9 @@ class SmtpClientTest : public ::testing::Test
 {
 protected:
     static inline std::unique_ptr<QTemporaryDir> dir;
-    static inline std::unique_ptr<TestServer> good;  // STARTTLS and AUTH required
-    static inline std::unique_ptr<TestServer> wrong; // the same with a certificate for another name
+    static inline std::unique_ptr<TestServer> good;          // STARTTLS and AUTH required
+    static inline std::unique_ptr<TestServer> wrong;         // the same with a certificate for another name
+    static inline std::unique_ptr<nettest::EximServer> exim; // Debian's Exim, refusing kRefused too
 
     static QString path(const QString &relative) { return dir->filePath(relative); }
 
@@ -59,7 +61,8 @@ protected:
         good->start(script,
                     account + QStringList{QStringLiteral("--maildir"), path(QStringLiteral("mail")),
                                           QStringLiteral("--certfile"), path(QStringLiteral("server.crt")),
-                                          QStringLiteral("--keyfile"), path(QStringLiteral("server.key"))},
+                                          QStringLiteral("--keyfile"), path(QStringLiteral("server.key")),
+                                          QStringLiteral("--refuse-recipient"), kRefused},
                     path(QStringLiteral("good.log")));
         wrong = std::make_unique<TestServer>();
         wrong->start(script,
@@ -67,6 +70,9 @@ protected:
                                            QStringLiteral("--certfile"), path(QStringLiteral("wrong.crt")),
                                            QStringLiteral("--keyfile"), path(QStringLiteral("wrong.key"))},
                      path(QStringLiteral("wrong.log")));
+        exim = std::make_unique<nettest::EximServer>();
+        exim->start(path(QStringLiteral("exim")), path(QStringLiteral("server.crt")),
+                    path(QStringLiteral("server.key")), kUser, kPassword, kRefused);
         good->waitUntilReady();
         wrong->waitUntilReady();
     }
@@ -75,6 +81,7 @@ protected:
     {
         good.reset();
         wrong.reset();
+        exim.reset();
         dir.reset();
     }
 
@@ -184,6 +191,51 @@ TEST_F(SmtpClientTest, RefusedLogInReportsTheServersText)
         EXPECT_TRUE(e.serverReply().startsWith(QStringLiteral("535"))) << e.serverReply().toStdString();
         EXPECT_NE(std::string(e.what()).find("535"), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).find("Not-The-Pw"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(saved(QStringLiteral("mail")), before);
+}
+
+TEST_F(SmtpClientTest, RefusalQuotesTheServersReplyToTheCommandThatFailed)
+{
+    // libcurl sends QUIT after the failure; the "221" reply to it must not stand in for the refusal.
+    MailMessage refusedRecipient = testMail();
+    refusedRecipient.to = {QStringLiteral("support@example.test"), kRefused};
+    SmtpSettings noLogIn = settings(*good);
+    noLogIn.user.clear();
+    SmtpSettings atExim = settings(*good);
+    atExim.port = exim->port();
+    SmtpSettings eximNoLogIn = atExim;
+    eximNoLogIn.user.clear();
+    const struct
+    {
+        const char *name;
+        SmtpSettings settings;
+        MailMessage message;
+        const char *cause;
+        QString reply;
+    } cases[] = {
+        {"refused recipient", settings(*good), refusedRecipient, "RCPT failed: 550",
+         QStringLiteral("550 5.1.1 <nobody@example.test>: Recipient address rejected")},
+        {"send without log-in", noLogIn, testMail(), "MAIL failed: 530",
+         QStringLiteral("530 5.7.0 Authentication required")},
+        {"refused recipient, Exim", atExim, refusedRecipient, "RCPT failed: 550",
+         QStringLiteral("550 5.1.1 <nobody@example.test>: Recipient address rejected")},
+        {"send without log-in, Exim", eximNoLogIn, testMail(), "MAIL failed: 550",
+         QStringLiteral("550 5.7.0 Authentication required")},
+    };
+    const int before = saved(QStringLiteral("mail"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            SmtpClient(c.settings).send(c.message);
+            FAIL() << "the mail was sent";
+        } catch (const NetError &e) {
+            const QString text = QString::fromStdString(e.what());
+            EXPECT_TRUE(text.endsWith(QLatin1String(c.cause) + QStringLiteral("; server said: ") + c.reply))
+                << e.what();
+            EXPECT_EQ(e.serverReply(), c.reply);
+            EXPECT_EQ(e.responseCode(), c.reply.left(3).toLong());
+        }
     }
     EXPECT_EQ(saved(QStringLiteral("mail")), before);
 }

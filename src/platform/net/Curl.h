@@ -7,11 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include <curl/curl.h>
 
 namespace platform::net::detail {
 
-// One easy handle; reset between operations keeps its open connection.
+// One easy handle driven by its own multi handle, which keeps the open connection between
+// operations; reset between operations keeps it too.
 class CurlHandle
 {
 public:
@@ -27,18 +30,33 @@ public:
     // replies (only replies: commands, which carry the password, are never kept).
     void reset(const QString &caFile, int connectTimeoutSeconds, int timeoutSeconds);
 
-    // Runs the transfer; on failure throws NetError with "<what>: <cause>; server said: <reply>".
+    // Runs the transfer; on failure throws NetError with "<what>: <cause>" followed by
+    // "; server said: <reply>" when the server refused the command that failed.
     void perform(const QString &what);
 
-    // The last reply line the server sent.
-    QString lastReply() const;
+    // The last reply line to the last command before QUIT.
+    QString lastReply() const { return reply_; }
+
+    // True when the only TLS session this handle could offer has already resumed a TLS 1.3
+    // connection and the server has sent no new one since: such a ticket is refused.
+    bool tlsSessionSpent() const;
+
+    // Closes every connection and forgets the TLS sessions.
+    void reopen();
+
+    struct Hooks;
 
 private:
     static int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *self);
+    void open();
+    void close();
 
-    CURL *curl_;
+    CURLM *multi_ = nullptr;
+    CURL *curl_ = nullptr;
+    std::unique_ptr<Hooks> hooks_;
     char errorBuffer_[CURL_ERROR_SIZE];
-    QStringList replies_;
+    QString reply_;
+    bool quitting_ = false;
 };
 
 // "host:port" as a URL authority ("[::1]:21" for IPv6); throws NetError for a host that

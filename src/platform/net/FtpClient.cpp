@@ -31,6 +31,12 @@ struct FtpClient::Private
         if (folder && !full.isEmpty())
             url += QLatin1Char('/');
 
+        // Each data connection must resume the control connection's TLS session, and a TLS 1.3
+        // ticket resumes one connection only. The server sends a new ticket on every data
+        // connection, but libcurl mostly closes an upload's connection before that arrives:
+        // then log in afresh for new tickets rather than offer the spent one.
+        if (curl.tlsSessionSpent())
+            curl.reopen();
         CURL *c = curl.get();
         curl.reset(settings.caFile, settings.connectTimeoutSeconds, settings.timeoutSeconds);
         curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());

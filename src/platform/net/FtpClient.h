@@ -30,7 +30,9 @@ struct FtpSettings
 };
 
 // An FTP session: passive mode, binary transfers, IPv4, no proxy. A connection is kept open
-// between calls on one client. Every failure throws NetError.
+// between calls on one client; over TLS every data connection resumes the TLS session, and
+// when one spent the client's TLS 1.3 ticket without bringing a new one the next call logs in
+// again. Every failure throws NetError.
 class FtpClient
 {
 public:

@@ -6,8 +6,8 @@
 
 namespace platform::net {
 
-// A failed connection, log-in, transfer or send. what() says what failed and includes the
-// server's last reply when there was one; it never holds a password.
+// A failed connection, log-in, transfer or send. what() says what failed and, when the server
+// refused the command that failed, quotes its reply; it never holds a password.
 class NetError : public std::runtime_error
 {
 public:
@@ -15,8 +15,8 @@ public:
              const QString &serverReply = {});
 
     int curlCode() const { return curlCode_; }           // libcurl's result code, 0 when not from libcurl
-    long responseCode() const { return responseCode_; }  // the server's last reply code, 0 when none
-    QString serverReply() const { return serverReply_; } // the server's last reply line
+    long responseCode() const { return responseCode_; }  // the code of serverReply(), 0 when none
+    QString serverReply() const { return serverReply_; } // the refusal (4xx, 5xx) of the failed command
 
 private:
     int curlCode_;
