@@ -13,8 +13,18 @@ packages=(
   libxlsxwriter-dev libgtest-dev libgmock-dev clang-format
   poppler-utils python3 python3-pyftpdlib python3-aiosmtpd python3-openssl python3-openpyxl
   fonts-dejavu-core fonts-liberation2
-  vsftpd exim4-daemon-light
 )
+
+# Servers the tests start on loopback ports of their own (scripts/test.sh asks for them). Their
+# packages start system services, which are stopped and disabled again after installing. Exim
+# replaces any other mail server, so it is installed only where there is none.
+test_servers=()
+if [ "${KORVEL_TEST_SERVERS:-}" = "1" ]; then
+  test_servers=(vsftpd)
+  mta="$(dpkg-query -S /usr/sbin/sendmail 2>/dev/null | cut -d: -f1 || true)"
+  if [ -z "$mta" ] || [[ "$mta" == exim4* ]]; then test_servers+=(exim4-daemon-light); fi
+  packages+=("${test_servers[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -30,6 +40,15 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  for service in vsftpd exim4; do
+    if [[ " ${missing[*]} " == *" ${service}"* ]]; then
+      if [ -d /run/systemd/system ]; then
+        "${sudo_cmd[@]}" systemctl disable --now "$service" >/dev/null 2>&1 || true
+      else
+        "${sudo_cmd[@]}" service "$service" stop >/dev/null 2>&1 || true
+      fi
+    fi
+  done
 fi
 
 # CI builds with warnings as errors; elsewhere the build folder keeps what it was configured with.

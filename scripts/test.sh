@@ -33,7 +33,7 @@ check_format() (
   fi
 )
 
-"$root/scripts/setup.sh"
+KORVEL_TEST_SERVERS=1 "$root/scripts/setup.sh"
 check_format
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${KORVEL_JOBS:-$(nproc)}" "$@"

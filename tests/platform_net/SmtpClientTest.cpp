@@ -70,9 +70,13 @@ protected:
                                            QStringLiteral("--certfile"), path(QStringLiteral("wrong.crt")),
                                            QStringLiteral("--keyfile"), path(QStringLiteral("wrong.key"))},
                      path(QStringLiteral("wrong.log")));
-        exim = std::make_unique<nettest::EximServer>();
-        exim->start(path(QStringLiteral("exim")), path(QStringLiteral("server.crt")),
-                    path(QStringLiteral("server.key")), kUser, kPassword, kRefused);
+        // Exim is installed only where no other mail server is (scripts/setup.sh); without it the
+        // Exim rows are left out.
+        if (QFile::exists(QStringLiteral("/usr/sbin/exim4"))) {
+            exim = std::make_unique<nettest::EximServer>();
+            exim->start(path(QStringLiteral("exim")), path(QStringLiteral("server.crt")),
+                        path(QStringLiteral("server.key")), kUser, kPassword, kRefused);
+        }
         good->waitUntilReady();
         wrong->waitUntilReady();
     }
@@ -203,7 +207,7 @@ TEST_F(SmtpClientTest, RefusalQuotesTheServersReplyToTheCommandThatFailed)
     SmtpSettings noLogIn = settings(*good);
     noLogIn.user.clear();
     SmtpSettings atExim = settings(*good);
-    atExim.port = exim->port();
+    atExim.port = exim ? exim->port() : 0;
     SmtpSettings eximNoLogIn = atExim;
     eximNoLogIn.user.clear();
     const struct
@@ -226,6 +230,8 @@ TEST_F(SmtpClientTest, RefusalQuotesTheServersReplyToTheCommandThatFailed)
     const int before = saved(QStringLiteral("mail"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        if (!exim && QByteArray(c.name).endsWith("Exim"))
+            continue;
         try {
             SmtpClient(c.settings).send(c.message);
             FAIL() << "the mail was sent";
