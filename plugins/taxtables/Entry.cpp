@@ -1,7 +1,8 @@
 // The library's three entry points: no arguments, no result; each answers the request file
 // in the current folder from the tables in the "taxtables" folder beside the library. Numbers
 // are read and written with the workstation's decimal separator, taken afresh at each call from
-// the locale and the installation's override, as the program takes it.
+// the locale and the installation's override, as the program takes it. The tables read stay
+// with the library while it is loaded, each read again once its file changes.
 
 #include "platform/core/RegionalSettings.h"
 #include "taxtables/TaxRequest.h"
@@ -19,7 +20,7 @@ TAXTABLES_EXPORT void BelastSWAZ();
 
 namespace {
 
-QString tablesFolder()
+QString findTablesFolder()
 {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void *>(&BelastRSA), &info) == 0 || !info.dli_fname)
@@ -30,8 +31,11 @@ QString tablesFolder()
 void answer(taxtables::Country country) noexcept
 {
     try {
-        taxtables::answerRequestFile(country, QDir::currentPath(), tablesFolder(),
-                                     platform::core::RegionalSettings::installation().decimalSeparator);
+        static const QString tablesFolder = findTablesFolder(); // the library does not move while loaded
+        static taxtables::TaxTableCache cache;
+        taxtables::answerRequestFile(country, QDir::currentPath(), tablesFolder,
+                                     platform::core::RegionalSettings::installation().decimalSeparator,
+                                     &cache);
     } catch (...) {
         // Nothing may escape into the caller; without an answer file it reports the failure.
     }

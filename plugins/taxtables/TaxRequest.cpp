@@ -50,7 +50,7 @@ std::optional<TaxRequest> parseRequest(const QByteArray &bytes, QChar decimalSep
 }
 
 TaxAnswer answerRequest(const QByteArray &requestBytes, Country country, const QString &tablesFolder,
-                        QChar decimalSeparator)
+                        QChar decimalSeparator, TaxTableCache *cache)
 {
     QString error;
     const auto request = parseRequest(requestBytes, decimalSeparator, &error);
@@ -66,7 +66,14 @@ TaxAnswer answerRequest(const QByteArray &requestBytes, Country country, const Q
     if (request->periodsPerYear <= 0)
         return {0,
                 QStringLiteral("periods per year %1: no tax computed").arg(number(request->periodsPerYear))};
-    const auto table = loadTaxTable(tablesFolder, country, request->taxYear, &error);
+    std::optional<TaxTable> loaded;
+    const TaxTable *table = nullptr;
+    if (cache) {
+        table = cache->find(tablesFolder, country, request->taxYear, &error);
+    } else {
+        loaded = loadTaxTable(tablesFolder, country, request->taxYear, &error);
+        table = loaded ? &*loaded : nullptr;
+    }
     if (!table)
         return {0, error};
     return {periodTax(*table, request->taxableAmount, request->age, request->periodsPerYear), QString()};
@@ -81,13 +88,13 @@ QByteArray answerText(const TaxAnswer &answer, QChar decimalSeparator)
 }
 
 void answerRequestFile(Country country, const QString &workFolder, const QString &tablesFolder,
-                       QChar decimalSeparator)
+                       QChar decimalSeparator, TaxTableCache *cache)
 {
     const QDir dir(workFolder);
     TaxAnswer answer;
     QFile request(dir.filePath(RequestFileName));
     if (request.open(QIODevice::ReadOnly))
-        answer = answerRequest(request.readAll(), country, tablesFolder, decimalSeparator);
+        answer = answerRequest(request.readAll(), country, tablesFolder, decimalSeparator, cache);
     else
         answer = {0, QStringLiteral("%1 cannot be read: %2").arg(RequestFileName, request.errorString())};
     request.close();

@@ -37,11 +37,12 @@ struct TaxAnswer
     QString message; // empty when the tax was computed
 };
 
-// The answer to a request text, from the tables in tablesFolder. Never throws: a request that
-// cannot be computed (missing or non-numeric line, negative amount or age, no periods per
-// year, a tax year without a table) gets 0 with a message.
+// The answer to a request text, from the tables in tablesFolder (through the cache when one is
+// given). Never throws: a request that cannot be computed (missing or non-numeric line,
+// negative amount or age, no periods per year, a tax year without a table) gets 0 with a
+// message.
 TaxAnswer answerRequest(const QByteArray &requestBytes, Country country, const QString &tablesFolder,
-                        QChar decimalSeparator);
+                        QChar decimalSeparator, TaxTableCache *cache = nullptr);
 
 // The answer file's text: the tax in the general number format with the decimal separator,
 // then the message on a second line when there is one; CR LF line ends, Windows-1252.
@@ -50,6 +51,6 @@ QByteArray answerText(const TaxAnswer &answer, QChar decimalSeparator);
 // One call of an entry point: reads the request file in workFolder, writes the answer file
 // there and, when the tax could not be computed, appends the reason to the log file there.
 void answerRequestFile(Country country, const QString &workFolder, const QString &tablesFolder,
-                       QChar decimalSeparator);
+                       QChar decimalSeparator, TaxTableCache *cache = nullptr);
 
 } // namespace taxtables

@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace taxtables {
 
@@ -128,62 +131,142 @@ std::optional<TaxTable> parseTaxTable(const QByteArray &text, QString *error)
     return table;
 }
 
-std::optional<TaxTable> loadTaxTable(const QString &folder, Country country, int taxYear, QString *error)
+namespace {
+
+QList<TaxTableCache::Named> namedFiles(const QDir &dir)
 {
-    const QString code = countryCode(country);
-    const QDir dir(folder);
-    if (!dir.exists()) {
-        fail(error, QStringLiteral("tax-table folder %1 not found").arg(QDir::toNativeSeparators(folder)));
-        return std::nullopt;
-    }
-    const QRegularExpression name(QStringLiteral("^%1-(\\d{4})(?:-(\\d{4}))?\\.txt$").arg(code),
-                                  QRegularExpression::CaseInsensitiveOption);
-    QStringList covering;
-    int firstYear = 0;
-    int lastYear = 0;
+    static const QRegularExpression name(QStringLiteral("^([A-Za-z]+)-(\\d{4})(?:-(\\d{4}))?\\.txt$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QList<TaxTableCache::Named> files;
     for (const QString &file : dir.entryList(QDir::Files, QDir::Name)) {
         const auto match = name.match(file);
         if (!match.hasMatch())
             continue;
-        const int first = match.captured(1).toInt();
-        const int last = match.captured(2).isEmpty() ? first : match.captured(2).toInt();
-        if (first <= taxYear && taxYear <= last) {
-            covering.append(file);
-            firstYear = first;
-            lastYear = last;
+        const int first = match.captured(2).toInt();
+        const int last = match.captured(3).isEmpty() ? first : match.captured(3).toInt();
+        files.append({file, match.captured(1), first, last});
+    }
+    return files;
+}
+
+// The one file that covers the year, or nullptr with *error set.
+const TaxTableCache::Named *coveringFile(const QList<TaxTableCache::Named> &files, Country country,
+                                         int taxYear, QString *error)
+{
+    const QString code = countryCode(country);
+    QStringList covering;
+    const TaxTableCache::Named *found = nullptr;
+    for (const TaxTableCache::Named &named : files) {
+        if (named.code.compare(code, Qt::CaseInsensitive) != 0)
+            continue;
+        if (named.firstYear <= taxYear && taxYear <= named.lastYear) {
+            covering.append(named.file);
+            found = &named;
         }
     }
     if (covering.isEmpty()) {
         fail(error, QStringLiteral("no tax table for %1 tax year %2").arg(code).arg(taxYear));
-        return std::nullopt;
+        return nullptr;
     }
     if (covering.size() > 1) {
         fail(error, QStringLiteral("more than one tax table for %1 tax year %2: %3")
                         .arg(code)
                         .arg(taxYear)
                         .arg(covering.join(QStringLiteral(", "))));
-        return std::nullopt;
+        return nullptr;
     }
-    QFile file(dir.filePath(covering.first()));
+    return found;
+}
+
+std::optional<TaxTable> readTable(const QDir &dir, const TaxTableCache::Named &named, Country country,
+                                  QString *error)
+{
+    QFile file(dir.filePath(named.file));
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(error,
-             QStringLiteral("tax table %1 cannot be read: %2").arg(covering.first(), file.errorString()));
+        fail(error, QStringLiteral("tax table %1 cannot be read: %2").arg(named.file, file.errorString()));
         return std::nullopt;
     }
     QString parseError;
     auto table = parseTaxTable(file.readAll(), &parseError);
     if (!table) {
-        fail(error, QStringLiteral("tax table %1, %2").arg(covering.first(), parseError));
+        fail(error, QStringLiteral("tax table %1, %2").arg(named.file, parseError));
         return std::nullopt;
     }
-    if (table->country != country || table->firstYear != firstYear || table->lastYear != lastYear) {
+    if (table->country != country || table->firstYear != named.firstYear ||
+        table->lastYear != named.lastYear) {
         fail(error, QStringLiteral("tax table %1 holds %2 %3 to %4, not what its name says")
-                        .arg(covering.first(), countryCode(table->country))
+                        .arg(named.file, countryCode(table->country))
                         .arg(table->firstYear)
                         .arg(table->lastYear));
         return std::nullopt;
     }
     return table;
+}
+
+void folderMissing(const QString &folder, QString *error)
+{
+    fail(error, QStringLiteral("tax-table folder %1 not found").arg(QDir::toNativeSeparators(folder)));
+}
+
+// Modification time and size, or nothing when the path cannot be read.
+std::optional<TaxTableCache::Stamp> stampOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return TaxTableCache::Stamp{qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                                qint64(info.st_size)};
+}
+
+} // namespace
+
+std::optional<TaxTable> loadTaxTable(const QString &folder, Country country, int taxYear, QString *error)
+{
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        folderMissing(folder, error);
+        return std::nullopt;
+    }
+    const QList<TaxTableCache::Named> files = namedFiles(dir);
+    const TaxTableCache::Named *named = coveringFile(files, country, taxYear, error);
+    if (!named)
+        return std::nullopt;
+    return readTable(dir, *named, country, error);
+}
+
+const TaxTable *TaxTableCache::find(const QString &folder, Country country, int taxYear, QString *error)
+{
+    const auto folderStamp = stampOf(folder);
+    if (!folderStamp || !QFileInfo(folder).isDir()) {
+        folder_.clear();
+        folderMissing(folder, error);
+        return nullptr;
+    }
+    const QDir dir(folder);
+    if (folder != folder_ || *folderStamp != folderStamp_) {
+        folder_ = folder;
+        folderStamp_ = *folderStamp;
+        files_ = namedFiles(dir);
+        tables_.clear();
+    }
+    const Named *named = coveringFile(files_, country, taxYear, error);
+    if (!named)
+        return nullptr;
+    const auto stamp = stampOf(dir.filePath(named->file));
+    auto it = tables_.find(named->file);
+    if (stamp && it != tables_.end() && it->stamp == *stamp)
+        return &it->table;
+    auto table = readTable(dir, *named, country, error);
+    if (!table) {
+        tables_.remove(named->file);
+        return nullptr;
+    }
+    Read &read = tables_[named->file];
+    read.stamp = stamp.value_or(Stamp{});
+    read.table = std::move(*table);
+    return &read.table;
 }
 
 } // namespace taxtables

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -53,5 +54,40 @@ std::optional<TaxTable> parseTaxTable(const QByteArray &text, QString *error);
 // CODE-FIRST.txt or CODE-FIRST-LAST.txt after the years it covers; exactly one must cover
 // the year, and its content must agree with its name.
 std::optional<TaxTable> loadTaxTable(const QString &folder, Country country, int taxYear, QString *error);
+
+// The tables of a folder kept between calls, as loadTaxTable finds and reads them. The folder is
+// listed again only when its modification time changes (a file added, removed or renamed), and
+// a table is read again only when its file's modification time or size changes.
+class TaxTableCache
+{
+public:
+    // The table, or nullptr with *error set as loadTaxTable sets it. Valid until the next call.
+    const TaxTable *find(const QString &folder, Country country, int taxYear, QString *error);
+
+    struct Stamp
+    {
+        qint64 modified = -1; // nanoseconds
+        qint64 size = -1;
+        bool operator==(const Stamp &) const = default;
+    };
+    struct Named // a file named CODE-FIRST.txt or CODE-FIRST-LAST.txt
+    {
+        QString file;
+        QString code;
+        int firstYear = 0;
+        int lastYear = 0;
+    };
+
+private:
+    struct Read
+    {
+        Stamp stamp;
+        TaxTable table;
+    };
+    QString folder_;
+    Stamp folderStamp_;
+    QList<Named> files_;
+    QHash<QString, Read> tables_; // by file name
+};
 
 } // namespace taxtables

@@ -137,7 +137,7 @@ TEST_F(InstallTool, FieldNamesWithSpacesSignsAndLeadingDigitsReadAndWrite)
     ASSERT_TRUE(sheet.findKey({7}));
     EXPECT_EQ(sheet.fieldByName(QStringLiteral("1m")).asFloat(), 7.5);
     EXPECT_EQ(sheet.fieldByName(QStringLiteral("8F")).asFloat(), 3.25);
-    EXPECT_EQ(sheet.field(sheet.fieldCount() - 1).asFloat(), 3.25); // stored last
+    EXPECT_EQ(sheet.field(sheet.fieldCount() - 2).asFloat(), 3.25); // stored last before the 2023a append
     EXPECT_EQ(sheet.fieldByName(QStringLiteral("ABeskr8")).asString(), QStringLiteral("Lening"));
     db::Table staff(home, QStringLiteral("aanstel.db"));
     staff.open();

@@ -268,3 +268,35 @@ TEST_F(TaxTableExchangeTest, AnotherProcessHoldingTheLockKeepsOutTheExchangeUnti
     const TaxAnswer answer = waiting.ask(QStringLiteral("R.S.A."), question, QLatin1Char('.'));
     EXPECT_TRUE(answer.answered()) << answer.error.toStdString();
 }
+
+TEST_F(TaxTableExchangeTest, ASessionLoadsAndLocksOnceForAllItsQuestions)
+{
+    probeAnswers("1\r\n");
+    {
+        payrun::TaxTableSession session(probe, QStringLiteral("Namibia"));
+        ASSERT_TRUE(session.isOpen()) << session.openFailure().error.toStdString();
+        TaxTableExchange other(binFile(PROBE_FILE));
+        other.setLockTimeout(50);
+        for (double amount : {200.5, 100.0}) {
+            write(QStringLiteral("Antwoord.txt"), "stale\r\n");
+            probeAnswers(QByteArray::number(amount / 10) + "\r\n");
+            const TaxAnswer answer = session.ask({amount, 30, 12, 2025}, QLatin1Char('.'));
+            ASSERT_TRUE(answer.answered()) << answer.error.toStdString();
+            EXPECT_DOUBLE_EQ(answer.tax, amount / 10);
+            EXPECT_EQ(read(QStringLiteral("Vraag.txt")),
+                      QByteArray::number(amount) +
+                          "\r\n30\r\n12\r\n2025\r\n"); // a shorter request leaves no tail
+            // Another workstation waits for the whole session, not one question.
+            EXPECT_EQ(other.ask(QStringLiteral("Namibia"), question, QLatin1Char('.')).outcome,
+                      TaxAnswer::Outcome::Failed);
+        }
+        EXPECT_EQ(read(QStringLiteral("Probe.calls")), "BelastNAM 1\nBelastNAM 2\n");
+    }
+    EXPECT_TRUE(probe.ask(QStringLiteral("Namibia"), question, QLatin1Char('.')).answered());
+
+    const TaxTableExchange missing(path(QStringLiteral("nowhere/Taxtables.so")));
+    payrun::TaxTableSession none(missing, QStringLiteral("R.S.A."));
+    EXPECT_FALSE(none.isOpen());
+    EXPECT_EQ(none.openFailure().outcome, TaxAnswer::Outcome::LibraryNotLoaded);
+    EXPECT_EQ(none.ask(question, QLatin1Char('.')).outcome, TaxAnswer::Outcome::LibraryNotLoaded);
+}

@@ -352,6 +352,36 @@ TEST_P(DatasetTest, CalculatedFieldsFollowEveryFetchAndChange)
     EXPECT_GT(runs, before);
 }
 
+TEST_P(DatasetTest, PostingEachRecordOfAWalkKeepsTheViewUnlessAFieldItSelectsByChanged)
+{
+    auto d = staff();
+    d->setFilter(where("Werkspan").startsWith("Span"));
+    d->setFiltered(true);
+    QList<int> seen;
+    for (d->first(); !d->eof(); d->next()) {
+        seen << d->fieldByName("Nommer").asInteger();
+        d->edit();
+        d->fieldByName("Uurtarief").setAsFloat(d->fieldByName("Uurtarief").asFloat() + 1);
+        d->post();
+    }
+    EXPECT_EQ(seen, (QList<int>{1, 2, 4, 5}));
+    d->first();
+    EXPECT_DOUBLE_EQ(d->fieldByName("Uurtarief").asFloat(), 11);
+    // A field the filter reads: the record leaves the view when it is posted.
+    d->edit();
+    d->fieldByName("Werkspan").setAsString("Weg");
+    d->post();
+    EXPECT_EQ(d->recordCount(), 3);
+    // A field of the order: the records are ordered again.
+    d->setIndexFieldNames({"Uurtarief"});
+    d->last();
+    d->edit();
+    d->fieldByName("Uurtarief").setAsFloat(1);
+    d->post();
+    d->first();
+    EXPECT_EQ(d->fieldByName("Nommer").asInteger(), 5);
+}
+
 TEST_P(DatasetTest, ControlsSeeChangesUnlessDisabled)
 {
     auto d = staff();

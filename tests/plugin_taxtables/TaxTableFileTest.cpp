@@ -2,9 +2,12 @@
 
 #include "taxtables/TaxComputation.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 using taxtables::Country;
 
@@ -115,4 +118,58 @@ TEST(TaxTableFiles, AMissingFolderIsAnError)
     EXPECT_FALSE(
         taxtables::loadTaxTable(QStringLiteral("/nonexistent/taxtables"), Country::NAM, 2025, &error));
     EXPECT_EQ(error, QStringLiteral("tax-table folder /nonexistent/taxtables not found"));
+}
+
+TEST(TaxTableCache, ATableIsReadOnceAndAgainWhenItsFileOrTheFolderChanges)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("RSA-2028.txt"));
+    writeFile(file, flatTable);
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-60);
+    QFile stamped(file);
+    ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stamped.setFileTime(written, QFileDevice::FileModificationTime));
+    stamped.close();
+    taxtables::TaxTableCache cache;
+    QString error;
+    const taxtables::TaxTable *table = cache.find(dir.path(), Country::RSA, 2028, &error);
+    ASSERT_NE(table, nullptr) << error.toStdString();
+    EXPECT_DOUBLE_EQ(taxtables::annualTax(*table, 150000, 40), 19000);
+
+    // Another rebate of the same length, the file's time put back: still the table as read.
+    writeFile(file, QByteArray(flatTable).replace("rebate 0 1000", "rebate 0 2000"));
+    ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stamped.setFileTime(written, QFileDevice::FileModificationTime));
+    stamped.close();
+    table = cache.find(dir.path(), Country::RSA, 2028, &error);
+    ASSERT_NE(table, nullptr) << error.toStdString();
+    EXPECT_DOUBLE_EQ(taxtables::annualTax(*table, 150000, 40), 19000);
+
+    // A newer file is read again.
+    ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stamped.setFileTime(written.addSecs(5), QFileDevice::FileModificationTime));
+    stamped.close();
+    table = cache.find(dir.path(), Country::RSA, 2028, &error);
+    ASSERT_NE(table, nullptr) << error.toStdString();
+    EXPECT_DOUBLE_EQ(taxtables::annualTax(*table, 150000, 40), 18000);
+
+    // A file added to the folder is seen: now two cover the year.
+    QThread::msleep(20); // past the file system's clock step, so the folder's time moves
+    QByteArray run(flatTable);
+    run.replace("years 2028 2028", "years 2027 2028");
+    writeFile(dir.filePath(QStringLiteral("RSA-2027-2028.txt")), run);
+    EXPECT_EQ(cache.find(dir.path(), Country::RSA, 2028, &error), nullptr);
+    EXPECT_EQ(error, QStringLiteral(
+                         "more than one tax table for RSA tax year 2028: RSA-2027-2028.txt, RSA-2028.txt"));
+
+    QThread::msleep(20);
+    ASSERT_TRUE(QFile::remove(file));
+    table = cache.find(dir.path(), Country::RSA, 2028, &error);
+    ASSERT_NE(table, nullptr) << error.toStdString();
+    EXPECT_EQ(table->firstYear, 2027);
+
+    const QString folder = dir.path();
+    dir.remove();
+    EXPECT_EQ(cache.find(folder, Country::RSA, 2028, &error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("tax-table folder %1 not found").arg(folder));
 }

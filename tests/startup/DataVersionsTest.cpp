@@ -134,6 +134,41 @@ TEST_F(DataVersionsTest, FolderMarkedUpTo2019ReceivesOnly2019dAnd2021d)
     EXPECT_EQ(progress.log.filter(QStringLiteral("payrolls 1")).size(), 2);
 }
 
+TEST_F(DataVersionsTest, PaySheetsFromBefore2023aGainTheMedicalCreditField)
+{
+    // An installation and a payroll of 2021d: their pay sheets end at 8F.
+    const platform::db::TableLayout before =
+        *data::layoutBefore(QStringLiteral("BSTAAT.DB"), QStringLiteral("2023a"));
+    ASSERT_EQ(before.fields.last().name, QStringLiteral("8F"));
+    createTable(home, before);
+    QStringList upTo2021d = data::markerMasters();
+    upTo2021d.removeAll(QStringLiteral("Ver2023a.txt"));
+    makeOldPayroll(home, QStringLiteral("Plaas1"), QStringLiteral("Plaas Een"), upTo2021d);
+    const QString payroll = folder(QStringLiteral("Plaas1"));
+    createTable(
+        payroll, before,
+        {{{QStringLiteral("Nommer"), 4}, {QStringLiteral("Medcapped"), 364.0}, {QStringLiteral("8F"), 2.5}},
+         {{QStringLiteral("Nommer"), 9}, {QStringLiteral("Bedrag1"), 183.75}}});
+
+    upgrade();
+    EXPECT_EQ(markersIn(payroll), allMarkers());
+    EXPECT_EQ(progress.log.filter(QStringLiteral("payrolls 1")).size(), 1);
+    const QStringList after = fieldNames(home, QStringLiteral("BSTAAT2.DB"));
+    EXPECT_EQ(after.last(), QStringLiteral("MedCreditGranted"));
+    EXPECT_EQ(fieldNames(payroll, QStringLiteral("BSTAAT.DB")), after);
+    EXPECT_EQ(fieldNames(home, QStringLiteral("BSTAAT.DB")), after); // new payrolls copy the field too
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT.DB"), QStringLiteral("Nommer")), (QVariantList{4, 9}));
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT.DB"), QStringLiteral("Medcapped")),
+              (QVariantList{364.0, QVariant()}));
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT.DB"), QStringLiteral("8F")),
+              (QVariantList{2.5, QVariant()}));
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT.DB"), QStringLiteral("Bedrag1")),
+              (QVariantList{QVariant(), 183.75}));
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT.DB"), QStringLiteral("MedCreditGranted")),
+              (QVariantList{QVariant(), QVariant()}));
+    EXPECT_EQ(recordCount(home, QStringLiteral("BSTAAT.DB")), 0);
+}
+
 TEST_F(DataVersionsTest, HomeLevelPartsRunOncePerHomeFolder)
 {
     upgrade();

@@ -85,7 +85,9 @@ TEST_F(MainFormStartUpTest, FirstShowingUpgradesThePayrollsAndFillsTheStartScree
     EXPECT_EQ(FormUpgradeStatus->Label1->text(), QString());
     EXPECT_TRUE(FormUpgradeStatus->Label2->isHidden());
     EXPECT_EQ(FormUpgradeStatus->ProgressBar1->value(), FormUpgradeStatus->ProgressBar1->maximum());
-    EXPECT_EQ(FormUpgradeStatus->ProgressBar2->value(), 1);
+    // The record bar ends on the last table restructured: 2023a's pay sheet of two records.
+    EXPECT_EQ(FormUpgradeStatus->ProgressBar2->value(), 2);
+    EXPECT_EQ(FormUpgradeStatus->ProgressBar2->maximum(), 2);
 }
 
 TEST_F(MainFormStartUpTest, SameReleaseWithoutMessageHidesTheMessageLine)

@@ -81,9 +81,10 @@ void makeHome(const QString &home)
     QDir().mkpath(home);
     createTable(home, layoutOf(QStringLiteral("FIRMA.DB")),
                 {{{QStringLiteral("FirmaNaam"), QStringLiteral("Sjabloon")}}});
-    for (const char *name : {"FIRMA2.DB", "FIRMA3.DB", "AANSTEL.DB", "AANSTEL1.DB", "BSTAAT.DB", "BSTAAT1.DB",
-                             "PERIODES.DB", "REKENING.DB", "REKON.DB", "ETIReport.DB", "ETIReport1.DB",
-                             "ETImaand.DB", "ETI_split.DB", "KODES.DB", "UI19_schedule.db", "NamKodes.DB"})
+    for (const char *name :
+         {"FIRMA2.DB", "FIRMA3.DB", "AANSTEL.DB", "AANSTEL1.DB", "BSTAAT.DB", "BSTAAT2.DB", "BSTAAT1.DB",
+          "PERIODES.DB", "REKENING.DB", "REKON.DB", "ETIReport.DB", "ETIReport1.DB", "ETImaand.DB",
+          "ETI_split.DB", "KODES.DB", "UI19_schedule.db", "NamKodes.DB"})
         createTable(home, layoutOf(QString::fromLatin1(name)));
     addRows(home, QStringLiteral("KODES.DB"),
             {{{QStringLiteral("Grp"), 1}, {QStringLiteral("Kode"), QStringLiteral("3601")}}});

@@ -128,11 +128,13 @@ TEST(TableHistory, StructureTemplatesAreTheirTablesAsOfTheirVersion)
                   described(tableDef.layout));
         EXPECT_EQ(data::structureTemplate(tableDef.structureOf, tableDef.structureVersion), &tableDef);
     }
-    EXPECT_EQ(templates, 2);
+    EXPECT_EQ(templates, 3);
     EXPECT_EQ(data::structureTemplate(QStringLiteral("firma"), QStringLiteral("2014"))->layout.fileName,
               QStringLiteral("FIRMA2.DB"));
     EXPECT_EQ(data::structureTemplate(QStringLiteral("Firma.db"), QStringLiteral("2019d"))->layout.fileName,
               QStringLiteral("FIRMA3.DB"));
+    EXPECT_EQ(data::structureTemplate(QStringLiteral("BSTAAT"), QStringLiteral("2023a"))->layout.fileName,
+              QStringLiteral("BSTAAT2.DB"));
     EXPECT_EQ(data::structureTemplate(QStringLiteral("FIRMA"), QStringLiteral("2015u")), nullptr);
     EXPECT_EQ(data::structureTemplate(QStringLiteral("AANSTEL"), QStringLiteral("2014")), nullptr);
 }
@@ -191,6 +193,7 @@ TEST(TableHistory, EachRestructuringReadsTheLayoutBeforeItsVersion)
                   "7F",    "7S",  "7Su", "8M",  "8T",   "8W",   "8Th",  "8S",   "8Su",  "W6tot", "W7tot",
                   "W8tot", "W6N", "W7N", "W8N", "W6O1", "W7O1", "W8O1", "W6O2", "W7O2", "W8O2",  "8F"}),
          {}},
+        {"BSTAAT", "2023a", {"MedCreditGranted:$"}, {}},
         {"BSTAAT1", "2014", {"ETI:$"}, {}},
         {"PERIODES", "2014", {"NrETI:S", "ETI:$"}, {}},
         {"REKENING", "2014", {"ETI:S"}, {}},

@@ -123,8 +123,11 @@ TEST(TableSet, TablesAreFoundByNameWithOrWithoutExtensionAndCase)
 
 TEST(TableSet, PaySheetStoresFridayOfWeekEightLast)
 {
-    const QStringList names = fieldNames(layoutOf("BSTAAT"));
-    ASSERT_GE(names.size(), 2);
+    // The 2023a append follows the structure of 2021d, which ends in 8F.
+    const QStringList all = fieldNames(layoutOf("BSTAAT"));
+    ASSERT_GE(all.size(), 3);
+    EXPECT_EQ(all.last(), QStringLiteral("MedCreditGranted"));
+    const QStringList names = all.mid(0, all.size() - 1);
     EXPECT_EQ(names.first(), QStringLiteral("Nommer"));
     EXPECT_EQ(names.last(), QStringLiteral("8F"));
     EXPECT_EQ(names.at(names.size() - 2), QStringLiteral("W8O2"));

@@ -227,7 +227,8 @@ QStringList markerMasters()
     return {QStringLiteral("Ver2014.txt"),  QStringLiteral("Ver2014n.txt"),  QStringLiteral("Ver2015h.txt"),
             QStringLiteral("Ver2015i.txt"), QStringLiteral("Ver2015ii.txt"), QStringLiteral("Ver2015r.txt"),
             QStringLiteral("Ver2015u.txt"), QStringLiteral("Ver2016g.txt"),  QStringLiteral("Ver2016i.txt"),
-            QStringLiteral("Ver2019.txt"),  QStringLiteral("Ver2019d.txt"),  QStringLiteral("Ver2021d.txt")};
+            QStringLiteral("Ver2019.txt"),  QStringLiteral("Ver2019d.txt"),  QStringLiteral("Ver2021d.txt"),
+            QStringLiteral("Ver2023a.txt")};
 }
 
 QStringList markersCopiedToNewPayroll()

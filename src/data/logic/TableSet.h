@@ -33,7 +33,7 @@ enum class TableOrigin
 // text fields it already had.
 struct LayoutChange
 {
-    QString version;                       // a data version, "2014" ... "2021d"
+    QString version;                       // a data version, "2014" ... "2023a"
     qsizetype firstField = 0;              // the first field it appended, an index into the current layout
     QList<platform::db::FieldDef> widened; // fields it widened, as they were before it
 };
@@ -70,7 +70,7 @@ QStringList templateCopyOrder();
 QStringList markerMasters();
 QStringList markersCopiedToNewPayroll();
 
-// The data versions in the order they are applied: "2014", "2014n" ... "2021d".
+// The data versions in the order they are applied: "2014", "2014n" ... "2021d", "2023a".
 const QStringList &dataVersions();
 
 // The table's layout once the data versions up to and including version had been applied: its

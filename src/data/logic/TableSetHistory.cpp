@@ -80,7 +80,7 @@ const QStringList &dataVersions()
     static const QStringList versions{
         QStringLiteral("2014"),  QStringLiteral("2014n"), QStringLiteral("2015h"), QStringLiteral("2015ii"),
         QStringLiteral("2015r"), QStringLiteral("2015u"), QStringLiteral("2016g"), QStringLiteral("2016i"),
-        QStringLiteral("2019"),  QStringLiteral("2019d"), QStringLiteral("2021d")};
+        QStringLiteral("2019"),  QStringLiteral("2019d"), QStringLiteral("2021d"), QStringLiteral("2023a")};
     return versions;
 }
 

@@ -77,7 +77,8 @@ Table bstaat()
     t.numbered("W%1N", 6, 8, "N");
     t.numbered("W%1O1", 6, 8, "N");
     t.numbered("W%1O2", 6, 8, "N");
-    t.fields({"8F:N"}); // stored last, after W8O2
+    t.fields({"8F:N"}); // stored after W8O2
+    t.since("2023a").fields({"MedCreditGranted:$"}); // the part of Medcapped the period's tax used
     t.key({"Nommer"});
     t.index("Numeries", {"Nommer"}, true);
     t.index("Alfabeties", {"Naam", "Nommer"}, false, true);
@@ -185,7 +186,9 @@ QList<TableDef> sharedTables()
                 .index("alfabeties", {"Werkspan"}, true, true)
                 .tableDef();
 
-    list << bstaat().tableDef();
+    const TableDef paySheet = bstaat().tableDef();
+    list << paySheet;
+    list << structureTemplate(paySheet, "2023a", "BSTAAT2.DB", "structure template of the pay sheet (2023a)");
     list << bstaat1().tableDef();
 
     list << Table("KOEVERT.DB", "text-payslip and envelope layout items")

@@ -3,7 +3,6 @@
 #include "platform/core/Codec.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/RegionalSettings.h"
-#include "platform/dynlib/Library.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -130,47 +129,69 @@ TaxAnswer TaxTableExchange::ask(const QString &belastingTabelle, const TaxQuesti
 TaxAnswer TaxTableExchange::ask(const QString &belastingTabelle, const TaxQuestion &question,
                                 QChar decimalSeparator) const
 {
-    platform::dynlib::Library library; // released when this returns, whatever happened
-    if (!library.load(libraryPath_))
-        return failure(TaxAnswer::Outcome::LibraryNotLoaded, library.errorString());
-    using Entry = void (*)();
-    const auto entry = library.resolveFunction<Entry>(entryPointName(taxTableEntry(belastingTabelle)));
-    if (!entry)
-        return failure(TaxAnswer::Outcome::LibraryNotLoaded, library.errorString());
+    TaxTableSession session(*this, belastingTabelle);
+    if (!session.isOpen())
+        return session.openFailure();
+    return session.ask(question, decimalSeparator);
+}
 
+TaxTableSession::TaxTableSession(const TaxTableExchange &exchange, const QString &belastingTabelle)
+{
+    if (!library_.load(exchange.libraryPath())) {
+        failure_ = failure(TaxAnswer::Outcome::LibraryNotLoaded, library_.errorString());
+        return;
+    }
+    using Entry = void (*)();
+    const auto entry = library_.resolveFunction<Entry>(entryPointName(taxTableEntry(belastingTabelle)));
+    if (!entry) {
+        failure_ = failure(TaxAnswer::Outcome::LibraryNotLoaded, library_.errorString());
+        return;
+    }
     const QDir folder = QDir::current();
-    ExchangeLock lock;
     QString lockError;
-    if (!lock.acquire(folder.filePath(ExchangeLockFileName), lockTimeout_, &lockError))
-        return failure(TaxAnswer::Outcome::Failed, lockError);
+    if (!lock_.acquire(folder.filePath(ExchangeLockFileName), exchange.lockTimeout(), &lockError)) {
+        failure_ = failure(TaxAnswer::Outcome::Failed, lockError);
+        return;
+    }
+    requestPath_ = folder.filePath(RequestFileName);
+    answerPath_ = folder.filePath(AnswerFileName);
+    entry_ = entry;
+}
+
+TaxAnswer TaxTableSession::ask(const TaxQuestion &question, QChar decimalSeparator)
+{
+    if (!isOpen())
+        return failure_;
 
     // An answer left by an earlier question must not pass for this one's.
-    const QString answerPath = folder.filePath(AnswerFileName);
-    QFile stale(answerPath);
-    if (stale.exists() && !stale.remove()) {
-        return failure(TaxAnswer::Outcome::Failed,
-                       QStringLiteral("%1 cannot be removed: %2")
-                           .arg(QDir::toNativeSeparators(answerPath), stale.errorString()));
+    const QByteArray answerName = QFile::encodeName(answerPath_);
+    if (::unlink(answerName.constData()) != 0 && errno != ENOENT) {
+        return failure(TaxAnswer::Outcome::Failed, QStringLiteral("%1 cannot be removed: %2")
+                                                       .arg(QDir::toNativeSeparators(answerPath_),
+                                                            QString::fromLocal8Bit(std::strerror(errno))));
     }
 
+    // The request goes to a new file: emptying one that holds data makes the file system flush
+    // it when it is closed.
     const QByteArray requestBytes = requestText(question, decimalSeparator);
-    QFile request(folder.filePath(RequestFileName));
+    ::unlink(QFile::encodeName(requestPath_).constData());
+    QFile request(requestPath_);
     if (!request.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         request.write(requestBytes) != requestBytes.size() || !request.flush()) {
         return failure(TaxAnswer::Outcome::Failed,
                        QStringLiteral("%1 cannot be written: %2")
-                           .arg(QDir::toNativeSeparators(request.fileName()), request.errorString()));
+                           .arg(QDir::toNativeSeparators(requestPath_), request.errorString()));
     }
     request.close();
 
-    entry();
+    entry_();
 
-    QFile answerFile(answerPath);
+    QFile answerFile(answerPath_);
     if (!answerFile.open(QIODevice::ReadOnly)) {
         return failure(
             TaxAnswer::Outcome::Failed,
             QStringLiteral("%1 cannot be read: %2")
-                .arg(QDir::toNativeSeparators(answerPath),
+                .arg(QDir::toNativeSeparators(answerPath_),
                      answerFile.exists() ? answerFile.errorString() : QStringLiteral("file not found")));
     }
     const QStringList lines = platform::core::decodeLines(answerFile.readAll());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dynlib/Library.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -101,6 +103,8 @@ public:
 
     QString libraryPath() const { return libraryPath_; }
 
+    int lockTimeout() const { return lockTimeout_; }
+
     // One exchange in the current folder, with the regional decimal separator: load the
     // library, choose the entry by the tax-table country, take the lock, remove an old
     // answer file, write the request, call, read the answer, and release the library and
@@ -111,6 +115,35 @@ public:
 private:
     QString libraryPath_;
     int lockTimeout_ = 10000;
+};
+
+// The exchange held open for a run of questions in the current folder: the library loaded,
+// the country's entry resolved and the lock taken once, all released when the session ends.
+// Each question still removes an old answer, writes the request and reads the answer.
+//
+//   TaxTableSession session(exchange, firma.BelastingTabelle);
+//   if (!session.isOpen()) return session.openFailure().error;
+//   for (...) { TaxAnswer a = session.ask(question, separator); ... }
+class TaxTableSession
+{
+public:
+    TaxTableSession(const TaxTableExchange &exchange, const QString &belastingTabelle);
+    TaxTableSession(const TaxTableSession &) = delete;
+    TaxTableSession &operator=(const TaxTableSession &) = delete;
+
+    bool isOpen() const { return entry_ != nullptr; }
+    // Why the session did not open: LibraryNotLoaded (no exchange can take place) or Failed
+    // (the exchange is held by another workstation), with the error.
+    const TaxAnswer &openFailure() const { return failure_; }
+
+    TaxAnswer ask(const TaxQuestion &question, QChar decimalSeparator);
+
+private:
+    platform::dynlib::Library library_;
+    void (*entry_)() = nullptr;
+    ExchangeLock lock_;
+    QString requestPath_, answerPath_;
+    TaxAnswer failure_;
 };
 
 } // namespace payrun

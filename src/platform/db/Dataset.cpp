@@ -234,6 +234,10 @@ void Dataset::open()
     byName_.clear();
     for (int i = int(fields_.size()) - 1; i >= 0; --i) // the first of equal names wins
         byName_.insert(fields_[size_t(i)]->name().toCaseFolded(), i);
+    // Names as spelt, to the same fields: most lookups need no case folding.
+    byExactName_.clear();
+    for (const auto &f : fields_)
+        byExactName_.insert(f->name(), byName_.value(f->name().toCaseFolded()));
     values_.assign(fields_.size(), QVariant());
     loaded_.assign(fields_.size(), 1);
     modified_.assign(fields_.size(), 0);
@@ -268,6 +272,7 @@ void Dataset::close()
     eof_ = bof_ = true;
     fields_.clear();
     byName_.clear();
+    byExactName_.clear();
     values_.clear();
     loaded_.clear();
     modified_.clear();
@@ -287,6 +292,8 @@ Field &Dataset::field(int index)
 Field *Dataset::findField(const QString &name)
 {
     if (!byName_.isEmpty()) {
+        if (const auto exact = byExactName_.constFind(name); exact != byExactName_.constEnd())
+            return fields_[size_t(*exact)].get();
         const auto it = byName_.constFind(name.toCaseFolded());
         return it == byName_.constEnd() ? nullptr : fields_[size_t(*it)].get();
     }
@@ -699,6 +706,7 @@ std::vector<QVariant> Dataset::recordAt(int position)
     const auto current = current_;
     const int pos = pos_;
     const qint64 version = doVersion();
+    const bool stale = calcStale_;
     std::vector<QVariant> out;
     state_ = DatasetState::Browse;
     try {
@@ -715,6 +723,7 @@ std::vector<QVariant> Dataset::recordAt(int position)
         current_ = current;
         pos_ = pos;
         doSetVersion(version);
+        calcStale_ = stale;
         throw;
     }
     values_ = std::move(values);
@@ -724,6 +733,7 @@ std::vector<QVariant> Dataset::recordAt(int position)
     current_ = current;
     pos_ = pos;
     doSetVersion(version);
+    calcStale_ = stale;
     return out;
 }
 
@@ -770,7 +780,10 @@ QVariant Dataset::valueOf(int field)
 {
     if (!active())
         fail(QStringLiteral("Dataset is not open"), QStringLiteral("read"), fields_[size_t(field)]->name());
-    if (!loaded_[size_t(field)]) {
+    if (field >= storedCount_) {
+        if (calcStale_)
+            computeCalcFields();
+    } else if (!loaded_[size_t(field)]) {
         values_[size_t(field)] = doLoad(field);
         loaded_[size_t(field)] = 1;
     }
@@ -801,7 +814,10 @@ void Dataset::setValueOf(int field, const QVariant &v)
     if (f.isCalculated())
         return;
     modified_[size_t(field)] = 1;
-    computeCalcFields();
+    // Calculated fields follow the change; they are worked out when one is next read, so a run
+    // of changes costs one calculation.
+    if (!calcDefs_.empty() && !inCalc_ && !inFilter_)
+        calcStale_ = true;
     if (watched_ && !controlsDisabled())
         emit fieldChanged(field);
 }
@@ -810,6 +826,7 @@ void Dataset::computeCalcFields()
 {
     if (calcDefs_.empty() || inCalc_ || inFilter_)
         return;
+    calcStale_ = false;
     for (int i = storedCount_; i < fieldCount(); ++i)
         values_[size_t(i)] = QVariant();
     if (!onCalcFields || (!current_ && state_ != DatasetState::Insert))
@@ -908,6 +925,9 @@ void Dataset::post()
         beforePost(*this);
     if (!isEditing())
         return; // the handler cancelled
+    // An edit that changed no field the view selects or orders by keeps the records and their
+    // order, so walking a table while posting each record stays one pass.
+    const bool reselect = state_ == DatasetState::Insert || editChangesView();
     if (state_ == DatasetState::Insert) {
         const qint64 ref = doInsert();
         current_ = ref;
@@ -916,7 +936,8 @@ void Dataset::post()
     }
     state_ = DatasetState::Browse;
     std::fill(modified_.begin(), modified_.end(), 0);
-    rowsDirty_ = true;
+    if (reselect)
+        rowsDirty_ = true;
     beforeInsert_.reset();
     eof_ = bof_ = false;
     computeCalcFields();
@@ -926,6 +947,44 @@ void Dataset::post()
     emitData();
     emitCurrent();
     notifyDetails();
+}
+
+namespace {
+
+void filterFields(const Filter::Node *node, QStringList &names)
+{
+    if (!node)
+        return;
+    if (!node->field.isEmpty())
+        names << node->field;
+    filterFields(node->left.get(), names);
+    filterFields(node->right.get(), names);
+}
+
+} // namespace
+
+bool Dataset::editChangesView()
+{
+    if (rowsDirty_ || pos_ < 0 || (filtered_ && onFilterRecord))
+        return true;
+    const auto changed = [this](const QString &name) {
+        const Field *f = findField(name);
+        return !f || f->isCalculated() || modified_[size_t(f->index())] != 0;
+    };
+    for (const OrderField &o : order_)
+        if (modified_[size_t(o.field)] != 0)
+            return true;
+    for (const QString &name : detailFields_)
+        if (changed(name))
+            return true;
+    if (filtered_) {
+        QStringList names;
+        filterFields(filter_.node(), names);
+        for (const QString &name : names)
+            if (changed(name))
+                return true;
+    }
+    return false;
 }
 
 void Dataset::cancel()

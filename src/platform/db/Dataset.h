@@ -128,7 +128,8 @@ public:
     QStringList fieldNames() const;
     // Before open: the only stored fields this object shows, in this order.
     void setFieldNames(const QStringList &names);
-    // Before open: a field not stored, set by onCalcFields on every fetch and change.
+    // Before open: a field not stored, set by onCalcFields on every fetch and, after a change of
+    // the record, before the next read of a calculated field.
     void addCalcField(const QString &name, FieldType type, int size = 0);
 
     // Order
@@ -289,6 +290,7 @@ private:
     void computeCalcFields();
     void notifyDetails();
     void masterChanged();
+    bool editChangesView();
     void emitCurrent();
     void emitData();
     void emitState();
@@ -298,7 +300,8 @@ private:
                                          bool partial, const char *operation);
 
     std::vector<std::unique_ptr<Field>> fields_;
-    QHash<QString, int> byName_; // case-folded name -> field
+    QHash<QString, int> byName_;      // case-folded name -> field
+    QHash<QString, int> byExactName_; // name as spelt -> the field byName_ gives
     int storedCount_ = 0;
     QStringList declared_;
     struct CalcDef
@@ -340,6 +343,7 @@ private:
     bool watched_ = false; // some object listens to the change signals
     bool inCalc_ = false;
     bool inFilter_ = false;
+    bool calcStale_ = false; // a stored field changed since the calculated fields were worked out
 };
 
 } // namespace platform::db

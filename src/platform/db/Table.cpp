@@ -119,6 +119,7 @@ void Table::doOpen()
 
 void Table::doClose()
 {
+    coldSelect_.clear();
     finalizeFetch();
     if (store_) {
         store_->detach(this);
@@ -589,12 +590,17 @@ void Table::doRelease()
     if (!cold)
         return;
     const Context ctx{displayName(), QStringLiteral("read"), {}};
-    QStringList cols;
-    for (int f = 0; f < storedFieldCount(); ++f)
-        cols << quoted_[size_t(f)];
-    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?")
-                                           .arg(cols.join(QStringLiteral(", ")), store_->records()),
-                                       ctx);
+    // The text names every field the object shows: made once per open and route.
+    const QString records = store_->records();
+    if (coldSelect_.isEmpty() || coldRecords_ != records) {
+        QStringList cols;
+        for (int f = 0; f < storedFieldCount(); ++f)
+            cols << quoted_[size_t(f)];
+        coldSelect_ = QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?")
+                          .arg(cols.join(QStringLiteral(", ")), records);
+        coldRecords_ = records;
+    }
+    sqlite3_stmt *st = store_->prepare(coldSelect_, ctx);
     sqlite3_bind_int64(st, 1, lazyRef_);
     if (detail::step(store_->db(), st, ctx)) {
         for (int f = 0; f < storedFieldCount(); ++f)

@@ -77,6 +77,7 @@ private:
     void finalizeFetch();
 
     QString folder_, tableName_;
+    QString coldSelect_, coldRecords_; // the statement that reads every shown field, and its table
     std::shared_ptr<Database> db_;
     std::shared_ptr<detail::TableStore> store_;
     std::vector<int> columns_; // layout position of each stored dataset field

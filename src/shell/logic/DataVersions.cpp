@@ -1,4 +1,4 @@
-// The eleven data versions, their marker files and the home-level flags.
+// The data versions, their marker files and the home-level flags.
 
 #include "shell/logic/DataVersions.h"
 
@@ -89,6 +89,8 @@ QList<Step> stepsOf(const QString &version)
         return {restructure(M::Firma2019d)};
     if (version == QLatin1String("2021d"))
         return {table("NamKodes.DB")};
+    if (version == QLatin1String("2023a"))
+        return {restructure(M::Bstaat2023a)};
     return {};
 }
 
@@ -169,6 +171,8 @@ void RunHomeLevelPart(const QString &version, const QString &homeFolder, Upgrade
         RestructureTable(RestructureMember::Firma2014, homeFolder, homeFolder, progress);
     else if (version == QLatin1String("2019d"))
         RestructureTable(RestructureMember::Firma2019d, homeFolder, homeFolder, progress);
+    else if (version == QLatin1String("2023a"))
+        RestructureTable(RestructureMember::Bstaat2023a, homeFolder, homeFolder, progress);
 }
 
 void UpgradeDataVersions(const QString &homeFolder, UpgradeProgress &progress, const CopyMessages &messages)

@@ -60,11 +60,11 @@ struct Member
     bool firstRecordOnly;
 };
 
-// The catalogue's structure template of the company record as of a data version.
-QString companyTemplate(const char *version)
+// The catalogue's structure template of a table as of a data version.
+QString structureFile(const char *table, const char *version)
 {
     const data::TableDef *structure =
-        data::structureTemplate(QStringLiteral("FIRMA"), QString::fromLatin1(version));
+        data::structureTemplate(QString::fromLatin1(table), QString::fromLatin1(version));
     return structure ? structure->layout.fileName : QString();
 }
 
@@ -72,9 +72,9 @@ Member memberOf(RestructureMember m)
 {
     switch (m) {
     case RestructureMember::Firma2014:
-        return {"Firma", "Firma.DB", "", companyTemplate("2014"), "FIRMA.DB", true};
+        return {"Firma", "Firma.DB", "", structureFile("FIRMA", "2014"), "FIRMA.DB", true};
     case RestructureMember::Firma2019d:
-        return {"Firma", "Firma.db", "", companyTemplate("2019d"), "FIRMA.DB", true};
+        return {"Firma", "Firma.db", "", structureFile("FIRMA", "2019d"), "FIRMA.DB", true};
     case RestructureMember::Aanstel2014:
         return {"Aanstel", "Aanstel.DB", "Numeries", QStringLiteral("Aanstel.DB"), "Aanstel.DB", false};
     case RestructureMember::Aanstel2016g:
@@ -83,6 +83,8 @@ Member memberOf(RestructureMember m)
         return {"Bstaat", "Bstaat.DB", "Numeries", QStringLiteral("Bstaat.DB"), "BSTAAT.DB", false};
     case RestructureMember::Bstaat2015u:
         return {"Bstaat", "Bstaat.DB", "", QStringLiteral("Bstaat.DB"), "BSTAAT.DB", false};
+    case RestructureMember::Bstaat2023a:
+        return {"Bstaat", "Bstaat.DB", "", structureFile("BSTAAT", "2023a"), "BSTAAT.DB", false};
     case RestructureMember::Bstaat1_2014:
         return {"Bstaat1", "Bstaat1.DB", "PerNumeries", QStringLiteral("Bstaat1.DB"), "BSTAAT1.DB", false};
     case RestructureMember::Periodes2014:

@@ -32,6 +32,7 @@ enum class RestructureMember
     Aanstel2016g,
     Bstaat2014,
     Bstaat2015u,
+    Bstaat2023a, // "Bstaat.DB" into the structure of "BSTAAT2.DB"
     Bstaat1_2014,
     Periodes2014,
     Rekening2014,
