@@ -8,6 +8,7 @@
 #include "data/logic/Unitdata.h"
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verjaarsdag.h"
+#include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
 #include "returns/forms/ETI.h"
 #include "shell/forms/BackupProgress.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFrame>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -343,6 +345,7 @@ private:
                       accounts);
             }
         }
+        paySheet(stage, main);
         {
             TFormWageRun wageRun;
             shown(QStringLiteral("FormWageRun"), wageRun);
@@ -366,6 +369,88 @@ private:
         });
         box(QStringLiteral("Input-CompanyName"),
             [] { platform::ui::inputQuery(QStringLiteral("Firma naam"), QStringLiteral("Firma naam")); });
+    }
+
+    // The pay-sheet screen with one employee, its tables open as the wage run leaves them: the
+    // entry and code views, the code picker, each bottom tab, each tab of the function panel and
+    // each setup page. The code picker lies under the pay lines, the function panel over them.
+    void paySheet(Stage &stage, TMainForm &main)
+    {
+        TFormdata &dm = *Formdata;
+        dm.Table16.open();
+        dm.Table16.refresh();
+        if (dm.Table16.isEmpty()) {
+            platform::db::Table sheet(stage.payroll, QStringLiteral("BSTAAT.DB"));
+            sheet.open();
+            sheet.append();
+            sheet.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
+            sheet.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Botha JP"));
+            sheet.fieldByName(QStringLiteral("Beskr1")).setAsString(QStringLiteral("Basiese loon"));
+            sheet.fieldByName(QStringLiteral("Hoev1")).setAsFloat(160);
+            sheet.fieldByName(QStringLiteral("Tarief1")).setAsFloat(45.5);
+            sheet.fieldByName(QStringLiteral("ABeskr1")).setAsString(QStringLiteral("Belasting"));
+            sheet.post();
+            dm.Table16.refresh();
+        }
+        for (platform::db::Table *t :
+             {&dm.Tablemagt, &dm.Table6,  &dm.Table27, &dm.Table28, &dm.Table39, &dm.Table41,
+              &dm.Table42,   &dm.Table29, &dm.Table12, &dm.Table43, &dm.Table34, &dm.Table38,
+              &dm.Table36,   &dm.Table4,  &dm.Table5,  &dm.Table7,  &dm.Table8,  &dm.Table9,
+              &dm.Table10,   &dm.Table1,  &dm.Table18, &dm.Table19, &dm.Table57})
+            t->open();
+        dm.Tablemagt.first();
+        dm.Table12.setIndexName(QStringLiteral("SNumeries"));
+        // The current period's dates in the company record, as the wage run copies them.
+        if (dm.Table6.findKey({dm.Tablemagt.fieldByName(QStringLiteral("Periode")).value()})) {
+            dm.Tablemagt.edit();
+            dm.Tablemagt.fieldByName(QStringLiteral("BPerDatum"))
+                .assign(dm.Table6.fieldByName(QStringLiteral("Begindatum")));
+            dm.Tablemagt.fieldByName(QStringLiteral("EPerDatum"))
+                .assign(dm.Table6.fieldByName(QStringLiteral("Einddatum")));
+            dm.Tablemagt.post();
+        }
+        data::shellState.Stelsel = Payroll;
+        const auto savedNow = TFormbstaat::now;
+        TFormbstaat::now = [] { return QDateTime(QDate(2026, 3, 15), QTime(9, 0)); };
+
+        TFormbstaat form(&main);
+        form.Edit51->setText(Payroll);
+        const QSize size(1025, 690);
+        const QList<QPair<QString, QString>> picker{
+            {QStringLiteral("Panel4"), QStringLiteral("BetaalPanel")}};
+        QList<QPair<QString, QString>> panel = picker;
+        for (const char *under : {"BetaalPanel", "Panel4", "PageControl7", "Panel24"})
+            panel << QPair{QStringLiteral("Panel1"), QString::fromUtf8(under)};
+        // Each page of a page control, named by its tab without blanks: "Formbstaat-Tab4-WorkerSetup".
+        const auto pages = [&](QTabWidget *tabs, const char *what,
+                               const QList<QPair<QString, QString>> &over) {
+            for (int p = 0; p < tabs->count(); ++p) {
+                tabs->setCurrentIndex(p);
+                shown(QStringLiteral("Formbstaat-%1%2-").arg(QString::fromUtf8(what)).arg(p + 1) +
+                          tabs->tabText(p).remove(QLatin1Char(' ')),
+                      form, size, {}, over);
+            }
+        };
+        shown(QStringLiteral("Formbstaat"), form, size, {}, picker);
+        pages(form.PageControl7, "Tab", picker);
+        form.BPButton->click();
+        shown(QStringLiteral("Formbstaat-Codes"), form, size, {}, picker);
+        form.BPButton->click();
+        form.Panel4->raise();
+        shown(QStringLiteral("Formbstaat-CodePicker"), form, size, {}, picker);
+        form.BetaalPanel->raise();
+        form.Panel1->show();
+        form.Panel1->raise();
+        pages(form.PageControl1, "Panel", panel);
+        form.PageControl1->setCurrentWidget(form.TabSheet13);
+        // "Leave Setup" with its first box ticked, so the other four show.
+        form.LeaveBoxes[0]->setChecked(true);
+        form.LeaveHoursPanel->show();
+        pages(form.PageControl4, "Setup", panel);
+        form.LeaveBoxes[0]->setChecked(false);
+        form.close();
+        TFormbstaat::now = savedNow;
+        data::shellState.Stelsel.clear();
     }
 
     bool english_;

@@ -21,6 +21,12 @@ struct ShellState
     bool ExitPayRoll = false; // the returns dialog made a duplicate payroll
     bool JaarAfsluit = false; // a year-end run passed its last warning
     bool GeenFirma = false;   // the payroll being opened has no company name
+    // Text payslips print the previous period; the pay sheet clears it when it opens and closes.
+    bool ShowPreviousPeriod = false;
+    // The speed entry's first page: 1 its deductions, 2 its leave; set by the pay sheet.
+    int SpeedEntryStartPage = 0;
+    // True only once the posting has gone ahead; the period-end warning clears it.
+    bool PostConfirmed = false;
 
     void reset() { *this = ShellState{}; }
 };

@@ -70,6 +70,11 @@ public:
     // Shows a message of a record rule as plain text; set by the program's screens.
     std::function<void(const QString &)> showMessage;
 
+    // While the pay sheet is open: the employee master (index "Snumeries") is a detail of the pay
+    // sheet by Nommer, so it, and through it the leave (Table34) and termination (TableOntslag)
+    // objects, follow the current pay-sheet record.
+    void linkEmployeeMasterToPaySheet();
+
     // The pay-sheet calculated fields of the current record (also run by screens directly).
     void Table16CalcFields(platform::db::Dataset &DataSet);
 

@@ -26,6 +26,12 @@ void TFormdata::declareEmployeeCalcFields()
     Table12.addCalcField(QStringLiteral("ETICandidate"), FieldType::Logical);
 }
 
+void TFormdata::linkEmployeeMasterToPaySheet()
+{
+    Table12.setIndexName(QStringLiteral("Snumeries"));
+    Table12.setMasterLink(&Table16, {QStringLiteral("Nommer")}, {QStringLiteral("Nommer")});
+}
+
 void TFormdata::Table12NewRecord(Dataset &d)
 {
     setText(d, "LBS", "Ongeregistreer");

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "data/logic/Release.h"
 
 namespace shell {
 
-// The release name shown in the title panel and compared with the downloaded version note.
-inline const QString Release = QStringLiteral("2023f");
-
-// The program's name as the window system shows it.
-inline const QString ApplicationTitle = QStringLiteral("Korvel Lone");
+// The release and the program's name live in the data layer, where every subsystem reads them.
+using data::ApplicationTitle;
+using data::Release;
 
 } // namespace shell

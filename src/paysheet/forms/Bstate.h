@@ -1,0 +1,259 @@
+#pragma once
+
+// The pay-sheet screen of the current period: one BSTAAT record per employee with ten earning and
+// ten deduction lines, the employee's totals, day hours, leave and worker set-up. It is the hub
+// from which the pay run, payslips, bank files, clock forms and imports are started; while it
+// exists other screens reach its components through Formbstaat.
+//
+// Its members are split by concern: BstateLayout.cpp (header, employee bar, pay lines, totals,
+// foot, code picker), BstateTabs.cpp (the bottom tabs), BstateFunctionPanel.cpp (the function
+// panel and its settings controls), BstateLifecycle.cpp (creation to destruction),
+// BstateLeaveSetup.cpp, BstateEnglish.cpp and BstateContext.cpp (the pay-sheet context of the
+// employee dialogs, the hooks and the openers).
+
+#include "data/forms/PaySheetContext.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/MemDataset.h"
+
+#include <QDateTime>
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+namespace platform::ui {
+class DbComboBox;
+class DbEdit;
+class DbGrid;
+class DbLookupComboBox;
+class DbNavigator;
+class ProgressBar;
+} // namespace platform::ui
+
+class TFormbstaat : public QDialog, public data::PaySheetContext
+{
+    Q_OBJECT
+
+public:
+    using DbEdit = platform::ui::DbEdit;
+    using DataSource = platform::db::DataSource;
+
+    // Creation: the opener has opened the data-module tables the screen binds to, BSTAAT and
+    // AANSTEL among them.
+    explicit TFormbstaat(QWidget *parent = nullptr);
+    ~TFormbstaat() override;
+
+    // Hooks to the screens of other subsystems, installed by app/StartUp.cpp; an empty hook
+    // does nothing and gives QDialog::Rejected.
+    // TBSOpsies, the payslip options dialog.
+    static inline std::function<int(QWidget *parent)> showBSOpsies;
+    // The employee dialogs, each shown with this screen as its pay-sheet context (set before the
+    // showing, cleared after): TFormIndiens, TFormOntslag, TFormVerlof, TVerhoging and the
+    // employee accounts TTabbedSkuldDlg.
+    using EmployeeDialog = std::function<int(data::PaySheetContext &paySheet)>;
+    static inline EmployeeDialog showFormIndiens, showFormOntslag, showFormVerlof, showVerhoging,
+        showTabbedSkuldDlg;
+    // Runs one of the employee-dialog hooks with this screen as context.
+    int openEmployeeDialog(const EmployeeDialog &hook);
+
+    // The clock of the date warning and the date pickers; tests fix it.
+    static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+    // data::PaySheetContext
+    QWidget *window() override { return this; }
+    platform::ui::ProgressBar *progressBar() override { return ProgressBar1; }
+    QString earningLineText(int line) const override;
+    int showPayslipOptions() override;
+    void closePayslipOptionsData() override;
+
+    // Operations of the screen. FormActivate runs when the screen takes the focus from another
+    // window of the program.
+    void FormActivate();
+    void BitBtn1Click();  // "CLOSE"
+    void Button5Click();  // the function panel's "Close"
+    void Button1Click();  // "Read date ": sync engagement dates
+    void Button6Click();  // the ledger self-test, run at every showing
+    void BPButtonClick(); // entry view (up) or code view (down) of the pay lines
+    void Redigeer1Click();
+    void DBNavigator6Click();
+    void PageControl1Change();
+    // The English captions; the names of those it did not find.
+    QStringList SetEnglishCaptions();
+    // A click on one of the five "Leave Setup" boxes (CheckBox32Click to CheckBox36Click).
+    void LeaveSetupClick(QCheckBox *box);
+
+    // Data sources over the data module's tables.
+    DataSource *DataSource16 = nullptr; // Table16, BSTAAT; every pay-line control
+    DataSource *DataSource12 = nullptr; // Table12, AANSTEL
+    DataSource *DataSource1 = nullptr;  // Tablemagt, FIRMA
+    DataSource *DataSource6 = nullptr;  // Table6, PERIODES
+    DataSource *DSWerkspan = nullptr;   // Table26, WSPAN
+    DataSource *DataSource4 = nullptr;  // Table4, WSPAN by name
+    DataSource *Ontslagsource = nullptr;
+    DataSource *DataSource43 = nullptr; // Table43, KODES
+    DataSource *DataSource5 = nullptr;  // Table5, BOODSK
+
+    // In-memory datasets read by the payslips.
+    platform::db::MemDataset CDS_BSOpsies;       // filled by TBSOpsies
+    platform::db::MemDataset CDS_PayslipBalance; // fields "1" to "10"
+    platform::db::MemDataset CDS_StelselInfo;    // StalselNaam
+
+    // Header.
+    QFrame *Panel17 = nullptr;
+    DbEdit *DBEdit69 = nullptr;  // PERIODES.Periodenr
+    DbEdit *DBEdit195 = nullptr; // FIRMA.Periode
+    DbEdit *BPerDatumEdit = nullptr;
+    DbEdit *EPerDatumEdit = nullptr;
+    QLineEdit *Edit51 = nullptr; // the payroll's name
+    QToolButton *SpeedButton36 = nullptr;
+    QToolButton *SpeedButton35 = nullptr;
+    QPushButton *BitBtn23 = nullptr;
+    QPushButton *BitBtn5 = nullptr;
+
+    // Employee bar.
+    QFrame *Panel28 = nullptr;
+    QPushButton *BPButton = nullptr;
+    platform::ui::DbNavigator *DBNavigator1 = nullptr;
+    platform::ui::DbNavigator *DBNavigator2 = nullptr;
+    DbEdit *EditNommer = nullptr;
+    DbEdit *DBEdit11 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QFrame *SearchPanel = nullptr;
+    QLineEdit *NommerEdit = nullptr;
+    QLineEdit *NaamEdit = nullptr;
+
+    // Pay lines; arrays hold lines 1 to 10 (objectNames "EditHoev", "EditHoev2" ... "EditHoev10").
+    QFrame *BetaalPanel = nullptr;
+    QFrame *Panel8 = nullptr;
+    QFrame *VerdienstePanel = nullptr, *VerdienstePanel1 = nullptr, *VerdienstePanel2 = nullptr;
+    QFrame *AftrekkingsPanel = nullptr, *AftrekkingsPanel1 = nullptr, *AftrekkingsPanel2 = nullptr;
+    std::array<DbEdit *, 10> EditBeskr{}, EditHoev{}, EditTarief{}, EditVas{}, EditInd{};
+    std::array<QLineEdit *, 10> UnitBoxes{};   // Edit1 to Edit10
+    std::array<DbEdit *, 10> AmountBoxes{};    // DBEdit1 to DBEdit10, Bedr1 to Bedr10
+    std::array<QCheckBox *, 20> MarkerBoxes{}; // per line 1 to 20: CheckBox1-10, CheckBox12-21
+    std::array<DbEdit *, 20> CodeBoxes{};      // Kode01 to Kode20
+    std::array<QToolButton *, 20> CodeButtons{};
+    std::array<DbEdit *, 10> EditABeskr{}, EditBedrag{}, BalanceBoxes{}, EditA_Vas{}, EditKlaring{};
+    std::array<QToolButton *, 10> AccountButtons{}; // SpeedButton14, 18, 6 to 13
+
+    // Code picker.
+    QFrame *Panel4 = nullptr;
+    QRadioButton *RadioButton1 = nullptr; // "Binnelandse kodes"
+    QRadioButton *RadioButton2 = nullptr; // "Buitelandse kodes"
+    platform::ui::DbGrid *DBGrid1 = nullptr;
+    QPushButton *TerugButton = nullptr;
+
+    // Bottom tabs.
+    QTabWidget *PageControl7 = nullptr;
+    QWidget *HoursLeaveSheet = nullptr, *HoursWorkedSheet = nullptr, *LeaveThisPeriodSheet = nullptr,
+            *WorkerSetupSheet = nullptr;
+    QPlainTextEdit *HoursHelpMemo = nullptr;
+    QPlainTextEdit *LeaveHelpMemo = nullptr;
+
+    // Totals.
+    QFrame *Panel24 = nullptr;
+
+    // Foot.
+    QFrame *Panel5 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QLabel *Label97 = nullptr;
+    platform::ui::ProgressBar *ProgressBar1 = nullptr;
+
+    // Function panel.
+    QFrame *Panel1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet39 = nullptr, *TabSheet22 = nullptr, *TabSheet23 = nullptr, *TabSheet11 = nullptr,
+            *TabSheet12 = nullptr, *TabSheet3 = nullptr, *TabSheet10 = nullptr, *TabSheet13 = nullptr,
+            *TabSheet2 = nullptr, *TabSheet44 = nullptr;
+    QPushButton *Button5 = nullptr;
+    QTabWidget *PageControl4 = nullptr; // the setup pages of "Opstelling"
+    QWidget *TabSheet6 = nullptr;       // "Tariewe"
+    QWidget *LeaveSetupSheet = nullptr;
+    platform::ui::DbNavigator *DBNavigator6 = nullptr;
+    std::array<QListWidget *, 11> EvaluationLists{}; // ListBox1 to ListBox11
+
+    // Settings kept in RESET.INI.
+    QLineEdit *Edit12 = nullptr;     // "Deeltal"
+    QCheckBox *CheckBox11 = nullptr; // "Klokkaart word gebruik"
+    QLineEdit *LeerEdit = nullptr;
+    QLineEdit *Edit11 = nullptr;
+    QLineEdit *Edit55 = nullptr;
+    std::array<QLineEdit *, 10> ClothingEdits{}; // Edit24 to Edit33, never shown
+    std::array<QLineEdit *, 10> ToolEdits{};     // Edit34 to Edit43, never shown
+
+    // "Leave Setup".
+    std::array<QCheckBox *, 5> LeaveBoxes{}; // CheckBox32 to CheckBox36
+    QFrame *LeaveHoursPanel = nullptr;       // the four boxes after the first
+    QPushButton *Button1 = nullptr;          // "Read date ", hidden
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+public slots:
+    // Every way of closing ends here: the closing steps run once, then the dialog closes. A pay
+    // sheet that cannot be stored keeps the screen open.
+    void done(int result) override;
+
+private:
+    void buildDataSources();
+    void buildHeader();
+    void buildEmployeeBar();
+    void buildPayLines();
+    void buildCodePicker();
+    void buildTotals();
+    void buildFoot();
+    void buildBottomTabs();
+    void buildFunctionPanel();
+    void buildEvaluationTab();
+    void buildSetupPages();
+    void buildBankTransfersTab();
+    void buildHiddenSettings();
+    void setTabOrder();
+
+    void FormCreate();
+    void FormShow();
+    bool FormClose();
+    void FormDestroy();
+
+    void readSettings();
+    void writeSettings();
+    void fillPayLines();
+    void numberRecords();
+    // The employee master follows the pay sheet; both refreshed.
+    void linkMaster();
+    void saveLeaveSetup();
+    void writeLeaveBoxes();
+    void loadLeaveSetup();
+
+    bool closed_ = false;
+    bool busy_ = false;           // activating or closing
+    bool focusInProgram_ = false; // a window of the program had the focus before the last change
+};
+
+// The screen while it exists.
+extern TFormbstaat *Formbstaat;
+
+namespace paysheet {
+
+// "&Wage Run + Dismissals": the screen into Formbstaat, the payroll's name in Edit51, shown
+// modally and freed (also after an error).
+void showPaySheet(QWidget *parent, const QString &payrollName);
+
+// "&Process Clock Data": the screen created without being shown, with the payroll's name in
+// Edit51, in existence while run runs, then freed; it writes no settings file.
+void withHiddenPaySheet(QWidget *parent, const QString &payrollName, const std::function<void()> &run);
+
+} // namespace paysheet
