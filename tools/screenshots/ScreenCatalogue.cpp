@@ -12,10 +12,12 @@
 #include "payrun/forms/WageRun.h"
 #include "returns/forms/ETI.h"
 #include "shell/forms/BackupProgress.h"
+#include "shell/forms/Checker.h"
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
 #include "shell/forms/OpenBoxdir.h"
 #include "shell/forms/Password.h"
+#include "shell/forms/PeriodeVerwyder.h"
 #include "shell/forms/Skep.h"
 #include "shell/forms/StartUpScreen.h"
 #include "shell/forms/TerugVoering.h"
@@ -302,6 +304,26 @@ private:
         {
             TUitwisDlg erase(&main);
             shown(QStringLiteral("UitwisDlg"), erase);
+        }
+        {
+            TMainFormChecker checker(&main);
+            shown(QStringLiteral("MainFormChecker"), checker);
+            for (int i = 0; i < checker.StelList->topLevelItemCount(); ++i)
+                if (checker.StelList->topLevelItem(i)->text(0) == Payroll)
+                    checker.StelList->topLevelItem(i)->setSelected(true);
+            checker.CheckButtonClick();
+            if (checker.Errors->topLevelItemCount() > 0)
+                checker.Errors->topLevelItem(0)->setSelected(true);
+            shown(QStringLiteral("MainFormChecker-Checked"), checker);
+            main.SetStelsel(QString());
+        }
+        {
+            Formdata->Tablemagt.open();
+            Formdata->Table6.open();
+            TPeriodeVerwyderForm periods(&main);
+            shown(QStringLiteral("PeriodeVerwyderForm"), periods, QSize(420, 215));
+            Formdata->Table6.close();
+            Formdata->Tablemagt.close();
         }
         {
             TFormUpgradeStatus upgrade;

@@ -40,6 +40,12 @@ void empty(const QString &folder, const QString &fileName);
 // True while another process has the table open (ask before exclusive work).
 bool isInUseByAnother(const QString &folder, const QString &fileName);
 
+// The problems found in a table file: SQLite's integrity check (an index that no longer matches
+// its records, damaged pages) and the engine's own check that the stored records and indexes are
+// as the file's layout declares them. Empty when the table is sound; a file that is not one of
+// our tables gives one problem saying so. Throws DbError when the file cannot be read.
+QStringList verify(const QString &folder, const QString &fileName);
+
 // Gives a table a newer layout in place: fields appended at the end, text widths grown.
 // Every existing field keeps its position, name and type.
 void upgradeLayout(const QString &folder, const QString &fileName, const TableLayout &newLayout);

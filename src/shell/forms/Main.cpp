@@ -338,6 +338,7 @@ void TMainForm::connectCommands()
     connect(BitBtn2, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn2Click); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn4Click); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn5Click); });
+    connect(BitBtn8, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn8Click); });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn9Click); });
 }
 

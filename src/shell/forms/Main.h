@@ -86,6 +86,7 @@ public:
     void BitBtn7Click();
     void BitBtn2Click(); // create a payroll
     void BitBtn4Click(); // delete a payroll
+    void BitBtn8Click(); // the key violation checker
     void BitBtn5Click();
     void BitBtn9Click();
     void Label11Click();

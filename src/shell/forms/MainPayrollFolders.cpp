@@ -1,4 +1,5 @@
 #include "shell/forms/Main.h"
+#include "shell/forms/Checker.h"
 #include "shell/forms/Skep.h"
 #include "shell/forms/Uitwis.h"
 
@@ -19,4 +20,9 @@ void TMainForm::BitBtn4Click()
     platform::ui::runModal<TUitwisDlg>(this);
     // Its log-in was against the payroll to delete; the start screen shows no user.
     SetGebruiker(QString());
+}
+
+void TMainForm::BitBtn8Click()
+{
+    platform::ui::runModal<TMainFormChecker>(this);
 }
