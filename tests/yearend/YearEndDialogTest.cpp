@@ -2,6 +2,8 @@
 // and Cancel.
 #include "YearEndFixture.h"
 
+#include "platform/ui/testing/LayoutCheck.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +78,9 @@ TEST(YearEndDialogTest, CaptionsAreEnglishInBothLanguages)
         EXPECT_TRUE(dlg.BitBtn1->font().bold());
         dlg.show();
         EXPECT_EQ(dlg.BitBtn1->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        EXPECT_EQ(platform::ui::checkLayout(dlg).lines(), QStringList()) << "english " << english;
+        dlg.ListBox1->addItem(open.file(QStringLiteral("REKON.DB")));
+        EXPECT_EQ(platform::ui::checkLayout(dlg).lines(), QStringList()) << "english " << english;
         EXPECT_EQ(ui.problems(), QStringList());
     }
 }

@@ -65,6 +65,7 @@ TJaarafsDlg::TJaarafsDlg(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSW
             "Year End creates a new year.  Do not use any commas, full stops or spaces in the new name."),
         this, "Label1");
     layout->addWidget(Label1);
+    layout->addSpacing(6);
 
     auto *names = new QGridLayout;
     names->setColumnStretch(1, 1);
@@ -91,6 +92,7 @@ TJaarafsDlg::TJaarafsDlg(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSW
     names->setRowMinimumHeight(2, 32);
     names->setAlignment(Label4, Qt::AlignBottom);
     layout->addLayout(names);
+    layout->addSpacing(6);
 
     Label6 =
         plainLabel(QStringLiteral("Click on the button below to start the year end. - Perform this operation "
