@@ -13,6 +13,7 @@
 #include "returns/forms/ETI.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/Checker.h"
+#include "shell/forms/Jaarafs.h"
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
 #include "shell/forms/OpenBoxdir.h"
@@ -25,6 +26,7 @@
 #include "shell/forms/UpgradeStatus.h"
 #include "shell/forms/Wagw.h"
 #include "shell/logic/PayrollFolders.h"
+#include "shell/logic/YearEnd.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
@@ -40,6 +42,8 @@
 #include <QFrame>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -326,6 +330,17 @@ private:
             Formdata->Tablemagt.close();
         }
         {
+            // Opened from the payroll screen; its list shows the error log once a run has ended.
+            main.SetStelsel(Payroll);
+            TJaarafsDlg yearEnd(&main);
+            yearEnd.Edit2->setText(QStringLiteral("LONE2027"));
+            shown(QStringLiteral("JaarafsDlg"), yearEnd);
+            yearEnd.Timer1Timer();
+            yearEnd.ListBox1->addItem(platform::core::joinPath(stage.payroll, QStringLiteral("REKON.DB")));
+            shown(QStringLiteral("JaarafsDlg-FilesNotInUse"), yearEnd);
+            main.SetStelsel(QString());
+        }
+        {
             TFormUpgradeStatus upgrade;
             UpgradeStatusProgress progress(upgrade);
             progress.startPayrolls(2, QDir::toNativeSeparators(stage.payroll));
@@ -388,6 +403,14 @@ private:
                 {.kind = platform::ui::MessageKind::Warning,
                  .text = QStringLiteral("Delete '") + Payroll + QStringLiteral("' permanently?"),
                  .buttons = platform::ui::Buttons::YesNo});
+        });
+        box(QStringLiteral("Question-YearEndNextPeriod"), [] {
+            platform::ui::ask({.kind = platform::ui::MessageKind::Warning,
+                               .text = shell::nextPeriodQuestion({QDate(2026, 3, 1), QDate(2026, 3, 31)}),
+                               .buttons = platform::ui::Buttons::YesNo});
+        });
+        box(QStringLiteral("Message-YearEndClearBalances"), [] {
+            platform::ui::showMessage(shell::clearBalancesMessage(QStringLiteral("LONE2027"), Payroll));
         });
         box(QStringLiteral("Input-CompanyName"),
             [] { platform::ui::inputQuery(QStringLiteral("Firma naam"), QStringLiteral("Firma naam")); });

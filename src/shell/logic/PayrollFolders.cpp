@@ -25,22 +25,6 @@ using platform::core::joinPath;
 
 namespace {
 
-// A fresh hidden folder beside the payrolls; no list shows a name that starts with ".".
-QString makeHiddenFolder(const QString &homeFolder, const QString &name, const QString &purpose)
-{
-    QDir home(homeFolder);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString hidden = QStringLiteral(".%1.%2-%3")
-                                   .arg(name, purpose)
-                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (!QFileInfo::exists(home.filePath(hidden)) && home.mkdir(hidden))
-            return home.filePath(hidden);
-        if (!QFileInfo(homeFolder).isWritable())
-            break;
-    }
-    return {};
-}
-
 void copyTemplateSet(const QString &homeFolder, const QString &target, const data::CopyStatus &status,
                      bool eng)
 {
@@ -170,6 +154,21 @@ bool isValidPayrollName(const QString &name)
 QString existingPayrollFolder(const QString &homeFolder, const QString &name)
 {
     return platform::core::findEntryNoCase(homeFolder, name);
+}
+
+QString makeHiddenFolder(const QString &homeFolder, const QString &name, const QString &purpose)
+{
+    QDir home(homeFolder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString hidden = QStringLiteral(".%1.%2-%3")
+                                   .arg(name, purpose)
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (!QFileInfo::exists(home.filePath(hidden)) && home.mkdir(hidden))
+            return home.filePath(hidden);
+        if (!QFileInfo(homeFolder).isWritable())
+            break;
+    }
+    return {};
 }
 
 bool createPayroll(const QString &homeFolder, const NewPayroll &payroll, const data::CopyStatus &status,

@@ -42,6 +42,9 @@ struct NewPayroll
 // The folder of name in home, found without regard to case; empty when there is none.
 QString existingPayrollFolder(const QString &homeFolder, const QString &name);
 
+// A fresh folder home/.NAME.PURPOSE-xxxxxxxx, which no list shows; empty when none can be made.
+QString makeHiddenFolder(const QString &homeFolder, const QString &name, const QString &purpose);
+
 // Builds the new payroll in a hidden folder of home (its name starts with "."): the template
 // set copied file by file through CopyFileBlocks (status shows each bare file name), the first
 // WAGWOORD row given the password in protected form and the user name, PERIODES emptied and

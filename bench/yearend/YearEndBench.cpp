@@ -1,0 +1,162 @@
+// Time of a year-end without a window: a payroll of employees with a large ledger, leave file
+// and histories copied into the new year's folder, the histories emptied and the ledger
+// appended.
+//   bench_yearend [employees] [ledger-rows] [keep-folder]
+// With keep-folder the home folder is built there (it must be empty or absent) and left.
+
+#include "shell/logic/PayrollFolders.h"
+#include "shell/logic/YearEnd.h"
+#include "data/logic/EngineTableStore.h"
+#include "data/logic/Installation.h"
+#include "data/logic/TableSet.h"
+#include "data/logic/Unitdata.h"
+
+#include "platform/core/Paths.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
+#include "platform/db/Transaction.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using platform::core::joinPath;
+using platform::db::Table;
+
+namespace {
+
+// Appends count records in one unit of work; fill sets the fields of record i (from 0).
+void fill(const QString &folder, const QString &table, int count,
+          const std::function<void(Table &, int)> &set)
+{
+    Table t(folder, table);
+    t.open();
+    platform::db::Transaction tx(folder, {table});
+    for (int i = 0; i < count; ++i) {
+        t.append();
+        set(t, i);
+        t.post();
+    }
+    tx.commit();
+}
+
+void makePayroll(const QString &home, const QString &folder, int employees, int ledgerRows)
+{
+    QDir().mkpath(folder);
+    for (const QString &table : data::templateCopyOrder())
+        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
+    for (const QString &marker : data::markersCopiedToNewPayroll())
+        QFile::copy(platform::core::entryPath(home, marker), joinPath(folder, marker));
+
+    {
+        Table firma(folder, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        firma.first();
+        firma.edit();
+        firma.fieldByName(QStringLiteral("Periode")).setAsInteger(13);
+        firma.post();
+    }
+    fill(folder, QStringLiteral("PERIODES.DB"), 13, [](Table &t, int i) {
+        const QDate begin = QDate(2024, 3, 1).addMonths(i);
+        t.fieldByName(QStringLiteral("Periodenr")).setAsInteger(i + 1);
+        t.fieldByName(QStringLiteral("Begindatum")).setAsDate(begin);
+        t.fieldByName(QStringLiteral("Einddatum")).setAsDate(begin.addMonths(1).addDays(-1));
+        t.fieldByName(QStringLiteral("Opdateer"))
+            .setAsString(i < 12 ? QStringLiteral("JA") : QStringLiteral("NEE"));
+    });
+    fill(folder, QStringLiteral("AANSTEL.DB"), employees, [](Table &t, int i) {
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(i + 1);
+        t.fieldByName(QStringLiteral("Van & voorletters"))
+            .setAsString(QStringLiteral("Werker %1").arg(i + 1));
+    });
+    fill(folder, QStringLiteral("BSTAAT.DB"), employees, [](Table &t, int i) {
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(i + 1);
+        t.fieldByName(QStringLiteral("Betaal")).setAsString(QStringLiteral("Betaal"));
+        for (int b = 1; b <= 10; ++b)
+            t.fieldByName(QStringLiteral("Bal%1").arg(b)).setAsFloat(i * 0.5 + b);
+    });
+    fill(folder, QStringLiteral("SKULD2.DB"), ledgerRows, [employees](Table &t, int i) {
+        t.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2024, 3, 1).addDays(i % 365));
+        t.fieldByName(QStringLiteral("Verw")).setAsString(QStringLiteral("GEGENEREER"));
+        t.fieldByName(QStringLiteral("Besonderhede")).setAsString(QStringLiteral("Betaling/Aftrekking"));
+        t.fieldByName(QStringLiteral("Debiet")).setAsFloat(i % 500 + 0.25);
+        t.fieldByName(QStringLiteral("Balans")).setAsFloat(1000.0 - i % 1000);
+        t.fieldByName(QStringLiteral("Rekening")).setAsInteger(13 + i % 7);
+        t.fieldByName(QStringLiteral("Klok")).setAsInteger(1 + i % employees);
+    });
+    fill(folder, QStringLiteral("LEAVE.DB"), 50000, [employees](Table &t, int i) {
+        t.fieldByName(QStringLiteral("KlokNr")).setAsInteger(1 + i % employees);
+        t.fieldByName(QStringLiteral("Inkrement")).setAsFloat(1.25);
+        t.fieldByName(QStringLiteral("VerlofRede")).setAsString(QStringLiteral("Normale verlof inkrement"));
+    });
+    fill(folder, QStringLiteral("TRSAKSIE.DB"), 500000, [employees](Table &t, int i) {
+        t.fieldByName(QStringLiteral("Periode")).setAsInteger(1 + i % 12);
+        t.fieldByName(QStringLiteral("Klok")).setAsInteger(1 + i % employees);
+        t.fieldByName(QStringLiteral("Rekening")).setAsInteger(1 + i % 20);
+        t.fieldByName(QStringLiteral("Debiet")).setAsFloat(i % 900 + 0.5);
+    });
+    fill(folder, QStringLiteral("BSTAAT1.DB"), 25000, [employees](Table &t, int i) {
+        t.fieldByName(QStringLiteral("Periode")).setAsInteger(1 + i % 12);
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(1 + i % employees);
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int employees = args.size() > 1 ? args[1].toInt() : 1000;
+    const int ledgerRows = args.size() > 2 ? args[2].toInt() : 200000;
+    std::unique_ptr<QTemporaryDir> temporary;
+    QString home;
+    if (args.size() > 3) {
+        home = QDir(args[3]).absolutePath();
+        QDir().mkpath(home);
+    } else {
+        temporary = std::make_unique<QTemporaryDir>();
+        home = temporary->path();
+    }
+    if (employees < 1 || ledgerRows < 0 || !QDir(home).isEmpty()) {
+        std::fprintf(stderr, "usage: bench_yearend [employees] [ledger-rows] [keep-folder (empty or new)]\n");
+        return 2;
+    }
+
+    data::EngineTableStore store;
+    data::installTableSet(store, {home, home, {}});
+    makePayroll(home, joinPath(home, QStringLiteral("LONE2024")), employees, ledgerRows);
+
+    QElapsedTimer timer;
+    timer.start();
+    shell::KeptDates kept;
+    {
+        TFormdata dm;
+        dm.setPayrollFolder(joinPath(home, QStringLiteral("LONE2024")));
+        kept = shell::takeCurrentPeriodDates(dm);
+        dm.closeAll();
+    }
+    QFile errorLog(joinPath(home, QStringLiteral("LONE2024/Foute.txt")));
+    if (!errorLog.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    shell::YearEnd run(home, QStringLiteral("LONE2024"), QStringLiteral("LONE2025"));
+    if (!run.makeFolder())
+        return 1;
+    run.copyFiles(errorLog);
+    run.resetNewYear(kept);
+    run.finish();
+    const double seconds = timer.elapsed() / 1000.0;
+    errorLog.close();
+
+    std::printf("year-end: %d employees, %d ledger rows: %.2f s\n", employees, ledgerRows, seconds);
+    if (errorLog.size() > 0)
+        std::printf("files not in use: %lld bytes in Foute.txt\n", errorLog.size());
+    return 0;
+}
