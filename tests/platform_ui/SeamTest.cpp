@@ -142,6 +142,38 @@ TEST(ScriptedUi, ModalFormsRunTheirHookAndDefaultToCancel)
     EXPECT_EQ(ui.problems(), QStringList{});
 }
 
+namespace {
+
+// A form that lets pending messages through while it is being shown, as a progress walk does.
+class TBusyShowDlg : public QDialog
+{
+public:
+    TBusyShowDlg() { setObjectName(QStringLiteral("BusyShowDlg")); }
+    bool hookRanDuringShow = false;
+    bool showing = false;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        showing = true;
+        processPendingMessages();
+        showing = false;
+    }
+};
+
+} // namespace
+
+TEST(ScriptedUi, HookWaitsForTheFormsOwnLoopWhenShowingLetsMessagesThrough)
+{
+    ScriptedUi ui;
+    TBusyShowDlg dlg;
+    ui.onForm("BusyShowDlg", [&](QDialog &) { dlg.hookRanDuringShow = dlg.showing; });
+    EXPECT_EQ(showModal(dlg), QDialog::Rejected); // returns: the form was closed inside its loop
+    EXPECT_FALSE(dlg.hookRanDuringShow);
+    EXPECT_EQ(ui.lines(), QStringList{"form QDialog -> rejected"});
+}
+
 TEST(ScriptedUi, ComponentHelpersReportWhatTheyCannotFind)
 {
     ScriptedUi ui;

@@ -1,7 +1,9 @@
 #include "platform/ui/DataControls.h"
 
 #include "platform/core/RegionalSettings.h"
+#include "platform/ui/Seam.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -253,6 +255,8 @@ void DbComboBox::refresh()
     setCurrentIndex(index);
     if (isEditable())
         setEditText(text);
+    else
+        setPlaceholderText(index < 0 ? text : QString());
 }
 
 // ---- DbLookupComboBox ----
@@ -420,6 +424,80 @@ void DbDateEdit::refresh()
     const Field *f = link_.field();
     setDate(f && !f->isNull() ? f->asDate() : emptyDate());
     QDateEdit::setReadOnly(link_.readOnly() || !f || f->isCalculated());
+}
+
+// ---- DbText ----
+
+DbText::DbText(QWidget *parent)
+    : QLabel(parent), link_(
+                          this, [this] { refresh(); }, [] { return true; })
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void DbText::refresh()
+{
+    const Field *f = link_.field();
+    setText(f ? fieldText(f->def(), f->value()) : QString());
+}
+
+// ---- DbImage ----
+
+DbImage::DbImage(QWidget *parent)
+    : QLabel(parent), link_(
+                          this, [this] { refresh(); }, [] { return true; })
+{
+    setAlignment(Qt::AlignCenter);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setMinimumSize(32, 32);
+}
+
+bool DbImage::loadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error(file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (!link_.beginChange())
+        return false;
+    const bool ok = link_.write([&](Field &f) { f.setAsBytes(bytes); });
+    link_.refresh();
+    return ok;
+}
+
+bool DbImage::clearImage()
+{
+    if (!link_.beginChange())
+        return false;
+    const bool ok = link_.write([](Field &f) { f.clear(); });
+    link_.refresh();
+    return ok;
+}
+
+void DbImage::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    showScaled();
+}
+
+void DbImage::refresh()
+{
+    const Field *f = link_.field();
+    picture_ = QPixmap();
+    if (f && !f->isNull())
+        picture_.loadFromData(f->asBytes());
+    showScaled();
+}
+
+void DbImage::showScaled()
+{
+    if (picture_.isNull()) {
+        clear();
+        return;
+    }
+    setPixmap(picture_.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace platform::ui

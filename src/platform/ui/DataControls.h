@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -113,7 +115,8 @@ private:
     QString valueUnchecked_ = QStringLiteral("False");
 };
 
-// A field chosen from fixed items (addItems); editable when setEditable(true).
+// A field chosen from fixed items (addItems); editable when setEditable(true). A stored value
+// that is none of the items is shown as it is.
 class DbComboBox : public QComboBox
 {
     Q_OBJECT
@@ -187,6 +190,53 @@ public:
 private:
     void refresh();
     FieldLink link_;
+};
+
+// A field's text shown read-only, as plain text (numbers and dates as DbEdit shows them).
+class DbText : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit DbText(QWidget *parent = nullptr);
+    FieldLink &link() { return link_; }
+    void setDataSource(platform::db::DataSource *s) { link_.setDataSource(s); }
+    void setDataField(const QString &f) { link_.setDataField(f); }
+
+private:
+    void refresh();
+    FieldLink link_;
+};
+
+// A picture field ("G"), shown whole and scaled to fit; the bytes of an image file are stored as
+// they are. Loading and clearing put the dataset into edit state; the caller posts.
+class DbImage : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit DbImage(QWidget *parent = nullptr);
+    FieldLink &link() { return link_; }
+    void setDataSource(platform::db::DataSource *s) { link_.setDataSource(s); }
+    void setDataField(const QString &f) { link_.setDataField(f); }
+    void setReadOnly(bool on) { link_.setReadOnly(on); }
+
+    // Writes the file's bytes into the field; false (with the error shown) when the file cannot
+    // be read or the field cannot be changed.
+    bool loadFromFile(const QString &path);
+    // Empties the field; false when it cannot be changed.
+    bool clearImage();
+    // The picture shown, null when the field is empty or holds no picture Qt can read.
+    const QPixmap &picture() const { return picture_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    void showScaled();
+    FieldLink link_;
+    QPixmap picture_;
 };
 
 } // namespace platform::ui

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -289,11 +290,13 @@ std::optional<QString> ScriptedUi::path(Shown::What what, const QString &title)
 
 std::optional<QString> ScriptedUi::openFileName(const FileQuestion &q)
 {
+    fileQuestions_ << q;
     return path(Shown::What::OpenFile, q.title);
 }
 
 std::optional<QString> ScriptedUi::saveFileName(const FileQuestion &q)
 {
+    fileQuestions_ << q;
     return path(Shown::What::SaveFile, q.title);
 }
 
@@ -314,11 +317,17 @@ int ScriptedUi::showModal(QDialog &form)
     const qsizetype index = shown_.size();
     shown_ << Shown{Shown::What::Form, MessageKind::Plain, className, form.objectName(), {}};
 
-    // The hook runs inside the form's own modal loop, as a user would act on it.
+    // The hook runs inside the form's own modal loop, as a user would act on it: not while the
+    // form's show handlers let pending messages through, before that loop runs.
     QPointer<QDialog> guard(&form);
     QTimer act;
     act.setSingleShot(true);
+    const int outerLoops = QThread::currentThread()->loopLevel();
     QObject::connect(&act, &QTimer::timeout, [&] {
+        if (QThread::currentThread()->loopLevel() <= outerLoops) {
+            act.start(0);
+            return;
+        }
         if (hook && guard)
             hook(*guard);
         if (guard && guard->isVisible())

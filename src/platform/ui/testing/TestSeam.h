@@ -85,6 +85,8 @@ public:
     void onForm(const QString &name, FormHook hook);
 
     const QList<Shown> &shown() const { return shown_; }
+    // The file dialogs' questions in full (filter, default extension, folder), in order.
+    const QList<FileQuestion> &fileQuestions() const { return fileQuestions_; }
     QStringList lines() const;
     void clearTranscript() { shown_.clear(); }
 
@@ -118,6 +120,7 @@ private:
 
     QList<Scripted> script_;
     QList<Shown> shown_;
+    QList<FileQuestion> fileQuestions_;
     QStringList problems_;
     std::map<QString, FormHook> hooks_;
     bool savedEnglish_ = false;

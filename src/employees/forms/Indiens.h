@@ -1,0 +1,201 @@
+#pragma once
+
+// The employee master form: one employee of AANSTEL at a time on twelve pages, with the top bar
+// of name, number and navigators, the menus of the employee commands and the bottom panel of
+// warnings and progress. It edits the data module's tables (Formdata), which its openers open.
+//
+// Its members live in several files: IndiensLifecycle.cpp (creation, showing, activation,
+// closing, the openers, the pay-file refresh), IndiensFrame.cpp (top bar, bottom panel, menus),
+// IndiensPages*.cpp (the pages), IndiensCommands.cpp (the commands of the pages and menus) and
+// IndiensCaptions.cpp (the English captions).
+//
+// Menu entries and controls of commands that are not built yet exist disabled; the command that
+// wires one enables it. Component names (objectName) are those of the original form where known
+// (a2, b4, DBEdit6, c3, e5 ...).
+
+#include <QDialog>
+#include <QHash>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+namespace platform::db {
+class DataSource;
+}
+
+namespace platform::ui {
+class DbComboBox;
+class DbDateEdit;
+class DbEdit;
+class DbGrid;
+class DbImage;
+class DbLookupComboBox;
+class DbMemo;
+class DbNavigator;
+class DbText;
+class ProgressBar;
+} // namespace platform::ui
+
+class TFormIndiens : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Needs the data module pointed at the open payroll; its openers open the tables. While it
+    // exists the data module's employee post runs its pay-file refresh.
+    explicit TFormIndiens(QWidget *parent = nullptr);
+    ~TFormIndiens() override;
+
+    // The show-messages switch: set each time the form is shown; the enrolment wizard clears it.
+    bool Boodskap = true;
+
+    // Data sources of the data module's tables shown here.
+    platform::db::DataSource *DataSource12 = nullptr;      // Table12, AANSTEL
+    platform::db::DataSource *DataSourceOntslag = nullptr; // TableOntslag, service record
+    platform::db::DataSource *DataSource10 = nullptr;      // Table10, POSNAAM
+    platform::db::DataSource *DataSource8 = nullptr;       // Table8, GRAD
+    platform::db::DataSource *DataSource9 = nullptr;       // Table9, DEPT
+    platform::db::DataSource *DataSource7 = nullptr;       // Table7, BANK
+    platform::db::DataSource *DataSource4 = nullptr;       // Table4, WSPAN
+    platform::db::DataSource *DataSourcemagt = nullptr;    // Tablemagt, FIRMA
+
+    // Menus.
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *PopupMenuName = nullptr;      // left click on the name
+    QMenu *PopupMenuNumber = nullptr;    // left click on the number
+    QMenu *PopupMenuNameRight = nullptr; // right click on the name: "Edit", "Remove Commas "
+    QMenu *PopupMenuPhoto = nullptr;     // right click on the photo
+    // A menu entry (any menu of the form) by objectName, or nullptr.
+    QAction *action(const QString &name) const;
+
+    // Top bar.
+    platform::ui::DbEdit *DBEditNaam = nullptr;        // Van & voorletters
+    platform::ui::DbEdit *DBEditNommer = nullptr;      // Nommer
+    platform::ui::DbNavigator *DBNavigator1 = nullptr; // first, prior
+    platform::ui::DbNavigator *DBNavigator2 = nullptr; // next, last
+    platform::ui::DbNavigator *DBNavigator3 = nullptr; // post, cancel
+    QLineEdit *Edit1 = nullptr;                        // the payroll's name
+    QCheckBox *CheckBox1 = nullptr;                    // "Show only active employee's"
+    QPushButton *ExitBtn = nullptr;
+
+    // Bottom panel.
+    platform::ui::DbText *LabelWarning = nullptr; // IDGebore, blinking
+    QTimer *Timer1 = nullptr;
+    platform::ui::ProgressBar *ProgressBar1 = nullptr; // renumbering
+    QLabel *StatusLabel1 = nullptr;                    // renumbering: the employee's number
+    QLabel *StatusLabel2 = nullptr;                    // renumbering: the step
+
+    // Pages, in tab order.
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr;  // "Name List"
+    QWidget *TabSheet2 = nullptr;  // "Personal Info"
+    QWidget *TabSheet3 = nullptr;  // "Appointment"
+    QWidget *TabSheet4 = nullptr;  // "Service Record"
+    QWidget *TabSheet5 = nullptr;  // "IRP5"
+    QWidget *TabSheet6 = nullptr;  // "Bank"
+    QWidget *TabSheet7 = nullptr;  // "Address and Contact"
+    QWidget *TabSheet8 = nullptr;  // "Postal"
+    QWidget *TabSheet9 = nullptr;  // "Equity"
+    QWidget *TabSheet10 = nullptr; // "Medical"
+    QWidget *TabSheet11 = nullptr; // "Promotions Warnings Training etc"
+    QWidget *TabSheet12 = nullptr; // "Setup"
+
+    // "Name List".
+    platform::ui::DbGrid *DBGrid1 = nullptr;
+    QLineEdit *EditSearchID1 = nullptr;        // "Search ID": exact match
+    QPushButton *BitBtnDuplicateID1 = nullptr; // "Find duplicate IDno's"
+
+    // "Personal Info".
+    platform::ui::DbImage *a14 = nullptr; // FotoKlein
+    platform::ui::DbEdit *a12 = nullptr;  // Ouderdom1, read-only
+    QLineEdit *EditSearchID2 = nullptr;   // "Search ID": anywhere in the number
+    QPushButton *BitBtnDuplicateID2 = nullptr;
+    QPushButton *BitBtnCountryCodes = nullptr;
+
+    // "Appointment".
+    platform::ui::DbLookupComboBox *b2 = nullptr; // Posbenaming
+
+    // "Service Record".
+    platform::ui::DbText *DBTextAktief = nullptr;
+    platform::ui::DbComboBox *DBComboBoxAktief = nullptr; // hidden until the name's "Edit"
+    platform::ui::DbGrid *DBGridOntslag = nullptr;
+    platform::ui::DbNavigator *DBNavigatorOntslag = nullptr;
+
+    // "IRP5".
+    QPushButton *SICLink = nullptr;      // the statistics agency's site; hidden when none is set
+    QPushButton *SpeedButton8 = nullptr; // "Create Paysheets for IRP5 purposes"
+
+    // "Bank".
+    QPushButton *BitBtnDuplicateBank = nullptr;
+
+    // The pay-file refresh: the employee's pay-sheet record follows its name, language and second
+    // number. Run by the data module after each employee post.
+    void BitBtn5Click();
+
+    // Commands.
+    void CheckBox1Click();
+    void SortNumeries();
+    void SortAlfabeties();
+    void SortSNumeries();
+    void EditSearchID2Change();
+    void ImportPhoto();
+    void RemovePhoto();
+    void b2CloseUp();
+    void Timer1Timer();
+    void EditOrRename();
+    void ShowStatusEdit();
+    void SICLinkClick();
+    void Exit1Click();
+
+    // Closing: runs the closing steps, and stays open when a pending edit cannot be posted.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    bool FormClose(); // false when a pending edit could not be posted
+
+    void buildTopBar(QWidget *bar);
+    void buildBottomPanel(QWidget *panel);
+    void buildMenus();
+    void buildPopupMenus();
+    void buildNameList();
+    void buildPersonalInfo();
+    void buildAppointment();
+    void buildServiceRecord();
+    void buildIrp5();
+    void buildBank();
+    void connectCommands();
+    void ToEng();
+
+    QAction *addEntry(QMenu *menu, const QString &caption, const QString &name = {});
+    QMenu *addSubmenu(QMenu *menu, const QString &caption);
+
+    QHash<QString, int> entryNames_; // component names given to menu entries, by stem
+    bool warningRed_ = false;
+};
+
+extern TFormIndiens *FormIndiens;
+
+// Opens the form from the main window's employee command, whose gate and tables come first:
+// creates it into FormIndiens, shows it modally, frees it and clears FormIndiens, also when it
+// fails.
+void showEmployeeMasterFromMainWindow(QWidget *parent);
+
+// Opens the form from the pay sheet, whose current record the employee master follows: sets
+// PaySheetOpen, opens DEPT and POSNAAM, shows the form; afterwards the pay-sheet record gets the
+// employee's position and gender and is posted, and DEPT and POSNAAM are closed.
+void showEmployeeMasterFromPaySheet(QWidget *parent);
