@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "employees/forms/Indiens.h"
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "returns/forms/ETI.h"
@@ -7,6 +8,7 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/UpgradeStatus.h"
 #include "shell/forms/OpenBoxdir.h"
+#include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
 #include "data/logic/Unitdata.h"
 
@@ -28,6 +30,9 @@ void CreateLongLivedWindows(TLaai &splash)
 {
     MainForm = new TMainForm;
     TOpenBoxdir::showBirthdays = [](QWidget *parent) { platform::ui::runModal<TFormVerjaarsdag>(parent); };
+    TFormbstaat::showFormIndiens = [](data::PaySheetContext &paySheet) {
+        return showEmployeeMasterFromPaySheet(paySheet.window());
+    };
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());
     splash.StepSplashProgress();

@@ -1,6 +1,6 @@
 // The employee master form as a clerk sees it: each page's captions, controls and their fields,
-// the drop-down lists, the menus, the top bar, in both languages, with a picture of each page
-// saved in the build folder for a reviewer.
+// whole and apart on the screen the program is made for, the drop-down lists, the menus and the
+// top bar, in both languages.
 
 #include "EmployeeFormFixture.h"
 
@@ -8,13 +8,13 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/testing/LayoutCheck.h"
 #include "support/QtPrint.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -255,16 +255,6 @@ protected:
         EmployeeFormTest::TearDown();
     }
 
-    void save(const QString &slug)
-    {
-        QApplication::processEvents();
-        const QString folder = QDir(testsupport::binDir()).filePath(text("../screenshots"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString name =
-            text("employee-form-") + slug + (GetParam() ? text("-eng") : QString()) + text(".png");
-        EXPECT_TRUE(form->grab().save(QDir(folder).filePath(name), "PNG")) << name.toStdString();
-    }
-
     std::unique_ptr<TFormIndiens> form;
 };
 
@@ -282,6 +272,8 @@ TEST_P(EmployeeFormScreens, EachPageShowsItsCaptionsAndControlsOverTheirFields)
         {text("Regsklik vir die kieslys om 'n foto in te voer of te verwyder"),
          text("Righthandclick menu to import/clear photo")},
     };
+    // On the screen the program is made for, which the form fills.
+    EXPECT_EQ(form->size(), QSize(1024, 768));
     QStringList tabs;
     for (int i = 0; i < form->PageControl1->count(); ++i)
         tabs << form->PageControl1->tabText(i);
@@ -300,7 +292,8 @@ TEST_P(EmployeeFormScreens, EachPageShowsItsCaptionsAndControlsOverTheirFields)
         const Page shown = read(*form, page);
         EXPECT_EQ(shown.captions, captions) << e.slug;
         EXPECT_EQ(shown.controls, e.controls) << e.slug;
-        save(text(e.slug));
+        QApplication::processEvents();
+        EXPECT_EQ(platform::ui::checkLayout(*form).lines(), QStringList()) << e.slug;
     }
     EXPECT_EQ(form->windowTitle(),
               english ? text("EMPLOYEE PERSONAL DETAILS") : text("KORVEL LONE - EMPLOYEE INFORMATION"));

@@ -417,3 +417,36 @@ TEST_F(EmployeeFormTest, StatisticsSiteLinkFollowsTheInstallationSetting)
     EXPECT_TRUE(ui.lines().contains(text("open https://www.statssa.gov.za")));
     EXPECT_EQ(ui.problems(), QStringList());
 }
+
+TEST_F(EmployeeFormTest, DutiesStayAsTheyWereWhenTheEmployeeCannotBePosted)
+{
+    addRow(text("POSNAAM.DB"),
+           {{text("Posbenaming"), text("Klerk")}, {text("Voordele"), text("Mediese fonds")}});
+    addRow(text("PosDet.DB"), {{text("Posnaam"), text("Klerk")}, {text("Plig"), text("Tik")}});
+    addEmployee(4, text("Dube"), text("Aktief"));
+    for (const char *duty : {"Oud1", "Oud2"})
+        addRow(text("PligVer.DB"), {{text("No"), 4}, {text("Plig"), text(duty)}});
+    openAsMainWindow();
+    ui.answer(Answer::No).answer(Answer::Yes);
+    showForm([&](TFormIndiens &form) {
+        platform::ui::setText(form, text("a2"), text("Dube"));
+        // Another workstation changes the employee meanwhile: the post is refused.
+        platform::db::Table elsewhere(payroll, text("AANSTEL.DB"));
+        elsewhere.open();
+        ASSERT_TRUE(elsewhere.locate({text("Nommer")}, {4}));
+        elsewhere.edit();
+        elsewhere.fieldByName(text("Krimrekord")).setAsString(text("Geen"));
+        elsewhere.post();
+        platform::ui::setText(form, text("b2"), text("Klerk"));
+        EXPECT_EQ(dm->Table12.state(), DatasetState::Edit);
+        QStringList duties;
+        for (dm->Table56.first(); !dm->Table56.eof(); dm->Table56.next())
+            duties << dm->Table56.fieldByName(text("Plig")).asString();
+        EXPECT_EQ(duties, (QStringList{text("Oud1"), text("Oud2")}));
+        dm->Table12.cancel();
+    });
+    EXPECT_EQ(column(text("PligVer.DB"), text("Plig")), (QVariantList{text("Oud1"), text("Oud2")}));
+    EXPECT_EQ(valueOf(text("AANSTEL.DB"), text("Nommer"), 4, text("Voordele")), QVariant());
+    ASSERT_EQ(ui.shown().size(), 4);
+    EXPECT_EQ(ui.shown().at(3).kind, platform::ui::MessageKind::Error);
+}

@@ -10,7 +10,9 @@
 #include "returns/forms/ETI.h"
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
+#include "shell/forms/OpenBoxdir.h"
 #include "shell/forms/UpgradeStatus.h"
+#include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
 #include "data/logic/Unitdata.h"
 
@@ -87,4 +89,15 @@ TEST(StartUp, CreatesTheLongLivedWindowsHiddenAndEndsTheGaugeAtSixty)
     EXPECT_EQ(FormETI, nullptr);
     EXPECT_EQ(FormWageRun, nullptr);
     EXPECT_EQ(TabbedSkuldDlg, nullptr);
+}
+
+TEST(StartUp, InstallsTheOpenersOfOneSubsystemsScreensForAnother)
+{
+    TLaai splash({QStringLiteral("korvel")});
+    TOpenBoxdir::showBirthdays = nullptr;
+    TFormbstaat::showFormIndiens = nullptr;
+    CreateLongLivedWindows(splash);
+    EXPECT_TRUE(bool(TOpenBoxdir::showBirthdays));
+    EXPECT_TRUE(bool(TFormbstaat::showFormIndiens)); // the employee master form from the pay sheet
+    FreeLongLivedWindows();
 }

@@ -6,6 +6,7 @@
 #include "data/logic/SharedState.h"
 #include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
+#include "employees/forms/Indiens.h"
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "paysheet/forms/Bstate.h"
@@ -46,6 +47,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -383,6 +385,7 @@ private:
             }
         }
         paySheet(stage, main);
+        employeeMaster(stage, main);
         {
             TFormWageRun wageRun;
             shown(QStringLiteral("FormWageRun"), wageRun);
@@ -414,6 +417,57 @@ private:
         });
         box(QStringLiteral("Input-CompanyName"),
             [] { platform::ui::inputQuery(QStringLiteral("Firma naam"), QStringLiteral("Firma naam")); });
+    }
+
+    // The employee master form on each of its pages, its tables open as the main window's
+    // employee command opens them, with one employee whose identity number and date of birth
+    // disagree, so the warning shows.
+    void employeeMaster(Stage &stage, TMainForm &main)
+    {
+        TFormdata &dm = *Formdata;
+        {
+            platform::db::Table employees(stage.payroll, QStringLiteral("AANSTEL.DB"));
+            employees.open();
+            employees.append();
+            employees.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
+            employees.fieldByName(QStringLiteral("Van & voorletters"))
+                .setAsString(QStringLiteral("Botha JP"));
+            employees.fieldByName(QStringLiteral("Handelsnaam")).setAsString(QStringLiteral("Botha"));
+            employees.fieldByName(QStringLiteral("Voorletters")).setAsString(QStringLiteral("JP"));
+            employees.fieldByName(QStringLiteral("Aktief")).setAsString(QStringLiteral("Aktief"));
+            employees.fieldByName(QStringLiteral("ID nommer")).setAsString(QStringLiteral("8001015009087"));
+            employees.fieldByName(QStringLiteral("Geboortedatum")).setAsDate(QDate(1980, 2, 1));
+            employees.fieldByName(QStringLiteral("Werksure")).setAsFloat(160);
+            employees.fieldByName(QStringLiteral("Uurtarief")).setAsFloat(45.5);
+            employees.post();
+        }
+        dm.Tablemagt.open();
+        for (platform::db::Dataset *t : std::initializer_list<platform::db::Dataset *>{
+                 &dm.Table4,  &dm.Table12, &dm.Table45, &dm.Table32, &dm.Table33,
+                 &dm.Table36, &dm.Table16, &dm.Table10, &dm.Table17, &dm.Table8,
+                 &dm.Table9,  &dm.Table7,  &dm.Table1,  &dm.Query5,  &dm.Table56,
+                 &dm.Table58, &dm.Table13, &dm.Table14, &dm.Table15, &dm.TableOntslag})
+            t->open();
+        dm.Table12.clearMasterLink();
+        dm.Table12.setIndexName(QStringLiteral("Numeries"));
+        dm.Table12.refresh();
+        data::shellState.Stelsel = Payroll;
+        data::paySheetState.PaySheetOpen = false;
+        TFormIndiens form(&main);
+        form.show();
+        settle();
+        // Maximised: the screen less the window's frame.
+        const QSize frame = form.frameGeometry().size() - form.size();
+        const QSize size = form.screen()->availableGeometry().size() - frame;
+        // Each page, named by its tab without blanks: "FormIndiens-Tab2-PersonalInfo".
+        for (int p = 0; p < form.PageControl1->count(); ++p) {
+            form.PageControl1->setCurrentIndex(p);
+            shown(QStringLiteral("FormIndiens-Tab%1-").arg(p + 1) +
+                      form.PageControl1->tabText(p).remove(QLatin1Char(' ')),
+                  form, size);
+        }
+        form.reject();
+        data::shellState.Stelsel.clear();
     }
 
     // The pay-sheet screen with one employee, its tables open as the wage run leaves them: the

@@ -192,10 +192,11 @@ extern TFormIndiens *FormIndiens;
 
 // Opens the form from the main window's employee command, whose gate and tables come first:
 // creates it into FormIndiens, shows it modally, frees it and clears FormIndiens, also when it
-// fails.
-void showEmployeeMasterFromMainWindow(QWidget *parent);
+// fails. The form's result.
+int showEmployeeMasterFromMainWindow(QWidget *parent);
 
 // Opens the form from the pay sheet, whose current record the employee master follows: sets
 // PaySheetOpen, opens DEPT and POSNAAM, shows the form; afterwards the pay-sheet record gets the
-// employee's position and gender and is posted, and DEPT and POSNAAM are closed.
-void showEmployeeMasterFromPaySheet(QWidget *parent);
+// employee's position and gender and is posted, and DEPT and POSNAAM are closed. The form's
+// result.
+int showEmployeeMasterFromPaySheet(QWidget *parent);

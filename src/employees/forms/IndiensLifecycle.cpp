@@ -249,7 +249,7 @@ void TFormIndiens::BitBtn5Click()
     employees::refreshPayFile(dm.Table12, paySheet);
 }
 
-void showEmployeeMasterFromMainWindow(QWidget *parent)
+int showEmployeeMasterFromMainWindow(QWidget *parent)
 {
     std::unique_ptr<TFormIndiens> form(new TFormIndiens(parent));
     FormIndiens = form.get();
@@ -257,10 +257,10 @@ void showEmployeeMasterFromMainWindow(QWidget *parent)
     {
         ~Clear() { FormIndiens = nullptr; }
     } clear;
-    platform::ui::showModal(*form);
+    return platform::ui::showModal(*form);
 }
 
-void showEmployeeMasterFromPaySheet(QWidget *parent)
+int showEmployeeMasterFromPaySheet(QWidget *parent)
 {
     TFormdata &dm = *Formdata;
     data::paySheetState.PaySheetOpen = true;
@@ -276,7 +276,7 @@ void showEmployeeMasterFromPaySheet(QWidget *parent)
     } close;
     dm.Table9.open();
     dm.Table10.open();
-    showEmployeeMasterFromMainWindow(parent);
+    const int result = showEmployeeMasterFromMainWindow(parent);
     handleErrors([&] {
         Table &paySheet = dm.Table16;
         Table &employee = dm.Table12;
@@ -289,4 +289,5 @@ void showEmployeeMasterFromPaySheet(QWidget *parent)
             .setAsString(employee.fieldByName(QStringLiteral("Geslag")).asString());
         paySheet.post();
     });
+    return result;
 }

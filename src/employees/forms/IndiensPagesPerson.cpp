@@ -103,8 +103,7 @@ void TFormIndiens::buildPersonalInfo()
     DbEdit *a3 = edit(page, "a3", s, "Voorletters");
     a3->setFixedWidth(70);
     initials->addWidget(a3);
-    initials->addWidget(caption(QStringLiteral("No spaces or full stop between letters"), page));
-    initials->addStretch(1);
+    initials->addWidget(note(QStringLiteral("No spaces or full stop between letters"), page), 1);
     grid->addWidget(caption(QStringLiteral("3050:  Initials"), page), 1, 0);
     grid->addLayout(initials, 1, 1);
     addField(grid, 2, 0, caption(QStringLiteral("3040:  First two names"), page),
