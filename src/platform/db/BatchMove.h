@@ -17,8 +17,8 @@ using Progress = std::function<void(int recordsDone)>;
 
 struct Options
 {
-    int fields = -1;   // only the source's first so many stored fields (-1: all of them)
-    int records = -1;  // at most so many records (-1: all of them)
+    int fields = -1;        // only the source's first so many stored fields (-1: all of them)
+    int records = -1;       // at most so many records (-1: all of them)
     Progress progress = {}; // after each record posted, with the count so far
 };
 

@@ -794,7 +794,8 @@ void Dataset::setValueOf(int field, const QVariant &v)
     try {
         c = canonical(f.def(), v);
     } catch (const DbError &e) {
-        throw DbError(e.message(), displayName(), f.name(), QStringLiteral("set field"));
+        const qint64 record = state_ == DatasetState::Insert ? DbError::kNewRecord : current_.value_or(0);
+        throw BadValue(e.message(), displayName(), f.name(), record, QStringLiteral("set field"));
     }
     values_[size_t(field)] = std::move(c);
     loaded_[size_t(field)] = 1;

@@ -36,12 +36,14 @@
 //
 // Errors are exceptions derived from DbError (Errors.h): KeyViolation, RecordChanged
 // (someone else changed the record since it was read), LockTimeout (another workstation
-// held a lock longer than Database::setLockWait), TableInUse, NotOurTable. Abort is the
-// silent abort: callers that show errors must ignore it.
+// held a lock longer than Database::setLockWait), TableInUse, NotOurTable, TableDamaged,
+// BadValue (a value that does not fit its field, stored or given). Abort is the silent abort:
+// callers that show errors must ignore it.
 //
 // Several processes may share a folder. Reads made between two turns of the event loop
-// share one read lock per table, released when the loop runs again (or before any write),
-// so a long job should let pending events through now and then, as the screens do.
+// share one read lock per table, released when the loop runs again or when this process
+// begins or commits any write, so a long job should let pending events through now and then,
+// as the screens do.
 // Single-threaded, like the screens that use it.
 
 #include "platform/db/Errors.h"

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -443,7 +444,7 @@ void Table::finalizeFetch()
 void Table::endStream()
 {
     if (lazy_ && lazy_ == stream_)
-        doRelease(); // the current record keeps its values
+        keepRecord(false); // the current record keeps its values
     else if (stream_ && streaming_)
         sqlite3_reset(stream_);
     streaming_ = false;
@@ -534,14 +535,13 @@ bool Table::doFetch(qint64 ref, bool complete)
 
 QVariant Table::doLoad(int field)
 {
-    if (!lazy_)
-        return QVariant();
-    const int col = (*lazyColumn_)[size_t(field)];
+    // Without a pending read, a field left unread (its stored value did not fit) is read again.
+    const int col = lazy_ ? (*lazyColumn_)[size_t(field)] : -1;
     if (col > 0)
-        return detail::readValue(lazy_, col, fieldDef(field).type);
+        return stored(lazy_, col, field);
     // A field not read before: from now on the fetch statements bring it too, and a scan
     // restarts its stream with it on the next move.
-    if (hotColumn_[size_t(field)] < 0 && std::find(hot_.begin(), hot_.end(), field) == hot_.end()) {
+    if (lazy_ && hotColumn_[size_t(field)] < 0 && std::find(hot_.begin(), hot_.end(), field) == hot_.end()) {
         hot_.push_back(field);
         hotChanged_ = true;
         if (lazy_ == stream_)
@@ -554,9 +554,18 @@ QVariant Table::doLoad(int field)
     sqlite3_bind_int64(st, 1, lazyRef_);
     QVariant v;
     if (detail::step(store_->db(), st, ctx))
-        v = detail::readValue(st, 0, fieldDef(field).type);
+        v = stored(st, 0, field);
     sqlite3_reset(st);
     return v;
+}
+
+QVariant Table::stored(sqlite3_stmt *st, int column, int field) const
+{
+    try {
+        return detail::readValue(st, column, fieldDef(field));
+    } catch (const detail::Misfit &m) {
+        throw BadValue(m.reason, displayName(), fieldDef(field).name, lazyRef_, QStringLiteral("read"));
+    }
 }
 
 void Table::doDrop()
@@ -570,15 +579,32 @@ void Table::doDrop()
 
 void Table::doRelease()
 {
+    keepRecord(true);
+}
+
+// The current record's values go into the buffer and the statement that read them lets go.
+// A stored value that does not fit its field raises when strict; otherwise (a read ended by the
+// event loop or by a write) the field stays unread, to raise when it is read.
+void Table::keepRecord(bool strict)
+{
     if (!lazy_)
         return;
+    std::optional<BadValue> bad;
+    auto keep = [&](int f, sqlite3_stmt *st, int col) {
+        try {
+            setBufferValue(f, stored(st, col, f));
+        } catch (const BadValue &e) {
+            if (!bad)
+                bad = e;
+        }
+    };
     bool cold = false;
     for (int f = 0; f < storedFieldCount(); ++f) {
         if (bufferLoaded(f))
             continue;
         const int col = (*lazyColumn_)[size_t(f)];
         if (col > 0)
-            setBufferValue(f, detail::readValue(lazy_, col, fieldDef(f).type));
+            keep(f, lazy_, col);
         else
             cold = true;
     }
@@ -586,27 +612,35 @@ void Table::doRelease()
     if (lazy_ == stream_)
         streaming_ = false;
     lazy_ = nullptr;
-    if (!cold)
-        return;
-    const Context ctx{displayName(), QStringLiteral("read"), {}};
-    QStringList cols;
-    for (int f = 0; f < storedFieldCount(); ++f)
-        cols << quoted_[size_t(f)];
-    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?")
-                                           .arg(cols.join(QStringLiteral(", ")), store_->records()),
-                                       ctx);
-    sqlite3_bind_int64(st, 1, lazyRef_);
-    if (detail::step(store_->db(), st, ctx)) {
+    if (cold) {
+        const Context ctx{displayName(), QStringLiteral("read"), {}};
+        QStringList cols;
         for (int f = 0; f < storedFieldCount(); ++f)
-            if (!bufferLoaded(f))
-                setBufferValue(f, detail::readValue(st, f, fieldDef(f).type));
+            cols << quoted_[size_t(f)];
+        try {
+            sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?")
+                                                   .arg(cols.join(QStringLiteral(", ")), store_->records()),
+                                               ctx);
+            sqlite3_bind_int64(st, 1, lazyRef_);
+            if (detail::step(store_->db(), st, ctx)) {
+                for (int f = 0; f < storedFieldCount(); ++f)
+                    if (!bufferLoaded(f))
+                        keep(f, st, f);
+            }
+            sqlite3_reset(st);
+        } catch (const DbError &) {
+            if (strict)
+                throw;
+            // The fields not read yet are read when asked for.
+        }
     }
-    sqlite3_reset(st);
+    if (strict && bad)
+        throw *bad;
 }
 
 void Table::releaseReader()
 {
-    doRelease();
+    keepRecord(false);
     if (fetch_ && store_ && fetchDb_ != nullptr)
         sqlite3_reset(fetch_);
 }
@@ -619,7 +653,7 @@ void Table::enterTransaction()
 
 void Table::routeChanged()
 {
-    doRelease();
+    keepRecord(false);
     finalizeFetch();
 }
 

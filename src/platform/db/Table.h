@@ -38,6 +38,7 @@ public:
 private:
     friend class detail::TableStore;
     void releaseReader();
+    void keepRecord(bool strict);
     void enterTransaction(); // the store now reads and writes through a transaction's connection
     void routeChanged();     // the store now reads and writes through another connection
     void reloadAfterChange();
@@ -68,6 +69,7 @@ private:
     };
     void raiseIfChangedElsewhere(qint64 ref, WriteKind kind);
     QString column(int field) const;
+    QVariant stored(sqlite3_stmt *st, int column, int field) const; // BadValue when it does not fit
     void viewWhere(const View &view, Sql &sql) const;
     void checkNullKeys(const QStringList &keyFields, std::optional<qint64> self, const char *what);
     sqlite3_stmt *fetchStatement();

@@ -74,7 +74,7 @@ QVariant canonical(const FieldDef &field, const QVariant &in)
     switch (field.type) {
     case FieldType::Number:
     case FieldType::Money:
-        if (typeId == QMetaType::Double)
+        if (typeId == QMetaType::Double && std::isfinite(*static_cast<const double *>(in.constData())))
             return in;
         break;
     case FieldType::Short:
@@ -121,7 +121,10 @@ QVariant canonical(const FieldDef &field, const QVariant &in)
                 v = qint64(d);
             }
         } else if (typeId == QMetaType::Double || typeId == QMetaType::Float) {
-            v = std::llrint(in.toDouble());
+            const double d = in.toDouble();
+            if (!std::isfinite(d) || std::abs(d) > 1e15)
+                badValue(field, in, "integer");
+            v = std::llrint(d);
         } else if (typeId == QMetaType::Bool) {
             v = in.toBool() ? 1 : 0;
         } else {
@@ -148,7 +151,7 @@ QVariant canonical(const FieldDef &field, const QVariant &in)
                 return {};
             bool ok = false;
             const double d = s.toDouble(&ok);
-            if (!ok)
+            if (!ok || !std::isfinite(d))
                 badValue(field, in, "number");
             return d;
         }
@@ -156,7 +159,7 @@ QVariant canonical(const FieldDef &field, const QVariant &in)
             return toDayNumber(in, typeId == QMetaType::QDate ? FieldType::Date : FieldType::DateTime);
         bool ok = false;
         const double d = in.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(d))
             badValue(field, in, "number");
         return d;
     }
@@ -288,42 +291,128 @@ void bindValue(sqlite3_stmt *stmt, int index, FieldType type, const QVariant &v)
     }
 }
 
-QVariant readValue(sqlite3_stmt *stmt, int column, FieldType type)
+namespace {
+
+// The stored value as an error text shows it.
+QString storedForm(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(stmt, column), 'g', 17);
+    case SQLITE_TEXT: {
+        QString t = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                      sqlite3_column_bytes(stmt, column));
+        if (t.size() > 40)
+            t = t.left(40) + QStringLiteral("...");
+        return QLatin1Char('\'') + t + QLatin1Char('\'');
+    }
+    case SQLITE_BLOB:
+        return QStringLiteral("a binary value of %1 bytes").arg(sqlite3_column_bytes(stmt, column));
+    default:
+        return QStringLiteral("nothing");
+    }
+}
+
+[[noreturn]] void misfit(sqlite3_stmt *stmt, int column, const char *belongs)
+{
+    throw Misfit{QStringLiteral("%1 is stored where %2 belongs")
+                     .arg(storedForm(stmt, column), QLatin1String(belongs))};
+}
+
+} // namespace
+
+QVariant readValue(sqlite3_stmt *stmt, int column, const FieldDef &field)
 {
     const int kind = sqlite3_column_type(stmt, column);
     if (kind == SQLITE_NULL)
         return {};
-    switch (type) {
+    switch (field.type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
+        if (kind != SQLITE_TEXT)
+            misfit(stmt, column, "text");
         const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(stmt, column));
-        const int bytes = sqlite3_column_bytes16(stmt, column);
-        return QString(reinterpret_cast<const QChar *>(text), bytes / 2);
+        const int length = sqlite3_column_bytes16(stmt, column) / 2;
+        if (field.type == FieldType::Alpha && length > field.size)
+            throw Misfit{
+                QStringLiteral("%1 characters are stored where at most %2 fit").arg(length).arg(field.size)};
+        return QString(reinterpret_cast<const QChar *>(text), length);
     }
     case FieldType::Short:
     case FieldType::Integer:
-    case FieldType::AutoInc:
-        return int(sqlite3_column_int64(stmt, column));
-    case FieldType::Logical:
-        return sqlite3_column_int(stmt, column) != 0;
+    case FieldType::AutoInc: {
+        qint64 v = 0;
+        if (kind == SQLITE_INTEGER) {
+            v = sqlite3_column_int64(stmt, column);
+        } else if (kind == SQLITE_FLOAT) {
+            const double d = sqlite3_column_double(stmt, column);
+            if (!std::isfinite(d) || d != std::floor(d) || std::abs(d) > 1e15)
+                misfit(stmt, column, "an integer");
+            v = qint64(d);
+        } else {
+            misfit(stmt, column, "an integer");
+        }
+        const bool isShort = field.type == FieldType::Short;
+        if (v < (isShort ? -32768 : -2147483648LL) || v > (isShort ? 32767 : 2147483647LL))
+            throw Misfit{QStringLiteral("%1 is stored, out of range for a %2 field")
+                             .arg(v)
+                             .arg(isShort ? QStringLiteral("16-bit") : QStringLiteral("32-bit"))};
+        return int(v);
+    }
+    case FieldType::Logical: {
+        const qint64 v = sqlite3_column_int64(stmt, column);
+        if (kind != SQLITE_INTEGER || (v != 0 && v != 1))
+            misfit(stmt, column, "a logical value");
+        return v != 0;
+    }
     case FieldType::Number:
     case FieldType::Money:
+        if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER)
+            misfit(stmt, column, "a number");
         return sqlite3_column_double(stmt, column);
     case FieldType::Date: {
+        if (kind != SQLITE_TEXT)
+            misfit(stmt, column, "a date");
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
         const int n = sqlite3_column_bytes(stmt, column);
-        if (n >= 10)
-            return QDate((t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0'),
-                         (t[5] - '0') * 10 + (t[6] - '0'), (t[8] - '0') * 10 + (t[9] - '0'));
-        return {};
+        const auto digits = [t](int from, int count) {
+            int v = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (t[i] < '0' || t[i] > '9')
+                    return -1;
+                v = v * 10 + (t[i] - '0');
+            }
+            return v;
+        };
+        if (n == 10 && t[4] == '-' && t[7] == '-') {
+            const QDate d(digits(0, 4), digits(5, 2), digits(8, 2));
+            if (d.isValid())
+                return d;
+        }
+        misfit(stmt, column, "a date");
     }
-    case FieldType::Time:
-        return parseTime(
-            QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))));
-    case FieldType::DateTime:
-        return parseDateTime(
-            QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))));
+    case FieldType::Time: {
+        const QTime t = kind == SQLITE_TEXT ? parseTime(QString::fromLatin1(reinterpret_cast<const char *>(
+                                                  sqlite3_column_text(stmt, column))))
+                                            : QTime();
+        if (!t.isValid())
+            misfit(stmt, column, "a time");
+        return t;
+    }
+    case FieldType::DateTime: {
+        const QDateTime dt = kind == SQLITE_TEXT
+                                 ? parseDateTime(QString::fromLatin1(
+                                       reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))))
+                                 : QDateTime();
+        if (!dt.isValid())
+            misfit(stmt, column, "a date and time");
+        return dt;
+    }
     case FieldType::Graphic: {
+        if (kind != SQLITE_BLOB)
+            misfit(stmt, column, "a picture");
         const void *data = sqlite3_column_blob(stmt, column);
         const int n = sqlite3_column_bytes(stmt, column);
         return QByteArray(static_cast<const char *>(data), n);

@@ -18,7 +18,15 @@ QVariant canonical(const FieldDef &field, const QVariant &in);
 QString storedText(FieldType type, const QVariant &canonicalValue);
 
 void bindValue(sqlite3_stmt *stmt, int index, FieldType type, const QVariant &canonicalValue);
-QVariant readValue(sqlite3_stmt *stmt, int column, FieldType type);
+
+// A stored value that does not fit its field; the reader adds table, field and record.
+struct Misfit
+{
+    QString reason;
+};
+// The canonical form of a stored value. Throws Misfit for a value of another kind than the
+// field's type, or outside its width or range (text in a number field, 70000 in an S field).
+QVariant readValue(sqlite3_stmt *stmt, int column, const FieldDef &field);
 
 // Order used by in-memory ordering, ranges and key comparisons: empty lowest, then by value.
 int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive);
