@@ -448,3 +448,83 @@ TEST(TableScanTest, EditingEveryRecordOfAScanInATransactionVisitsEachOnce)
     }
     EXPECT_EQ(n, 50);
 }
+
+TEST(TableScanTest, RecordsReadWithTheSelectShowWhatTheFileHolds)
+{
+    // A select brings the top of the view with the fields read so far; the rest come as the
+    // cursor gets there. Both must show the file as it is, also after writes of other objects.
+    Folder f;
+    f.create(leaveLayout());
+    Table t(f.path(), "LEAVE.DB");
+    t.open();
+    {
+        Transaction tx(f.path(), {"LEAVE.DB"});
+        for (int i = 1; i <= 600; ++i) {
+            t.append();
+            t.fieldByName("KlokNr").setAsInteger(i);
+            t.fieldByName("BV").setAsFloat(10.0 * i);
+            t.fieldByName("VerlofRede").setAsString(QStringLiteral("r%1").arg(i));
+            t.post();
+        }
+        tx.commit();
+    }
+    t.setIndexName("Numeries");
+    t.first();
+    t.fieldByName("KlokNr").asInteger();
+    t.fieldByName("BV").asFloat();
+    auto scan = [&] {
+        QList<int> wrong;
+        int i = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            ++i;
+            const int n = t.fieldByName("KlokNr").asInteger();
+            if (n != i || t.fieldByName("BV").asFloat() != 10.0 * n ||
+                (i % 97 == 0 && t.fieldByName("VerlofRede").asString() != QStringLiteral("r%1").arg(n)))
+                wrong << i;
+        }
+        EXPECT_EQ(i, 600);
+        return wrong;
+    };
+    t.refresh();
+    EXPECT_EQ(scan(), QList<int>());
+    t.refresh(); // VerlofRede was read too: the select brings three fields now
+    EXPECT_EQ(scan(), QList<int>());
+    t.last();
+    t.prior();
+    EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 599);
+
+    // Another object on the table writes records this one read with its select.
+    Table other(f.path(), "LEAVE.DB");
+    other.open();
+    other.setIndexName("Numeries");
+    auto setBv = [&](int klok, double bv) {
+        ASSERT_TRUE(other.locate({"KlokNr"}, {klok}));
+        other.edit();
+        other.fieldByName("BV").setAsFloat(bv);
+        other.post();
+    };
+    t.first();
+    t.refresh();
+    setBv(2, 21);
+    t.next();
+    EXPECT_DOUBLE_EQ(t.fieldByName("BV").asFloat(), 21);
+    {
+        Transaction tx(f.path(), {"LEAVE.DB"});
+        t.first();
+        t.refresh();
+        setBv(3, 31);
+        t.next();
+        t.next();
+        EXPECT_DOUBLE_EQ(t.fieldByName("BV").asFloat(), 31);
+        tx.commit();
+    }
+    // A record deleted among those read with the select: the others keep their values.
+    t.refresh();
+    t.first();
+    t.next();
+    t.deleteRecord();
+    QList<int> order;
+    for (int k = 0; k < 4 && !t.eof(); ++k, t.next())
+        order << t.fieldByName("KlokNr").asInteger() << int(t.fieldByName("BV").asFloat());
+    EXPECT_EQ(order, QList<int>({3, 31, 4, 40, 5, 50, 6, 60}));
+}

@@ -19,13 +19,15 @@ QVariant Field::value() const
 
 bool Field::isNull() const
 {
-    const QVariant v = value();
-    return !v.isValid() || v.isNull();
+    const QVariant &v = ds_->valueOf(index_);
+    return detail::isEmptyValue(v) || v.isNull();
 }
 
 QString Field::asString() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
+    if (detail::holds<QString>(v))
+        return detail::valueAs<QString>(v);
     if (!v.isValid() || v.isNull())
         return QString();
     switch (def_.type) {
@@ -49,7 +51,9 @@ QString Field::asString() const
 
 int Field::asInteger() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
+    if (detail::holds<int>(v))
+        return detail::valueAs<int>(v);
     if (!v.isValid() || v.isNull())
         return 0;
     switch (def_.type) {
@@ -76,7 +80,9 @@ int Field::asInteger() const
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
+    if (detail::holds<double>(v))
+        return detail::valueAs<double>(v);
     if (!v.isValid() || v.isNull())
         return 0.0;
     switch (def_.type) {
@@ -100,7 +106,7 @@ double Field::asFloat() const
 
 bool Field::asBoolean() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
     if (!v.isValid() || v.isNull())
         return false;
     if (def_.type == FieldType::Alpha || def_.type == FieldType::Memo)
@@ -110,7 +116,7 @@ bool Field::asBoolean() const
 
 QDate Field::asDate() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
     if (!v.isValid() || v.isNull())
         return {};
     if (def_.type == FieldType::DateTime)
@@ -122,7 +128,7 @@ QDate Field::asDate() const
 
 QTime Field::asTime() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
     if (!v.isValid() || v.isNull())
         return {};
     if (def_.type == FieldType::DateTime)
@@ -134,7 +140,7 @@ QTime Field::asTime() const
 
 QDateTime Field::asDateTime() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
     if (!v.isValid() || v.isNull())
         return {};
     return canonical(FieldDef{def_.name, FieldType::DateTime, 0}, v).toDateTime();
@@ -142,7 +148,7 @@ QDateTime Field::asDateTime() const
 
 QByteArray Field::asBytes() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
     if (!v.isValid() || v.isNull())
         return {};
     if (def_.type == FieldType::Graphic)
@@ -232,8 +238,11 @@ void Dataset::open()
     for (const CalcDef &c : calcDefs_)
         fields_.emplace_back(new Field(this, int(fields_.size()), FieldDef{c.name, c.type, c.size}, true));
     byName_.clear();
+    byExactName_.clear();
     for (int i = int(fields_.size()) - 1; i >= 0; --i) // the first of equal names wins
         byName_.insert(fields_[size_t(i)]->name().toCaseFolded(), i);
+    for (auto it = byName_.cbegin(); it != byName_.cend(); ++it)
+        byExactName_.insert(fields_[size_t(*it)]->name(), *it);
     values_.assign(fields_.size(), QVariant());
     loaded_.assign(fields_.size(), 1);
     modified_.assign(fields_.size(), 0);
@@ -268,6 +277,7 @@ void Dataset::close()
     eof_ = bof_ = true;
     fields_.clear();
     byName_.clear();
+    byExactName_.clear();
     values_.clear();
     loaded_.clear();
     modified_.clear();
@@ -287,6 +297,10 @@ Field &Dataset::field(int index)
 Field *Dataset::findField(const QString &name)
 {
     if (!byName_.isEmpty()) {
+        // Most callers spell the name as the layout does: found without folding its case.
+        const auto exact = byExactName_.constFind(name);
+        if (exact != byExactName_.constEnd())
+            return fields_[size_t(*exact)].get();
         const auto it = byName_.constFind(name.toCaseFolded());
         return it == byName_.constEnd() ? nullptr : fields_[size_t(*it)].get();
     }
@@ -512,8 +526,7 @@ void Dataset::ensureRows()
 void Dataset::clearBuffer()
 {
     for (QVariant &v : values_)
-        if (v.isValid())
-            v = QVariant();
+        detail::clearValue(v);
     std::fill(loaded_.begin(), loaded_.end(), 1);
     std::fill(modified_.begin(), modified_.end(), 0);
 }
@@ -766,7 +779,7 @@ void Dataset::invalidateAfterRollback()
 
 // ---- values ----
 
-QVariant Dataset::valueOf(int field)
+const QVariant &Dataset::valueOf(int field)
 {
     if (!active())
         fail(QStringLiteral("Dataset is not open"), QStringLiteral("read"), fields_[size_t(field)]->name());
@@ -790,19 +803,23 @@ void Dataset::setValueOf(int field, const QVariant &v)
     } else if (!active()) {
         fail(QStringLiteral("Dataset is not open"), QStringLiteral("set field"), f.name());
     }
-    QVariant c;
-    try {
-        c = canonical(f.def(), v);
-    } catch (const DbError &e) {
-        const qint64 record = state_ == DatasetState::Insert ? DbError::kNewRecord : current_.value_or(0);
-        throw BadValue(e.message(), displayName(), f.name(), record, QStringLiteral("set field"));
+    QVariant &slot = values_[size_t(field)];
+    if (detail::isCanonical(f.def(), v)) {
+        detail::assignValue(slot, v);
+    } else {
+        try {
+            slot = canonical(f.def(), v);
+        } catch (const DbError &e) {
+            const qint64 record = state_ == DatasetState::Insert ? DbError::kNewRecord : current_.value_or(0);
+            throw BadValue(e.message(), displayName(), f.name(), record, QStringLiteral("set field"));
+        }
     }
-    values_[size_t(field)] = std::move(c);
     loaded_[size_t(field)] = 1;
     if (f.isCalculated())
         return;
     modified_[size_t(field)] = 1;
-    computeCalcFields();
+    if (!calcDefs_.empty())
+        computeCalcFields();
     if (watched_ && !controlsDisabled())
         emit fieldChanged(field);
 }

@@ -279,7 +279,7 @@ protected:
 
 private:
     friend class Field;
-    QVariant valueOf(int field);
+    const QVariant &valueOf(int field);
     void setValueOf(int field, const QVariant &v);
     void requireActive(const char *operation) const;
     void checkBrowse(); // posts an edit
@@ -300,7 +300,8 @@ private:
                                          bool partial, const char *operation);
 
     std::vector<std::unique_ptr<Field>> fields_;
-    QHash<QString, int> byName_; // case-folded name -> field
+    QHash<QString, int> byName_;      // case-folded name -> field
+    QHash<QString, int> byExactName_; // name as defined -> field
     int storedCount_ = 0;
     QStringList declared_;
     struct CalcDef

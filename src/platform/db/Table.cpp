@@ -319,6 +319,7 @@ QString orderBy(const std::vector<Dataset::OrderField> &order, const std::functi
 std::vector<qint64> Table::doSelect(const View &view)
 {
     endStream();
+    dropAhead();
     auto sql = std::make_shared<Sql>();
     viewWhere(view, *sql);
     const QString tail = QStringLiteral(" FROM %1%2%3")
@@ -326,15 +327,73 @@ std::vector<qint64> Table::doSelect(const View &view)
                                   orderBy(view.order, [this](int f) { return column(f); }));
     const Context ctx{displayName(), QStringLiteral("read"), {}};
     store_->beginRead();
-    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT korvel_id") + tail, ctx);
-    sql->apply(st);
+    selectTail_ = tail;
+    selectBinds_ = sql;
     std::vector<qint64> ids;
+    // The records at the top of the view come with the fields read so far, in the same pass
+    // (a detail's few records need no second one); the rest by id, read as the cursor gets there.
+    // Only within one read, so that both passes see the same records.
+    const int ahead = hot_.empty() || !(store_->inTransaction() || store_->reading())
+                          ? 0
+                          : std::clamp(kAheadValues / int(hot_.size()), 1, kAheadRows);
+    if (ahead > 0) {
+        QString cols;
+        for (int f : hot_)
+            cols += QStringLiteral(", ") + quoted_[size_t(f)];
+        sqlite3_stmt *st = store_->prepare(
+            QStringLiteral("SELECT korvel_id, korvel_version%1%2 LIMIT ?").arg(cols, tail), ctx);
+        sql->apply(st);
+        sqlite3_bind_int(st, int(sql->binds.size()) + 1, ahead);
+        aheadHot_ = hot_;
+        const size_t width = aheadHot_.size();
+        bool keep = true;
+        while (detail::step(store_->db(), st, ctx)) {
+            ids.push_back(sqlite3_column_int64(st, 0));
+            if (!keep)
+                continue;
+            try {
+                for (size_t i = 0; i < width; ++i)
+                    aheadValues_.push_back(detail::readValue(st, int(i) + 2, fieldDef(aheadHot_[i])));
+            } catch (const detail::Misfit &) {
+                keep = false; // read when fetched, which names the record
+                aheadValues_.resize(aheadVersions_.size() * width);
+                continue;
+            }
+            aheadVersions_.push_back(sqlite3_column_int64(st, 1));
+        }
+        sqlite3_reset(st);
+        aheadIds_.assign(ids.begin(), ids.begin() + qsizetype(aheadVersions_.size()));
+        if (int(ids.size()) < ahead)
+            return ids;
+    }
+    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT korvel_id%1 LIMIT -1 OFFSET ?").arg(tail), ctx);
+    sql->apply(st);
+    sqlite3_bind_int(st, int(sql->binds.size()) + 1, int(ids.size()));
     while (detail::step(store_->db(), st, ctx))
         ids.push_back(sqlite3_column_int64(st, 0));
     sqlite3_reset(st);
-    selectTail_ = tail;
-    selectBinds_ = sql;
     return ids;
+}
+
+void Table::dropAhead()
+{
+    aheadIds_.clear();
+    aheadVersions_.clear();
+    aheadValues_.clear();
+}
+
+bool Table::fetchAhead(qint64 ref)
+{
+    const int pos = fetchPosition();
+    if (pos < 0 || pos >= int(aheadIds_.size()) || aheadIds_[size_t(pos)] != ref)
+        return false;
+    version_ = aheadVersions_[size_t(pos)];
+    markUnloaded();
+    const size_t width = aheadHot_.size();
+    for (size_t i = 0; i < width; ++i)
+        setBufferValue(aheadHot_[i], aheadValues_[size_t(pos) * width + i]);
+    lazyRef_ = ref; // the other fields are read by id when asked for
+    return true;
 }
 
 std::vector<qint64> Table::doFind(const View &view, const std::vector<Condition> &conds, bool nearest)
@@ -424,6 +483,7 @@ sqlite3_stmt *Table::fetchStatement()
 
 void Table::finalizeFetch()
 {
+    dropAhead();
     lazy_ = nullptr;
     if (fetch_)
         sqlite3_finalize(fetch_);
@@ -459,7 +519,10 @@ bool Table::fetchFromStream(qint64 ref)
     const int pos = fetchPosition();
     const auto &rows = viewRows();
     if (!streaming_) {
-        if (!selectBinds_ || pos < 0 || pos > kMaxSkip || pos >= int(rows.size()) || rows[size_t(pos)] != ref)
+        // It starts after the records read ahead.
+        const int base = int(aheadIds_.size());
+        if (!selectBinds_ || pos < base || pos > base + kMaxSkip || pos >= int(rows.size()) ||
+            rows[size_t(pos)] != ref || (base > 0 && rows[size_t(base - 1)] != aheadIds_.back()))
             return false;
         if (!stream_ || streamDb_ != store_->db() || streamHot_ != hot_ || streamTail_ != selectTail_) {
             if (stream_)
@@ -468,8 +531,8 @@ bool Table::fetchFromStream(qint64 ref)
             QString cols;
             for (int f : hot_)
                 cols += QStringLiteral(", ") + quoted_[size_t(f)];
-            stream_ =
-                prepareOwn(QStringLiteral("SELECT korvel_id, korvel_version%1%2").arg(cols, selectTail_));
+            stream_ = prepareOwn(QStringLiteral("SELECT korvel_id, korvel_version%1%2 LIMIT -1 OFFSET ?")
+                                     .arg(cols, selectTail_));
             streamDb_ = store_->db();
             streamHot_ = hot_;
             streamTail_ = selectTail_;
@@ -480,8 +543,9 @@ bool Table::fetchFromStream(qint64 ref)
         sqlite3_reset(stream_);
         sqlite3_clear_bindings(stream_);
         selectBinds_->apply(stream_);
+        sqlite3_bind_int(stream_, int(selectBinds_->binds.size()) + 1, base);
         streaming_ = true;
-        for (int i = 0; i < pos; ++i) {
+        for (int i = base; i < pos; ++i) {
             if (!detail::step(store_->db(), stream_, ctx) ||
                 sqlite3_column_int64(stream_, 0) != rows[size_t(i)]) {
                 endStream();
@@ -511,6 +575,8 @@ bool Table::doFetch(qint64 ref, bool complete)
     lazy_ = nullptr;
     const Context ctx{displayName(), QStringLiteral("read"), {}};
     store_->beginRead();
+    if (!complete && fetchAhead(ref))
+        return true;
     if (!complete && fetchFromStream(ref)) {
         markUnloaded();
         lazyRef_ = ref;
@@ -640,6 +706,7 @@ void Table::keepRecord(bool strict)
 
 void Table::releaseReader()
 {
+    dropAhead();
     keepRecord(false);
     if (fetch_ && store_ && fetchDb_ != nullptr)
         sqlite3_reset(fetch_);
@@ -776,6 +843,32 @@ QString keyFieldsOfError(const TableLayout &layout, sqlite3 *db)
 
 } // namespace
 
+// Texts go in as UTF-8 from one buffer of the table object, read by SQLite in place: every
+// parameter is bound again before the statement runs again.
+void Table::bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields)
+{
+    qsizetype room = 0;
+    for (int f : fields)
+        if (detail::holds<QString>(bufferValue(f)))
+            room += detail::valueAs<QString>(bufferValue(f)).size() * 3;
+    if (text_.size() < room)
+        text_.resize(room);
+    char *out = text_.data();
+    int param = firstParam;
+    for (int f : fields) {
+        const QVariant &v = bufferValue(f);
+        const FieldType type = fieldDef(f).type;
+        if ((type == FieldType::Alpha || type == FieldType::Memo) && detail::holds<QString>(v)) {
+            char *end = utf8_.appendToBuffer(out, detail::valueAs<QString>(v));
+            sqlite3_bind_text(st, param, out, int(end - out), SQLITE_STATIC);
+            out = end;
+        } else {
+            detail::bindValue(st, param, type, v);
+        }
+        ++param;
+    }
+}
+
 qint64 Table::doInsert()
 {
     const TableLayout &layout = store_->layout();
@@ -813,8 +906,12 @@ qint64 Table::doInsert()
             sqlite3_stmt *st = insert_;
             sqlite3_reset(st);
             sqlite3_bind_int64(st, 1, newId);
-            for (int f = 0; f < storedFieldCount(); ++f)
-                detail::bindValue(st, f + 2, fieldDef(f).type, bufferValue(f));
+            if (int(allFields_.size()) != storedFieldCount()) {
+                allFields_.resize(size_t(storedFieldCount()));
+                for (int f = 0; f < storedFieldCount(); ++f)
+                    allFields_[size_t(f)] = f;
+            }
+            bindBuffer(st, 2, allFields_);
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) {
                 sqlite3_reset(st);
@@ -858,9 +955,8 @@ void Table::doUpdate(qint64 ref)
                                             "korvel_id = ? AND korvel_version = ?")
                                  .arg(store_->records(), sets.join(QStringLiteral(", ")));
         sqlite3_stmt *st = store_->prepare(text, ctx);
-        int i = 1;
-        for (int f : changed)
-            detail::bindValue(st, i++, fieldDef(f).type, bufferValue(f));
+        bindBuffer(st, 1, changed);
+        int i = int(changed.size()) + 1;
         sqlite3_bind_int64(st, i++, ref);
         sqlite3_bind_int64(st, i++, version_);
         const int rc = sqlite3_step(st);

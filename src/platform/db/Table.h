@@ -2,6 +2,8 @@
 
 #include "platform/db/Dataset.h"
 
+#include <QStringEncoder>
+
 #include <memory>
 
 struct sqlite3_stmt;
@@ -70,11 +72,14 @@ private:
     void raiseIfChangedElsewhere(qint64 ref, WriteKind kind);
     QString column(int field) const;
     QVariant stored(sqlite3_stmt *st, int column, int field) const; // BadValue when it does not fit
+    void bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields);
     void viewWhere(const View &view, Sql &sql) const;
     void checkNullKeys(const QStringList &keyFields, std::optional<qint64> self, const char *what);
     sqlite3_stmt *fetchStatement();
     sqlite3_stmt *prepareOwn(const QString &text);
     bool fetchFromStream(qint64 ref);
+    bool fetchAhead(qint64 ref);
+    void dropAhead();
     void endStream();
     void finalizeFetch();
 
@@ -102,6 +107,15 @@ private:
     sqlite3 *fetchDb_ = nullptr;
     sqlite3_stmt *insert_ = nullptr;
     sqlite3 *insertDb_ = nullptr;
+    // The records at the top of the view, read with the select: ids, versions and the values of
+    // aheadHot_ (row by row). Dropped when the read ends or the table is written.
+    static constexpr int kAheadValues = 1024, kAheadRows = 256;
+    std::vector<qint64> aheadIds_, aheadVersions_;
+    std::vector<QVariant> aheadValues_;
+    std::vector<int> aheadHot_;
+    std::vector<int> allFields_; // 0 .. stored fields - 1
+    QByteArray text_;            // the texts bound to the last write, as UTF-8
+    QStringEncoder utf8_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
 } // namespace platform::db

@@ -286,6 +286,12 @@ void TableStore::releaseReaders()
         t->releaseReader();
 }
 
+void TableStore::dropReadAhead()
+{
+    for (Table *t : tables_)
+        t->dropAhead();
+}
+
 void TableStore::tablesChanged()
 {
     for (Table *t : tables_)
@@ -362,6 +368,7 @@ void TableStore::reloadAfterRollback()
 void TableStore::write(const QString &operation, const std::function<void()> &f)
 {
     requireWritable(operation);
+    dropReadAhead(); // what was read ahead may be written now
     if (routed_) {
         f();
         return;

@@ -62,6 +62,7 @@ public:
     sqlite3_stmt *prepare(const QString &sql, const Context &ctx) { return connection().prepare(sql, ctx); }
 
     bool inTransaction() const { return routed_ != nullptr; }
+    bool reading() const { return reading_; }              // within a read transaction
     void routeTo(Connection *conn, const QString &schema); // all reads and writes go through conn
     void unroute();
     void reloadAfterRollback(); // table objects reread what the rollback undid
@@ -86,6 +87,7 @@ public:
     void attach(Table *t) { tables_.push_back(t); }
     void detach(Table *t);
     void releaseReaders(); // table objects drop pending reads
+    void dropReadAhead();  // table objects drop the records they read ahead
     void tablesChanged();  // table objects reread (after emptying)
 
     qint64 nextAutoInc(int layoutField, const Context &ctx);

@@ -67,33 +67,12 @@ QString quoteIdent(const QString &name)
 
 QVariant canonical(const FieldDef &field, const QVariant &in)
 {
+    // Values that have the form already (the usual case) pass as they are.
+    if (isCanonical(field, in))
+        return in;
     if (!in.isValid() || in.isNull())
         return {};
     const int typeId = in.metaType().id();
-    // Values that have the form already (the usual case) pass as they are.
-    switch (field.type) {
-    case FieldType::Number:
-    case FieldType::Money:
-        if (typeId == QMetaType::Double && std::isfinite(*static_cast<const double *>(in.constData())))
-            return in;
-        break;
-    case FieldType::Short:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-        if (typeId == QMetaType::Int) {
-            const int x = *static_cast<const int *>(in.constData());
-            if (field.type != FieldType::Short || (x >= -32768 && x <= 32767))
-                return in;
-        }
-        break;
-    case FieldType::Alpha:
-        if (typeId == QMetaType::QString &&
-            static_cast<const QString *>(in.constData())->size() <= field.size)
-            return in;
-        break;
-    default:
-        break;
-    }
     const bool isText = typeId == QMetaType::QString;
     switch (field.type) {
     case FieldType::Alpha: {
@@ -248,7 +227,27 @@ QString storedText(FieldType type, const QVariant &v)
 
 void bindValue(sqlite3_stmt *stmt, int index, FieldType type, const QVariant &v)
 {
-    if (!v.isValid() || v.isNull()) {
+    // The canonical forms first, without a call into Qt.
+    switch (type) {
+    case FieldType::Number:
+    case FieldType::Money:
+        if (holds<double>(v)) {
+            sqlite3_bind_double(stmt, index, valueAs<double>(v));
+            return;
+        }
+        break;
+    case FieldType::Short:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (holds<int>(v)) {
+            sqlite3_bind_int64(stmt, index, valueAs<int>(v));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (isEmptyValue(v) || v.isNull()) {
         sqlite3_bind_null(stmt, index);
         return;
     }
@@ -256,9 +255,8 @@ void bindValue(sqlite3_stmt *stmt, int index, FieldType type, const QVariant &v)
     switch (type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
-        const QString s =
-            id == QMetaType::QString ? *static_cast<const QString *>(v.constData()) : v.toString();
-        sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        const QByteArray s = (id == QMetaType::QString ? valueAs<QString>(v) : v.toString()).toUtf8();
+        sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
         return;
     }
     case FieldType::Short:
