@@ -2,8 +2,11 @@
 
 #include "platform/db/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 using namespace platform::db;
 using namespace dbtest;
@@ -527,4 +530,93 @@ TEST(TableScanTest, RecordsReadWithTheSelectShowWhatTheFileHolds)
     for (int k = 0; k < 4 && !t.eof(); ++k, t.next())
         order << t.fieldByName("KlokNr").asInteger() << int(t.fieldByName("BV").asFloat());
     EXPECT_EQ(order, QList<int>({3, 31, 4, 40, 5, 50, 6, 60}));
+}
+
+TEST(TableScanTest, AViewReadInPartsActsAsAWholeOne)
+{
+    // A select gives the first records of its view; the rest come when the cursor, a count or
+    // a search needs them, or before the read ends.
+    Folder f;
+    f.create(leaveLayout());
+    {
+        Table t(f.path(), "LEAVE.DB");
+        t.open();
+        Transaction tx(f.path(), {"LEAVE.DB"});
+        for (int i = 1; i <= 300; ++i) {
+            t.append();
+            t.fieldByName("KlokNr").setAsInteger(i);
+            t.post();
+        }
+        tx.commit();
+    }
+    auto fresh = [&](Table &t) {
+        QCoreApplication::processEvents();
+        t.setDatabaseName(f.path());
+        t.setTableName("LEAVE.DB");
+        t.setIndexName("Numeries");
+        t.open();
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(Table &)> run;
+    } cases[] = {
+        {"count", [](Table &t) { EXPECT_EQ(t.recordCount(), 300); }},
+        {"last",
+         [](Table &t) {
+             t.last();
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 300);
+             EXPECT_EQ(t.recNo(), 300);
+         }},
+        {"scan", [](Table &t) { EXPECT_EQ(column(t, "KlokNr").size(), 300); }},
+        {"locate",
+         [](Table &t) {
+             ASSERT_TRUE(t.locate({"KlokNr"}, {250}));
+             EXPECT_EQ(t.recNo(), 250);
+             t.next();
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 251);
+         }},
+        {"record at", [](Table &t) { EXPECT_EQ(t.recordAt(200).at(3).toInt(), 201); }},
+        {"read ends",
+         [](Table &t) {
+             QCoreApplication::processEvents();
+             EXPECT_EQ(column(t, "KlokNr").size(), 300);
+         }},
+        {"delete at the edge",
+         [](Table &t) {
+             t.moveBy(63);
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 64);
+             t.deleteRecord();
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 65);
+             EXPECT_EQ(t.recordCount(), 299);
+             t.append();
+             t.fieldByName("KlokNr").setAsInteger(64);
+             t.post();
+         }},
+        {"written by another",
+         [&](Table &t) {
+             Table other(f.path(), "LEAVE.DB");
+             other.open();
+             other.append();
+             other.fieldByName("KlokNr").setAsInteger(301);
+             other.post();
+             EXPECT_EQ(column(t, "KlokNr").size(), 300); // as the view was selected
+             t.refresh();
+             EXPECT_EQ(t.recordCount(), 301);
+             other.last();
+             other.deleteRecord();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t;
+        fresh(t);
+        c.run(t);
+    }
+    Table t;
+    fresh(t);
+    QList<int> expected;
+    for (int i = 1; i <= 300; ++i)
+        expected << i;
+    EXPECT_EQ(column(t, "KlokNr"), expected);
 }

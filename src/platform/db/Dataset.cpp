@@ -271,6 +271,7 @@ void Dataset::close()
     doClose();
     state_ = DatasetState::Inactive;
     rows_.clear();
+    rowsPartial_ = false;
     rowsDirty_ = true;
     pos_ = -1;
     current_.reset();
@@ -493,8 +494,10 @@ void Dataset::ensureRows()
 {
     if (!rowsDirty_)
         return;
+    rowsPartial_ = false;
     rows_ = doSelect(currentView());
     if (filtered_ && onFilterRecord) {
+        allRows();
         std::vector<qint64> kept;
         kept.reserve(rows_.size());
         inFilter_ = true;
@@ -515,12 +518,32 @@ void Dataset::ensureRows()
             current_.reset();
     }
     rowsDirty_ = false;
-    pos_ = -1;
-    if (current_) {
-        auto it = std::find(rows_.begin(), rows_.end(), *current_);
-        if (it != rows_.end())
-            pos_ = int(it - rows_.begin());
+    pos_ = current_ ? positionOf(*current_) : -1;
+}
+
+void Dataset::allRows()
+{
+    if (!rowsPartial_)
+        return;
+    rowsPartial_ = false;
+    doSelectMore(rows_);
+}
+
+void Dataset::completeRows()
+{
+    if (!rowsDirty_)
+        allRows();
+}
+
+int Dataset::positionOf(qint64 ref)
+{
+    auto it = std::find(rows_.begin(), rows_.end(), ref);
+    if (it == rows_.end() && rowsPartial_) {
+        const auto known = rows_.size();
+        allRows();
+        it = std::find(rows_.begin() + qsizetype(known), rows_.end(), ref);
     }
+    return it == rows_.end() ? -1 : int(it - rows_.begin());
 }
 
 void Dataset::clearBuffer()
@@ -539,7 +562,7 @@ void Dataset::markUnloaded()
 
 void Dataset::setBufferValue(int field, const QVariant &v)
 {
-    values_[size_t(field)] = v;
+    detail::assignValue(values_[size_t(field)], v);
     loaded_[size_t(field)] = 1;
 }
 
@@ -547,7 +570,11 @@ void Dataset::setBufferValue(int field, const QVariant &v)
 // neighbour in the given direction. False when no record is left there.
 bool Dataset::fetchAt(int pos, int direction)
 {
-    while (pos >= 0 && pos < int(rows_.size())) {
+    for (;;) {
+        if (pos >= int(rows_.size()))
+            allRows();
+        if (pos < 0 || pos >= int(rows_.size()))
+            break;
         fetchPos_ = pos;
         const bool found = doFetch(rows_[size_t(pos)], false);
         fetchPos_ = -1;
@@ -564,8 +591,7 @@ bool Dataset::fetchAt(int pos, int direction)
     }
     // Nothing there: the current record stays current, with its values.
     if (current_) {
-        const auto it = std::find(rows_.begin(), rows_.end(), *current_);
-        pos_ = it == rows_.end() ? -1 : int(it - rows_.begin());
+        pos_ = positionOf(*current_);
         if (!doFetch(*current_, false)) {
             current_.reset();
             clearBuffer();
@@ -615,6 +641,7 @@ void Dataset::last()
     checkBrowse();
     doDrop(); // the buffer is replaced: the record left need not be read in full
     ensureRows();
+    allRows();
     if (!fetchAt(int(rows_.size()) - 1, -1)) {
         pos_ = -1;
         current_.reset();
@@ -637,6 +664,8 @@ void Dataset::next()
         eof_ = true;
         return;
     }
+    if (pos_ + 1 >= int(rows_.size()))
+        allRows();
     if (pos_ + 1 < int(rows_.size()) && fetchAt(pos_ + 1, 1)) {
         bof_ = false;
         afterMove(true);
@@ -674,12 +703,15 @@ int Dataset::recordCount()
 {
     requireActive("record count");
     ensureRows();
+    allRows();
     return int(rows_.size());
 }
 
 bool Dataset::isEmpty()
 {
-    return recordCount() == 0 && state_ != DatasetState::Insert;
+    requireActive("record count");
+    ensureRows();
+    return rows_.empty() && state_ != DatasetState::Insert;
 }
 
 int Dataset::recNo()
@@ -694,6 +726,8 @@ std::vector<QVariant> Dataset::recordAt(int position)
 {
     requireActive("read record");
     ensureRows();
+    if (position >= int(rows_.size()))
+        allRows();
     if (position < 0 || position >= int(rows_.size()))
         return {};
     if (position == pos_ && state_ == DatasetState::Browse) {
@@ -752,8 +786,11 @@ void Dataset::refresh()
     bool found = false;
     if (keep && pos_ >= 0)
         found = fetchAt(pos_, 1);
-    if (!found)
+    if (!found) {
+        if (oldPos >= int(rows_.size()))
+            allRows();
         found = fetchAt(std::clamp(oldPos, 0, std::max(0, int(rows_.size()) - 1)), -1);
+    }
     if (!found) {
         pos_ = -1;
         current_.reset();
@@ -784,7 +821,8 @@ const QVariant &Dataset::valueOf(int field)
     if (!active())
         fail(QStringLiteral("Dataset is not open"), QStringLiteral("read"), fields_[size_t(field)]->name());
     if (!loaded_[size_t(field)]) {
-        values_[size_t(field)] = doLoad(field);
+        QVariant v = doLoad(field);
+        values_[size_t(field)].swap(v);
         loaded_[size_t(field)] = 1;
     }
     return values_[size_t(field)];
@@ -1006,6 +1044,8 @@ void Dataset::deleteRecord()
         rowsDirty_ = true;
     current_.reset();
     ensureRows();
+    if (at >= int(rows_.size()))
+        allRows();
     const int target = std::min(std::max(at, 0), int(rows_.size()) - 1);
     if (!fetchAt(target, -1)) {
         pos_ = -1;
@@ -1055,10 +1095,10 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values, Loca
     const View view = currentView();
     const std::vector<qint64> found = doFind(view, conds, false);
     for (qint64 ref : found) {
-        auto it = std::find(rows_.begin(), rows_.end(), ref);
-        if (it == rows_.end())
+        const int at = positionOf(ref);
+        if (at < 0)
             continue;
-        if (fetchAt(int(it - rows_.begin()), 1)) {
+        if (fetchAt(at, 1)) {
             eof_ = bof_ = false;
             afterMove(true);
             return true;
@@ -1087,8 +1127,8 @@ void Dataset::findNearest(const QVariantList &keyValues)
     ensureRows();
     const View view = currentView();
     for (qint64 ref : doFind(view, conds, true)) {
-        auto it = std::find(rows_.begin(), rows_.end(), ref);
-        if (it != rows_.end() && fetchAt(int(it - rows_.begin()), 1)) {
+        const int at = positionOf(ref);
+        if (at >= 0 && fetchAt(at, 1)) {
             eof_ = bof_ = false;
             afterMove(true);
             return;

@@ -221,7 +221,10 @@ protected:
     // Back end of a dataset.
     virtual void doOpen() = 0; // calls defineField for each stored field shown
     virtual void doClose() = 0;
+    // The records of the view in its order; a back end may give the first ones only and call
+    // markRowsPartial(), and gives the rest when doSelectMore is asked for them.
     virtual std::vector<qint64> doSelect(const View &view) = 0;
+    virtual void doSelectMore(std::vector<qint64> &rows) { Q_UNUSED(rows) }
     // Loads a record into the buffer (may leave fields unloaded for doLoad); false if gone.
     virtual bool doFetch(qint64 ref, bool complete) = 0;
     virtual QVariant doLoad(int field) = 0;
@@ -254,6 +257,8 @@ protected:
     bool bufferModified(int field) const { return modified_[size_t(field)] != 0; }
     void markUnloaded();
     void markRowsDirty() { rowsDirty_ = true; }
+    void markRowsPartial() { rowsPartial_ = true; } // within doSelect
+    void completeRows();                            // a back end about to lose what it needs to give the rest
     // While doFetch runs for a cursor move: the records of the view and the position fetched
     // (-1 for other fetches).
     const std::vector<qint64> &viewRows() const { return rows_; }
@@ -285,6 +290,8 @@ private:
     void checkBrowse(); // posts an edit
     View currentView();
     void ensureRows();
+    void allRows();             // every record of the view in rows_
+    int positionOf(qint64 ref); // in rows_, -1 when not in the view
     bool fetchAt(int pos, int direction);
     void clearBuffer();
     void afterMove(bool scrolled);
@@ -318,6 +325,7 @@ private:
     DatasetState state_ = DatasetState::Inactive;
     std::vector<qint64> rows_;
     bool rowsDirty_ = true;
+    bool rowsPartial_ = false; // rows_ holds the first records of the view only
     int pos_ = -1;
     int fetchPos_ = -1;
     std::optional<qint64> current_;

@@ -321,10 +321,30 @@ std::vector<qint64> Table::doSelect(const View &view)
     endStream();
     dropAhead();
     auto sql = std::make_shared<Sql>();
-    viewWhere(view, *sql);
-    const QString tail = QStringLiteral(" FROM %1%2%3")
-                             .arg(store_->records(), sql->whereClause(),
-                                  orderBy(view.order, [this](int f) { return column(f); }));
+    // A master's detail selects the same text for every master record: the text of a view of
+    // order and link values alone is kept for its shape, and only the values are bound anew.
+    std::vector<int> shape;
+    if (!view.hasRange && view.filter.isAll()) {
+        shape.push_back(store_->routeGeneration());
+        for (const OrderField &o : view.order)
+            shape.push_back(o.field * 4 + (o.caseInsensitive ? 2 : 0) + (o.descending ? 1 : 0));
+        shape.push_back(-1);
+        for (const Condition &c : view.link)
+            shape.push_back(c.field * 2 + (isNullValue(c.value) ? 1 : 0));
+    }
+    QString tail;
+    if (!shape.empty() && shape == selectShape_) {
+        tail = selectTail_;
+        for (const Condition &c : view.link)
+            if (!isNullValue(c.value))
+                sql->bind(fieldDef(c.field).type, c.value);
+    } else {
+        viewWhere(view, *sql);
+        tail = QStringLiteral(" FROM %1%2%3")
+                   .arg(store_->records(), sql->whereClause(),
+                        orderBy(view.order, [this](int f) { return column(f); }));
+        selectShape_ = shape;
+    }
     const Context ctx{displayName(), QStringLiteral("read"), {}};
     store_->beginRead();
     selectTail_ = tail;
@@ -332,16 +352,23 @@ std::vector<qint64> Table::doSelect(const View &view)
     std::vector<qint64> ids;
     // The records at the top of the view come with the fields read so far, in the same pass
     // (a detail's few records need no second one); the rest by id, read as the cursor gets there.
-    // Only within one read, so that both passes see the same records.
-    const int ahead = hot_.empty() || !(store_->inTransaction() || store_->reading())
-                          ? 0
-                          : std::clamp(kAheadValues / int(hot_.size()), 1, kAheadRows);
+    // Only within one read, so that both passes see the same records. Within a read of its own
+    // the rest of the view is asked for only when the cursor or a count needs it (or the read
+    // ends): a table opened and then given a master or range reads little more than that.
+    const bool oneRead = store_->inTransaction() || store_->reading();
+    const bool partial = store_->reading() && !store_->inTransaction();
+    const int ahead =
+        hot_.empty() || !oneRead ? 0 : std::clamp(kAheadValues / int(hot_.size()), 1, kAheadRows);
     if (ahead > 0) {
-        QString cols;
-        for (int f : hot_)
-            cols += QStringLiteral(", ") + quoted_[size_t(f)];
-        sqlite3_stmt *st = store_->prepare(
-            QStringLiteral("SELECT korvel_id, korvel_version%1%2 LIMIT ?").arg(cols, tail), ctx);
+        if (aheadTextHot_ != hot_ || aheadTextTail_ != tail) {
+            QString cols;
+            for (int f : hot_)
+                cols += QStringLiteral(", ") + quoted_[size_t(f)];
+            aheadText_ = QStringLiteral("SELECT korvel_id, korvel_version%1%2 LIMIT ?").arg(cols, tail);
+            aheadTextHot_ = hot_;
+            aheadTextTail_ = tail;
+        }
+        sqlite3_stmt *st = store_->prepare(aheadText_, ctx);
         sql->apply(st);
         sqlite3_bind_int(st, int(sql->binds.size()) + 1, ahead);
         aheadHot_ = hot_;
@@ -366,13 +393,32 @@ std::vector<qint64> Table::doSelect(const View &view)
         if (int(ids.size()) < ahead)
             return ids;
     }
-    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT korvel_id%1 LIMIT -1 OFFSET ?").arg(tail), ctx);
-    sql->apply(st);
-    sqlite3_bind_int(st, int(sql->binds.size()) + 1, int(ids.size()));
+    const int first = ahead == 0 && partial ? kFirstRows : -1;
+    if (ahead == 0 || !partial)
+        selectIds(ids, first);
+    if (partial && int(ids.size()) == std::max(ahead, first))
+        markRowsPartial();
+    return ids;
+}
+
+// The ids of the view after those known, at most limit of them (-1: all).
+void Table::selectIds(std::vector<qint64> &ids, int limit)
+{
+    const Context ctx{displayName(), QStringLiteral("read"), {}};
+    sqlite3_stmt *st =
+        store_->prepare(QStringLiteral("SELECT korvel_id%1 LIMIT ? OFFSET ?").arg(selectTail_), ctx);
+    selectBinds_->apply(st);
+    sqlite3_bind_int(st, int(selectBinds_->binds.size()) + 1, limit);
+    sqlite3_bind_int(st, int(selectBinds_->binds.size()) + 2, int(ids.size()));
     while (detail::step(store_->db(), st, ctx))
         ids.push_back(sqlite3_column_int64(st, 0));
     sqlite3_reset(st);
-    return ids;
+}
+
+void Table::doSelectMore(std::vector<qint64> &rows)
+{
+    // Still within the read of the select: completeRows() runs before a read ends.
+    selectIds(rows, -1);
 }
 
 void Table::dropAhead()
@@ -484,6 +530,9 @@ sqlite3_stmt *Table::fetchStatement()
 void Table::finalizeFetch()
 {
     dropAhead();
+    selectShape_.clear(); // texts are made anew for the next connection or table
+    aheadTextHot_.clear();
+    aheadTextTail_.clear();
     lazy_ = nullptr;
     if (fetch_)
         sqlite3_finalize(fetch_);
@@ -706,6 +755,11 @@ void Table::keepRecord(bool strict)
 
 void Table::releaseReader()
 {
+    try {
+        completeRows(); // the rest of the view as this read sees it
+    } catch (const DbError &) {
+        markRowsDirty(); // selected again when next needed
+    }
     dropAhead();
     keepRecord(false);
     if (fetch_ && store_ && fetchDb_ != nullptr)
@@ -720,6 +774,7 @@ void Table::enterTransaction()
 
 void Table::routeChanged()
 {
+    completeRows();
     keepRecord(false);
     finalizeFetch();
 }

@@ -51,6 +51,8 @@ private:
     void doOpen() override;
     void doClose() override;
     std::vector<qint64> doSelect(const View &view) override;
+    void doSelectMore(std::vector<qint64> &rows) override;
+    void selectIds(std::vector<qint64> &ids, int limit);
     bool doFetch(qint64 ref, bool complete) override;
     QVariant doLoad(int field) override;
     void doRelease() override;
@@ -101,6 +103,9 @@ private:
     bool streaming_ = false;
     std::vector<int> streamHot_, streamColumn_;
     QString selectTail_, streamTail_;
+    std::vector<int> selectShape_;      // of the view selectTail_ was made for (empty: made anew)
+    QString aheadText_, aheadTextTail_; // the select that reads ahead, and the tail it was made of
+    std::vector<int> aheadTextHot_;
     std::shared_ptr<Sql> selectBinds_;
     bool streamBroken_ = false;
     sqlite3_stmt *fetch_ = nullptr;
@@ -110,6 +115,7 @@ private:
     // The records at the top of the view, read with the select: ids, versions and the values of
     // aheadHot_ (row by row). Dropped when the read ends or the table is written.
     static constexpr int kAheadValues = 1024, kAheadRows = 256;
+    static constexpr int kFirstRows = 64; // ids a select gives before the cursor asks for more
     std::vector<qint64> aheadIds_, aheadVersions_;
     std::vector<QVariant> aheadValues_;
     std::vector<int> aheadHot_;

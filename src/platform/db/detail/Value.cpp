@@ -331,12 +331,14 @@ QVariant readValue(sqlite3_stmt *stmt, int column, const FieldDef &field)
     case FieldType::Memo: {
         if (kind != SQLITE_TEXT)
             misfit(stmt, column, "text");
-        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(stmt, column));
-        const int length = sqlite3_column_bytes16(stmt, column) / 2;
-        if (field.type == FieldType::Alpha && length > field.size)
-            throw Misfit{
-                QStringLiteral("%1 characters are stored where at most %2 fit").arg(length).arg(field.size)};
-        return QString(reinterpret_cast<const QChar *>(text), length);
+        // As stored, UTF-8: SQLite need not convert it.
+        QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                         sqlite3_column_bytes(stmt, column));
+        if (field.type == FieldType::Alpha && text.size() > field.size)
+            throw Misfit{QStringLiteral("%1 characters are stored where at most %2 fit")
+                             .arg(text.size())
+                             .arg(field.size)};
+        return text;
     }
     case FieldType::Short:
     case FieldType::Integer:
@@ -357,19 +359,19 @@ QVariant readValue(sqlite3_stmt *stmt, int column, const FieldDef &field)
             throw Misfit{QStringLiteral("%1 is stored, out of range for a %2 field")
                              .arg(v)
                              .arg(isShort ? QStringLiteral("16-bit") : QStringLiteral("32-bit"))};
-        return int(v);
+        return plainValue(int(v));
     }
     case FieldType::Logical: {
         const qint64 v = sqlite3_column_int64(stmt, column);
         if (kind != SQLITE_INTEGER || (v != 0 && v != 1))
             misfit(stmt, column, "a logical value");
-        return v != 0;
+        return plainValue(v != 0);
     }
     case FieldType::Number:
     case FieldType::Money:
         if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER)
             misfit(stmt, column, "a number");
-        return sqlite3_column_double(stmt, column);
+        return plainValue(sqlite3_column_double(stmt, column));
     case FieldType::Date: {
         if (kind != SQLITE_TEXT)
             misfit(stmt, column, "a date");

@@ -61,6 +61,16 @@ inline bool isCanonical(const FieldDef &field, const QVariant &v)
     }
 }
 
+// A variant holding a plain value, made without a call into Qt.
+template <typename T> inline QVariant plainValue(T x)
+{
+    QVariant v;
+    v.data_ptr() = QVariant::DataPtr(QMetaType::fromType<T>());
+    static_assert(sizeof(T) <= sizeof(v.data_ptr().data.data));
+    *reinterpret_cast<T *>(&v.data_ptr().data.data) = x;
+    return v;
+}
+
 // to = from, plain values without a call into Qt.
 inline void assignValue(QVariant &to, const QVariant &from)
 {
