@@ -621,7 +621,16 @@ void Dataset::first()
     requireActive("first");
     checkBrowse();
     doDrop(); // the buffer is replaced: the record left need not be read in full
-    ensureRows();
+    // Selected anew, the view need not be searched for the record left (which reads it whole).
+    const std::optional<qint64> left = current_;
+    if (rowsDirty_)
+        current_.reset();
+    try {
+        ensureRows();
+    } catch (...) {
+        current_ = left;
+        throw;
+    }
     if (!fetchAt(0, 1)) {
         pos_ = -1;
         current_.reset();
