@@ -2,7 +2,7 @@
 //   1. append 100,000 records of a 250-field pay-sheet-like layout in one transaction;
 //   2. scan them in a secondary index order, reading three fields of each;
 //   3. walk a master of 5,000 records with a detail of 20 rows each.
-// Prints each time and the ratio raw/ours (speed of ours relative to raw; target >= 0.5).
+// Prints each time and the ratio raw/ours (speed of ours relative to raw; target >= 0.8).
 // Usage: bench_db [records [rounds]]   (default 100000 and 3; the master has records / 20 rows)
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
@@ -266,7 +266,7 @@ int main(int argc, char **argv)
     std::printf("%-32s %10s %10s %8s\n", "work", "ours (s)", "raw (s)", "raw/ours");
     const auto line = [](const char *what, double ours, double raw) {
         std::printf("%-32s %10.3f %10.3f %8.2f%s\n", what, ours, raw, raw / ours,
-                    raw / ours < 0.5 ? "  BELOW 0.5" : "");
+                    raw / ours < 0.8 ? "  BELOW 0.8" : "");
     };
     line("append in one transaction", o.append, r.append);
     line("scan in secondary index order", o.scan, r.scan);

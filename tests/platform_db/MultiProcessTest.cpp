@@ -2,6 +2,8 @@
 #include "DbTestSupport.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -10,36 +12,14 @@
 #include <QFile>
 #include <QProcess>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 using namespace platform::db;
 using namespace dbtest;
 
 namespace {
-
-struct Worker
-{
-    QProcess p;
-    explicit Worker(const QStringList &args)
-    {
-        p.setProgram(QDir(testsupport::binDir()).filePath("platform_db_worker"));
-        p.setArguments(args);
-        p.start();
-    }
-    void waitReady()
-    {
-        while (!p.canReadLine() && p.state() != QProcess::NotRunning)
-            p.waitForReadyRead(100);
-        ASSERT_EQ(p.readLine().trimmed(), "ready") << p.readAllStandardError().toStdString();
-    }
-    int finish()
-    {
-        p.waitForFinished(60000);
-        if (p.exitCode() != 0)
-            ADD_FAILURE() << p.readAllStandardError().toStdString();
-        return p.exitCode();
-    }
-};
 
 // What the program's event loop does between user actions: pending reads end.
 void idle()
@@ -75,8 +55,8 @@ TEST_F(MultiProcessTest, ConcurrentPostsLoseNoRecord)
             idle();
         }
     }
-    EXPECT_EQ(w1.finish(), 0);
-    EXPECT_EQ(w2.finish(), 0);
+    EXPECT_EQ(w1.finish(), 0) << w1.errors().toStdString();
+    EXPECT_EQ(w2.finish(), 0) << w2.errors().toStdString();
     Table t(f.path(), "LEAVE.DB");
     t.open();
     const QList<int> all = column(t, "KlokNr");
@@ -105,7 +85,7 @@ TEST_F(MultiProcessTest, LockHeldByAnotherEndsInClearErrorAfterBoundedWait)
         EXPECT_TRUE(e.text().contains("LEAVE.DB")) << e.what();
     }
     EXPECT_EQ(t.state(), DatasetState::Insert);
-    EXPECT_EQ(holder.finish(), 0);
+    EXPECT_EQ(holder.finish(), 0) << holder.errors().toStdString();
     t.post(); // the lock is free again
     EXPECT_EQ(t.recordCount(), 1);
 }
@@ -125,7 +105,7 @@ TEST_F(MultiProcessTest, PostOfARecordChangedElsewhereSinceReadRaises)
     t.fieldByName("BV").setAsFloat(5);
     idle();
     Worker other({"edit", f.path(), "LEAVE.DB", "1", "9"});
-    EXPECT_EQ(other.finish(), 0);
+    EXPECT_EQ(other.finish(), 0) << other.errors().toStdString();
     try {
         t.post();
         FAIL() << "overwrote another user's change";
@@ -144,7 +124,7 @@ TEST_F(MultiProcessTest, PostOfARecordChangedElsewhereSinceReadRaises)
     t.fieldByName("BV").setAsFloat(7);
     idle();
     Worker remover({"delete", f.path(), "LEAVE.DB", "2"});
-    EXPECT_EQ(remover.finish(), 0);
+    EXPECT_EQ(remover.finish(), 0) << remover.errors().toStdString();
     EXPECT_THROW(t.post(), RecordChanged);
     t.cancel();
     EXPECT_EQ(t.recordCount(), 1);
@@ -168,9 +148,90 @@ TEST_F(MultiProcessTest, TableInUseByAnotherCanBeAskedBeforeExclusiveWork)
         EXPECT_TRUE(e.text().contains("in use by another user")) << e.what();
     }
     EXPECT_THROW(TableFiles::remove(f.path(), "LEAVE.DB"), TableInUse);
-    EXPECT_EQ(user.finish(), 0);
+    EXPECT_EQ(user.finish(), 0) << user.errors().toStdString();
     EXPECT_FALSE(TableFiles::isInUseByAnother(f.path(), "LEAVE.DB"));
     TableFiles::empty(f.path(), "LEAVE.DB");
+}
+
+TEST_F(MultiProcessTest, ReadingATableOfAnOpenTransactionKeepsItsLocks)
+{
+    // POSIX locks belong to the process: a file handle of anyone but SQLite, closed, would drop
+    // the locks of the transaction, and another process would write into the table under it.
+    Folder other;
+    struct Case
+    {
+        const char *what;
+        std::function<void()> touch;
+    } cases[] = {
+        {"read layout", [&] { EXPECT_EQ(TableFiles::readLayout(f.path(), "LEAVE.DB").fields.size(), 4); }},
+        {"check", [&] { TableFiles::check(f.path(), "leave.db"); }},
+        {"copy", [&] { TableFiles::copy(f.path(), "LEAVE.DB", other.path()); }},
+        {"query",
+         [&] {
+             Query q;
+             q.setDatabaseName(f.path());
+             q.setSql("SELECT KlokNr FROM LEAVE");
+             q.open();
+         }},
+    };
+    const QString path = TableFiles::find(f.path(), "LEAVE.DB");
+    Table t(f.path(), "LEAVE.DB");
+    t.open();
+    int posted = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Transaction tx(f.path(), {"LEAVE.DB"});
+        t.append();
+        t.fieldByName("KlokNr").setAsInteger(++posted);
+        t.post();
+        c.touch();
+        Worker w({"append", f.path(), "LEAVE.DB", "900", "1"}, 300);
+        EXPECT_EQ(w.finish(), 1) << "another process posted into the table the transaction holds";
+        EXPECT_TRUE(w.errors().contains("locked by another user"));
+        EXPECT_NO_THROW(tx.commit());
+        EXPECT_EQ(integrity(path), "ok");
+    }
+    EXPECT_EQ(column(t, "KlokNr"), QList<int>({1, 2, 3, 4}));
+}
+
+TEST_F(MultiProcessTest, CrossReadAndPostOfTwoWorkstationsDoNotWaitOnEachOther)
+{
+    // One reads LEAVE and posts to LEAVE2, the other reads LEAVE2 and posts to LEAVE, both at
+    // once: a read that kept its shared lock until the event loop ran would hold up the other's
+    // commit, which holds up this one's.
+    TableLayout second = leaveLayout();
+    second.fileName = "LEAVE2.DB";
+    f.create(second);
+    for (const char *name : {"LEAVE.DB", "LEAVE2.DB"}) {
+        Table t(f.path(), name);
+        t.open();
+        t.append();
+        t.fieldByName("KlokNr").setAsInteger(0);
+        t.post();
+    }
+    constexpr int kLockWait = 4000;
+    constexpr int kRounds = 3;
+    Worker a({"cross", f.path(), "LEAVE.DB", "LEAVE2.DB", QString::number(kRounds)}, kLockWait);
+    Worker b({"cross", f.path(), "LEAVE2.DB", "LEAVE.DB", QString::number(kRounds)}, kLockWait);
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(a.waitFor("read")) << a.errors().toStdString();
+        ASSERT_TRUE(b.waitFor("read")) << b.errors().toStdString();
+        QElapsedTimer timer;
+        timer.start();
+        a.say("go");
+        b.say("go");
+        ASSERT_TRUE(a.waitFor("posted")) << a.errors().toStdString();
+        ASSERT_TRUE(b.waitFor("posted")) << b.errors().toStdString();
+        EXPECT_LT(timer.elapsed(), kLockWait / 2);
+    }
+    EXPECT_EQ(a.finish(), 0) << a.errors().toStdString();
+    EXPECT_EQ(b.finish(), 0) << b.errors().toStdString();
+    for (const char *name : {"LEAVE.DB", "LEAVE2.DB"}) {
+        Table t(f.path(), name);
+        t.open();
+        EXPECT_EQ(column(t, "KlokNr"), QList<int>({0, 1, 2, 3})) << name;
+    }
 }
 
 TEST(ForeignFileTest, ParadoxAndOtherFilesAreRefusedClearly)

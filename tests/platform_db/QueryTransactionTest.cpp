@@ -4,6 +4,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <QDir>
+
 using namespace platform::db;
 using namespace dbtest;
 
@@ -141,6 +143,21 @@ TEST(QueryTest, RefusesWritesAndTooManyTables)
     q.setSql(names.mid(0, 10).join(" UNION ALL "));
     q.open();
     EXPECT_TRUE(q.isEmpty());
+}
+
+TEST(QueryTest, AWordOfTheTextThatNamesAnotherKindOfFileIsNoTable)
+{
+    Folder f;
+    f.create(paySheet());
+    fillPaySheet(f.path());
+    testsupport::writeFile(QDir(f.path()).filePath("NAAM.DB"), "a text, not a table\n");
+    QDir(f.path()).mkdir("BEDRAG.DB");
+    Query q;
+    q.setDatabaseName(f.path());
+    q.setSql("SELECT Naam, Bedrag FROM BSTAAT WHERE Nommer = 1");
+    q.open();
+    EXPECT_EQ(q.fieldByName("Naam").asString(), "O'Brien");
+    EXPECT_DOUBLE_EQ(q.fieldByName("Bedrag").asFloat(), 100.5);
 }
 
 TEST(TransactionTest, FailureInTheMiddleRollsBackEveryTable)

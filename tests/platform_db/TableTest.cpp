@@ -2,8 +2,11 @@
 
 #include "platform/db/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 using namespace platform::db;
 using namespace dbtest;
@@ -447,4 +450,173 @@ TEST(TableScanTest, EditingEveryRecordOfAScanInATransactionVisitsEachOnce)
                          10.0 * check.fieldByName("KlokNr").asInteger() + 1);
     }
     EXPECT_EQ(n, 50);
+}
+
+TEST(TableScanTest, RecordsReadWithTheSelectShowWhatTheFileHolds)
+{
+    // A select brings the top of the view with the fields read so far; the rest come as the
+    // cursor gets there. Both must show the file as it is, also after writes of other objects.
+    Folder f;
+    f.create(leaveLayout());
+    Table t(f.path(), "LEAVE.DB");
+    t.open();
+    {
+        Transaction tx(f.path(), {"LEAVE.DB"});
+        for (int i = 1; i <= 600; ++i) {
+            t.append();
+            t.fieldByName("KlokNr").setAsInteger(i);
+            t.fieldByName("BV").setAsFloat(10.0 * i);
+            t.fieldByName("VerlofRede").setAsString(QStringLiteral("r%1").arg(i));
+            t.post();
+        }
+        tx.commit();
+    }
+    t.setIndexName("Numeries");
+    t.first();
+    t.fieldByName("KlokNr").asInteger();
+    t.fieldByName("BV").asFloat();
+    auto scan = [&] {
+        QList<int> wrong;
+        int i = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            ++i;
+            const int n = t.fieldByName("KlokNr").asInteger();
+            if (n != i || t.fieldByName("BV").asFloat() != 10.0 * n ||
+                (i % 97 == 0 && t.fieldByName("VerlofRede").asString() != QStringLiteral("r%1").arg(n)))
+                wrong << i;
+        }
+        EXPECT_EQ(i, 600);
+        return wrong;
+    };
+    t.refresh();
+    EXPECT_EQ(scan(), QList<int>());
+    t.refresh(); // VerlofRede was read too: the select brings three fields now
+    EXPECT_EQ(scan(), QList<int>());
+    t.last();
+    t.prior();
+    EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 599);
+
+    // Another object on the table writes records this one read with its select.
+    Table other(f.path(), "LEAVE.DB");
+    other.open();
+    other.setIndexName("Numeries");
+    auto setBv = [&](int klok, double bv) {
+        ASSERT_TRUE(other.locate({"KlokNr"}, {klok}));
+        other.edit();
+        other.fieldByName("BV").setAsFloat(bv);
+        other.post();
+    };
+    t.first();
+    t.refresh();
+    setBv(2, 21);
+    t.next();
+    EXPECT_DOUBLE_EQ(t.fieldByName("BV").asFloat(), 21);
+    {
+        Transaction tx(f.path(), {"LEAVE.DB"});
+        t.first();
+        t.refresh();
+        setBv(3, 31);
+        t.next();
+        t.next();
+        EXPECT_DOUBLE_EQ(t.fieldByName("BV").asFloat(), 31);
+        tx.commit();
+    }
+    // A record deleted among those read with the select: the others keep their values.
+    t.refresh();
+    t.first();
+    t.next();
+    t.deleteRecord();
+    QList<int> order;
+    for (int k = 0; k < 4 && !t.eof(); ++k, t.next())
+        order << t.fieldByName("KlokNr").asInteger() << int(t.fieldByName("BV").asFloat());
+    EXPECT_EQ(order, QList<int>({3, 31, 4, 40, 5, 50, 6, 60}));
+}
+
+TEST(TableScanTest, AViewReadInPartsActsAsAWholeOne)
+{
+    // A select gives the first records of its view; the rest come when the cursor, a count or
+    // a search needs them, or before the read ends.
+    Folder f;
+    f.create(leaveLayout());
+    {
+        Table t(f.path(), "LEAVE.DB");
+        t.open();
+        Transaction tx(f.path(), {"LEAVE.DB"});
+        for (int i = 1; i <= 300; ++i) {
+            t.append();
+            t.fieldByName("KlokNr").setAsInteger(i);
+            t.post();
+        }
+        tx.commit();
+    }
+    auto fresh = [&](Table &t) {
+        QCoreApplication::processEvents();
+        t.setDatabaseName(f.path());
+        t.setTableName("LEAVE.DB");
+        t.setIndexName("Numeries");
+        t.open();
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(Table &)> run;
+    } cases[] = {
+        {"count", [](Table &t) { EXPECT_EQ(t.recordCount(), 300); }},
+        {"last",
+         [](Table &t) {
+             t.last();
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 300);
+             EXPECT_EQ(t.recNo(), 300);
+         }},
+        {"scan", [](Table &t) { EXPECT_EQ(column(t, "KlokNr").size(), 300); }},
+        {"locate",
+         [](Table &t) {
+             ASSERT_TRUE(t.locate({"KlokNr"}, {250}));
+             EXPECT_EQ(t.recNo(), 250);
+             t.next();
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 251);
+         }},
+        {"record at", [](Table &t) { EXPECT_EQ(t.recordAt(200).at(3).toInt(), 201); }},
+        {"read ends",
+         [](Table &t) {
+             QCoreApplication::processEvents();
+             EXPECT_EQ(column(t, "KlokNr").size(), 300);
+         }},
+        {"delete at the edge",
+         [](Table &t) {
+             t.moveBy(63);
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 64);
+             t.deleteRecord();
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 65);
+             EXPECT_EQ(t.recordCount(), 299);
+             t.append();
+             t.fieldByName("KlokNr").setAsInteger(64);
+             t.post();
+         }},
+        {"written by another",
+         [&](Table &t) {
+             Table other(f.path(), "LEAVE.DB");
+             other.open();
+             other.append();
+             other.fieldByName("KlokNr").setAsInteger(301);
+             other.post();
+             EXPECT_EQ(column(t, "KlokNr").size(), 300); // as the view was selected
+             t.refresh();
+             EXPECT_EQ(t.recordCount(), 301);
+             other.last();
+             other.deleteRecord();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t;
+        fresh(t);
+        c.run(t);
+    }
+    Table t;
+    fresh(t);
+    QList<int> expected;
+    for (int i = 1; i <= 300; ++i)
+        expected << i;
+    EXPECT_EQ(column(t, "KlokNr"), expected);
 }

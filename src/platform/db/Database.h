@@ -12,7 +12,8 @@ class TableStore;
 }
 
 // A folder of table files (a payroll folder, or the home folder of templates). One object
-// per folder per process, shared by every table object, query and transaction on it.
+// per folder per process, shared by every table object, query and transaction on it. Making
+// it removes the super-journals a crash left over in the folder.
 class Database
 {
 public:

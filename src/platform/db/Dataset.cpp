@@ -19,13 +19,15 @@ QVariant Field::value() const
 
 bool Field::isNull() const
 {
-    const QVariant v = value();
-    return !v.isValid() || v.isNull();
+    const QVariant &v = ds_->valueOf(index_);
+    return detail::isEmptyValue(v) || v.isNull();
 }
 
 QString Field::asString() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
+    if (detail::holds<QString>(v))
+        return detail::valueAs<QString>(v);
     if (!v.isValid() || v.isNull())
         return QString();
     switch (def_.type) {
@@ -49,7 +51,9 @@ QString Field::asString() const
 
 int Field::asInteger() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
+    if (detail::holds<int>(v))
+        return detail::valueAs<int>(v);
     if (!v.isValid() || v.isNull())
         return 0;
     switch (def_.type) {
@@ -76,7 +80,9 @@ int Field::asInteger() const
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
+    if (detail::holds<double>(v))
+        return detail::valueAs<double>(v);
     if (!v.isValid() || v.isNull())
         return 0.0;
     switch (def_.type) {
@@ -100,7 +106,7 @@ double Field::asFloat() const
 
 bool Field::asBoolean() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
     if (!v.isValid() || v.isNull())
         return false;
     if (def_.type == FieldType::Alpha || def_.type == FieldType::Memo)
@@ -110,7 +116,7 @@ bool Field::asBoolean() const
 
 QDate Field::asDate() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
     if (!v.isValid() || v.isNull())
         return {};
     if (def_.type == FieldType::DateTime)
@@ -122,7 +128,7 @@ QDate Field::asDate() const
 
 QTime Field::asTime() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
     if (!v.isValid() || v.isNull())
         return {};
     if (def_.type == FieldType::DateTime)
@@ -134,7 +140,7 @@ QTime Field::asTime() const
 
 QDateTime Field::asDateTime() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
     if (!v.isValid() || v.isNull())
         return {};
     return canonical(FieldDef{def_.name, FieldType::DateTime, 0}, v).toDateTime();
@@ -142,7 +148,7 @@ QDateTime Field::asDateTime() const
 
 QByteArray Field::asBytes() const
 {
-    const QVariant v = value();
+    const QVariant &v = ds_->valueOf(index_);
     if (!v.isValid() || v.isNull())
         return {};
     if (def_.type == FieldType::Graphic)
@@ -232,6 +238,7 @@ void Dataset::open()
     for (const CalcDef &c : calcDefs_)
         fields_.emplace_back(new Field(this, int(fields_.size()), FieldDef{c.name, c.type, c.size}, true));
     byName_.clear();
+    byExactName_.clear();
     for (int i = int(fields_.size()) - 1; i >= 0; --i) // the first of equal names wins
         byName_.insert(fields_[size_t(i)]->name().toCaseFolded(), i);
     // Names as spelt, to the same fields: most lookups need no case folding.
@@ -266,6 +273,7 @@ void Dataset::close()
     doClose();
     state_ = DatasetState::Inactive;
     rows_.clear();
+    rowsPartial_ = false;
     rowsDirty_ = true;
     pos_ = -1;
     current_.reset();
@@ -292,7 +300,9 @@ Field &Dataset::field(int index)
 Field *Dataset::findField(const QString &name)
 {
     if (!byName_.isEmpty()) {
-        if (const auto exact = byExactName_.constFind(name); exact != byExactName_.constEnd())
+        // Most callers spell the name as the layout does: found without folding its case.
+        const auto exact = byExactName_.constFind(name);
+        if (exact != byExactName_.constEnd())
             return fields_[size_t(*exact)].get();
         const auto it = byName_.constFind(name.toCaseFolded());
         return it == byName_.constEnd() ? nullptr : fields_[size_t(*it)].get();
@@ -486,8 +496,10 @@ void Dataset::ensureRows()
 {
     if (!rowsDirty_)
         return;
+    rowsPartial_ = false;
     rows_ = doSelect(currentView());
     if (filtered_ && onFilterRecord) {
+        allRows();
         std::vector<qint64> kept;
         kept.reserve(rows_.size());
         inFilter_ = true;
@@ -508,19 +520,38 @@ void Dataset::ensureRows()
             current_.reset();
     }
     rowsDirty_ = false;
-    pos_ = -1;
-    if (current_) {
-        auto it = std::find(rows_.begin(), rows_.end(), *current_);
-        if (it != rows_.end())
-            pos_ = int(it - rows_.begin());
+    pos_ = current_ ? positionOf(*current_) : -1;
+}
+
+void Dataset::allRows()
+{
+    if (!rowsPartial_)
+        return;
+    rowsPartial_ = false;
+    doSelectMore(rows_);
+}
+
+void Dataset::completeRows()
+{
+    if (!rowsDirty_)
+        allRows();
+}
+
+int Dataset::positionOf(qint64 ref)
+{
+    auto it = std::find(rows_.begin(), rows_.end(), ref);
+    if (it == rows_.end() && rowsPartial_) {
+        const auto known = rows_.size();
+        allRows();
+        it = std::find(rows_.begin() + qsizetype(known), rows_.end(), ref);
     }
+    return it == rows_.end() ? -1 : int(it - rows_.begin());
 }
 
 void Dataset::clearBuffer()
 {
     for (QVariant &v : values_)
-        if (v.isValid())
-            v = QVariant();
+        detail::clearValue(v);
     std::fill(loaded_.begin(), loaded_.end(), 1);
     std::fill(modified_.begin(), modified_.end(), 0);
 }
@@ -533,7 +564,7 @@ void Dataset::markUnloaded()
 
 void Dataset::setBufferValue(int field, const QVariant &v)
 {
-    values_[size_t(field)] = v;
+    detail::assignValue(values_[size_t(field)], v);
     loaded_[size_t(field)] = 1;
 }
 
@@ -541,7 +572,11 @@ void Dataset::setBufferValue(int field, const QVariant &v)
 // neighbour in the given direction. False when no record is left there.
 bool Dataset::fetchAt(int pos, int direction)
 {
-    while (pos >= 0 && pos < int(rows_.size())) {
+    for (;;) {
+        if (pos >= int(rows_.size()))
+            allRows();
+        if (pos < 0 || pos >= int(rows_.size()))
+            break;
         fetchPos_ = pos;
         const bool found = doFetch(rows_[size_t(pos)], false);
         fetchPos_ = -1;
@@ -558,8 +593,7 @@ bool Dataset::fetchAt(int pos, int direction)
     }
     // Nothing there: the current record stays current, with its values.
     if (current_) {
-        const auto it = std::find(rows_.begin(), rows_.end(), *current_);
-        pos_ = it == rows_.end() ? -1 : int(it - rows_.begin());
+        pos_ = positionOf(*current_);
         if (!doFetch(*current_, false)) {
             current_.reset();
             clearBuffer();
@@ -589,7 +623,16 @@ void Dataset::first()
     requireActive("first");
     checkBrowse();
     doDrop(); // the buffer is replaced: the record left need not be read in full
-    ensureRows();
+    // Selected anew, the view need not be searched for the record left (which reads it whole).
+    const std::optional<qint64> left = current_;
+    if (rowsDirty_)
+        current_.reset();
+    try {
+        ensureRows();
+    } catch (...) {
+        current_ = left;
+        throw;
+    }
     if (!fetchAt(0, 1)) {
         pos_ = -1;
         current_.reset();
@@ -609,6 +652,7 @@ void Dataset::last()
     checkBrowse();
     doDrop(); // the buffer is replaced: the record left need not be read in full
     ensureRows();
+    allRows();
     if (!fetchAt(int(rows_.size()) - 1, -1)) {
         pos_ = -1;
         current_.reset();
@@ -631,6 +675,8 @@ void Dataset::next()
         eof_ = true;
         return;
     }
+    if (pos_ + 1 >= int(rows_.size()))
+        allRows();
     if (pos_ + 1 < int(rows_.size()) && fetchAt(pos_ + 1, 1)) {
         bof_ = false;
         afterMove(true);
@@ -668,12 +714,15 @@ int Dataset::recordCount()
 {
     requireActive("record count");
     ensureRows();
+    allRows();
     return int(rows_.size());
 }
 
 bool Dataset::isEmpty()
 {
-    return recordCount() == 0 && state_ != DatasetState::Insert;
+    requireActive("record count");
+    ensureRows();
+    return rows_.empty() && state_ != DatasetState::Insert;
 }
 
 int Dataset::recNo()
@@ -688,6 +737,8 @@ std::vector<QVariant> Dataset::recordAt(int position)
 {
     requireActive("read record");
     ensureRows();
+    if (position >= int(rows_.size()))
+        allRows();
     if (position < 0 || position >= int(rows_.size()))
         return {};
     if (position == pos_ && state_ == DatasetState::Browse) {
@@ -749,8 +800,11 @@ void Dataset::refresh()
     bool found = false;
     if (keep && pos_ >= 0)
         found = fetchAt(pos_, 1);
-    if (!found)
+    if (!found) {
+        if (oldPos >= int(rows_.size()))
+            allRows();
         found = fetchAt(std::clamp(oldPos, 0, std::max(0, int(rows_.size()) - 1)), -1);
+    }
     if (!found) {
         pos_ = -1;
         current_.reset();
@@ -776,7 +830,7 @@ void Dataset::invalidateAfterRollback()
 
 // ---- values ----
 
-QVariant Dataset::valueOf(int field)
+const QVariant &Dataset::valueOf(int field)
 {
     if (!active())
         fail(QStringLiteral("Dataset is not open"), QStringLiteral("read"), fields_[size_t(field)]->name());
@@ -784,7 +838,8 @@ QVariant Dataset::valueOf(int field)
         if (calcStale_)
             computeCalcFields();
     } else if (!loaded_[size_t(field)]) {
-        values_[size_t(field)] = doLoad(field);
+        QVariant v = doLoad(field);
+        values_[size_t(field)].swap(v);
         loaded_[size_t(field)] = 1;
     }
     return values_[size_t(field)];
@@ -803,13 +858,17 @@ void Dataset::setValueOf(int field, const QVariant &v)
     } else if (!active()) {
         fail(QStringLiteral("Dataset is not open"), QStringLiteral("set field"), f.name());
     }
-    QVariant c;
-    try {
-        c = canonical(f.def(), v);
-    } catch (const DbError &e) {
-        throw DbError(e.message(), displayName(), f.name(), QStringLiteral("set field"));
+    QVariant &slot = values_[size_t(field)];
+    if (detail::isCanonical(f.def(), v)) {
+        detail::assignValue(slot, v);
+    } else {
+        try {
+            slot = canonical(f.def(), v);
+        } catch (const DbError &e) {
+            const qint64 record = state_ == DatasetState::Insert ? DbError::kNewRecord : current_.value_or(0);
+            throw BadValue(e.message(), displayName(), f.name(), record, QStringLiteral("set field"));
+        }
     }
-    values_[size_t(field)] = std::move(c);
     loaded_[size_t(field)] = 1;
     if (f.isCalculated())
         return;
@@ -1047,6 +1106,8 @@ void Dataset::deleteRecord()
         rowsDirty_ = true;
     current_.reset();
     ensureRows();
+    if (at >= int(rows_.size()))
+        allRows();
     const int target = std::min(std::max(at, 0), int(rows_.size()) - 1);
     if (!fetchAt(target, -1)) {
         pos_ = -1;
@@ -1096,10 +1157,10 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values, Loca
     const View view = currentView();
     const std::vector<qint64> found = doFind(view, conds, false);
     for (qint64 ref : found) {
-        auto it = std::find(rows_.begin(), rows_.end(), ref);
-        if (it == rows_.end())
+        const int at = positionOf(ref);
+        if (at < 0)
             continue;
-        if (fetchAt(int(it - rows_.begin()), 1)) {
+        if (fetchAt(at, 1)) {
             eof_ = bof_ = false;
             afterMove(true);
             return true;
@@ -1128,8 +1189,8 @@ void Dataset::findNearest(const QVariantList &keyValues)
     ensureRows();
     const View view = currentView();
     for (qint64 ref : doFind(view, conds, true)) {
-        auto it = std::find(rows_.begin(), rows_.end(), ref);
-        if (it != rows_.end() && fetchAt(int(it - rows_.begin()), 1)) {
+        const int at = positionOf(ref);
+        if (at >= 0 && fetchAt(at, 1)) {
             eof_ = bof_ = false;
             afterMove(true);
             return;

@@ -36,12 +36,14 @@
 //
 // Errors are exceptions derived from DbError (Errors.h): KeyViolation, RecordChanged
 // (someone else changed the record since it was read), LockTimeout (another workstation
-// held a lock longer than Database::setLockWait), TableInUse, NotOurTable. Abort is the
-// silent abort: callers that show errors must ignore it.
+// held a lock longer than Database::setLockWait), TableInUse, NotOurTable, TableDamaged,
+// BadValue (a value that does not fit its field, stored or given). Abort is the silent abort:
+// callers that show errors must ignore it.
 //
 // Several processes may share a folder. Reads made between two turns of the event loop
-// share one read lock per table, released when the loop runs again (or before any write),
-// so a long job should let pending events through now and then, as the screens do.
+// share one read lock per table, released when the loop runs again or when this process
+// begins or commits any write, so a long job should let pending events through now and then,
+// as the screens do.
 // Single-threaded, like the screens that use it.
 
 #include "platform/db/Errors.h"
@@ -220,7 +222,10 @@ protected:
     // Back end of a dataset.
     virtual void doOpen() = 0; // calls defineField for each stored field shown
     virtual void doClose() = 0;
+    // The records of the view in its order; a back end may give the first ones only and call
+    // markRowsPartial(), and gives the rest when doSelectMore is asked for them.
     virtual std::vector<qint64> doSelect(const View &view) = 0;
+    virtual void doSelectMore(std::vector<qint64> &rows) { Q_UNUSED(rows) }
     // Loads a record into the buffer (may leave fields unloaded for doLoad); false if gone.
     virtual bool doFetch(qint64 ref, bool complete) = 0;
     virtual QVariant doLoad(int field) = 0;
@@ -253,6 +258,8 @@ protected:
     bool bufferModified(int field) const { return modified_[size_t(field)] != 0; }
     void markUnloaded();
     void markRowsDirty() { rowsDirty_ = true; }
+    void markRowsPartial() { rowsPartial_ = true; } // within doSelect
+    void completeRows();                            // a back end about to lose what it needs to give the rest
     // While doFetch runs for a cursor move: the records of the view and the position fetched
     // (-1 for other fetches).
     const std::vector<qint64> &viewRows() const { return rows_; }
@@ -278,12 +285,14 @@ protected:
 
 private:
     friend class Field;
-    QVariant valueOf(int field);
+    const QVariant &valueOf(int field);
     void setValueOf(int field, const QVariant &v);
     void requireActive(const char *operation) const;
     void checkBrowse(); // posts an edit
     View currentView();
     void ensureRows();
+    void allRows();             // every record of the view in rows_
+    int positionOf(qint64 ref); // in rows_, -1 when not in the view
     bool fetchAt(int pos, int direction);
     void clearBuffer();
     void afterMove(bool scrolled);
@@ -318,6 +327,7 @@ private:
     DatasetState state_ = DatasetState::Inactive;
     std::vector<qint64> rows_;
     bool rowsDirty_ = true;
+    bool rowsPartial_ = false; // rows_ holds the first records of the view only
     int pos_ = -1;
     int fetchPos_ = -1;
     std::optional<qint64> current_;

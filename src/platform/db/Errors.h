@@ -7,8 +7,8 @@
 
 namespace platform::db {
 
-// Every failure of the table engine. The text names the table, the field (when one is
-// concerned) and the operation: "Key violation (table BSTAAT.DB, field Nommer, post)".
+// Every failure of the table engine. The text names the table, the field and the record (when
+// one is concerned) and the operation: "Key violation (table BSTAAT.DB, field Nommer, post)".
 class DbError : public std::runtime_error
 {
 public:
@@ -19,10 +19,19 @@ public:
     QString table() const { return table_; }
     QString field() const { return field_; }
     QString operation() const { return operation_; }
+    // The record concerned: its number in the table, kNewRecord, or 0 when none is.
+    qint64 record() const { return record_; }
     QString text() const { return QString::fromUtf8(what()); }
+
+    static constexpr qint64 kNewRecord = -1;
+
+protected:
+    DbError(const QString &message, const QString &table, const QString &field, qint64 record,
+            const QString &operation);
 
 private:
     QString message_, table_, field_, operation_;
+    qint64 record_ = 0;
 };
 
 // A duplicate value of the primary key or of a unique index. The record stays in edit or
@@ -61,6 +70,25 @@ class TableInUse : public DbError
 class NotOurTable : public DbError
 {
     using DbError::DbError;
+};
+
+// The file is one of ours, or at least an SQLite file, but damaged: truncated, malformed, or
+// missing a part its layout names.
+class TableDamaged : public DbError
+{
+    using DbError::DbError;
+};
+
+// A value that does not fit its field's type, width or range: stored so in the file (on read)
+// or given to a field (on write). The text names the table, the field and the record.
+class BadValue : public DbError
+{
+public:
+    BadValue(const QString &message, const QString &table, const QString &field, qint64 record,
+             const QString &operation)
+        : DbError(message, table, field, record, operation)
+    {
+    }
 };
 
 // The silent abort: thrown by an event handler to stop the operation that raised the

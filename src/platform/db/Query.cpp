@@ -6,6 +6,7 @@
 #include "platform/db/detail/Value.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -207,21 +208,33 @@ void Query::doOpen()
     QHash<QString, TableLayout> layouts; // by schema
     std::optional<NotOurTable> skipped;
     int n = 0;
+    QHash<QString, QString> fileOf; // schema -> table file, for error texts
     for (const Attached &a : tables) {
+        const QString schema = QStringLiteral("t%1").arg(n + 1);
+        // Read-write where allowed, so the journal of an interrupted write is rolled back;
+        // query_only keeps the query from writing.
+        const QFileInfo info(a.path);
+        const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
         try {
-            detail::checkTableFile(a.path, a.fileName);
+            // Attaching reads the file: its opening bytes are checked first, through SQLite.
+            detail::requireRegularFile(a.path, a.fileName, op);
+            detail::Connection file(a.path, detail::Connection::Mode::ReadOnly, Database::lockWait(),
+                                    {a.fileName, op, {}});
+            detail::checkTableFile(file, QStringLiteral("main"), a.fileName, op);
         } catch (const NotOurTable &e) {
             skipped = e; // a word of the text that happens to name some other file
             continue;
         }
-        const QString schema = QStringLiteral("t%1").arg(++n);
-        const QString uri =
-            QStringLiteral("file:%1?mode=ro").arg(QString::fromUtf8(QUrl::toPercentEncoding(a.path, "/")));
+        const QString uri = QStringLiteral("file:%1?mode=%2")
+                                .arg(QString::fromUtf8(QUrl::toPercentEncoding(a.path, "/")),
+                                     writable ? QStringLiteral("rw") : QStringLiteral("ro"));
         sqlite3_stmt *st = conn.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), ctx);
         const QByteArray u = uri.toUtf8();
         sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         detail::step(conn.handle(), st, {a.fileName, op, {}});
         sqlite3_reset(st);
+        ++n;
+        fileOf.insert(schema, a.fileName);
         const TableLayout layout = detail::readLayout(conn, schema, a.fileName, {a.fileName, op, {}});
         layouts.insert(schema, layout);
         QStringList cols;
@@ -270,6 +283,7 @@ void Query::doOpen()
     const int columns = sqlite3_column_count(st);
     QList<FieldDef> defs;
     std::vector<bool> known(size_t(columns), false);
+    QStringList originOf; // the table file a column comes from
     for (int c = 0; c < columns; ++c) {
         FieldDef def{QString::fromUtf8(sqlite3_column_name(st, c)), FieldType::Alpha, 1};
         const char *dbName = sqlite3_column_database_name(st, c);
@@ -283,6 +297,7 @@ void Query::doOpen()
                 known[size_t(c)] = true;
             }
         }
+        originOf << (dbName ? fileOf.value(QString::fromUtf8(dbName)) : QString());
         defs << def;
     }
     std::vector<std::vector<QVariant>> rows;
@@ -292,7 +307,15 @@ void Query::doOpen()
         std::vector<QVariant> row(static_cast<size_t>(columns));
         for (int c = 0; c < columns; ++c) {
             if (known[size_t(c)]) {
-                row[size_t(c)] = detail::readValue(st, c, defs[c].type);
+                try {
+                    row[size_t(c)] = detail::readValue(st, c, defs[c]);
+                } catch (const detail::Misfit &m) {
+                    throw BadValue(QStringLiteral("%1, in row %2 of the result of %3")
+                                       .arg(m.reason)
+                                       .arg(rows.size() + 1)
+                                       .arg(displayName()),
+                                   originOf[c], QString::fromUtf8(sqlite3_column_origin_name(st, c)), 0, op);
+                }
                 continue;
             }
             const int kind = sqlite3_column_type(st, c);
@@ -310,7 +333,7 @@ void Query::doOpen()
                 break;
             }
             case SQLITE_BLOB:
-                row[size_t(c)] = detail::readValue(st, c, FieldType::Graphic);
+                row[size_t(c)] = detail::readValue(st, c, FieldDef{QString(), FieldType::Graphic, 0});
                 break;
             default:
                 break;

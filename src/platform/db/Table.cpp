@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -319,22 +320,127 @@ QString orderBy(const std::vector<Dataset::OrderField> &order, const std::functi
 std::vector<qint64> Table::doSelect(const View &view)
 {
     endStream();
+    dropAhead();
     auto sql = std::make_shared<Sql>();
-    viewWhere(view, *sql);
-    const QString tail = QStringLiteral(" FROM %1%2%3")
-                             .arg(store_->records(), sql->whereClause(),
-                                  orderBy(view.order, [this](int f) { return column(f); }));
+    // A master's detail selects the same text for every master record: the text of a view of
+    // order and link values alone is kept for its shape, and only the values are bound anew.
+    std::vector<int> shape;
+    if (!view.hasRange && view.filter.isAll()) {
+        shape.push_back(store_->routeGeneration());
+        for (const OrderField &o : view.order)
+            shape.push_back(o.field * 4 + (o.caseInsensitive ? 2 : 0) + (o.descending ? 1 : 0));
+        shape.push_back(-1);
+        for (const Condition &c : view.link)
+            shape.push_back(c.field * 2 + (isNullValue(c.value) ? 1 : 0));
+    }
+    QString tail;
+    if (!shape.empty() && shape == selectShape_) {
+        tail = selectTail_;
+        for (const Condition &c : view.link)
+            if (!isNullValue(c.value))
+                sql->bind(fieldDef(c.field).type, c.value);
+    } else {
+        viewWhere(view, *sql);
+        tail = QStringLiteral(" FROM %1%2%3")
+                   .arg(store_->records(), sql->whereClause(),
+                        orderBy(view.order, [this](int f) { return column(f); }));
+        selectShape_ = shape;
+    }
     const Context ctx{displayName(), QStringLiteral("read"), {}};
     store_->beginRead();
-    sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT korvel_id") + tail, ctx);
-    sql->apply(st);
+    selectTail_ = tail;
+    selectBinds_ = sql;
     std::vector<qint64> ids;
+    // The records at the top of the view come with the fields read so far, in the same pass
+    // (a detail's few records need no second one); the rest by id, read as the cursor gets there.
+    // Only within one read, so that both passes see the same records. Within a read of its own
+    // the rest of the view is asked for only when the cursor or a count needs it (or the read
+    // ends): a table opened and then given a master or range reads little more than that.
+    const bool oneRead = store_->inTransaction() || store_->reading();
+    const bool partial = store_->reading() && !store_->inTransaction();
+    const int ahead =
+        hot_.empty() || !oneRead ? 0 : std::clamp(kAheadValues / int(hot_.size()), 1, kAheadRows);
+    if (ahead > 0) {
+        if (aheadTextHot_ != hot_ || aheadTextTail_ != tail) {
+            QString cols;
+            for (int f : hot_)
+                cols += QStringLiteral(", ") + quoted_[size_t(f)];
+            aheadText_ = QStringLiteral("SELECT korvel_id, korvel_version%1%2 LIMIT ?").arg(cols, tail);
+            aheadTextHot_ = hot_;
+            aheadTextTail_ = tail;
+        }
+        sqlite3_stmt *st = store_->prepare(aheadText_, ctx);
+        sql->apply(st);
+        sqlite3_bind_int(st, int(sql->binds.size()) + 1, ahead);
+        aheadHot_ = hot_;
+        const size_t width = aheadHot_.size();
+        bool keep = true;
+        while (detail::step(store_->db(), st, ctx)) {
+            ids.push_back(sqlite3_column_int64(st, 0));
+            if (!keep)
+                continue;
+            try {
+                for (size_t i = 0; i < width; ++i)
+                    aheadValues_.push_back(detail::readValue(st, int(i) + 2, fieldDef(aheadHot_[i])));
+            } catch (const detail::Misfit &) {
+                keep = false; // read when fetched, which names the record
+                aheadValues_.resize(aheadVersions_.size() * width);
+                continue;
+            }
+            aheadVersions_.push_back(sqlite3_column_int64(st, 1));
+        }
+        sqlite3_reset(st);
+        aheadIds_.assign(ids.begin(), ids.begin() + qsizetype(aheadVersions_.size()));
+        if (int(ids.size()) < ahead)
+            return ids;
+    }
+    const int first = ahead == 0 && partial ? kFirstRows : -1;
+    if (ahead == 0 || !partial)
+        selectIds(ids, first);
+    if (partial && int(ids.size()) == std::max(ahead, first))
+        markRowsPartial();
+    return ids;
+}
+
+// The ids of the view after those known, at most limit of them (-1: all).
+void Table::selectIds(std::vector<qint64> &ids, int limit)
+{
+    const Context ctx{displayName(), QStringLiteral("read"), {}};
+    sqlite3_stmt *st =
+        store_->prepare(QStringLiteral("SELECT korvel_id%1 LIMIT ? OFFSET ?").arg(selectTail_), ctx);
+    selectBinds_->apply(st);
+    sqlite3_bind_int(st, int(selectBinds_->binds.size()) + 1, limit);
+    sqlite3_bind_int(st, int(selectBinds_->binds.size()) + 2, int(ids.size()));
     while (detail::step(store_->db(), st, ctx))
         ids.push_back(sqlite3_column_int64(st, 0));
     sqlite3_reset(st);
-    selectTail_ = tail;
-    selectBinds_ = sql;
-    return ids;
+}
+
+void Table::doSelectMore(std::vector<qint64> &rows)
+{
+    // Still within the read of the select: completeRows() runs before a read ends.
+    selectIds(rows, -1);
+}
+
+void Table::dropAhead()
+{
+    aheadIds_.clear();
+    aheadVersions_.clear();
+    aheadValues_.clear();
+}
+
+bool Table::fetchAhead(qint64 ref)
+{
+    const int pos = fetchPosition();
+    if (pos < 0 || pos >= int(aheadIds_.size()) || aheadIds_[size_t(pos)] != ref)
+        return false;
+    version_ = aheadVersions_[size_t(pos)];
+    markUnloaded();
+    const size_t width = aheadHot_.size();
+    for (size_t i = 0; i < width; ++i)
+        setBufferValue(aheadHot_[i], aheadValues_[size_t(pos) * width + i]);
+    lazyRef_ = ref; // the other fields are read by id when asked for
+    return true;
 }
 
 std::vector<qint64> Table::doFind(const View &view, const std::vector<Condition> &conds, bool nearest)
@@ -424,6 +530,10 @@ sqlite3_stmt *Table::fetchStatement()
 
 void Table::finalizeFetch()
 {
+    dropAhead();
+    selectShape_.clear(); // texts are made anew for the next connection or table
+    aheadTextHot_.clear();
+    aheadTextTail_.clear();
     lazy_ = nullptr;
     if (fetch_)
         sqlite3_finalize(fetch_);
@@ -444,7 +554,7 @@ void Table::finalizeFetch()
 void Table::endStream()
 {
     if (lazy_ && lazy_ == stream_)
-        doRelease(); // the current record keeps its values
+        keepRecord(false); // the current record keeps its values
     else if (stream_ && streaming_)
         sqlite3_reset(stream_);
     streaming_ = false;
@@ -459,7 +569,10 @@ bool Table::fetchFromStream(qint64 ref)
     const int pos = fetchPosition();
     const auto &rows = viewRows();
     if (!streaming_) {
-        if (!selectBinds_ || pos < 0 || pos > kMaxSkip || pos >= int(rows.size()) || rows[size_t(pos)] != ref)
+        // It starts after the records read ahead.
+        const int base = int(aheadIds_.size());
+        if (!selectBinds_ || pos < base || pos > base + kMaxSkip || pos >= int(rows.size()) ||
+            rows[size_t(pos)] != ref || (base > 0 && rows[size_t(base - 1)] != aheadIds_.back()))
             return false;
         if (!stream_ || streamDb_ != store_->db() || streamHot_ != hot_ || streamTail_ != selectTail_) {
             if (stream_)
@@ -468,8 +581,8 @@ bool Table::fetchFromStream(qint64 ref)
             QString cols;
             for (int f : hot_)
                 cols += QStringLiteral(", ") + quoted_[size_t(f)];
-            stream_ =
-                prepareOwn(QStringLiteral("SELECT korvel_id, korvel_version%1%2").arg(cols, selectTail_));
+            stream_ = prepareOwn(QStringLiteral("SELECT korvel_id, korvel_version%1%2 LIMIT -1 OFFSET ?")
+                                     .arg(cols, selectTail_));
             streamDb_ = store_->db();
             streamHot_ = hot_;
             streamTail_ = selectTail_;
@@ -480,8 +593,9 @@ bool Table::fetchFromStream(qint64 ref)
         sqlite3_reset(stream_);
         sqlite3_clear_bindings(stream_);
         selectBinds_->apply(stream_);
+        sqlite3_bind_int(stream_, int(selectBinds_->binds.size()) + 1, base);
         streaming_ = true;
-        for (int i = 0; i < pos; ++i) {
+        for (int i = base; i < pos; ++i) {
             if (!detail::step(store_->db(), stream_, ctx) ||
                 sqlite3_column_int64(stream_, 0) != rows[size_t(i)]) {
                 endStream();
@@ -511,6 +625,8 @@ bool Table::doFetch(qint64 ref, bool complete)
     lazy_ = nullptr;
     const Context ctx{displayName(), QStringLiteral("read"), {}};
     store_->beginRead();
+    if (!complete && fetchAhead(ref))
+        return true;
     if (!complete && fetchFromStream(ref)) {
         markUnloaded();
         lazyRef_ = ref;
@@ -535,14 +651,13 @@ bool Table::doFetch(qint64 ref, bool complete)
 
 QVariant Table::doLoad(int field)
 {
-    if (!lazy_)
-        return QVariant();
-    const int col = (*lazyColumn_)[size_t(field)];
+    // Without a pending read, a field left unread (its stored value did not fit) is read again.
+    const int col = lazy_ ? (*lazyColumn_)[size_t(field)] : -1;
     if (col > 0)
-        return detail::readValue(lazy_, col, fieldDef(field).type);
+        return stored(lazy_, col, field);
     // A field not read before: from now on the fetch statements bring it too, and a scan
     // restarts its stream with it on the next move.
-    if (hotColumn_[size_t(field)] < 0 && std::find(hot_.begin(), hot_.end(), field) == hot_.end()) {
+    if (lazy_ && hotColumn_[size_t(field)] < 0 && std::find(hot_.begin(), hot_.end(), field) == hot_.end()) {
         hot_.push_back(field);
         hotChanged_ = true;
         if (lazy_ == stream_)
@@ -555,9 +670,18 @@ QVariant Table::doLoad(int field)
     sqlite3_bind_int64(st, 1, lazyRef_);
     QVariant v;
     if (detail::step(store_->db(), st, ctx))
-        v = detail::readValue(st, 0, fieldDef(field).type);
+        v = stored(st, 0, field);
     sqlite3_reset(st);
     return v;
+}
+
+QVariant Table::stored(sqlite3_stmt *st, int column, int field) const
+{
+    try {
+        return detail::readValue(st, column, fieldDef(field));
+    } catch (const detail::Misfit &m) {
+        throw BadValue(m.reason, displayName(), fieldDef(field).name, lazyRef_, QStringLiteral("read"));
+    }
 }
 
 void Table::doDrop()
@@ -571,15 +695,32 @@ void Table::doDrop()
 
 void Table::doRelease()
 {
+    keepRecord(true);
+}
+
+// The current record's values go into the buffer and the statement that read them lets go.
+// A stored value that does not fit its field raises when strict; otherwise (a read ended by the
+// event loop or by a write) the field stays unread, to raise when it is read.
+void Table::keepRecord(bool strict)
+{
     if (!lazy_)
         return;
+    std::optional<BadValue> bad;
+    auto keep = [&](int f, sqlite3_stmt *st, int col) {
+        try {
+            setBufferValue(f, stored(st, col, f));
+        } catch (const BadValue &e) {
+            if (!bad)
+                bad = e;
+        }
+    };
     bool cold = false;
     for (int f = 0; f < storedFieldCount(); ++f) {
         if (bufferLoaded(f))
             continue;
         const int col = (*lazyColumn_)[size_t(f)];
         if (col > 0)
-            setBufferValue(f, detail::readValue(lazy_, col, fieldDef(f).type));
+            keep(f, lazy_, col);
         else
             cold = true;
     }
@@ -587,32 +728,46 @@ void Table::doRelease()
     if (lazy_ == stream_)
         streaming_ = false;
     lazy_ = nullptr;
-    if (!cold)
-        return;
-    const Context ctx{displayName(), QStringLiteral("read"), {}};
-    // The text names every field the object shows: made once per open and route.
-    const QString records = store_->records();
-    if (coldSelect_.isEmpty() || coldRecords_ != records) {
-        QStringList cols;
-        for (int f = 0; f < storedFieldCount(); ++f)
-            cols << quoted_[size_t(f)];
-        coldSelect_ = QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?")
-                          .arg(cols.join(QStringLiteral(", ")), records);
-        coldRecords_ = records;
+    if (cold) {
+        const Context ctx{displayName(), QStringLiteral("read"), {}};
+        try {
+            // The text names every field the object shows: made once per open and route.
+            const QString records = store_->records();
+            if (coldSelect_.isEmpty() || coldRecords_ != records) {
+                QStringList cols;
+                for (int f = 0; f < storedFieldCount(); ++f)
+                    cols << quoted_[size_t(f)];
+                coldSelect_ = QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?")
+                                  .arg(cols.join(QStringLiteral(", ")), records);
+                coldRecords_ = records;
+            }
+            sqlite3_stmt *st = store_->prepare(coldSelect_, ctx);
+            sqlite3_bind_int64(st, 1, lazyRef_);
+            if (detail::step(store_->db(), st, ctx)) {
+                for (int f = 0; f < storedFieldCount(); ++f)
+                    if (!bufferLoaded(f))
+                        keep(f, st, f);
+            }
+            sqlite3_reset(st);
+        } catch (const DbError &) {
+            if (strict)
+                throw;
+            // The fields not read yet are read when asked for.
+        }
     }
-    sqlite3_stmt *st = store_->prepare(coldSelect_, ctx);
-    sqlite3_bind_int64(st, 1, lazyRef_);
-    if (detail::step(store_->db(), st, ctx)) {
-        for (int f = 0; f < storedFieldCount(); ++f)
-            if (!bufferLoaded(f))
-                setBufferValue(f, detail::readValue(st, f, fieldDef(f).type));
-    }
-    sqlite3_reset(st);
+    if (strict && bad)
+        throw *bad;
 }
 
 void Table::releaseReader()
 {
-    doRelease();
+    try {
+        completeRows(); // the rest of the view as this read sees it
+    } catch (const DbError &) {
+        markRowsDirty(); // selected again when next needed
+    }
+    dropAhead();
+    keepRecord(false);
     if (fetch_ && store_ && fetchDb_ != nullptr)
         sqlite3_reset(fetch_);
 }
@@ -625,7 +780,8 @@ void Table::enterTransaction()
 
 void Table::routeChanged()
 {
-    doRelease();
+    completeRows();
+    keepRecord(false);
     finalizeFetch();
 }
 
@@ -748,6 +904,32 @@ QString keyFieldsOfError(const TableLayout &layout, sqlite3 *db)
 
 } // namespace
 
+// Texts go in as UTF-8 from one buffer of the table object, read by SQLite in place: every
+// parameter is bound again before the statement runs again.
+void Table::bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields)
+{
+    qsizetype room = 0;
+    for (int f : fields)
+        if (detail::holds<QString>(bufferValue(f)))
+            room += detail::valueAs<QString>(bufferValue(f)).size() * 3;
+    if (text_.size() < room)
+        text_.resize(room);
+    char *out = text_.data();
+    int param = firstParam;
+    for (int f : fields) {
+        const QVariant &v = bufferValue(f);
+        const FieldType type = fieldDef(f).type;
+        if ((type == FieldType::Alpha || type == FieldType::Memo) && detail::holds<QString>(v)) {
+            char *end = utf8_.appendToBuffer(out, detail::valueAs<QString>(v));
+            sqlite3_bind_text(st, param, out, int(end - out), SQLITE_STATIC);
+            out = end;
+        } else {
+            detail::bindValue(st, param, type, v);
+        }
+        ++param;
+    }
+}
+
 qint64 Table::doInsert()
 {
     const TableLayout &layout = store_->layout();
@@ -785,8 +967,12 @@ qint64 Table::doInsert()
             sqlite3_stmt *st = insert_;
             sqlite3_reset(st);
             sqlite3_bind_int64(st, 1, newId);
-            for (int f = 0; f < storedFieldCount(); ++f)
-                detail::bindValue(st, f + 2, fieldDef(f).type, bufferValue(f));
+            if (int(allFields_.size()) != storedFieldCount()) {
+                allFields_.resize(size_t(storedFieldCount()));
+                for (int f = 0; f < storedFieldCount(); ++f)
+                    allFields_[size_t(f)] = f;
+            }
+            bindBuffer(st, 2, allFields_);
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) {
                 sqlite3_reset(st);
@@ -830,9 +1016,8 @@ void Table::doUpdate(qint64 ref)
                                             "korvel_id = ? AND korvel_version = ?")
                                  .arg(store_->records(), sets.join(QStringLiteral(", ")));
         sqlite3_stmt *st = store_->prepare(text, ctx);
-        int i = 1;
-        for (int f : changed)
-            detail::bindValue(st, i++, fieldDef(f).type, bufferValue(f));
+        bindBuffer(st, 1, changed);
+        int i = int(changed.size()) + 1;
         sqlite3_bind_int64(st, i++, ref);
         sqlite3_bind_int64(st, i++, version_);
         const int rc = sqlite3_step(st);

@@ -2,6 +2,8 @@
 
 #include "platform/db/Dataset.h"
 
+#include <QStringEncoder>
+
 #include <memory>
 
 struct sqlite3_stmt;
@@ -38,6 +40,7 @@ public:
 private:
     friend class detail::TableStore;
     void releaseReader();
+    void keepRecord(bool strict);
     void enterTransaction(); // the store now reads and writes through a transaction's connection
     void routeChanged();     // the store now reads and writes through another connection
     void reloadAfterChange();
@@ -48,6 +51,8 @@ private:
     void doOpen() override;
     void doClose() override;
     std::vector<qint64> doSelect(const View &view) override;
+    void doSelectMore(std::vector<qint64> &rows) override;
+    void selectIds(std::vector<qint64> &ids, int limit);
     bool doFetch(qint64 ref, bool complete) override;
     QVariant doLoad(int field) override;
     void doRelease() override;
@@ -68,11 +73,15 @@ private:
     };
     void raiseIfChangedElsewhere(qint64 ref, WriteKind kind);
     QString column(int field) const;
+    QVariant stored(sqlite3_stmt *st, int column, int field) const; // BadValue when it does not fit
+    void bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields);
     void viewWhere(const View &view, Sql &sql) const;
     void checkNullKeys(const QStringList &keyFields, std::optional<qint64> self, const char *what);
     sqlite3_stmt *fetchStatement();
     sqlite3_stmt *prepareOwn(const QString &text);
     bool fetchFromStream(qint64 ref);
+    bool fetchAhead(qint64 ref);
+    void dropAhead();
     void endStream();
     void finalizeFetch();
 
@@ -95,12 +104,25 @@ private:
     bool streaming_ = false;
     std::vector<int> streamHot_, streamColumn_;
     QString selectTail_, streamTail_;
+    std::vector<int> selectShape_;      // of the view selectTail_ was made for (empty: made anew)
+    QString aheadText_, aheadTextTail_; // the select that reads ahead, and the tail it was made of
+    std::vector<int> aheadTextHot_;
     std::shared_ptr<Sql> selectBinds_;
     bool streamBroken_ = false;
     sqlite3_stmt *fetch_ = nullptr;
     sqlite3 *fetchDb_ = nullptr;
     sqlite3_stmt *insert_ = nullptr;
     sqlite3 *insertDb_ = nullptr;
+    // The records at the top of the view, read with the select: ids, versions and the values of
+    // aheadHot_ (row by row). Dropped when the read ends or the table is written.
+    static constexpr int kAheadValues = 1024, kAheadRows = 256;
+    static constexpr int kFirstRows = 64; // ids a select gives before the cursor asks for more
+    std::vector<qint64> aheadIds_, aheadVersions_;
+    std::vector<QVariant> aheadValues_;
+    std::vector<int> aheadHot_;
+    std::vector<int> allFields_; // 0 .. stored fields - 1
+    QByteArray text_;            // the texts bound to the last write, as UTF-8
+    QStringEncoder utf8_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
 } // namespace platform::db

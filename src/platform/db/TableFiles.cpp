@@ -10,6 +10,7 @@
 #include "platform/core/Paths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -143,6 +144,13 @@ void writeSchema(Connection &c, const TableLayout &layout)
     c.exec(QStringLiteral("COMMIT"), ctx);
 }
 
+// Open read-write where the file and its folder allow it.
+bool writable(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+}
+
 void requireClosedHere(const QString &folder, const QString &fileName, const QString &operation)
 {
     if (Database::forFolder(folder)->openStore(fileName))
@@ -256,11 +264,18 @@ void check(const QString &folder, const QString &fileName)
 
 TableLayout readLayout(const QString &folder, const QString &fileName)
 {
-    const QString path = requirePath(folder, fileName, QStringLiteral("read layout"));
+    const QString op = QStringLiteral("read layout");
+    // A table open here has the layout it was opened with: no one changes it while it is open.
+    if (const auto store = Database::forFolder(folder)->openStore(fileName))
+        return store->layout();
+    const QString path = requirePath(folder, fileName, op);
     const QString name = QFileInfo(path).fileName();
-    detail::checkTableFile(path, name);
-    const Context ctx{name, QStringLiteral("read layout"), {}};
-    Connection c(path, Connection::Mode::ReadOnly, Database::lockWait(), ctx);
+    detail::requireRegularFile(path, name, op);
+    const Context ctx{name, op, {}};
+    // Read-write where allowed, so the journal of an interrupted write is rolled back.
+    Connection c(path, writable(path) ? Connection::Mode::ReadWrite : Connection::Mode::ReadOnly,
+                 Database::lockWait(), ctx);
+    detail::checkTableFile(c, QStringLiteral("main"), name, op);
     return detail::readLayout(c, QStringLiteral("main"), name, ctx);
 }
 
@@ -269,7 +284,7 @@ void copy(const QString &srcFolder, const QString &srcName, const QString &dstFo
     const QString op = QStringLiteral("copy");
     const QString src = requirePath(srcFolder, srcName, op);
     const QString name = QFileInfo(src).fileName();
-    detail::checkTableFile(src, name);
+    detail::requireRegularFile(src, name, op);
     const QString wanted = dstName.isEmpty() ? name : dstName;
     const QString existing = find(dstFolder, wanted);
     const QString target = existing.isEmpty() ? QDir(dstFolder).filePath(wanted) : existing;
@@ -277,30 +292,45 @@ void copy(const QString &srcFolder, const QString &srcName, const QString &dstFo
         return;
     const QString temp = QDir(dstFolder).filePath(QStringLiteral(".%1.copying").arg(wanted));
     QFile::remove(temp);
-    {
+    try {
         const Context ctx{name, op, {}};
+        // The source is in use for the copy: no other process empties, moves or deletes it meanwhile.
+        detail::FileLock::acquireShared(src, Database::lockWait(), name);
+        struct Release
+        {
+            QString path;
+            ~Release() { detail::FileLock::releaseShared(path); }
+        } release{src};
         // Read-write where allowed, so an interrupted write of another process (a hot
         // journal) is rolled back before the copy instead of being copied half done.
-        const bool writable =
-            QFileInfo(src).isWritable() && QFileInfo(QFileInfo(src).absolutePath()).isWritable();
-        Connection from(src, writable ? Connection::Mode::ReadWrite : Connection::Mode::ReadOnly,
+        Connection from(src, writable(src) ? Connection::Mode::ReadWrite : Connection::Mode::ReadOnly,
                         Database::lockWait(), ctx);
+        detail::checkTableFile(from, QStringLiteral("main"), name, op);
+        detail::readLayout(from, QStringLiteral("main"), name, ctx);
         Connection to(temp, Connection::Mode::Create, Database::lockWait(), ctx);
+        // SQLite's online backup copies every page under one read lock of the source; a
+        // writer elsewhere holds it up for at most the lock wait.
         sqlite3_backup *b = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
         if (!b)
             detail::raise(to.handle(), sqlite3_errcode(to.handle()), ctx);
+        QElapsedTimer waited;
+        waited.start();
         int rc = SQLITE_OK;
         do {
             rc = sqlite3_backup_step(b, -1);
-            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < Database::lockWait())
                 sqlite3_sleep(20);
+            else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                break;
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
         sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE) {
-            QFile::remove(temp);
-            detail::raise(to.handle(), rc, ctx);
-        }
+        if (rc != SQLITE_DONE)
+            detail::raise(from.handle(), rc, ctx);
         to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"), ctx);
+    } catch (...) {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+        throw;
     }
     {
         std::optional<detail::ExclusiveUse> use;
@@ -434,6 +464,10 @@ void upgradeLayout(const QString &folder, const QString &fileName, const TableLa
     validate(check);
     const Context ctx{name, op, {}};
     Connection c(path, Connection::Mode::ReadWrite, Database::lockWait(), ctx);
+    int format = 0;
+    detail::readLayout(c, QStringLiteral("main"), name, ctx, &format);
+    detail::requireWritableFormat(format, name, op);
+    detail::TableStore::endAllReads();
     c.exec(QStringLiteral("BEGIN IMMEDIATE"), ctx);
     try {
         for (int i = 0; i < newLayout.fields.size(); ++i) {

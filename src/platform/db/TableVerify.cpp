@@ -96,13 +96,13 @@ QStringList verify(const QString &folder, const QString &fileName)
         throw DbError(QStringLiteral("Table file not found in %1").arg(QDir::toNativeSeparators(folder)),
                       fileName, QString(), op);
     const QString name = QFileInfo(path).fileName();
+    const Context ctx{name, op, {}};
+    Connection c(path, Connection::Mode::ReadOnly, Database::lockWait(), ctx);
     try {
-        detail::checkTableFile(path, name);
+        detail::checkTableFile(c, QStringLiteral("main"), name, op);
     } catch (const NotOurTable &e) {
         return {e.message()};
     }
-    const Context ctx{name, op, {}};
-    Connection c(path, Connection::Mode::ReadOnly, Database::lockWait(), ctx);
     // One read transaction, so both checks see the file at one moment.
     c.exec(QStringLiteral("BEGIN"), ctx);
     QStringList problems;

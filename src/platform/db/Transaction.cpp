@@ -27,6 +27,7 @@ Transaction::Transaction(const QString &folder, const QStringList &tableFiles)
         if (s->inTransaction())
             throw DbError(QStringLiteral("The table is already part of another transaction"), s->name(),
                           QString(), op);
+        s->requireWritable(op);
         stores_.push_back(s);
     }
     if (stores_.empty())
@@ -49,7 +50,9 @@ Transaction::Transaction(const QString &folder, const QStringList &tableFiles)
         conn_->exec(QStringLiteral("PRAGMA t%1.journal_mode=DELETE").arg(i), ctx);
     }
     conn_->clearCache();
-    // Take every table's write lock now, so no table can fail half-way for a lock.
+    // Take every table's write lock now, so no table can fail half-way for a lock; this
+    // process's reads end first, so they hold up no other process while it waits.
+    detail::TableStore::endAllReads();
     conn_->exec(QStringLiteral("BEGIN IMMEDIATE"), ctx);
     active_ = true;
     for (size_t i = 0; i < stores_.size(); ++i)
@@ -77,6 +80,9 @@ void Transaction::commit()
             s->releaseReaders();
             s->flushCounters(ctx);
         }
+        // The commit waits until other processes read these tables no more; this process's
+        // reads of other tables end first, so none of those processes waits on it in turn.
+        detail::TableStore::endAllReads();
     } catch (...) {
         rollback();
         throw;

@@ -4,16 +4,53 @@
 //   platform_db_worker edit <folder> <table> <klok> <bv>          sets BV of the record KlokNr = klok
 //   platform_db_worker delete <folder> <table> <klok>             deletes the record KlokNr = klok
 //   platform_db_worker open <folder> <table> <ms>                 keeps the table open for ms
-// Prints "ready" once its table is open and its lock (if any) is taken.
+//   platform_db_worker layout <folder> <table>                    reads the table's layout
+//   platform_db_worker cross <folder> <read> <post> <rounds>      each round reads the first record of
+//       <read>, says "read", waits for a line on its input, posts KlokNr = round to <post>, says "posted"
+//   platform_db_worker spill <folder> <table>                     rewrites every record in a transaction
+//       whose pages reach the file before the commit, says "ready" and waits to be killed
+//   platform_db_worker crash-commit <folder> <table> <table2>     posts to both in one transaction and
+//       dies by SIGKILL at the commit point: the super-journal is about to go, both journals name it
+// Prints "ready" once its table is open and its lock (if any) is taken. DB_WORKER_LOCK_WAIT in the
+// environment sets the lock wait (ms).
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
 
 using namespace platform::db;
+
+namespace {
+
+sqlite3_vfs *gBase = nullptr;
+
+// The default file system of SQLite, except that deleting a super-journal kills the process.
+int deleteOrDie(sqlite3_vfs *, const char *name, int syncDir)
+{
+    if (std::strstr(name, "-mj"))
+        std::raise(SIGKILL);
+    return gBase->xDelete(gBase, name, syncDir);
+}
+
+void dieAtCommitPoint()
+{
+    static sqlite3_vfs shim;
+    gBase = sqlite3_vfs_find(nullptr);
+    shim = *gBase;
+    shim.zName = "die-at-commit-point";
+    shim.xDelete = deleteOrDie;
+    sqlite3_vfs_register(&shim, 1);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -22,11 +59,42 @@ int main(int argc, char **argv)
     if (a.size() < 4)
         return 2;
     const QString cmd = a[1], folder = a[2], table = a[3];
-    auto ready = [] {
-        std::puts("ready");
+    auto say = [](const char *what) {
+        std::puts(what);
         std::fflush(stdout);
     };
+    auto ready = [&] { say("ready"); };
+    if (qEnvironmentVariableIsSet("DB_WORKER_LOCK_WAIT"))
+        Database::setLockWait(qEnvironmentVariableIntValue("DB_WORKER_LOCK_WAIT"));
     try {
+        if (cmd == "layout") {
+            TableFiles::readLayout(folder, table);
+            return 0;
+        }
+        if (cmd == "spill") {
+            sqlite3 *db = nullptr;
+            if (sqlite3_open(TableFiles::find(folder, table).toUtf8().constData(), &db) != SQLITE_OK)
+                return 1;
+            sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE records SET BV = BV + 1", nullptr, nullptr,
+                         nullptr);
+            ready();
+            QThread::sleep(60);
+            return 0;
+        }
+        if (cmd == "crash-commit") {
+            dieAtCommitPoint();
+            Table t1(folder, table), t2(folder, a[4]);
+            t1.open();
+            t2.open();
+            Transaction tx(folder, {table, a[4]});
+            for (Table *t : {&t1, &t2}) {
+                t->append();
+                t->fieldByName("KlokNr").setAsInteger(99);
+                t->post();
+            }
+            tx.commit();
+            return 3; // the commit point should not have been passed
+        }
         Table t(folder, table);
         t.open();
         if (cmd == "append") {
@@ -63,6 +131,23 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents(); // ends the read, as an idle screen would
             ready();
             QThread::msleep(a[4].toUInt());
+        } else if (cmd == "cross") {
+            Table post(folder, a[4]);
+            post.open();
+            QCoreApplication::processEvents();
+            char line[16];
+            for (int round = 1; round <= a[5].toInt(); ++round) {
+                t.first();
+                t.fieldByName("KlokNr").asInteger();
+                say("read");
+                if (!std::fgets(line, sizeof line, stdin))
+                    return 4;
+                post.append();
+                post.fieldByName("KlokNr").setAsInteger(round);
+                post.post();
+                say("posted");
+                QCoreApplication::processEvents();
+            }
         } else {
             return 2;
         }

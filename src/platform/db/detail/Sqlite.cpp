@@ -35,8 +35,14 @@ void raise(sqlite3 *db, int rc, const Context &ctx)
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw KeyViolation(QStringLiteral("Key violation"), ctx.table, ctx.field, ctx.operation);
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        throw NotOurTable(QStringLiteral("The file is damaged or not a table file: %1").arg(detail),
-                          ctx.table, ctx.field, ctx.operation);
+        throw TableDamaged(QStringLiteral("The table file is damaged: %1").arg(detail), ctx.table, ctx.field,
+                           ctx.operation);
+    if (rc == SQLITE_READONLY_ROLLBACK)
+        throw DbError(
+            QStringLiteral("An interrupted write left a journal beside the table that has to be rolled "
+                           "back before the table can be read, and the table or its folder is "
+                           "read-only here; open it once where it can be written"),
+            ctx.table, ctx.field, ctx.operation);
     if (primary == SQLITE_READONLY)
         throw DbError(QStringLiteral("The table cannot be written: %1").arg(detail), ctx.table, ctx.field,
                       ctx.operation);
@@ -71,6 +77,12 @@ Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Con
                       ctx.operation);
     }
     sqlite3_extended_result_codes(db_, 1);
+    if (mode != Mode::Memory) {
+        // A quoted name that is no column is an error, not a text: a field missing from the
+        // records must not read as its own name. (Query texts keep the old rule.)
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    }
     setLockWait(lockWaitMs);
     // 16 MB of page cache per connection: a year's pay-sheet history stays in memory while
     // it is written, instead of spilling pages to disk in the middle of a transaction.

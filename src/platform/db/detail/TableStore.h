@@ -27,10 +27,20 @@ namespace platform::db::detail {
 constexpr const char *kFormat = "korvel-table";
 constexpr int kFormatVersion = 1;
 
-// Reads the layout of an open table connection ("main" or an attached schema).
-TableLayout readLayout(Connection &conn, const QString &schema, const QString &fileName, const Context &ctx);
-// Checks that path is one of our table files; NotOurTable otherwise.
-void checkTableFile(const QString &path, const QString &fileName);
+// Reads the layout of an open table connection ("main" or an attached schema), and its format
+// version. A lock held elsewhere is a LockTimeout, a damaged file TableDamaged, a file of
+// someone else's NotOurTable.
+TableLayout readLayout(Connection &conn, const QString &schema, const QString &fileName, const Context &ctx,
+                       int *formatVersion = nullptr);
+// Refuses what is not a regular file before anything opens it: a FIFO would block the open.
+void requireRegularFile(const QString &path, const QString &fileName, const QString &operation);
+// Checks the opening bytes of a file open on conn (schema "main" or attached) through SQLite's
+// own file handle: NotOurTable for an empty, Paradox or other file, TableDamaged for a cut one.
+// No other handle ever opens a table file: closing it would drop this process's locks on it.
+void checkTableFile(Connection &conn, const QString &schema, const QString &fileName,
+                    const QString &operation);
+// A table of a newer format than this program writes can be read, not changed.
+void requireWritableFormat(int formatVersion, const QString &fileName, const QString &operation);
 QString indexSqlName(int pos); // "pk" for 0, "ix<pos>" otherwise
 
 // One open table file in this process, shared by every table object on it.
@@ -52,22 +62,32 @@ public:
     sqlite3_stmt *prepare(const QString &sql, const Context &ctx) { return connection().prepare(sql, ctx); }
 
     bool inTransaction() const { return routed_ != nullptr; }
+    bool reading() const { return reading_; }              // within a read transaction
     void routeTo(Connection *conn, const QString &schema); // all reads and writes go through conn
     void unroute();
     void reloadAfterRollback(); // table objects reread what the rollback undid
 
     // Runs f as one write: inside the surrounding transaction, or in one of its own.
     void write(const QString &operation, const std::function<void()> &f);
+    int formatVersion() const { return formatVersion_; }
+    void requireWritable(const QString &operation) const
+    {
+        requireWritableFormat(formatVersion_, name_, operation);
+    }
 
     // Reads between two idle moments share one read transaction, so a scan takes the file
-    // lock once; the read ends when the event loop next runs, before any write, and before
-    // a transaction takes the table, so other processes are never held up for long.
+    // lock once; the read ends when the event loop next runs and before this process begins
+    // or commits any write (endAllReads), so other processes are never held up for long.
     void beginRead();
     void endRead();
+    // Before this process waits for a write lock: every table of every folder ends its read, so
+    // no shared lock of this process holds up another process that in turn holds up this one.
+    static void endAllReads();
 
     void attach(Table *t) { tables_.push_back(t); }
     void detach(Table *t);
     void releaseReaders(); // table objects drop pending reads
+    void dropReadAhead();  // table objects drop the records they read ahead
     void tablesChanged();  // table objects reread (after emptying)
 
     qint64 nextAutoInc(int layoutField, const Context &ctx);
@@ -84,6 +104,7 @@ private:
     Connection *routed_ = nullptr;
     QString schema_ = QStringLiteral("main");
     TableLayout layout_;
+    int formatVersion_ = 0;
     std::vector<Table *> tables_;
     bool reading_ = false;
     int generation_ = 0;

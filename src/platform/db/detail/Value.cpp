@@ -67,33 +67,12 @@ QString quoteIdent(const QString &name)
 
 QVariant canonical(const FieldDef &field, const QVariant &in)
 {
+    // Values that have the form already (the usual case) pass as they are.
+    if (isCanonical(field, in))
+        return in;
     if (!in.isValid() || in.isNull())
         return {};
     const int typeId = in.metaType().id();
-    // Values that have the form already (the usual case) pass as they are.
-    switch (field.type) {
-    case FieldType::Number:
-    case FieldType::Money:
-        if (typeId == QMetaType::Double)
-            return in;
-        break;
-    case FieldType::Short:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-        if (typeId == QMetaType::Int) {
-            const int x = *static_cast<const int *>(in.constData());
-            if (field.type != FieldType::Short || (x >= -32768 && x <= 32767))
-                return in;
-        }
-        break;
-    case FieldType::Alpha:
-        if (typeId == QMetaType::QString &&
-            static_cast<const QString *>(in.constData())->size() <= field.size)
-            return in;
-        break;
-    default:
-        break;
-    }
     const bool isText = typeId == QMetaType::QString;
     switch (field.type) {
     case FieldType::Alpha: {
@@ -121,7 +100,10 @@ QVariant canonical(const FieldDef &field, const QVariant &in)
                 v = qint64(d);
             }
         } else if (typeId == QMetaType::Double || typeId == QMetaType::Float) {
-            v = std::llrint(in.toDouble());
+            const double d = in.toDouble();
+            if (!std::isfinite(d) || std::abs(d) > 1e15)
+                badValue(field, in, "integer");
+            v = std::llrint(d);
         } else if (typeId == QMetaType::Bool) {
             v = in.toBool() ? 1 : 0;
         } else {
@@ -148,7 +130,7 @@ QVariant canonical(const FieldDef &field, const QVariant &in)
                 return {};
             bool ok = false;
             const double d = s.toDouble(&ok);
-            if (!ok)
+            if (!ok || !std::isfinite(d))
                 badValue(field, in, "number");
             return d;
         }
@@ -156,7 +138,7 @@ QVariant canonical(const FieldDef &field, const QVariant &in)
             return toDayNumber(in, typeId == QMetaType::QDate ? FieldType::Date : FieldType::DateTime);
         bool ok = false;
         const double d = in.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(d))
             badValue(field, in, "number");
         return d;
     }
@@ -245,7 +227,27 @@ QString storedText(FieldType type, const QVariant &v)
 
 void bindValue(sqlite3_stmt *stmt, int index, FieldType type, const QVariant &v)
 {
-    if (!v.isValid() || v.isNull()) {
+    // The canonical forms first, without a call into Qt.
+    switch (type) {
+    case FieldType::Number:
+    case FieldType::Money:
+        if (holds<double>(v)) {
+            sqlite3_bind_double(stmt, index, valueAs<double>(v));
+            return;
+        }
+        break;
+    case FieldType::Short:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (holds<int>(v)) {
+            sqlite3_bind_int64(stmt, index, valueAs<int>(v));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (isEmptyValue(v) || v.isNull()) {
         sqlite3_bind_null(stmt, index);
         return;
     }
@@ -253,9 +255,8 @@ void bindValue(sqlite3_stmt *stmt, int index, FieldType type, const QVariant &v)
     switch (type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
-        const QString s =
-            id == QMetaType::QString ? *static_cast<const QString *>(v.constData()) : v.toString();
-        sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        const QByteArray s = (id == QMetaType::QString ? valueAs<QString>(v) : v.toString()).toUtf8();
+        sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
         return;
     }
     case FieldType::Short:
@@ -288,42 +289,130 @@ void bindValue(sqlite3_stmt *stmt, int index, FieldType type, const QVariant &v)
     }
 }
 
-QVariant readValue(sqlite3_stmt *stmt, int column, FieldType type)
+namespace {
+
+// The stored value as an error text shows it.
+QString storedForm(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(stmt, column), 'g', 17);
+    case SQLITE_TEXT: {
+        QString t = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                      sqlite3_column_bytes(stmt, column));
+        if (t.size() > 40)
+            t = t.left(40) + QStringLiteral("...");
+        return QLatin1Char('\'') + t + QLatin1Char('\'');
+    }
+    case SQLITE_BLOB:
+        return QStringLiteral("a binary value of %1 bytes").arg(sqlite3_column_bytes(stmt, column));
+    default:
+        return QStringLiteral("nothing");
+    }
+}
+
+[[noreturn]] void misfit(sqlite3_stmt *stmt, int column, const char *belongs)
+{
+    throw Misfit{QStringLiteral("%1 is stored where %2 belongs")
+                     .arg(storedForm(stmt, column), QLatin1String(belongs))};
+}
+
+} // namespace
+
+QVariant readValue(sqlite3_stmt *stmt, int column, const FieldDef &field)
 {
     const int kind = sqlite3_column_type(stmt, column);
     if (kind == SQLITE_NULL)
         return {};
-    switch (type) {
+    switch (field.type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
-        const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(stmt, column));
-        const int bytes = sqlite3_column_bytes16(stmt, column);
-        return QString(reinterpret_cast<const QChar *>(text), bytes / 2);
+        if (kind != SQLITE_TEXT)
+            misfit(stmt, column, "text");
+        // As stored, UTF-8: SQLite need not convert it.
+        QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                         sqlite3_column_bytes(stmt, column));
+        if (field.type == FieldType::Alpha && text.size() > field.size)
+            throw Misfit{QStringLiteral("%1 characters are stored where at most %2 fit")
+                             .arg(text.size())
+                             .arg(field.size)};
+        return text;
     }
     case FieldType::Short:
     case FieldType::Integer:
-    case FieldType::AutoInc:
-        return int(sqlite3_column_int64(stmt, column));
-    case FieldType::Logical:
-        return sqlite3_column_int(stmt, column) != 0;
+    case FieldType::AutoInc: {
+        qint64 v = 0;
+        if (kind == SQLITE_INTEGER) {
+            v = sqlite3_column_int64(stmt, column);
+        } else if (kind == SQLITE_FLOAT) {
+            const double d = sqlite3_column_double(stmt, column);
+            if (!std::isfinite(d) || d != std::floor(d) || std::abs(d) > 1e15)
+                misfit(stmt, column, "an integer");
+            v = qint64(d);
+        } else {
+            misfit(stmt, column, "an integer");
+        }
+        const bool isShort = field.type == FieldType::Short;
+        if (v < (isShort ? -32768 : -2147483648LL) || v > (isShort ? 32767 : 2147483647LL))
+            throw Misfit{QStringLiteral("%1 is stored, out of range for a %2 field")
+                             .arg(v)
+                             .arg(isShort ? QStringLiteral("16-bit") : QStringLiteral("32-bit"))};
+        return plainValue(int(v));
+    }
+    case FieldType::Logical: {
+        const qint64 v = sqlite3_column_int64(stmt, column);
+        if (kind != SQLITE_INTEGER || (v != 0 && v != 1))
+            misfit(stmt, column, "a logical value");
+        return plainValue(v != 0);
+    }
     case FieldType::Number:
     case FieldType::Money:
-        return sqlite3_column_double(stmt, column);
+        if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER)
+            misfit(stmt, column, "a number");
+        return plainValue(sqlite3_column_double(stmt, column));
     case FieldType::Date: {
+        if (kind != SQLITE_TEXT)
+            misfit(stmt, column, "a date");
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
         const int n = sqlite3_column_bytes(stmt, column);
-        if (n >= 10)
-            return QDate((t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0'),
-                         (t[5] - '0') * 10 + (t[6] - '0'), (t[8] - '0') * 10 + (t[9] - '0'));
-        return {};
+        const auto digits = [t](int from, int count) {
+            int v = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (t[i] < '0' || t[i] > '9')
+                    return -1;
+                v = v * 10 + (t[i] - '0');
+            }
+            return v;
+        };
+        if (n == 10 && t[4] == '-' && t[7] == '-') {
+            const QDate d(digits(0, 4), digits(5, 2), digits(8, 2));
+            if (d.isValid())
+                return d;
+        }
+        misfit(stmt, column, "a date");
     }
-    case FieldType::Time:
-        return parseTime(
-            QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))));
-    case FieldType::DateTime:
-        return parseDateTime(
-            QString::fromLatin1(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))));
+    case FieldType::Time: {
+        const QTime t = kind == SQLITE_TEXT ? parseTime(QString::fromLatin1(reinterpret_cast<const char *>(
+                                                  sqlite3_column_text(stmt, column))))
+                                            : QTime();
+        if (!t.isValid())
+            misfit(stmt, column, "a time");
+        return t;
+    }
+    case FieldType::DateTime: {
+        const QDateTime dt = kind == SQLITE_TEXT
+                                 ? parseDateTime(QString::fromLatin1(
+                                       reinterpret_cast<const char *>(sqlite3_column_text(stmt, column))))
+                                 : QDateTime();
+        if (!dt.isValid())
+            misfit(stmt, column, "a date and time");
+        return dt;
+    }
     case FieldType::Graphic: {
+        if (kind != SQLITE_BLOB)
+            misfit(stmt, column, "a picture");
         const void *data = sqlite3_column_blob(stmt, column);
         const int n = sqlite3_column_bytes(stmt, column);
         return QByteArray(static_cast<const char *>(data), n);
