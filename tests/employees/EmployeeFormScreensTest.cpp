@@ -222,8 +222,8 @@ QList<Expected> expectedPages()
         {"bank", &TFormIndiens::TabSheet6,
          texts(
              {"0=Cash 1=Current 2=Savings 3=Transmission 4=Bond 5=CreditCard  6=SubscriptionShare 7=Foreign ",
-              "1 = Own ; 2 = Joint ; 3 = Third Party", "3240 : Account type IRP5 Spec",
-              "3241:  Account number", "3242:  Branch code", "3243:  Bank name", "3244:  Bank Branch Name ",
+              "1 = Own ; 2 = Joint ; 3 = Third Party", "3240 : Account type IRP5", "3241:  Account number",
+              "3242:  Branch code", "3243:  Bank name", "3244:  Bank Branch Name ",
               "3245:  Account Holder  Name", "3246: Account Holder Relationship", "Account type",
               "Find duplicate banking details"}),
          texts({"BitBtnDuplicateBank (disabled)", "e2 Bank", "e3 Taknommer", "e4 Tipe rekening",

@@ -1,4 +1,5 @@
 #include "BankPayroll.h"
+#include "support/FileSizeLimit.h"
 
 #include "platform/core/Codec.h"
 #include "platform/db/Filter.h"
@@ -23,6 +24,8 @@ using bankfixture::RecordingUi;
 using testsupport::readFile;
 using testsupport::writeFile;
 
+using testsupport::FileSizeLimit;
+
 namespace {
 
 const QString CashfocusGolden = u"payslips/bank/absa-cashfocus.txt"_s;
@@ -43,29 +46,6 @@ const QString IntegratorQuestionEn =
 const QString Done = u"Information: Inligting suksesvol uitgevoer"_s;
 
 using Writer = bool (*)(PaySheetRecords &, const AbsaPageTexts &, const Clock &, BankFileUi &);
-
-// Writes beyond `bytes` fail with EFBIG while it lives; root is held to it too.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 class AbsaFiles : public bankfixture::BankPayroll
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/IoError.h"
+#include "support/FileSizeLimit.h"
 #include "platform/peer/PeerFile.h"
 #include "support/GoldenFile.h"
 #include "support/QtPrint.h"
@@ -21,6 +22,8 @@ using platform::core::IoError;
 using testsupport::readFile;
 using testsupport::writeFile;
 
+using testsupport::FileSizeLimit;
+
 namespace {
 
 class PeerFileTest : public ::testing::Test
@@ -37,29 +40,6 @@ protected:
     }
 
     QTemporaryDir dir;
-};
-
-// Writes beyond `bytes` fail with EFBIG for as long as it lives; root is held to it too.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
 };
 
 } // namespace

@@ -170,7 +170,7 @@ TEST_F(CsvWriterTest, EarlierFileStaysUntilCommit)
         CsvWriter csv(file);
         for (int i = 0; i < 2000; ++i)
             csv.writeRecord({csvInteger(i), u"Jansen, P"_s, csvNumber(i * 1.5)});
-        sheettest::FileSizeLimit limit(4096);
+        testsupport::FileSizeLimit limit(4096);
         try {
             csv.commit();
             ADD_FAILURE() << "no error";

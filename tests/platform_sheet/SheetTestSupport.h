@@ -1,13 +1,11 @@
 #pragma once
 
+#include "support/FileSizeLimit.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
-
-#include <csignal>
-
-#include <sys/resource.h>
 
 namespace platform::sheet {
 class Sheet;
@@ -25,31 +23,6 @@ QByteArray runScript(const QString &script, const QStringList &arguments);
 
 // The workbook as openpyxl reads it (dump_xlsx.py).
 QJsonObject dumpWorkbook(const QString &path);
-
-// Writes beyond `bytes` fail with EFBIG for as long as it lives; root is held to it too.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 // Every entry of a folder, hidden ones included, by name.
 QStringList entries(const QString &folder);

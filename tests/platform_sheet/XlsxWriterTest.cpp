@@ -272,7 +272,7 @@ TEST_F(XlsxWriterTest, FailedOrAbandonedSaveKeepsTheEarlierFile)
     {
         XlsxWriter book(file);
         fill(book.addSheet(u"Paysheet History"_s));
-        sheettest::FileSizeLimit limit(4096);
+        testsupport::FileSizeLimit limit(4096);
         try {
             book.save();
             ADD_FAILURE() << "no error";

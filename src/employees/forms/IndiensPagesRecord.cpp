@@ -199,7 +199,7 @@ void TFormIndiens::buildBank()
                     {"Lopende rekening", "Current account", "Spaarrekening", "Savings account",
                      "Transmissierekening", "Transmission account", "Verbandrekening", "Bond account",
                      "Andele rekening", "Subscription Share account", "Smart Card"}));
-    addField(grid, 3, 0, caption(QStringLiteral("3240 : Account type IRP5 Spec"), page),
+    addField(grid, 3, 0, caption(QStringLiteral("3240 : Account type IRP5"), page),
              edit(page, "e6", s, "AccountType"));
     grid->addWidget(note(QStringLiteral("0=Cash 1=Current 2=Savings 3=Transmission 4=Bond 5=CreditCard  "
                                         "6=SubscriptionShare 7=Foreign "),
