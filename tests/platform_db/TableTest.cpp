@@ -577,6 +577,28 @@ TEST(TableScanTest, AViewReadInPartsActsAsAWholeOne)
              EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 251);
          }},
         {"record at", [](Table &t) { EXPECT_EQ(t.recordAt(200).at(3).toInt(), 201); }},
+        {"a field first read mid-way",
+         [](Table &t) {
+             int i = 0;
+             for (t.first(); !t.eof(); t.next()) {
+                 ++i;
+                 EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), i);
+                 if (i >= 100) {
+                     EXPECT_TRUE(t.fieldByName("BV").isNull());
+                 }
+             }
+             EXPECT_EQ(i, 300);
+         }},
+        {"count and back mid-way",
+         [](Table &t) {
+             t.moveBy(100);
+             EXPECT_EQ(t.recordCount(), 300);
+             t.prior();
+             t.prior();
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 99);
+             t.moveBy(3);
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 102);
+         }},
         {"read ends",
          [](Table &t) {
              QCoreApplication::processEvents();
@@ -619,4 +641,22 @@ TEST(TableScanTest, AViewReadInPartsActsAsAWholeOne)
     for (int i = 1; i <= 300; ++i)
         expected << i;
     EXPECT_EQ(column(t, "KlokNr"), expected);
+    t.close();
+
+    // A stored value that does not fit, far into the scan, is an error there, not a silent 0.
+    rawExec(TableFiles::find(f.path(), "LEAVE.DB"),
+            "UPDATE records SET KlokNr = 'abc' WHERE korvel_id = 150");
+    fresh(t);
+    t.setIndexName(""); // insertion order
+    int read = 0;
+    try {
+        for (t.first(); !t.eof(); t.next()) {
+            t.fieldByName("KlokNr").asInteger();
+            ++read;
+        }
+        ADD_FAILURE() << "read every record";
+    } catch (const BadValue &e) {
+        EXPECT_EQ(e.record(), 150);
+    }
+    EXPECT_EQ(read, 148); // records 1 to 149 but 64, deleted and posted anew above
 }

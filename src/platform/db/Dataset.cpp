@@ -675,7 +675,7 @@ void Dataset::next()
         eof_ = true;
         return;
     }
-    if (pos_ + 1 >= int(rows_.size()))
+    if (pos_ + 1 >= int(rows_.size()) && rowsPartial_ && !doSelectNext(rows_))
         allRows();
     if (pos_ + 1 < int(rows_.size()) && fetchAt(pos_ + 1, 1)) {
         bof_ = false;

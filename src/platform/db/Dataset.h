@@ -226,6 +226,14 @@ protected:
     // markRowsPartial(), and gives the rest when doSelectMore is asked for them.
     virtual std::vector<qint64> doSelect(const View &view) = 0;
     virtual void doSelectMore(std::vector<qint64> &rows) { Q_UNUSED(rows) }
+    // One more record of a partial view when the back end has it at hand (its scan is on the
+    // last record known): true when it appended one, or found the view ends (then it calls
+    // markRowsComplete()).
+    virtual bool doSelectNext(std::vector<qint64> &rows)
+    {
+        Q_UNUSED(rows)
+        return false;
+    }
     // Loads a record into the buffer (may leave fields unloaded for doLoad); false if gone.
     virtual bool doFetch(qint64 ref, bool complete) = 0;
     virtual QVariant doLoad(int field) = 0;
@@ -259,7 +267,8 @@ protected:
     void markUnloaded();
     void markRowsDirty() { rowsDirty_ = true; }
     void markRowsPartial() { rowsPartial_ = true; } // within doSelect
-    void completeRows();                            // a back end about to lose what it needs to give the rest
+    void markRowsComplete() { rowsPartial_ = false; }
+    void completeRows(); // a back end about to lose what it needs to give the rest
     // While doFetch runs for a cursor move: the records of the view and the position fetched
     // (-1 for other fetches).
     const std::vector<qint64> &viewRows() const { return rows_; }

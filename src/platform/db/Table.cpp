@@ -416,6 +416,27 @@ void Table::selectIds(std::vector<qint64> &ids, int limit)
     sqlite3_reset(st);
 }
 
+bool Table::doSelectNext(std::vector<qint64> &rows)
+{
+    // The scan is on the last record known, the current one: its values go into the buffer and
+    // the scan steps on, to the next record of the view or its end.
+    if (!streaming_ || streamBroken_ || lazy_ != stream_ || streamRow_ != int(rows.size()) - 1)
+        return false;
+    keepValues();
+    lazy_ = nullptr;
+    const Context ctx{displayName(), QStringLiteral("read"), {}};
+    if (!detail::step(store_->db(), stream_, ctx)) {
+        sqlite3_reset(stream_);
+        streaming_ = false;
+        markRowsComplete();
+        return true;
+    }
+    rows.push_back(sqlite3_column_int64(stream_, 0));
+    ++streamRow_;
+    streamLeads_ = true;
+    return true;
+}
+
 void Table::doSelectMore(std::vector<qint64> &rows)
 {
     // Still within the read of the select: completeRows() runs before a read ends.
@@ -595,22 +616,32 @@ bool Table::fetchFromStream(qint64 ref)
         selectBinds_->apply(stream_);
         sqlite3_bind_int(stream_, int(selectBinds_->binds.size()) + 1, base);
         streaming_ = true;
+        streamLeads_ = false;
+        streamRow_ = base - 1;
         for (int i = base; i < pos; ++i) {
             if (!detail::step(store_->db(), stream_, ctx) ||
                 sqlite3_column_int64(stream_, 0) != rows[size_t(i)]) {
                 endStream();
                 return false;
             }
+            ++streamRow_;
         }
     }
-    if (detail::step(store_->db(), stream_, ctx) && sqlite3_column_int64(stream_, 0) == ref) {
-        version_ = sqlite3_column_int64(stream_, 1);
-        lazy_ = stream_;
-        lazyColumn_ = &streamColumn_;
-        return true;
+    // A stream that leads is on the record asked for already (doSelectNext), or of no use.
+    bool on = streamLeads_ && streamRow_ == pos;
+    if (!streamLeads_ && detail::step(store_->db(), stream_, ctx)) {
+        ++streamRow_;
+        on = true;
     }
-    endStream();
-    return false;
+    streamLeads_ = false;
+    if (!on || sqlite3_column_int64(stream_, 0) != ref) {
+        endStream();
+        return false;
+    }
+    version_ = sqlite3_column_int64(stream_, 1);
+    lazy_ = stream_;
+    lazyColumn_ = &streamColumn_;
+    return true;
 }
 
 bool Table::doFetch(qint64 ref, bool complete)
@@ -681,6 +712,23 @@ QVariant Table::stored(sqlite3_stmt *st, int column, int field) const
         return detail::readValue(st, column, fieldDef(field));
     } catch (const detail::Misfit &m) {
         throw BadValue(m.reason, displayName(), fieldDef(field).name, lazyRef_, QStringLiteral("read"));
+    }
+}
+
+// The values the scan holds for the current record go into the buffer; one that does not fit
+// stays unread, to raise when it is read.
+void Table::keepValues()
+{
+    for (int f : streamHot_) { // the fields of the scan, on which the record is
+        if (bufferLoaded(f))
+            continue;
+        const int col = (*lazyColumn_)[size_t(f)];
+        if (col <= 0)
+            continue;
+        try {
+            setBufferValue(f, stored(lazy_, col, f));
+        } catch (const BadValue &) {
+        }
     }
 }
 

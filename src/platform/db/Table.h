@@ -41,6 +41,7 @@ private:
     friend class detail::TableStore;
     void releaseReader();
     void keepRecord(bool strict);
+    void keepValues();
     void enterTransaction(); // the store now reads and writes through a transaction's connection
     void routeChanged();     // the store now reads and writes through another connection
     void reloadAfterChange();
@@ -52,6 +53,7 @@ private:
     void doClose() override;
     std::vector<qint64> doSelect(const View &view) override;
     void doSelectMore(std::vector<qint64> &rows) override;
+    bool doSelectNext(std::vector<qint64> &rows) override;
     void selectIds(std::vector<qint64> &ids, int limit);
     bool doFetch(qint64 ref, bool complete) override;
     QVariant doLoad(int field) override;
@@ -102,6 +104,8 @@ private:
     sqlite3_stmt *stream_ = nullptr;
     sqlite3 *streamDb_ = nullptr;
     bool streaming_ = false;
+    int streamRow_ = -1;       // the position in the view of the record the stream is on
+    bool streamLeads_ = false; // it is on a record the cursor has not fetched yet
     std::vector<int> streamHot_, streamColumn_;
     QString selectTail_, streamTail_;
     std::vector<int> selectShape_;      // of the view selectTail_ was made for (empty: made anew)
