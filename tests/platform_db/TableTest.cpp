@@ -589,6 +589,23 @@ TEST(TableScanTest, AViewReadInPartsActsAsAWholeOne)
              }
              EXPECT_EQ(i, 300);
          }},
+        {"another order on a record far in",
+         [](Table &t) {
+             t.last();
+             t.setIndexName(""); // selected anew: the record stays current
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 300);
+             EXPECT_EQ(t.recNo(), 300);
+             t.prior();
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 299);
+             t.last();
+             t.setIndexName("Numeries");
+             t.next();
+             EXPECT_TRUE(t.eof());
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 300);
+             t.setIndexName("");
+             t.first();
+             EXPECT_EQ(t.fieldByName("KlokNr").asInteger(), 1);
+         }},
         {"count and back mid-way",
          [](Table &t) {
              t.moveBy(100);

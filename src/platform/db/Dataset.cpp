@@ -520,7 +520,23 @@ void Dataset::ensureRows()
             current_.reset();
     }
     rowsDirty_ = false;
-    pos_ = current_ ? positionOf(*current_) : -1;
+    pos_ = -1;
+    if (current_) {
+        // A view of every record given in part holds the current one for sure: where, is found
+        // when its position is asked.
+        const bool whole = !master_ && !hasRange_ && !filtered_;
+        const auto it = std::find(rows_.begin(), rows_.end(), *current_);
+        pos_ = it != rows_.end()       ? int(it - rows_.begin())
+               : rowsPartial_ && whole ? kUnknownPos
+                                       : positionOf(*current_);
+    }
+}
+
+int Dataset::position()
+{
+    if (pos_ == kUnknownPos)
+        pos_ = current_ ? positionOf(*current_) : -1;
+    return pos_;
 }
 
 void Dataset::allRows()
@@ -671,7 +687,7 @@ void Dataset::next()
     requireActive("next");
     checkBrowse();
     ensureRows();
-    if (pos_ < 0 && !current_) {
+    if (position() < 0 && !current_) {
         eof_ = true;
         return;
     }
@@ -690,7 +706,7 @@ void Dataset::prior()
     requireActive("prior");
     checkBrowse();
     ensureRows();
-    if (pos_ <= 0) {
+    if (position() <= 0) {
         bof_ = true;
         return;
     }
@@ -730,7 +746,7 @@ int Dataset::recNo()
     if (!active() || state_ == DatasetState::Insert)
         return 0;
     ensureRows();
-    return pos_ + 1;
+    return position() + 1;
 }
 
 std::vector<QVariant> Dataset::recordAt(int position)
@@ -793,13 +809,22 @@ void Dataset::refresh()
     requireActive("refresh");
     checkBrowse();
     const std::optional<qint64> keep = current_;
-    const int oldPos = pos_;
+    const int oldPos = position();
     rowsDirty_ = true;
     doDrop();
     ensureRows();
     bool found = false;
-    if (keep && pos_ >= 0)
+    if (keep && pos_ == kUnknownPos) {
+        // Stays on the record without knowing where it is in the view yet.
+        found = doFetch(*keep, false);
+        if (found) {
+            current_ = keep;
+            std::fill(modified_.begin(), modified_.end(), 0);
+            computeCalcFields();
+        }
+    } else if (keep && pos_ >= 0) {
         found = fetchAt(pos_, 1);
+    }
     if (!found) {
         if (oldPos >= int(rows_.size()))
             allRows();
@@ -1099,7 +1124,7 @@ void Dataset::deleteRecord()
         doDrop();
         doDelete(*current_);
     });
-    const int at = pos_;
+    const int at = position();
     if (at >= 0 && at < int(rows_.size()) && rows_[size_t(at)] == *current_)
         rows_.erase(rows_.begin() + at);
     else

@@ -302,6 +302,8 @@ private:
     void ensureRows();
     void allRows();             // every record of the view in rows_
     int positionOf(qint64 ref); // in rows_, -1 when not in the view
+    int position();             // pos_, found when not known yet
+    static constexpr int kUnknownPos = -2;
     bool fetchAt(int pos, int direction);
     void clearBuffer();
     void afterMove(bool scrolled);
