@@ -4,6 +4,8 @@
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "returns/forms/ETI.h"
+#include "returns/forms/Joernl.h"
+#include "shell/forms/PayrollScreenForms.h"
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
 #include "shell/forms/UpgradeStatus.h"
@@ -24,6 +26,20 @@ void keepOutOfQuitting(QWidget *window)
     window->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
+// The forms the payroll screen's commands show, for those whose form exists.
+void installPayrollScreenForms()
+{
+    shell::PayrollScreenForms &forms = shell::payrollScreenForms;
+    forms.employeeMaster = [](QWidget *parent) { showEmployeeMasterFromMainWindow(parent); };
+    forms.paySheet = [](QWidget *parent, const QString &payrollName) {
+        paysheet::showPaySheet(parent, payrollName);
+    };
+    forms.returnsDialog = [](QWidget *parent, const shell::ReturnsDialogSetup &setup) {
+        showTabbedJoernaalDlg(parent, setup.page, setup.hiddenTabs, setup.caption);
+    };
+    forms.monthlyEti = [](QWidget *parent) { showMonthlyEti(parent); };
+}
+
 } // namespace
 
 void CreateLongLivedWindows(TLaai &splash)
@@ -33,6 +49,7 @@ void CreateLongLivedWindows(TLaai &splash)
     TFormbstaat::showFormIndiens = [](data::PaySheetContext &paySheet) {
         return showEmployeeMasterFromPaySheet(paySheet.window());
     };
+    installPayrollScreenForms();
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());
     splash.StepSplashProgress();

@@ -11,6 +11,7 @@
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
 #include "shell/forms/OpenBoxdir.h"
+#include "shell/forms/PayrollScreenForms.h"
 #include "shell/forms/UpgradeStatus.h"
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
@@ -96,8 +97,14 @@ TEST(StartUp, InstallsTheOpenersOfOneSubsystemsScreensForAnother)
     TLaai splash({QStringLiteral("korvel")});
     TOpenBoxdir::showBirthdays = nullptr;
     TFormbstaat::showFormIndiens = nullptr;
+    const shell::PayrollScreenForms saved = shell::payrollScreenForms;
+    shell::payrollScreenForms = {};
     CreateLongLivedWindows(splash);
     EXPECT_TRUE(bool(TOpenBoxdir::showBirthdays));
     EXPECT_TRUE(bool(TFormbstaat::showFormIndiens)); // the employee master form from the pay sheet
+    // The payroll screen's commands reach the forms that exist.
+    const shell::PayrollScreenForms &forms = shell::payrollScreenForms;
+    EXPECT_TRUE(forms.employeeMaster && forms.paySheet && forms.returnsDialog && forms.monthlyEti);
+    shell::payrollScreenForms = saved;
     FreeLongLivedWindows();
 }

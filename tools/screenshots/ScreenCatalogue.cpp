@@ -12,6 +12,7 @@
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
 #include "returns/forms/ETI.h"
+#include "returns/forms/Joernl.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/Checker.h"
 #include "shell/forms/Jaarafs.h"
@@ -393,6 +394,19 @@ private:
         {
             TFormETI eti;
             shown(QStringLiteral("FormETI"), eti);
+        }
+        {
+            // The returns dialog as "&UIF Declaration" and "&IRP5 / IT3a Submissions" show it.
+            TTabbedJoernaalDlg uif;
+            uif.PageControl3->setCurrentIndex(6);
+            for (int tab : {0, 1, 2, 3, 4, 5, 7, 8})
+                uif.PageControl3->setTabVisible(tab, false);
+            uif.setWindowTitle(QStringLiteral("UIF Declaration"));
+            shown(QStringLiteral("TabbedJoernaalDlg-UIF"), uif);
+            TTabbedJoernaalDlg irp5;
+            irp5.PageControl3->setCurrentIndex(5);
+            irp5.PageControl3->setTabVisible(6, false);
+            shown(QStringLiteral("TabbedJoernaalDlg-IRP5"), irp5);
         }
 
         box(QStringLiteral("Message-AutoBackup"),

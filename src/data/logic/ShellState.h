@@ -27,6 +27,10 @@ struct ShellState
     int SpeedEntryStartPage = 0;
     // True only once the posting has gone ahead; the period-end warning clears it.
     bool PostConfirmed = false;
+    // The report the report-criteria form runs: 1 "Main Summary", 2 "Summary per Employee",
+    // 3 "Detailed Employee report", 4 "Summary per Account", 5 "Days and hours worked",
+    // 6 "Determine sick leave"; set by the payroll screen's report items.
+    int ReportChoice = 0;
 
     void reset() { *this = ShellState{}; }
 };

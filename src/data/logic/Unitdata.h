@@ -74,6 +74,8 @@ public:
     // sheet by Nommer, so it, and through it the leave (Table34) and termination (TableOntslag)
     // objects, follow the current pay-sheet record.
     void linkEmployeeMasterToPaySheet();
+    // The employee master on its own again: no master, no master fields, no index field list.
+    void detachEmployeeMaster();
 
     // The pay-sheet calculated fields of the current record (also run by screens directly).
     void Table16CalcFields(platform::db::Dataset &DataSet);

@@ -32,6 +32,13 @@ void TFormdata::linkEmployeeMasterToPaySheet()
     Table12.setMasterLink(&Table16, {QStringLiteral("Nommer")}, {QStringLiteral("Nommer")});
 }
 
+void TFormdata::detachEmployeeMaster()
+{
+    Table12.clearMasterLink();
+    if (Table12.indexName().isEmpty()) // an order by a field list, or the primary key's
+        Table12.setIndexName(QString());
+}
+
 void TFormdata::Table12NewRecord(Dataset &d)
 {
     setText(d, "LBS", "Ongeregistreer");

@@ -159,4 +159,14 @@ void ProgressBar::stepIt()
     setValue(qBound(minimum(), value() + step_, maximum()));
 }
 
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 } // namespace platform::ui

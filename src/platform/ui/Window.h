@@ -48,4 +48,14 @@ private:
     int step_ = 1;
 };
 
+// The hourglass while it lives: the normal cursor returns however the scope is left.
+class WaitCursor
+{
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 } // namespace platform::ui

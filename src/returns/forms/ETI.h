@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 // The employment-tax-incentive window ("ETI Monthly distribution"). One instance is created at
 // start-up and stays hidden; the monthly ETI command shows an instance of its own.
-class TFormETI : public QWidget
+class TFormETI : public QDialog
 {
     Q_OBJECT
 
@@ -13,3 +13,7 @@ public:
 };
 
 extern TFormETI *FormETI;
+
+// "Monthly ETI": a new window into FormETI, shown modally and freed; FormETI then names the
+// start-up instance again.
+void showMonthlyEti(QWidget *parent);

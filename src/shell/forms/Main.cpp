@@ -301,8 +301,8 @@ void TMainForm::buildMenus()
         {"DetailedEmployeereport", "Detailed Employee report"},
         {"SummaryperAccount", "Summary per Account"},
         {"Daysandhoursworked", "Days and hours worked"},
-        {"Determinesickleave", "Determine sick leave"},
-        {"AttendanceRegisters", "Attendance Registers"},
+        {"Determin", "Determine sick leave"},
+        {"PrintingofAttendanceRegisters", "Attendance Registers"},
     };
     Reports1 = menuBar()->addMenu(QStringLiteral("Reports"));
     Reports1->setObjectName(QStringLiteral("Reports1"));
@@ -327,6 +327,7 @@ void TMainForm::buildMenus()
 void TMainForm::connectCommands()
 {
     connect(Feedback1, &QAction::triggered, this, [this] { runCommand(&TMainForm::Feedback1Click); });
+    connectPayrollCommands();
 
     auto *reportsButton = ButtonPanel->findChild<QPushButton *>(QStringLiteral("SpeedButton4"));
     connect(reportsButton, &QPushButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });

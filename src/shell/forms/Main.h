@@ -93,6 +93,28 @@ public:
     void Label12Click();
     void Feedback1Click();
 
+    // The payroll screen's commands (MainPayrollCommands.cpp): each checks the access level,
+    // prepares the data module's tables its target expects, shows the target and closes what
+    // it opened.
+    void Indiensneming1Click();    // "&Enrolment + Personal Data"
+    void SpeedButton9Click();      // "&Process Clock Data"
+    void DoenLone1Click();         // "&Wage Run + Dismissals"
+    void IRP5ButtonClick();        // "&UIF Declaration"
+    void SpeedButton7Click();      // "Monthly ETI"
+    void SpeedButton6Click();      // "Export to Excel"
+    void SpeedButton10Click();     // "&IRP5 / IT3a Submissions"
+    void JaarafsluitButtonClick(); // "&Year End"
+    void OpstelButtonClick();      // "Company &Information"
+    void Wagwoorde1Click();        // "&Change Passwords"
+    // The report items, ReportChoice 1 to 6, and the attendance registers.
+    void MainSummary1Click();
+    void SummaryperEmployee1Click();
+    void DetailedEmployeereport1Click();
+    void SummaryperAccount1Click();
+    void Daysandhoursworked1Click();
+    void Determin1Click();
+    void PrintingofAttendanceRegisters1Click();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,6 +134,11 @@ private:
     void buildMenus();
     void buildStatusBar();
     void connectCommands();
+    void connectPayrollCommands();
+    void showReport(int choice);
+    // Steps shared by the wage-run and clock commands up to the company's period dates; false
+    // when the command ends there.
+    bool prepareWageRun(bool clockData);
     void setScreenSize(int height);
     // Runs a command of the window, showing an I/O error instead of letting it escape the event loop.
     void runCommand(void (TMainForm::*command)());
