@@ -123,6 +123,8 @@ TEST_F(BankTransfersPage, ThePagesComeInOrderInEitherLanguageAndTheResultBoxesSt
         EXPECT_EQ(tab->ProgressBar3->value(), 0);
     }
     EXPECT_EQ(tab->AbsaSheet->toolTip(), u"Elektroniese bank oorplasings via Cashfocus"_s);
+    EXPECT_EQ(tab->tabToolTip(tab->indexOf(tab->AbsaSheet)),
+              u"Elektroniese bank oorplasings via Cashfocus"_s);
     EXPECT_EQ(tab->CheckA->toolTip(), u"Write to memo and not to file"_s);
     EXPECT_EQ(tab->CheckC->toolTip(), u"Check current employee"_s);
 }
@@ -202,6 +204,19 @@ TEST_F(BankTransfersPage, AnAccountThatDoesNotFitIsRefusedOnTheScreen)
     EXPECT_TRUE(lines[1].startsWith(u"warning: Hierdie bankbetalings"_s)) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains(u"5 SMITH A"_s)) << lines[1].toStdString();
     EXPECT_FALSE(QFile::exists(inPayroll(u"Cashfocus.txt"_s)));
+}
+
+TEST_F(BankTransfersPage, AFileThatCannotBeWrittenShowsAnErrorAndNoCompletion)
+{
+    tab->LeerEdit->setText(inPayroll(u"no such folder/Cashfocus.txt"_s));
+    tab->Edit20->setText(u"3"_s);
+    ui.answer(Answer::Yes);
+    tab->IntegratorButton->click();
+    const QStringList lines = ui.lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith(u"error: "_s)) << lines[1].toStdString();
+    EXPECT_EQ(tab->Edit20->text(), u"3"_s);
+    EXPECT_FALSE(QDir(inPayroll(u"no such folder"_s)).exists());
 }
 
 TEST_F(BankTransfersPage, CheckAFillsTheMemoAndTheBarWithoutAWordOrAFile)

@@ -52,7 +52,9 @@ private:
 void BankTransfersTab::buildAbsa()
 {
     QWidget *p = AbsaSheet;
-    p->setToolTip(QStringLiteral("Elektroniese bank oorplasings via Cashfocus"));
+    const QString hint = QStringLiteral("Elektroniese bank oorplasings via Cashfocus");
+    p->setToolTip(hint);
+    setTabToolTip(indexOf(p), hint);
     label(p, QStringLiteral("Label113"),
           lang(QStringLiteral("Description on bank statement "), QStringLiteral("Bankstaat beskrywing")),
           {12, 14, 200, 18});
