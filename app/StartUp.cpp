@@ -12,6 +12,7 @@
 #include "shell/forms/OpenBoxdir.h"
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
+#include "payslips/forms/BankTransfersTab.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
@@ -49,6 +50,7 @@ void CreateLongLivedWindows(TLaai &splash)
     TFormbstaat::showFormIndiens = [](data::PaySheetContext &paySheet) {
         return showEmployeeMasterFromPaySheet(paySheet.window());
     };
+    TFormbstaat::buildBankTransfers = payslips::buildBankTransfersTab;
     installPayrollScreenForms();
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());

@@ -11,6 +11,7 @@
 #include "employees/forms/Verjaarsdag.h"
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
+#include "payslips/forms/BankTransfersTab.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/BackupProgress.h"
@@ -48,6 +49,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -525,6 +527,11 @@ private:
         data::shellState.Stelsel = Payroll;
         const auto savedNow = TFormbstaat::now;
         TFormbstaat::now = [] { return QDateTime(QDate(2026, 3, 15), QTime(9, 0)); };
+        // The bank tab's pages, as the start-up installs them.
+        const auto savedBankTab = TFormbstaat::buildBankTransfers;
+        const auto savedBankToday = payslips::BankTransfersTab::today;
+        TFormbstaat::buildBankTransfers = payslips::buildBankTransfersTab;
+        payslips::BankTransfersTab::today = [] { return QDate(2026, 3, 15); };
 
         TFormbstaat form(&main);
         form.Edit51->setText(Payroll);
@@ -555,6 +562,7 @@ private:
         form.Panel1->show();
         form.Panel1->raise();
         pages(form.PageControl1, "Panel", panel);
+        bankPages(form, size, panel);
         form.PageControl1->setCurrentWidget(form.TabSheet13);
         // "Leave Setup" with its first box ticked, so the other four show.
         form.LeaveBoxes[0]->setChecked(true);
@@ -563,7 +571,29 @@ private:
         form.LeaveBoxes[0]->setChecked(false);
         form.close();
         TFormbstaat::now = savedNow;
+        TFormbstaat::buildBankTransfers = savedBankTab;
+        payslips::BankTransfersTab::today = savedBankToday;
         data::shellState.Stelsel.clear();
+    }
+
+    // Each page of the tab "Oorplasings", named by its tab in letters and digits only:
+    // "Formbstaat-Bank3-ABSABankCashfocus"; the ABSA page also with CheckC's lines in its memo.
+    void bankPages(TFormbstaat &form, QSize size, const QList<QPair<QString, QString>> &over)
+    {
+        form.BankoorplasingsClick();
+        auto *tabs = form.TabSheet12->findChild<payslips::BankTransfersTab *>();
+        if (!tabs)
+            throw std::runtime_error("the pay sheet has no bank tab");
+        for (int p = 0; p < tabs->count(); ++p) {
+            tabs->setCurrentIndex(p);
+            QString caption = tabs->tabText(p);
+            caption.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+            shown(QStringLiteral("Formbstaat-Bank%1-").arg(p + 1) + caption, form, size, {}, over);
+        }
+        tabs->setCurrentWidget(tabs->AbsaSheet);
+        tabs->CheckCClick();
+        shown(QStringLiteral("Formbstaat-Bank-AbsaCheckC"), form, size, {}, over);
+        tabs->Memo2->clear();
     }
 
     bool english_;

@@ -68,6 +68,10 @@ public:
         showTabbedSkuldDlg;
     // Runs one of the employee-dialog hooks with this screen as context.
     int openEmployeeDialog(const EmployeeDialog &hook);
+    // The contents of the tab "Oorplasings", built into TabSheet12 over DataSource16 and
+    // DataSource12; they hold LeerEdit, Edit11 and Edit55. Empty: the tab holds those three alone.
+    static inline std::function<void(QWidget *sheet, DataSource *paySheet, DataSource *employee)>
+        buildBankTransfers;
 
     // The clock of the date warning and the date pickers; tests fix it.
     static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
@@ -90,6 +94,8 @@ public:
     void Redigeer1Click();
     void DBNavigator6Click();
     void PageControl1Change();
+    // "Elektroniese bank oorplasing": the function panel shown on the tab "Oorplasings".
+    void BankoorplasingsClick();
     // The English captions; the names of those it did not find.
     QStringList SetEnglishCaptions();
     // A click on one of the five "Leave Setup" boxes (CheckBox32Click to CheckBox36Click).

@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <stdexcept>
+
 using namespace paysheet::widgets;
 using platform::ui::NavButton;
 
@@ -104,7 +106,16 @@ void TFormbstaat::buildEvaluationTab()
 
 void TFormbstaat::buildBankTransfersTab()
 {
-    // The Cashfocus and FNB settings; the bank pages come with the bank files.
+    if (buildBankTransfers) {
+        buildBankTransfers(TabSheet12, DataSource16, DataSource12);
+        LeerEdit = TabSheet12->findChild<QLineEdit *>(QStringLiteral("LeerEdit"));
+        Edit11 = TabSheet12->findChild<QLineEdit *>(QStringLiteral("Edit11"));
+        Edit55 = TabSheet12->findChild<QLineEdit *>(QStringLiteral("Edit55"));
+        if (!LeerEdit || !Edit11 || !Edit55)
+            throw std::logic_error("the bank tab lacks one of LeerEdit, Edit11 and Edit55");
+        return;
+    }
+    // The Cashfocus and FNB settings alone.
     label(TabSheet12, QStringLiteral("Label114"), QStringLiteral("Leernaam"), {12, 14, 220, 18});
     LeerEdit = lineEdit(TabSheet12, QStringLiteral("LeerEdit"), {236, 12, 260, 22});
     label(TabSheet12, QStringLiteral("Label113"), QStringLiteral("Beskrywing op bankstaat"),
@@ -113,6 +124,13 @@ void TFormbstaat::buildBankTransfersTab()
     label(TabSheet12, QStringLiteral("ClientCodeLabel"), QStringLiteral("FNB Client code"),
           {12, 78, 220, 18});
     Edit55 = lineEdit(TabSheet12, QStringLiteral("Edit55"), {236, 76, 120, 22});
+}
+
+void TFormbstaat::BankoorplasingsClick()
+{
+    Panel1->show();
+    PageControl1->setCurrentWidget(TabSheet12);
+    Panel1->raise();
 }
 
 void TFormbstaat::buildSetupPages()

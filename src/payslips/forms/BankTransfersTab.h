@@ -1,0 +1,123 @@
+#pragma once
+
+// The pay-sheet screen's tab "Oorplasings": one page per bank or card provider and the two pages
+// of bank master data. The screen builds it into its TabSheet12 through the hook app/StartUp.cpp
+// installs:
+//
+//   TFormbstaat::buildBankTransfers = payslips::buildBankTransfersTab;
+//
+// The tab holds the screen's settings edits LeerEdit and Edit11 (ABSA page) and Edit55 (FNB page),
+// which the screen finds by name, loads from RESET.INI and saves. Every other field starts from
+// its initial text. The writers report through fileUi(), which also sets the CATS page's result
+// boxes Edit20 and Edit22.
+//
+// Members are split by page group: BankTransfersTab.cpp (the pages, the result boxes, the other
+// banks' settings), BankTransfersAbsa.cpp, BankTransfersMasterData.cpp (banking details, banks).
+
+#include "payslips/logic/bank/BankFile.h"
+
+#include <QTabWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace platform::db {
+class DataSource;
+}
+
+namespace platform::ui {
+class DbComboBox;
+class DbEdit;
+class DbGrid;
+class DbLookupComboBox;
+class DbNavigator;
+class ProgressBar;
+} // namespace platform::ui
+
+namespace payslips {
+
+class BankTransfersTab : public QTabWidget
+{
+    Q_OBJECT
+
+public:
+    using DataSource = platform::db::DataSource;
+
+    // Over the screen's pay sheet (BSTAAT, Table16) and the employee master following it
+    // (AANSTEL, Table12); the bank list BANK (Table7) is opened when it is not.
+    BankTransfersTab(DataSource *paySheet, DataSource *employee, QWidget *parent = nullptr);
+    ~BankTransfersTab() override;
+
+    // The date in the ABSA lines; tests fix it.
+    static inline bank::Clock today = bank::systemToday;
+
+    // The questions, messages and result boxes of the writers on these pages.
+    bank::BankFileUi &fileUi();
+
+    // The pages, in order.
+    QWidget *CatsSheet = nullptr, *DomesticSheet = nullptr, *AbsaSheet = nullptr, *NedbankSheet = nullptr,
+            *SmartCardSheet = nullptr, *CapitecSheet = nullptr, *FnbSheet = nullptr, *EWalletSheet = nullptr,
+            *ProcardSheet = nullptr, *PayAccSysSheet = nullptr, *WindhoekSheet = nullptr,
+            *BankDetailsSheet = nullptr, *BanksSheet = nullptr;
+
+    // "Std Bank - CATS / NAMPAY": the result boxes, read-only, empty at opening.
+    QLineEdit *Edit20 = nullptr; // "Number of transactions"
+    QLineEdit *Edit22 = nullptr; // "Amount in cent"
+
+    // "ABSA Bank - Cashfocus".
+    QLineEdit *Edit11 = nullptr;   // the description on the bank statement
+    QLineEdit *LeerEdit = nullptr; // the file of both writers
+    QPlainTextEdit *Memo2 = nullptr;
+    platform::ui::ProgressBar *ProgressBar3 = nullptr;
+    QPushButton *CashfocusButton = nullptr;  // "Create Cashfocus file"
+    QPushButton *IntegratorButton = nullptr; // "Business Integrator Online"
+    QPushButton *CheckA = nullptr, *CheckC = nullptr, *CheckD = nullptr;
+
+    // "FNB".
+    QLineEdit *Edit55 = nullptr; // the client's user code
+
+    // "Bank besonderhede": the current pay-sheet employee.
+    DataSource *DataSource7 = nullptr; // BANK
+    platform::ui::DbEdit *NommerEdit = nullptr, *NaamEdit = nullptr;
+    platform::ui::DbComboBox *BetaalmetodeBox = nullptr;
+    platform::ui::DbLookupComboBox *BankBox = nullptr;
+    platform::ui::DbComboBox *TipeRekeningBox = nullptr;
+    platform::ui::DbEdit *RekeningEdit = nullptr, *TakEdit = nullptr, *Verw20Edit = nullptr;
+    platform::ui::DbNavigator *PaySheetNavigator = nullptr; // previous and next record
+    platform::ui::DbNavigator *EmployeeNavigator = nullptr; // save and cancel
+
+    // "Banke".
+    platform::ui::DbGrid *BankGrid = nullptr;
+    platform::ui::DbNavigator *BankNavigator = nullptr;
+
+    // The ABSA page's buttons.
+    void CashfocusClick();
+    void IntegratorClick();
+    void CheckAClick();
+    void CheckCClick();
+    void CheckDClick();
+
+private:
+    QWidget *page(const QString &name, const QString &caption);
+    void buildCats();
+    void buildAbsa();
+    void buildFnb();
+    void buildBankDetails();
+    void buildBanks();
+
+    DataSource *paySheet_;
+    DataSource *employee_;
+    class FileUi;
+    std::unique_ptr<FileUi> fileUi_;
+};
+
+// The hook's body: the tab filling the screen's sheet.
+void buildBankTransfersTab(QWidget *sheet, platform::db::DataSource *paySheet,
+                           platform::db::DataSource *employee);
+
+} // namespace payslips
