@@ -12,7 +12,7 @@
 #include "platform/ui/testing/LayoutCheck.h"
 
 #include <QApplication>
-#include <QShortcut>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -153,10 +153,9 @@ TEST_F(EmployeeAccountsTest, ClosingOnAnotherEmployeesRowLeavesThePaySheetAlone)
     TTabbedSkuldDlg &dlg = show(1);
     ASSERT_TRUE(dm->Table18.locate({QStringLiteral("Klok")}, {3}));
     // Escape closes as the close buttons do.
-    const QList<QShortcut *> shortcuts = dlg.findChildren<QShortcut *>();
-    ASSERT_EQ(shortcuts.size(), 1);
-    EXPECT_EQ(shortcuts.front()->key(), QKeySequence(Qt::Key_Escape));
-    emit shortcuts.front()->activated();
+    dlg.activateWindow();
+    dlg.DBGrid3->setFocus();
+    QTest::keyClick(dlg.DBGrid3, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(balanceOf(3, 13), 50);
     EXPECT_EQ(paySheetValue(7, "Bal1"), 11);
@@ -197,8 +196,14 @@ TEST_F(EmployeeAccountsTest, RecomputingEveryBalanceMergesWithThePaySheetFromAcc
     addPaySheet(1, {{QStringLiteral("Bedrag4"), 30.0},
                     {QStringLiteral("Hoev1"), 10.0},
                     {QStringLiteral("Tarief1"), 20.0}});
-    addPaySheet(5, {{QStringLiteral("Bedrag4"), 10.0}, {QStringLiteral("Bal3"), 77.0}});
-    addPaySheet(6);
+    // Pay sheet 4 lies between employee 3, who has none, and 5: nothing of 3 may reach it.
+    addPaySheet(4, {{QStringLiteral("Bedrag4"), 10.0}, {QStringLiteral("Bal2"), 44.0}});
+    addPaySheet(5, {{QStringLiteral("Bedrag4"), 10.0}});
+    // Employee 6 is on account 21 only.
+    Values sheet6{{QStringLiteral("Hoev1"), 5.0}, {QStringLiteral("Tarief1"), 20.0}};
+    for (int line = 1; line <= 10; ++line)
+        sheet6 << std::pair{QStringLiteral("Bal%1").arg(line), QVariant(line * 11.0)};
+    addPaySheet(6, sheet6);
     // Employee 3 is on the account but not on the pay sheet.
     for (const int employee : {5, 1, 3})
         addBalance(employee, 14, -1);
@@ -206,30 +211,34 @@ TEST_F(EmployeeAccountsTest, RecomputingEveryBalanceMergesWithThePaySheetFromAcc
     addLedger(3, 14, QDate(2024, 3, 1), 300, 0);
     addLedger(5, 14, QDate(2024, 3, 1), 80, 0);
     addLedger(5, 14, QDate(2024, 3, 2), 0, 20);
-    addBalance(5, 21, 0);
-    addLedger(5, 21, QDate(2024, 3, 1), 40, 0);
+    addBalance(6, 21, 0);
+    addLedger(6, 21, QDate(2024, 3, 1), 40, 0);
     addBalance(1, 5, 999);
     addLedger(1, 5, QDate(2024, 3, 1), 10, 0);
     openPaySheet(6);
-    const QVariant sheet6 = contents(QStringLiteral("BSTAAT.DB")).last();
+    const QList<QVariantList> before = contents(QStringLiteral("BSTAAT.DB"));
 
     show(11);
     EXPECT_EQ(balanceOf(1, 14), 400);
     EXPECT_EQ(balanceOf(3, 14), 300);
     EXPECT_EQ(balanceOf(5, 14), 60);
-    EXPECT_EQ(balanceOf(5, 21), 40);
+    EXPECT_EQ(balanceOf(6, 21), 40);
     EXPECT_EQ(balanceOf(1, 5), 999) << "accounts 1 to 10 are never recomputed";
     EXPECT_EQ(paySheetValue(1, "Bal2"), 370);
     EXPECT_EQ(paySheetValue(5, "Bal2"), 50);
-    EXPECT_EQ(paySheetValue(5, "Bal3"), 77) << "account 21 has no balance field";
-    for (const int employee : {1, 5}) {
+    for (const int employee : {1, 5, 6}) {
         ASSERT_TRUE(dm->Table16.locate({QStringLiteral("Nommer")}, {employee}));
         EXPECT_EQ(paySheetValue(employee, "Bedrag"),
                   dm->Table16.fieldByName(QStringLiteral("NKleing")).asFloat());
     }
     EXPECT_EQ(paySheetValue(1, "Bedrag"), 170);
-    EXPECT_EQ(column(QStringLiteral("BSTAAT.DB"), QStringLiteral("Nommer")), (QVariantList{1, 5, 6}));
-    EXPECT_EQ(QVariant(contents(QStringLiteral("BSTAAT.DB")).last()), sheet6);
+    EXPECT_EQ(paySheetValue(6, "Bedrag"), 100);
+    for (int line = 1; line <= 10; ++line)
+        EXPECT_EQ(paySheetValue(6, QStringLiteral("Bal%1").arg(line).toUtf8().constData()), line * 11.0)
+            << "account 21 has no balance field";
+    const QList<QVariantList> after = contents(QStringLiteral("BSTAAT.DB"));
+    ASSERT_EQ(after.size(), 4);
+    EXPECT_EQ(after[1], before[1]) << "pay sheet 4 is left alone";
     EXPECT_EQ(ledger(5, 14, QStringLiteral("Balans")), (QVariantList{QVariant(), QVariant()}))
         << "running balances are left alone";
     // The bar of the pay sheet went 0 to 10 once per account and is hidden again.
