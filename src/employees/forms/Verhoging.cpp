@@ -82,11 +82,11 @@ void TVerhoging::BitBtn1Click()
         return;
     }
     TFormdata &dm = *Formdata;
-    ProgressBar1->setRange(0, dm.Table16.recordCount());
-    ProgressBar1->setStep(1);
-    ProgressBar1->setValue(1);
-    ProgressBar1->show();
     platform::ui::handleErrors([&] {
+        ProgressBar1->setRange(0, dm.Table16.recordCount());
+        ProgressBar1->setStep(1);
+        ProgressBar1->setValue(1);
+        ProgressBar1->show();
         if (RadioButton2->isChecked())
             employees::raiseAllTariffs(dm, *percentage, [this] {
                 ProgressBar1->stepIt();

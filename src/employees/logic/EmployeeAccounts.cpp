@@ -31,11 +31,11 @@ class KeepPlaces
 public:
     explicit KeepPlaces(TFormdata &dm) : dm_(dm)
     {
-        if (!dm.Table1.isEmpty())
+        if (dm.Table1.active() && !dm.Table1.isEmpty())
             account_ = dm.Table1.fieldByName(kNo).value();
         if (dm.Table18.active() && !dm.Table18.isEmpty())
             employee_ = dm.Table18.fieldByName(kKlok).value();
-        if (!dm.Table16.isEmpty())
+        if (dm.Table16.active() && !dm.Table16.isEmpty())
             paySheet_ = dm.Table16.fieldByName(kNommer).value();
     }
     ~KeepPlaces()
