@@ -1,7 +1,9 @@
 #include "StartUp.h"
 
 #include "employees/forms/Indiens.h"
+#include "employees/forms/Ontslag.h"
 #include "employees/forms/TabbedSkuld.h"
+#include "employees/forms/Verhoging.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
@@ -64,6 +66,20 @@ void CreateLongLivedWindows(TLaai &splash)
     splash.StepSplashProgress();
     TabbedSkuldDlg = new TTabbedSkuldDlg;
     keepOutOfQuitting(TabbedSkuldDlg);
+    // The pay sheet's dialogs of the employee accounts, termination and tariff increase.
+    TFormbstaat::showTabbedSkuldDlg = [](data::PaySheetContext &paySheet) {
+        TabbedSkuldDlg->setPaySheet(&paySheet);
+        const int result = platform::ui::showModal(*TabbedSkuldDlg);
+        TabbedSkuldDlg->setPaySheet(nullptr);
+        return result;
+    };
+    TFormbstaat::showFormOntslag = [](data::PaySheetContext &paySheet) {
+        return platform::ui::runModal<TFormOntslag>(paySheet.window());
+    };
+    TFormbstaat::showVerhoging = [](data::PaySheetContext &paySheet) {
+        data::employeeState.IncreaseOnPaySheet = true;
+        return platform::ui::runModal<TVerhoging>(paySheet.window());
+    };
     splash.StepSplashProgress();
 }
 

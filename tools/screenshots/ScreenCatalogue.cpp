@@ -7,7 +7,10 @@
 #include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 #include "employees/forms/Indiens.h"
+#include "employees/forms/Ontslag.h"
+#include "employees/forms/SkuldUitwis.h"
 #include "employees/forms/TabbedSkuld.h"
+#include "employees/forms/Verhoging.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
@@ -40,6 +43,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QFrame>
@@ -377,18 +381,9 @@ private:
             TFormVerjaarsdag birthdays(&main);
             shown(QStringLiteral("FormVerjaarsdag"), birthdays);
         }
-        {
-            TTabbedSkuldDlg accounts(&main);
-            for (int page = 0; page < accounts.PageControl1->count(); ++page) {
-                accounts.PageControl1->setCurrentIndex(page);
-                shown(QStringLiteral("TabbedSkuldDlg-%1-%2")
-                          .arg(page + 1)
-                          .arg(accounts.PageControl1->tabText(page)),
-                      accounts);
-            }
-        }
         paySheet(stage, main);
         employeeMaster(stage, main);
+        paySheetDialogs(stage, main);
         {
             TFormWageRun wageRun;
             shown(QStringLiteral("FormWageRun"), wageRun);
@@ -484,6 +479,85 @@ private:
         }
         form.reject();
         data::shellState.Stelsel.clear();
+    }
+
+    // The employee dialogs the pay sheet opens, on its employee 7 with a ledger on account 13:
+    // the employee accounts on both pages, the consolidation with and without a date, the
+    // termination and the tariff increase idle and running.
+    void paySheetDialogs(Stage &stage, TMainForm &main)
+    {
+        TFormdata &dm = *Formdata;
+        {
+            platform::db::Table balances(stage.payroll, QStringLiteral("SKULD1.DB"));
+            balances.open();
+            balances.append();
+            balances.fieldByName(QStringLiteral("Klok")).setAsInteger(7);
+            balances.fieldByName(QStringLiteral("Rekening")).setAsInteger(13);
+            balances.fieldByName(QStringLiteral("Balans")).setAsFloat(1000);
+            balances.post();
+            platform::db::Table ledger(stage.payroll, QStringLiteral("SKULD2.DB"));
+            ledger.open();
+            const struct
+            {
+                QDate date;
+                const char *details;
+                double debit, credit;
+            } rows[] = {{QDate(2026, 1, 15), "Lening", 1500, 0},
+                        {QDate(2026, 2, 28), "Terugbetaling", 0, 250},
+                        {QDate(2026, 3, 31), "Terugbetaling", 0, 250}};
+            for (const auto &r : rows) {
+                ledger.append();
+                ledger.fieldByName(QStringLiteral("Klok")).setAsInteger(7);
+                ledger.fieldByName(QStringLiteral("Rekening")).setAsInteger(13);
+                ledger.fieldByName(QStringLiteral("Datum")).setAsDate(r.date);
+                ledger.fieldByName(QStringLiteral("Besonderhede")).setAsString(QString::fromUtf8(r.details));
+                ledger.fieldByName(QStringLiteral("Debiet")).setAsFloat(r.debit);
+                ledger.fieldByName(QStringLiteral("Krediet")).setAsFloat(r.credit);
+                ledger.fieldByName(QStringLiteral("Bygewerk")).setAsString(QStringLiteral("Anna"));
+                ledger.post();
+            }
+        }
+        for (platform::db::Table *t : {&dm.Tablemagt, &dm.Table1, &dm.Table12, &dm.Table16, &dm.Table18,
+                                       &dm.Table19, &dm.TableOntslag})
+            t->open();
+        dm.Table16.refresh();
+        dm.linkEmployeeMasterToPaySheet();
+        dm.Table16.locate({QStringLiteral("Nommer")}, {7});
+        data::paySheetState.PaySheetOpen = true;
+        data::shellState.CallerCode = 1;
+        {
+            TTabbedSkuldDlg accounts(&main);
+            accounts.show();
+            for (int page = 0; page < accounts.PageControl1->count(); ++page) {
+                accounts.PageControl1->setCurrentIndex(page);
+                shown(QStringLiteral("TabbedSkuldDlg-%1-%2")
+                          .arg(page + 1)
+                          .arg(accounts.PageControl1->tabText(page)),
+                      accounts);
+            }
+            accounts.hide();
+        }
+        data::shellState.CallerCode = 0;
+        {
+            TSkuldUitwisForm consolidation(&main);
+            shown(QStringLiteral("SkuldUitwisForm"), consolidation);
+            consolidation.CheckBox1->setChecked(true);
+            shown(QStringLiteral("SkuldUitwisForm-UpToDate"), consolidation);
+        }
+        {
+            TFormOntslag termination(&main);
+            shown(QStringLiteral("FormOntslag"), termination);
+        }
+        {
+            TVerhoging increase(&main);
+            shown(QStringLiteral("Verhoging"), increase);
+            increase.ProgressBar1->setRange(0, 10);
+            increase.ProgressBar1->setValue(4);
+            increase.ProgressBar1->show();
+            shown(QStringLiteral("Verhoging-Running"), increase);
+        }
+        data::paySheetState.PaySheetOpen = false;
+        dm.Table12.clearMasterLink();
     }
 
     // The pay-sheet screen with one employee, its tables open as the wage run leaves them: the

@@ -124,7 +124,9 @@ void TFormdata::declareTables()
     declare(Table17, "Table17", "AANSTEL1.DB");
     linkFields(Table17, Table12, {"Nommer"}, {"Kloknr"});
     declare(Table18, "Table18", "SKULD1.DB");
-    linkFields(Table18, Table1, {"No"}, {"Rekening"});
+    // The account's balance rows in employee-number order.
+    byIndex(Table18, "Rekening");
+    linkIndex(Table18, Table1, {"No"});
     declare(Table19, "Table19", "SKULD2.DB");
     linkFields(Table19, Table18, {"Rekening", "Klok"}, {"Rekening", "Klok"});
     declare(Table20, "Table20", "JOERNAAL.DB");
