@@ -556,7 +556,7 @@ private:
     }
 
     // The company setup on each page and tab, with its help texts shown, the tables page showing
-    // AANSTEL, and its password prompt.
+    // AANSTEL locked and unlocked, and its password prompt.
     void companySetup(TMainForm &main)
     {
         TTabbedOpstelDlg setup(&main);
@@ -587,6 +587,10 @@ private:
         setup.PageControl1->setCurrentIndex(3);
         setup.TableBoxChange(3);
         shown(QStringLiteral("TabbedOpstelDlg-4-Tables"), setup);
+        setup.unlockTables();
+        setup.TableBox->setCurrentIndex(3);
+        shown(QStringLiteral("TabbedOpstelDlg-4-Tables-Unlocked"), setup);
+        setup.lockTables();
         setup.hide();
         TPasswordDlg1 prompt(&setup);
         shown(QStringLiteral("PasswordDlg1"), prompt);

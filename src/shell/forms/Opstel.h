@@ -112,6 +112,9 @@ public:
     void CustomTestBtnClick();
     void RedigeerBtnClick();
     void TableBoxChange(int index);
+    // The grid editable and white and the choice enabled; the password prompt's OK.
+    void unlockTables();
+    // The grid grey and read-only, the choice cleared and disabled; the last table stays shown.
     void lockTables();
 
     void done(int result) override; // FormClose, however the dialog closes
@@ -125,7 +128,6 @@ private:
     QWidget *mailPage();
     QWidget *uploadPage();
     QWidget *tablesPage();
-    void unlockTables();
     void setGridColour(bool editable);
     // The mail fields as they stand, with the method given.
     data::MailSettings fieldSettings() const;
