@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -92,6 +93,18 @@ TEST_F(CompanySetupDialogTest, EveryCloseWritesTheFieldsAsTheyStand)
     EXPECT_EQ(dialog->CustomTlsBox->currentText(), text("sslvTLSv1_2"));
     EXPECT_EQ(dialog->CustomPassword->text(), text("pw-42"));
     closeDialog(*dialog);
+}
+
+TEST_F(CompanySetupDialogTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheDialogStillCloses)
+{
+    ASSERT_TRUE(QDir(program()).mkdir(text("Method.ini"))); // a folder in the file's place
+    auto dialog = openDialog();
+    dialog->show();
+    closeDialog(*dialog);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_EQ(ui.shown().size(), 1);
+    EXPECT_EQ(ui.shown()[0].kind, platform::ui::MessageKind::Error);
 }
 
 TEST_F(CompanySetupDialogTest, AClearGmailPasswordOfAnEarlierVersionShowsMaskedAndIsStoredProtected)
