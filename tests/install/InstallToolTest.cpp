@@ -3,6 +3,7 @@
 #include "platform/db/TableFiles.h"
 #include "platform/secret/PasswordHash.h"
 #include "data/logic/Installation.h"
+#include "data/logic/InstallationSettings.h"
 #include "data/logic/TableSet.h"
 #include "support/TestSupport.h"
 
@@ -89,6 +90,18 @@ TEST_F(InstallTool, DefaultUserHasTheDefaultPasswordInProtectedFormOnly)
     const QString stored = users.fieldByName(data::PasswordHashField).asString();
     EXPECT_TRUE(platform::secret::checkPassword(QStringLiteral("Kyv"), stored));
     EXPECT_FALSE(platform::secret::checkPassword(QStringLiteral("kyv"), stored));
+}
+
+// The raw-table password of the company setup.
+TEST_F(InstallTool, TheRawTablePasswordIsInstalledAsItsHashOnly)
+{
+    const QByteArray settings = testsupport::readFile(joinPath(program, QStringLiteral("KorvelLone.ini")));
+    EXPECT_TRUE(settings.contains("TABELWAGWOORD=pbkdf2-sha256$"));
+    EXPECT_FALSE(settings.contains("KLAWERO"));
+    EXPECT_TRUE(data::checkRawTablePassword(program, QStringLiteral("KLAWERO")));
+    // A second run leaves the stored hash as it is.
+    ASSERT_EQ(runInstaller(home, program), 0);
+    EXPECT_EQ(testsupport::readFile(joinPath(program, QStringLiteral("KorvelLone.ini"))), settings);
 }
 
 TEST_F(InstallTool, ACopyOfTheTemplateSetOpensAsAPayroll)

@@ -2,7 +2,7 @@
 
 #include "support/TestSupport.h"
 
-#include "TestServers.h"
+#include "support/TestServers.h"
 
 #include "platform/net/FtpClient.h"
 

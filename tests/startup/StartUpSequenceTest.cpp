@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestServers.h"
+#include "support/TestServers.h"
 #include "data/logic/InstallationSettings.h"
 #include "UpgradeFixture.h"
 

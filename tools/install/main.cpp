@@ -9,6 +9,7 @@
 #include "platform/core/Paths.h"
 #include "platform/secret/PasswordHash.h"
 #include "data/logic/Installation.h"
+#include "data/logic/InstallationSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,6 +51,8 @@ int main(int argc, char **argv)
                 platform::secret::hashPassword(data::defaultInitialPassword(options.programFolder));
         }
         const data::InstallationResult result = data::installTableSet(store, options);
+        // The raw-table password as its hash, so no installation holds it in clear.
+        data::rawTablePasswordHash(options.programFolder);
         if (!result.created.isEmpty()) {
             QTextStream(stdout) << "korvel-install: made " << result.created.size() << " tables and files in "
                                 << QDir::toNativeSeparators(options.homeFolder) << "\n";

@@ -23,6 +23,8 @@
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
 #include "shell/forms/OpenBoxdir.h"
+#include "shell/forms/Opstel.h"
+#include "shell/forms/Password1.h"
 #include "shell/forms/Password.h"
 #include "shell/forms/PeriodeVerwyder.h"
 #include "shell/forms/Skep.h"
@@ -405,6 +407,7 @@ private:
             irp5.PageControl3->setTabVisible(6, false);
             shown(QStringLiteral("TabbedJoernaalDlg-IRP5"), irp5);
         }
+        companySetup(main);
 
         box(QStringLiteral("Message-AutoBackup"),
             [] { platform::ui::showMessage(QStringLiteral("Auto backup complete")); });
@@ -668,6 +671,47 @@ private:
         tabs->CheckCClick();
         shown(QStringLiteral("Formbstaat-Bank-AbsaCheckC"), form, size, {}, over);
         tabs->Memo2->clear();
+    }
+
+    // The company setup on each page and tab, with its help texts shown, the tables page showing
+    // AANSTEL locked and unlocked, and its password prompt.
+    void companySetup(TMainForm &main)
+    {
+        TTabbedOpstelDlg setup(&main);
+        const auto tabs = [&](const QString &page, QTabWidget *control) {
+            for (int t = 0; t < control->count(); ++t) {
+                control->setCurrentIndex(t);
+                shown(QStringLiteral("TabbedOpstelDlg-%1-").arg(page) +
+                          control->tabText(t).remove(QLatin1Char(' ')),
+                      setup);
+            }
+        };
+        tabs(QStringLiteral("1"), setup.PageControl2);
+        setup.PageControl2->setCurrentIndex(0);
+        setup.InfoBtnClick();
+        shown(QStringLiteral("TabbedOpstelDlg-1-DiplomaticHelp"), setup);
+        setup.InfoBtnClick();
+        setup.PageControl1->setCurrentIndex(1);
+        tabs(QStringLiteral("2"), setup.PageControl3);
+        for (int t = 0; t < 2; ++t) {
+            setup.PageControl3->setCurrentIndex(t);
+            (t == 0 ? setup.GmailHelpBtn : setup.CustomHelpBtn)->click();
+            shown(QStringLiteral("TabbedOpstelDlg-2-") +
+                      setup.PageControl3->tabText(t).remove(QLatin1Char(' ')) + QStringLiteral("-Help"),
+                  setup);
+        }
+        setup.PageControl1->setCurrentIndex(2);
+        shown(QStringLiteral("TabbedOpstelDlg-3-UploadSetup"), setup);
+        setup.PageControl1->setCurrentIndex(3);
+        setup.TableBoxChange(3);
+        shown(QStringLiteral("TabbedOpstelDlg-4-Tables"), setup);
+        setup.unlockTables();
+        setup.TableBox->setCurrentIndex(3);
+        shown(QStringLiteral("TabbedOpstelDlg-4-Tables-Unlocked"), setup);
+        setup.lockTables();
+        setup.hide();
+        TPasswordDlg1 prompt(&setup);
+        shown(QStringLiteral("PasswordDlg1"), prompt);
     }
 
     bool english_;

@@ -12,4 +12,12 @@ inline const QString InstallationSettingsFile = QStringLiteral("KorvelLone.ini")
 // the installation settings in programFolder; empty when unset (no link).
 QString statisticsSite(const QString &programFolder);
 
+// The raw-table password that unlocks the company setup's "Tables" page: [WAGWOORD]
+// TABELWAGWOORD, kept as a salted hash only. rawTablePasswordHash() gives the stored hash; when
+// the key is unset (the shipped value then counts) or holds a clear value of an earlier file, it
+// is hashed and written back first.
+QString rawTablePasswordHash(const QString &programFolder);
+// True when typed is the raw-table password, letter for letter.
+bool checkRawTablePassword(const QString &programFolder, const QString &typed);
+
 } // namespace data
