@@ -47,6 +47,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -465,6 +466,23 @@ private:
             shown(QStringLiteral("FormIndiens-Tab%1-").arg(p + 1) +
                       form.PageControl1->tabText(p).remove(QLatin1Char(' ')),
                   form, size);
+        }
+        // The inner pages of "Promotions Warnings Training etc", its panel shown, and of "Setup":
+        // "FormIndiens-Tab11-3-Bevorderings".
+        form.PanelOther->show();
+        for (QWidget *outer : {form.TabSheet11, form.TabSheet12}) {
+            form.PageControl1->setCurrentWidget(outer);
+            auto *inner = outer == form.TabSheet11 ? form.PageControl2 : form.PageControl3;
+            for (int p = 0; p < inner->count(); ++p) {
+                inner->setCurrentIndex(p);
+                QString tab = inner->tabText(p);
+                tab.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+                shown(QStringLiteral("FormIndiens-Tab%1-%2-%3")
+                          .arg(form.PageControl1->indexOf(outer) + 1)
+                          .arg(p + 1)
+                          .arg(tab),
+                      form, size);
+            }
         }
         form.reject();
         data::shellState.Stelsel.clear();
