@@ -14,8 +14,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -235,6 +238,16 @@ TEST_F(EmployeeFormPagesTest, EquityBoxesAreProtectedUntilEditAndAgainAfterProte
         }
         EXPECT_EQ(bound, fields);
         state(true);
+        // Each box's right click offers the menu.
+        for (platform::ui::DbComboBox *flag : {form.EquityFlags.first(), form.EquityFlags.last()}) {
+            Q_EMIT flag->customContextMenuRequested(QPoint(2, 2));
+            EXPECT_TRUE(form.PopupMenuEquity->isVisible()) << flag->objectName().toStdString();
+            form.PopupMenuEquity->hide();
+        }
+        QStringList entries;
+        for (QAction *a : form.PopupMenuEquity->actions())
+            entries << a->text();
+        EXPECT_EQ(entries, texts({"edit", "protect"}));
         // Protected: a choice does not reach the record.
         ASSERT_TRUE(platform::ui::setText(form, text("DBComboBoxDisabled"), text("True")));
         form.DBNavigator3->click(NavButton::Post);
@@ -304,6 +317,35 @@ TEST_F(EmployeeFormPagesTest, SetupGridsEditTheClassifierTablesAndADuplicateMeet
     EXPECT_EQ(column(text("PosDet.DB"), text("Plig")),
               QVariantList({text("Liasseer"), text("Beantwoord die telefoon")}));
     EXPECT_EQ(column(text("PosDet.DB"), text("Posnaam")), QVariantList({text("Klerk"), text("Klerk")}));
+    EXPECT_EQ(ui.problems(), QStringList());
+}
+
+TEST_F(EmployeeFormPagesTest, BiometricImagesShowTheCurrentEmployeesFingerprints)
+{
+    addEmployee(1, text("Botha J"), text("Aktief"));
+    addEmployee(2, text("Cilliers K"), text("Aktief"));
+    QImage print(8, 12, QImage::Format_RGB32);
+    print.fill(Qt::darkGray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(print.save(&buffer, "PNG"));
+    addRow(text("Fingerprints.DB"), {{text("No"), 1}, {text("Image1"), png}, {text("Image4"), png}});
+    openAsMainWindow();
+    showForm([&](TFormIndiens &form) {
+        const auto shown = [&] {
+            QString s;
+            for (const char *name : {"DBImage1", "DBImage2", "DBImage3", "DBImage4"})
+                s += form.findChild<platform::ui::DbImage *>(text(name))->picture().isNull()
+                         ? QLatin1Char('-')
+                         : QLatin1Char('X');
+            return s;
+        };
+        EXPECT_EQ(shown(), text("X--X"));
+        dm->Table12.next();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), text("----"));
+    });
     EXPECT_EQ(ui.problems(), QStringList());
 }
 

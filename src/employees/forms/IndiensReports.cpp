@@ -208,7 +208,7 @@ void datedEntries(DataBand &detail, const char *remark,
         valueText(detail.band, {10, y + 5, 180, 5}, QString::fromUtf8(field));
         y += 11;
     }
-    detail.band.height = y + 1;
+    detail.band.height = y + 3;
 }
 
 } // namespace
