@@ -296,13 +296,23 @@ TEST_F(EmployeeFormPagesTest, SetupGridsEditTheClassifierTablesAndADuplicateMeet
         form.findChild<DbNavigator *>(text("DBNavigatorPosVoordele"))->click(NavButton::Post);
         EXPECT_EQ(ui.lines(), QStringList());
 
-        // The same bank again: the engine's key violation, and the first one stays.
-        auto *banks = form.findChild<DbNavigator *>(text("DBNavigatorBank"));
-        appendRow(form, "DBNavigatorBank", "DBGridBank", {text("Kaapse Boerebank")});
-        ASSERT_EQ(ui.shown().size(), 1);
-        EXPECT_EQ(ui.shown()[0].kind, platform::ui::MessageKind::Error);
-        EXPECT_TRUE(ui.shown()[0].text.contains(text("Key violation"))) << ui.shown()[0].text.toStdString();
-        banks->click(NavButton::Cancel);
+        // The same bank or position again: the engine's key violation, and the first one stays.
+        const struct
+        {
+            const char *navigator;
+            const char *grid;
+            QVariantList values;
+        } duplicates[] = {{"DBNavigatorBank", "DBGridBank", {text("Kaapse Boerebank")}},
+                          {"DBNavigatorPosnaam", "DBGridPosnaam", {text("Klerk"), 45, 60.0}}};
+        for (const auto &d : duplicates) {
+            ui.clearTranscript();
+            appendRow(form, d.navigator, d.grid, d.values);
+            ASSERT_EQ(ui.shown().size(), 1) << d.grid;
+            EXPECT_EQ(ui.shown()[0].kind, platform::ui::MessageKind::Error);
+            EXPECT_TRUE(ui.shown()[0].text.contains(text("Key violation")))
+                << ui.shown()[0].text.toStdString();
+            form.findChild<DbNavigator *>(text(d.navigator))->click(NavButton::Cancel);
+        }
     });
     EXPECT_EQ(count("BANK.DB", "Bank", "Kaapse Boerebank"), 1);
     EXPECT_EQ(valueOf(text("GRAD.DB"), text("Gradering"), text("Geskoold"), text("Omskrywing")).toString(),

@@ -109,7 +109,7 @@ constexpr std::array<int, 5> moveKeys{Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Q
 class KeyNavigation : public QObject
 {
 public:
-    KeyNavigation(TFormIndiens &form) : QObject(&form), form_(form)
+    explicit KeyNavigation(TFormIndiens &form) : QObject(&form), form_(form)
     {
         setObjectName(QStringLiteral("KeyNavigation"));
         for (const Rule &rule : rules) {
