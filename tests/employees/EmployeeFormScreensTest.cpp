@@ -446,12 +446,12 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
               texts({"&Edit or rename", "&Search [disabled]", "&Add employee [disabled]",
                      "&Delete employee [disabled]", "&Blacklist employee [disabled]",
                      "Check if black&listed [disabled]", "&Reappoint [disabled]",
-                     "&Create a payfile [disabled]", "&Other info [disabled]"}));
+                     "&Create a payfile [disabled]", "&Other info"}));
     EXPECT_EQ(entries(form->PopupMenuNumber->actions()),
               texts({"&Renumber current employee [disabled]", "&Search [disabled]",
                      "&Add employee [disabled]", "&Delete employee [disabled]",
                      "&Blacklist employee [disabled]", "Check &if blacklisted [disabled]",
-                     "&Reappoint [disabled]", "&Create payfile [disabled]", "&Other info [disabled]"}));
+                     "&Reappoint [disabled]", "&Create payfile [disabled]", "&Other info"}));
     EXPECT_EQ(entries(form->PopupMenuNameRight->actions()), texts({"Edit", "Remove Commas  [disabled]"}));
     EXPECT_EQ(entries(form->PopupMenuPhoto->actions()),
               GetParam() ? texts({"Import photo", "Remove photo"})

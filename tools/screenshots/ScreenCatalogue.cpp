@@ -455,6 +455,52 @@ private:
             employees.fieldByName(QStringLiteral("Uurtarief")).setAsFloat(45.5);
             employees.post();
         }
+        // A row on each personnel page and in the positions, so their grids show dates and
+        // numbers.
+        {
+            const auto add = [&](const char *table,
+                                 std::initializer_list<std::pair<const char *, QVariant>> values) {
+                platform::db::Table t(stage.payroll, QString::fromUtf8(table));
+                t.open();
+                t.append();
+                for (const auto &[field, value] : values)
+                    t.fieldByName(QString::fromUtf8(field)).setValue(value);
+                t.post();
+            };
+            add("AANSTEL1.DB", {{"Kloknr", 7},
+                                {"Onderwerp", QStringLiteral("Rybewys")},
+                                {"Besonderhede", QStringLiteral("Kode 10")}});
+            add("PligVer.DB", {{"No", 7}, {"Plig", QStringLiteral("Hou die stoor skoon")}});
+            add("VORDER.DB", {{"KlokNr", 7},
+                              {"Datum", QDate(2023, 3, 1)},
+                              {"Posnaam", QStringLiteral("Voorman")},
+                              {"Uurtarief", 52.75},
+                              {"Opmerking", QStringLiteral("Bevorder")}});
+            add("KURSUSSE.DB", {{"KlokNr", 7},
+                                {"Kursusbeskrywing", QStringLiteral("Eerstehulp")},
+                                {"Datum", QDate(2023, 6, 12)},
+                                {"Tydperk", QStringLiteral("3 dae")},
+                                {"%", 85}});
+            add("WAARSKU.DB", {{"KlokNr", 7},
+                               {"Datum", QDate(2024, 2, 1)},
+                               {"Opmerking", QStringLiteral("Eerste skriftelike waarskuwing")},
+                               {"Oortreding", QStringLiteral("Laat vir werk")},
+                               {"Dissiplinere stappe", QStringLiteral("Skriftelike waarskuwing")}});
+            add("AANPRYS.DB", {{"KlokNr", 7},
+                               {"Datum", QDate(2024, 1, 20)},
+                               {"Prys", QStringLiteral("Diens sonder ongelukke")},
+                               {"Aanprysing", QStringLiteral("Een jaar sonder ongelukke")}});
+            add("PERSOPM.DB", {{"KlokNr", 7},
+                               {"Datum", QDate(2024, 1, 15)},
+                               {"Debiete", QStringLiteral("Lening")},
+                               {"Krediete", QStringLiteral("Terugbetaal")}});
+            add("POSNAAM.DB", {{"Posbenaming", QStringLiteral("Klerk")},
+                               {"Ure", 160},
+                               {"Uurtarief", 48.5},
+                               {"Omskrywing", QStringLiteral("Kantoorwerk")},
+                               {"Voordele", QStringLiteral("Mediese fonds")}});
+            add("PosDet.DB", {{"Posnaam", QStringLiteral("Klerk")}, {"Plig", QStringLiteral("Liasseer")}});
+        }
         dm.Tablemagt.open();
         for (platform::db::Dataset *t : std::initializer_list<platform::db::Dataset *>{
                  &dm.Table4,  &dm.Table12, &dm.Table45, &dm.Table32, &dm.Table33,
@@ -479,6 +525,23 @@ private:
             shown(QStringLiteral("FormIndiens-Tab%1-").arg(p + 1) +
                       form.PageControl1->tabText(p).remove(QLatin1Char(' ')),
                   form, size);
+        }
+        // The inner pages of "Promotions Warnings Training etc", its panel shown, and of "Setup":
+        // "FormIndiens-Tab11-3-Bevorderings".
+        form.PanelOther->show();
+        for (QWidget *outer : {form.TabSheet11, form.TabSheet12}) {
+            form.PageControl1->setCurrentWidget(outer);
+            auto *inner = outer == form.TabSheet11 ? form.PageControl2 : form.PageControl3;
+            for (int p = 0; p < inner->count(); ++p) {
+                inner->setCurrentIndex(p);
+                QString tab = inner->tabText(p);
+                tab.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+                shown(QStringLiteral("FormIndiens-Tab%1-%2-%3")
+                          .arg(form.PageControl1->indexOf(outer) + 1)
+                          .arg(p + 1)
+                          .arg(tab),
+                      form, size);
+            }
         }
         form.reject();
         data::shellState.Stelsel.clear();

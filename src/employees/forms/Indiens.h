@@ -6,15 +6,18 @@
 //
 // Its members live in several files: IndiensLifecycle.cpp (creation, showing, activation,
 // closing, the openers, the pay-file refresh), IndiensFrame.cpp (top bar, bottom panel, menus),
-// IndiensPages*.cpp (the pages), IndiensCommands.cpp (the commands of the pages and menus) and
-// IndiensCaptions.cpp (the English captions).
+// IndiensPages*.cpp (the pages), IndiensCommands.cpp (the commands of the pages and menus),
+// IndiensCaptions.cpp (the English captions), IndiensKeys.cpp (the keyboard navigation) and
+// IndiensReports.cpp (the reports of the personnel pages).
 //
 // Menu entries and controls of commands that are not built yet exist disabled; the command that
 // wires one enables it. Component names (objectName) are those of the original form where known
 // (a2, b4, DBEdit6, c3, e5 ...).
 
+#include <QDateTime>
 #include <QDialog>
 #include <QHash>
+#include <QList>
 
 class QAction;
 class QCheckBox;
@@ -135,6 +138,40 @@ public:
     // "Bank".
     QPushButton *BitBtnDuplicateBank = nullptr;
 
+    // "Address and Contact", "Postal", "Equity", "Medical" (IndiensPagesAddress.cpp).
+    QList<platform::ui::DbComboBox *> EquityFlags; // the seven Boolean boxes, grey until "edit"
+    QMenu *PopupMenuEquity = nullptr;              // their right click: "edit", "protect"
+    void EquityEditClick();
+    void EquityProtectClick();
+
+    // "Promotions Warnings Training etc" (IndiensPagesPersonnel.cpp): its panel is shown by
+    // "&Other info"; the inner pages edit the employee's detail tables.
+    platform::db::DataSource *DataSource17 = nullptr;      // Table17, AANSTEL1
+    platform::db::DataSource *DataSource56 = nullptr;      // Table56, PligVer
+    platform::db::DataSource *DataSource32 = nullptr;      // Table32, VORDER
+    platform::db::DataSource *DataSource33 = nullptr;      // Table33, KURSUSSE
+    platform::db::DataSource *DataSource13 = nullptr;      // Table13, WAARSKU
+    platform::db::DataSource *DataSource14 = nullptr;      // Table14, AANPRYS
+    platform::db::DataSource *DataSource15 = nullptr;      // Table15, PERSOPM
+    platform::db::DataSource *DataSourceFPrints = nullptr; // TableFPrints, fingerprints
+    QWidget *PanelOther = nullptr;
+    QTabWidget *PageControl2 = nullptr;
+    platform::ui::DbMemo *DBMemoKursus = nullptr; // read-only side memo of "Kursusse"
+    QPushButton *BitBtnKursusMemo = nullptr;      // shows and hides it
+    void OtherInfoClick();
+    void KursusMemoClick();
+
+    // "Setup" (IndiensPagesSetup.cpp): the classifier tables.
+    platform::db::DataSource *DataSource58 = nullptr; // Table58, PosDet of the current position
+    QTabWidget *PageControl3 = nullptr;
+
+    // The reports of the personnel pages (IndiensReports.cpp): previewed, printed, exported.
+    // Their "Printed:" time; the current time when invalid.
+    QDateTime ReportTime;
+    void PrintSubjects(bool all);
+    void PrintWarnings(bool all);
+    void PrintNotes(bool all);
+
     // The pay-file refresh: the employee's pay-sheet record follows its name, language and second
     // number. Run by the data module after each employee post.
     void BitBtn5Click();
@@ -180,6 +217,15 @@ private:
     void buildBank();
     void connectCommands();
     void ToEng();
+    void buildAddress();
+    void buildPostal();
+    void buildEquity();
+    void buildMedical();
+    void buildPersonnel();
+    void buildSetup();
+    void connectPersonnelCommands();
+    void installKeyNavigation();
+    void ToEngPages();
 
     QAction *addEntry(QMenu *menu, const QString &caption, const QString &name = {});
     QMenu *addSubmenu(QMenu *menu, const QString &caption);

@@ -118,6 +118,12 @@ void TFormIndiens::FormCreate()
     buildServiceRecord();
     buildIrp5();
     buildBank();
+    buildAddress();
+    buildPostal();
+    buildEquity();
+    buildMedical();
+    buildPersonnel();
+    buildSetup();
 
     auto *bottom = new QFrame(this);
     bottom->setObjectName(QStringLiteral("Panel2"));
@@ -126,9 +132,12 @@ void TFormIndiens::FormCreate()
 
     buildPopupMenus();
     connectCommands();
+    connectPersonnelCommands();
+    installKeyNavigation();
 
     Edit1->setText(data::shellState.Stelsel);
     ToEng();
+    ToEngPages();
     platform::ui::removeCloseBox(*this);
     setWindowState(Qt::WindowMaximized);
     Timer1->start();
