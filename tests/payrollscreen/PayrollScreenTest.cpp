@@ -227,6 +227,7 @@ std::vector<GateCase> gateCases()
          "information: Te lae wagwoord",
          "TJaarafsDlg"},
         {"WagwoordButton", {false, false, false, false, true}, "error: Toegangsvlak te laag", "TFormwagw"},
+        {"OpstelButton", {false, false, true, true, true}, "", "TTabbedOpstelDlg"},
         {"MainSummary1", {true, false, true, true, true}, "", "reportCriteria"},
         {"Determin1", {true, false, true, true, true}, "", "reportCriteria"},
         {"PrintingofAttendanceRegisters1", {true, true, true, true, true}, "", "attendanceRegisters"},

@@ -5,6 +5,7 @@
 #include "shell/forms/Main.h"
 
 #include "shell/forms/Jaarafs.h"
+#include "shell/forms/Opstel.h"
 #include "shell/forms/PayrollScreenForms.h"
 #include "shell/forms/Wagw.h"
 #include "shell/logic/PayrollCommands.h"
@@ -371,8 +372,8 @@ void TMainForm::JaarafsluitButtonClick()
 
 void TMainForm::OpstelButtonClick()
 {
-    if (!shell::admits(PayrollCommand::CompanyInformation, data::shellState.AccessLevel))
-        return;
+    if (shell::admits(PayrollCommand::CompanyInformation, data::shellState.AccessLevel))
+        platform::ui::runModal<TTabbedOpstelDlg>(this);
 }
 
 void TMainForm::Wagwoorde1Click()
