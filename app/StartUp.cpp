@@ -10,6 +10,8 @@
 #include "shell/forms/OpenBoxdir.h"
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
+#include "payslips/forms/ReportPayslipCommands.h"
+#include "payslips/logic/PayslipOptions.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
@@ -32,6 +34,17 @@ void CreateLongLivedWindows(TLaai &splash)
     TOpenBoxdir::showBirthdays = [](QWidget *parent) { platform::ui::runModal<TFormVerjaarsdag>(parent); };
     TFormbstaat::showFormIndiens = [](data::PaySheetContext &paySheet) {
         return showEmployeeMasterFromPaySheet(paySheet.window());
+    };
+    // The payslip options and balances of the pay-sheet screen.
+    TFormbstaat::showBSOpsies = [](QWidget *) {
+        if (!Formbstaat)
+            return int(QDialog::Rejected);
+        payslips::PayslipScreen screen{Formbstaat, &Formbstaat->CDS_BSOpsies, &Formbstaat->CDS_PayslipBalance,
+                                       &payslips::PayslipDatasets::of(*Formbstaat)};
+        return payslips::showOptions(screen);
+    };
+    TFormbstaat::fillPayslipPrinting = [](QWidget &page, platform::db::MemDataset &balances) {
+        payslips::buildPayslipPrintingPage(page, balances);
     };
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -527,6 +528,44 @@ TEST_F(ReportPayslips, AnEarlierPeriodOnTheScreenIsRefused)
     EXPECT_EQ(ui.lines(),
               QStringList{QStringLiteral("information: Betaalstrokies van 'n vorige periode word gedruk "
                                          "met die knoppie \"Print a payslip of a previous  period\"")});
+}
+
+TEST_F(ReportPayslips, EachPayslipMenuRunsItsThreeCommands)
+{
+    addMokoena();
+    openTables();
+    const struct
+    {
+        payslips::PayslipMenu menu;
+        QStringList names;
+    } menus[] = {
+        {payslips::PayslipMenu::Basiese, {"Onepayslipperpage2", "wopayslipsperpage2", "DotMatrixPayslip1"}},
+        {payslips::PayslipMenu::Basic, {"Onepayslipperpage3", "wopayslipsperpage3", "DotMatrixPayslip2"}},
+        {payslips::PayslipMenu::Report, {"Onepayslipperpage1", "wopayslipsperpage1", "DotMatrixPayslpi1"}},
+    };
+    const QStringList captions{"One payslip per page", "Two payslips per page", "Dot Matrix Payslip"};
+    const QStringList titles{"FR_A4Paysheet", "FR_DoublePaysheet", "FR_A5MatrixPayslip"};
+    ui.onForm(QStringLiteral("BSOpsies"),
+              [](QDialog &d) { platform::ui::click(d, QStringLiteral("BitBtn1")); });
+    QStringList previewed;
+    ui.onForm(QStringLiteral("PreviewWindow"), [&](QDialog &d) {
+        previewed << static_cast<platform::report::PreviewWindow &>(d).document().title;
+    });
+    for (const auto &m : menus) {
+        QMenu menu;
+        QMenu *payslip = payslips::addPayslipMenu(menu, m.menu, [this] { return screen; });
+        EXPECT_EQ(payslip->title(), QStringLiteral("Payslip"));
+        ASSERT_EQ(payslip->actions().size(), 3);
+        previewed.clear();
+        for (int i = 0; i < 3; ++i) {
+            QAction *action = payslip->actions()[i];
+            EXPECT_EQ(action->objectName(), m.names[i]);
+            EXPECT_EQ(action->text(), captions[i]);
+            action->trigger();
+        }
+        EXPECT_EQ(previewed, titles);
+        expectCleanedUp();
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "employees/forms/Verjaarsdag.h"
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
+#include "payslips/forms/BSOpsies.h"
+#include "payslips/forms/ReportPayslipCommands.h"
 #include "returns/forms/ETI.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/Checker.h"
@@ -41,6 +43,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFrame>
+#include <QGroupBox>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -512,6 +516,12 @@ private:
         const auto savedNow = TFormbstaat::now;
         TFormbstaat::now = [] { return QDateTime(QDate(2026, 3, 15), QTime(9, 0)); };
 
+        // The page "Payslip Printing", filled as at start-up.
+        const auto savedPayslipPrinting = TFormbstaat::fillPayslipPrinting;
+        TFormbstaat::fillPayslipPrinting = [](QWidget &page, platform::db::MemDataset &balances) {
+            payslips::buildPayslipPrintingPage(page, balances);
+        };
+
         TFormbstaat form(&main);
         form.Edit51->setText(Payroll);
         const QSize size(1025, 690);
@@ -547,6 +557,17 @@ private:
         form.LeaveHoursPanel->show();
         pages(form.PageControl4, "Setup", panel);
         form.LeaveBoxes[0]->setChecked(false);
+
+        // The payslip options, as the payslip commands show them, and with pay groups ticked.
+        {
+            TBSOpsies options(form.CDS_BSOpsies, &form);
+            options.GroupBox1->hide();
+            shown(QStringLiteral("BSOpsies"), options);
+            options.CheckBox2->click();
+            shown(QStringLiteral("BSOpsies-PayGroups"), options);
+        }
+        TFormbstaat::fillPayslipPrinting = savedPayslipPrinting;
+
         form.close();
         TFormbstaat::now = savedNow;
         data::shellState.Stelsel.clear();

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 
 #include <array>
 
@@ -196,6 +197,40 @@ private:
 void buildPayslipPrintingPage(QWidget &page, platform::db::MemDataset &balances)
 {
     new PayslipPrintingPage(page, balances);
+}
+
+QMenu *addPayslipMenu(QMenu &menu, PayslipMenu which, std::function<PayslipScreen()> screen)
+{
+    struct Names
+    {
+        const char *one, *two, *dotMatrix;
+    };
+    static constexpr Names names[3] = {{"Onepayslipperpage2", "wopayslipsperpage2", "DotMatrixPayslip1"},
+                                       {"Onepayslipperpage3", "wopayslipsperpage3", "DotMatrixPayslip2"},
+                                       {"Onepayslipperpage1", "wopayslipsperpage1", "DotMatrixPayslpi1"}};
+    const Names &n = names[int(which)];
+    QMenu *payslip = menu.addMenu(QStringLiteral("Payslip"));
+    payslip->setObjectName(QStringLiteral("PayslipMenu%1").arg(int(which) + 1));
+    const struct
+    {
+        const char *name;
+        QString caption;
+        PayslipLayout layout;
+    } commands[3] = {{n.one, QStringLiteral("One payslip per page"), PayslipLayout::OnePerPage},
+                     {n.two, QStringLiteral("Two payslips per page"), PayslipLayout::TwoPerPage},
+                     {n.dotMatrix, QStringLiteral("Dot Matrix Payslip"), PayslipLayout::DotMatrix}};
+    for (const auto &c : commands) {
+        QAction *action = payslip->addAction(c.caption);
+        action->setObjectName(QString::fromLatin1(c.name));
+        const PayslipLayout layout = c.layout;
+        QObject::connect(action, &QAction::triggered, payslip, [screen, layout] {
+            platform::ui::handleErrors([&] {
+                PayslipScreen s = screen();
+                printReportPayslips(s, layout);
+            });
+        });
+    }
+    return payslip;
 }
 
 } // namespace payslips

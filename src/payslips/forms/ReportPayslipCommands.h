@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QMenu;
 class QWidget;
 class TBSOpsies;
 
@@ -54,5 +55,19 @@ void chooseOptionsFirst(PayslipScreen &screen);
 // of the page captions tick k with deduction line k of the current pay-sheet record and sets it
 // from field k of balances; a click stores the tick there at once.
 void buildPayslipPrintingPage(QWidget &page, platform::db::MemDataset &balances);
+
+// The menus that hold the submenu "Payslip".
+enum class PayslipMenu
+{
+    Basiese, // "Basiese loon prosedures"
+    Basic,   // "Basic wage procedures"
+    Report,  // "Report"
+};
+
+// Adds the submenu "Payslip" with "One payslip per page", "Two payslips per page" and "Dot Matrix
+// Payslip", named as in that menu (Onepayslipperpage2, wopayslipsperpage2, DotMatrixPayslip1 in
+// "Basiese loon prosedures" ...); each runs its command on the screen `screen` gives, an error
+// shown.
+QMenu *addPayslipMenu(QMenu &menu, PayslipMenu which, std::function<PayslipScreen()> screen);
 
 } // namespace payslips
