@@ -61,7 +61,8 @@ protected:
                {{QStringLiteral("Nommer"), nommer},
                 {QStringLiteral("Posbenaming"), QStringLiteral("Tractor driver")},
                 {QStringLiteral("Belasting nr"), QStringLiteral("0123456789")},
-                {QStringLiteral("ID nommer"), QStringLiteral("8001015009087")}});
+                {QStringLiteral("ID nommer"),
+                 QStringLiteral("80010150090%1").arg(nommer, 2, 10, QLatin1Char('0'))}});
     }
 
     // REKENING holding only these lines, 1 upwards.

@@ -265,7 +265,7 @@ TEST_F(ReportPayslips, EachLayoutPrintsEveryCaption)
                           "Address:",
                           "Postcode:",
                           "2023/04/01",
-                          "8001015009087"};
+                          "8001015009007"};
     const QStringList matrix{"PAYSHEET",
                              "Period: From:",
                              "To:",
@@ -317,9 +317,14 @@ TEST_F(ReportPayslips, EachLayoutPrintsEveryCaption)
 TEST_F(ReportPayslips, MarksPrintBesideTheEarningLinesWhileThePreviewShows)
 {
     addPayLines({0, 1, 2});
-    addMokoena();
+    addMokoena(7);
+    addMokoena(8, QStringLiteral("Naidoo N"));
+    addMokoena(9, QStringLiteral("Olivier O"));
     openTables();
+    ASSERT_TRUE(dm->Table16.locate({QStringLiteral("Nommer")}, {8}));
     const Shown one = run(PayslipLayout::OnePerPage);
+    EXPECT_EQ(one.pages, 3);
+    EXPECT_EQ(dm->Table16.fieldByName(QStringLiteral("Nommer")).asInteger(), 8); // back where it was
     EXPECT_TRUE(one.filtered);
     EXPECT_EQ(one.marks, (QStringList{"#", " ", "#", "", "", "", "", "", "", ""}));
     EXPECT_TRUE(one.previousMarks.isEmpty());
@@ -396,7 +401,12 @@ TEST_F(ReportPayslips, TwoPerPageTakesTwoEmployeesAPageAndHidesByTheOptions)
     // NKleing of each: 4080 - 245.5 - 40.8 = 3793.7 rounded to the company's coin.
     const Shown plain = run(PayslipLayout::TwoPerPage, [](TBSOpsies &d) { d.CheckBox4->setChecked(false); });
     EXPECT_EQ(plain.pages, 2);
-    EXPECT_EQ(plain.pdf.size(), 2);
+    ASSERT_EQ(plain.pdf.size(), 2);
+    // Each payslip with its own employee's master record.
+    EXPECT_TRUE(plain.pdf[0].contains(QStringLiteral("8001015009007")));
+    EXPECT_TRUE(plain.pdf[0].contains(QStringLiteral("8001015009008")));
+    EXPECT_TRUE(plain.pdf[1].contains(QStringLiteral("8001015009009")));
+    EXPECT_FALSE(plain.pdf[1].contains(QStringLiteral("8001015009007")));
     const QString nameLine = line(plain.pdf, QStringLiteral("Mokoena T"));
     const QString rounded =
         line(plain.pdf, QStringLiteral("NET ROUNDED :")).split(QLatin1Char(' '), Qt::SkipEmptyParts).last();

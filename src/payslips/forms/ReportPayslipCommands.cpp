@@ -57,13 +57,21 @@ void removeRecords(platform::db::MemDataset &cds)
 class CommandState
 {
 public:
-    explicit CommandState(PayslipScreen &screen) : screen_(screen) {}
+    explicit CommandState(PayslipScreen &screen) : screen_(screen)
+    {
+        platform::db::Dataset &paySheet = Formdata->Table16;
+        if (!paySheet.isEmpty())
+            employee_ = paySheet.fieldByName(QStringLiteral("Nommer")).value();
+    }
     ~CommandState()
     {
         platform::ui::handleErrors([this] {
             platform::db::Dataset &paySheet = Formdata->Table16;
             paySheet.setFiltered(false);
             paySheet.setFilter(platform::db::Filter());
+            // The report walked the pay sheet: back on the employee the screen showed.
+            if (employee_.isValid())
+                paySheet.locate({QStringLiteral("Nommer")}, {employee_});
             removeRecords(screen_.datasets->CDS_PayrolNature);
             removeRecords(screen_.datasets->CDS_PrevPayslip);
             screen_.options->close();
@@ -74,6 +82,7 @@ public:
 
 private:
     PayslipScreen &screen_;
+    QVariant employee_;
 };
 
 platform::report::Report layoutOf(PayslipLayout layout)
@@ -115,8 +124,17 @@ void printReportPayslips(PayslipScreen &screen, PayslipLayout layout)
 
     const platform::report::Report report = layoutOf(layout);
     const PayslipSources sources(dm, *screen.options, *screen.balances, *screen.datasets);
-    platform::report::PreviewWindow window(platform::report::prepare(report, sources.sources()),
-                                           screen.window);
+    // The screen's controls follow the pay sheet again once the report has walked it.
+    dm.Table16.disableControls();
+    platform::report::Document doc;
+    try {
+        doc = platform::report::prepare(report, sources.sources());
+    } catch (...) {
+        dm.Table16.enableControls();
+        throw;
+    }
+    dm.Table16.enableControls();
+    platform::report::PreviewWindow window(doc, screen.window);
     window.setObjectName(QStringLiteral("PreviewWindow"));
     window.setRebuild([&](const platform::report::PageSetup &page) {
         platform::report::Report changed = report;
