@@ -15,6 +15,8 @@
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
+#include "payslips/forms/ReportPayslipCommands.h"
+#include "payslips/logic/PayslipOptions.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
@@ -54,6 +56,17 @@ void CreateLongLivedWindows(TLaai &splash)
     };
     TFormbstaat::buildBankTransfers = payslips::buildBankTransfersTab;
     installPayrollScreenForms();
+    // The payslip options and balances of the pay-sheet screen.
+    TFormbstaat::showBSOpsies = [](QWidget *) {
+        if (!Formbstaat)
+            return int(QDialog::Rejected);
+        payslips::PayslipScreen screen{Formbstaat, &Formbstaat->CDS_BSOpsies, &Formbstaat->CDS_PayslipBalance,
+                                       &payslips::PayslipDatasets::of(*Formbstaat)};
+        return payslips::showOptions(screen);
+    };
+    TFormbstaat::fillPayslipPrinting = [](QWidget &page, platform::db::MemDataset &balances) {
+        payslips::buildPayslipPrintingPage(page, balances);
+    };
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());
     splash.StepSplashProgress();

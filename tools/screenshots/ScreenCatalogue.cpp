@@ -15,6 +15,8 @@
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
+#include "payslips/forms/BSOpsies.h"
+#include "payslips/forms/ReportPayslipCommands.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/BackupProgress.h"
@@ -49,6 +51,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFrame>
+#include <QGroupBox>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -673,6 +677,12 @@ private:
         TFormbstaat::buildBankTransfers = payslips::buildBankTransfersTab;
         payslips::BankTransfersTab::today = [] { return QDate(2026, 3, 15); };
 
+        // The page "Payslip Printing", filled as at start-up.
+        const auto savedPayslipPrinting = TFormbstaat::fillPayslipPrinting;
+        TFormbstaat::fillPayslipPrinting = [](QWidget &page, platform::db::MemDataset &balances) {
+            payslips::buildPayslipPrintingPage(page, balances);
+        };
+
         TFormbstaat form(&main);
         form.Edit51->setText(Payroll);
         const QSize size(1025, 690);
@@ -709,6 +719,17 @@ private:
         form.LeaveHoursPanel->show();
         pages(form.PageControl4, "Setup", panel);
         form.LeaveBoxes[0]->setChecked(false);
+
+        // The payslip options, as the payslip commands show them, and with pay groups ticked.
+        {
+            TBSOpsies options(form.CDS_BSOpsies, &form);
+            options.GroupBox1->hide();
+            shown(QStringLiteral("BSOpsies"), options);
+            options.CheckBox2->click();
+            shown(QStringLiteral("BSOpsies-PayGroups"), options);
+        }
+        TFormbstaat::fillPayslipPrinting = savedPayslipPrinting;
+
         form.close();
         TFormbstaat::now = savedNow;
         TFormbstaat::buildBankTransfers = savedBankTab;

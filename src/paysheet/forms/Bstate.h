@@ -60,6 +60,8 @@ public:
     // does nothing and gives QDialog::Rejected.
     // TBSOpsies, the payslip options dialog.
     static inline std::function<int(QWidget *parent)> showBSOpsies;
+    // Fills the setup page "Payslip Printing" (TabSheet50) over CDS_PayslipBalance.
+    static inline std::function<void(QWidget &page, platform::db::MemDataset &balances)> fillPayslipPrinting;
     // The employee dialogs, each shown with this screen as its pay-sheet context (set before the
     // showing, cleared after): TFormIndiens, TFormOntslag, TFormVerlof, TVerhoging and the
     // employee accounts TTabbedSkuldDlg.
@@ -187,6 +189,7 @@ public:
     QPushButton *Button5 = nullptr;
     QTabWidget *PageControl4 = nullptr; // the setup pages of "Opstelling"
     QWidget *TabSheet6 = nullptr;       // "Tariewe"
+    QWidget *TabSheet50 = nullptr;      // "Payslip Printing"
     QWidget *LeaveSetupSheet = nullptr;
     platform::ui::DbNavigator *DBNavigator6 = nullptr;
     std::array<QListWidget *, 11> EvaluationLists{}; // ListBox1 to ListBox11

@@ -163,6 +163,11 @@ void TFormbstaat::buildSetupPages()
         button(LeaveSetupSheet, QStringLiteral("Button1"), QStringLiteral("Read date "), {12, 170, 100, 24});
     Button1->hide();
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    // The balances the report payslips print, filled by the payslips.
+    TabSheet50 = page(PageControl4, QStringLiteral("TabSheet50"), QStringLiteral("Payslip Printing"));
+    if (fillPayslipPrinting)
+        fillPayslipPrinting(*TabSheet50, CDS_PayslipBalance);
 }
 
 void TFormbstaat::buildHiddenSettings()
