@@ -10,6 +10,7 @@
 #include "shell/forms/OpenBoxdir.h"
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
+#include "payrun/forms/VerwerkWizF.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
@@ -32,6 +33,10 @@ void CreateLongLivedWindows(TLaai &splash)
     TOpenBoxdir::showBirthdays = [](QWidget *parent) { platform::ui::runModal<TFormVerjaarsdag>(parent); };
     TFormbstaat::showFormIndiens = [](data::PaySheetContext &paySheet) {
         return showEmployeeMasterFromPaySheet(paySheet.window());
+    };
+    // The pay sheet's processing command opens the processing wizard.
+    TFormbstaat::showProcessingWizard = [](QWidget *parent) {
+        return platform::ui::runModal<TVerwerkWizForm>(parent);
     };
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());

@@ -11,6 +11,7 @@
 #include "employees/forms/Verjaarsdag.h"
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
+#include "payrun/forms/VerwerkWizF.h"
 #include "returns/forms/ETI.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/Checker.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QFrame>
@@ -48,6 +50,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -385,6 +388,7 @@ private:
             }
         }
         paySheet(stage, main);
+        processingWizard(stage);
         employeeMaster(stage, main);
         {
             TFormWageRun wageRun;
@@ -417,6 +421,47 @@ private:
         });
         box(QStringLiteral("Input-CompanyName"),
             [] { platform::ui::inputQuery(QStringLiteral("Firma naam"), QStringLiteral("Firma naam")); });
+    }
+
+    // The processing wizard on each of its pages over the pay sheet's employee, its tables open as
+    // the pay sheet leaves them; "Keuse" also with leave by hours ticked.
+    void processingWizard(Stage &stage)
+    {
+        TFormdata &dm = *Formdata;
+        {
+            platform::db::Table groups(stage.payroll, QStringLiteral("WSPAN.DB"));
+            groups.open();
+            if (groups.isEmpty()) {
+                for (const char *group : {"Boord", "Pakstoor"}) {
+                    groups.append();
+                    groups.fieldByName(QStringLiteral("Werkspan")).setAsString(QString::fromUtf8(group));
+                    groups.post();
+                }
+            }
+        }
+        for (platform::db::Table *t :
+             {&dm.Tablemagt, &dm.Table6, &dm.Table16, &dm.Table12, &dm.Table4, &dm.Table1})
+            t->open();
+        dm.Tablemagt.first();
+        dm.linkEmployeeMasterToPaySheet();
+        data::shellState.Stelsel = Payroll;
+        {
+            TVerwerkWizForm wizard;
+            wizard.show();
+            settle();
+            for (int page = 0; page < wizard.NB->count(); ++page) {
+                wizard.NB->setCurrentIndex(page);
+                shown(QStringLiteral("VerwerkWizForm-%1-").arg(page + 1) + wizard.currentPage(), wizard,
+                      QSize(387, 483));
+            }
+            wizard.NB->setCurrentIndex(2);
+            wizard.CheckBox1->setChecked(true);
+            shown(QStringLiteral("VerwerkWizForm-3-Keuse-LeaveByHours"), wizard, QSize(387, 483));
+            wizard.CheckBox1->setChecked(false);
+            wizard.reject();
+        }
+        dm.Table12.clearMasterLink();
+        data::shellState.Stelsel.clear();
     }
 
     // The employee master form on each of its pages, its tables open as the main window's
