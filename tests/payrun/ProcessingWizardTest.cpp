@@ -136,6 +136,11 @@ TEST_F(ProcessingWizard, AFreshPayrollStartsWithTheWholeRangeAndTheDefaults)
     addStaff({4, 12, 7});
     show([](TVerwerkWizForm &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Process"));
+        EXPECT_EQ(w.NextButton->text(), QStringLiteral("Next >"));
+        EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+                  QStringLiteral("Start with employee"));
+        EXPECT_EQ(w.BonusItems[1]->text(), QStringLiteral("Quantity x Percentage of tariff"));
+        EXPECT_EQ(w.OorplasingCheck->text(), QStringLiteral("Transmission list"));
         EXPECT_EQ(w.size(), QSize(387, 483));
         EXPECT_EQ(w.currentPage(), QStringLiteral("Opsies"));
         EXPECT_FALSE(w.BackButton->isEnabled());
@@ -304,6 +309,7 @@ TEST_F(ProcessingWizard, TheChosenRangesSelectThePaySheetAndGoIntoTheCompanyReco
     } cases[] = {
         {"3 - Werker 3", "250 - Werker 250", "A", "Z", {3, 40, 42, 43, 250}},
         {"2 - Werker 2", "1234 - Werker 1234", "O'Brien", "O'Brien", {40, 1234}},
+        {"1234 - Werker 1234", "1234 - Werker 1234", "A", "ZZ", {1234}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);
