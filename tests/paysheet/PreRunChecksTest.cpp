@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -237,4 +239,27 @@ TEST(OvertimeDivisor, TheFirstTenCharactersAsANumberOtherThanZero)
                  {"", std::nullopt},  {"abc", std::nullopt}};
     for (const auto &c : cases)
         EXPECT_EQ(paysheet::overtimeDivisor(QString::fromUtf8(c.text)), c.divisor) << c.text;
+}
+
+TEST_F(PreRunChecks, ThePaySheetGoesOnInItsOwnModalLoopAfterTheWizard)
+{
+    addEmployee(1, QStringLiteral("Een"));
+    ui.answer(Answer::No);
+    auto form = create();
+    QPointer<TFormbstaat> guard(form.get());
+    bool afterWizard = false;
+    // The next event after the command runs only while the screen's loop still runs.
+    QTimer::singleShot(0, form.get(), [&] {
+        guard->Verwerk1->trigger();
+        QTimer::singleShot(0, guard.data(), [&] {
+            if (!guard)
+                return;
+            afterWizard = guard->isVisible();
+            platform::ui::click(*guard, QStringLiteral("BitBtn1"));
+        });
+    });
+    form->exec();
+    EXPECT_TRUE(afterWizard);
+    EXPECT_EQ(wizards, 1);
+    EXPECT_TRUE(sheetHidden);
 }
