@@ -603,6 +603,11 @@ TEST_F(ProcessingWizard, TheRunComputesTheSelectionWithTheWizardsOptions)
         next(w);
         w.WvfCheck->setChecked(false);
         w.LbsCheck->setChecked(false);
+        // The tax year chosen on "Keuse" goes into the company record.
+        const int year = w.DBComboBox2->findText(QStringLiteral("2026"));
+        ASSERT_GE(year, 0);
+        w.DBComboBox2->setCurrentIndex(year);
+        emit w.DBComboBox2->activated(year);
         next(w); // the run
         EXPECT_EQ(w.currentPage(), QStringLiteral("Verwerk"));
         EXPECT_EQ(w.Bars[size_t(payrun::RunBar::SkillsLevy)]->value(), 1);
@@ -614,6 +619,7 @@ TEST_F(ProcessingWizard, TheRunComputesTheSelectionWithTheWizardsOptions)
     EXPECT_EQ(sheet(1, "SDLAmount"), 160.0);
     EXPECT_EQ(sheet(2, "SDLAmount"), 0.0);
     EXPECT_EQ(sheet(3, "SDLAmount"), 0.0);
+    EXPECT_EQ(company("Belastingjaar").toDouble(), 2026.0);
 }
 
 TEST_F(ProcessingWizard, AFailedRunIsShownAndTheWizardStaysOnItsPage)
