@@ -39,7 +39,9 @@ private:
 
 void TFormbstaat::buildPreRunCommand()
 {
-    Verwerk1 = new QAction(QStringLiteral("Verwerk en druk opsommings"), this);
+    Verwerk1 = new QAction(platform::ui::lang(QStringLiteral("Process and print summary"),
+                                              QStringLiteral("Verwerk en druk opsommings")),
+                           this);
     Verwerk1->setObjectName(QStringLiteral("Verwerk1"));
     Verwerk1->setToolTip(QStringLiteral("Bereken WVF, Belasting, muntontleding, ens."));
     Verwerk1->setShortcut(QKeySequence(Qt::Key_F5));
