@@ -17,6 +17,7 @@
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/ReportPayslipCommands.h"
 #include "payslips/logic/PayslipOptions.h"
+#include "payrun/forms/VerwerkWizF.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
@@ -66,6 +67,10 @@ void CreateLongLivedWindows(TLaai &splash)
     };
     TFormbstaat::fillPayslipPrinting = [](QWidget &page, platform::db::MemDataset &balances) {
         payslips::buildPayslipPrintingPage(page, balances);
+    };
+    // The pay sheet's processing command opens the processing wizard.
+    TFormbstaat::showProcessingWizard = [](QWidget *parent) {
+        return platform::ui::runModal<TVerwerkWizForm>(parent);
     };
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());

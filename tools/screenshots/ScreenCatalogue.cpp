@@ -17,6 +17,7 @@
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
 #include "payslips/forms/ReportPayslipCommands.h"
+#include "payrun/forms/VerwerkWizF.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/BackupProgress.h"
@@ -61,6 +62,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -388,6 +390,7 @@ private:
             shown(QStringLiteral("FormVerjaarsdag"), birthdays);
         }
         paySheet(stage, main);
+        processingWizard(stage);
         employeeMaster(stage, main);
         paySheetDialogs(stage, main);
         {
@@ -435,6 +438,47 @@ private:
         });
         box(QStringLiteral("Input-CompanyName"),
             [] { platform::ui::inputQuery(QStringLiteral("Firma naam"), QStringLiteral("Firma naam")); });
+    }
+
+    // The processing wizard on each of its pages over the pay sheet's employee, its tables open as
+    // the pay sheet leaves them; "Keuse" also with leave by hours ticked.
+    void processingWizard(Stage &stage)
+    {
+        TFormdata &dm = *Formdata;
+        {
+            platform::db::Table groups(stage.payroll, QStringLiteral("WSPAN.DB"));
+            groups.open();
+            if (groups.isEmpty()) {
+                for (const char *group : {"Boord", "Pakstoor"}) {
+                    groups.append();
+                    groups.fieldByName(QStringLiteral("Werkspan")).setAsString(QString::fromUtf8(group));
+                    groups.post();
+                }
+            }
+        }
+        for (platform::db::Table *t :
+             {&dm.Tablemagt, &dm.Table6, &dm.Table16, &dm.Table12, &dm.Table4, &dm.Table1})
+            t->open();
+        dm.Tablemagt.first();
+        dm.linkEmployeeMasterToPaySheet();
+        data::shellState.Stelsel = Payroll;
+        {
+            TVerwerkWizForm wizard;
+            wizard.show();
+            settle();
+            for (int page = 0; page < wizard.NB->count(); ++page) {
+                wizard.NB->setCurrentIndex(page);
+                shown(QStringLiteral("VerwerkWizForm-%1-").arg(page + 1) + wizard.currentPage(), wizard,
+                      QSize(387, 483));
+            }
+            wizard.NB->setCurrentIndex(2);
+            wizard.CheckBox1->setChecked(true);
+            shown(QStringLiteral("VerwerkWizForm-3-Keuse-LeaveByHours"), wizard, QSize(387, 483));
+            wizard.CheckBox1->setChecked(false);
+            wizard.reject();
+        }
+        dm.Table12.clearMasterLink();
+        data::shellState.Stelsel.clear();
     }
 
     // The employee master form on each of its pages, its tables open as the main window's

@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -102,6 +103,14 @@ public:
     QStringList SetEnglishCaptions();
     // A click on one of the five "Leave Setup" boxes (CheckBox32Click to CheckBox36Click).
     void LeaveSetupClick(QCheckBox *box);
+
+    // The pre-run checks and the processing wizard (BstatePreRun.cpp).
+    // TVerwerkWizForm, shown modally and freed; an empty hook does nothing.
+    static inline std::function<int(QWidget *parent)> showProcessingWizard;
+    // F5 "Verwerk en druk opsommings": overtime tariffs, the negative-pay check, the
+    // registrations into the master, then the wizard with this screen hidden.
+    void Verwerk1Click();
+    QAction *Verwerk1 = nullptr;
 
     // Data sources over the data module's tables.
     DataSource *DataSource16 = nullptr; // Table16, BSTAAT; every pay-line control
@@ -230,6 +239,7 @@ private:
     void buildSetupPages();
     void buildBankTransfersTab();
     void buildHiddenSettings();
+    void buildPreRunCommand();
     void setTabOrder();
 
     void FormCreate();
