@@ -7,6 +7,7 @@
 #include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 #include "employees/forms/Indiens.h"
+#include "employees/forms/ByvoegWiz.h"
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "paysheet/forms/Bstate.h"
@@ -29,6 +30,7 @@
 #include "shell/logic/PayrollFolders.h"
 #include "shell/logic/YearEnd.h"
 
+#include "platform/core/NumberFormat.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
@@ -48,6 +50,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -386,6 +389,7 @@ private:
         }
         paySheet(stage, main);
         employeeMaster(stage, main);
+        addEmployeeWizard(main);
         {
             TFormWageRun wageRun;
             shown(QStringLiteral("FormWageRun"), wageRun);
@@ -468,6 +472,28 @@ private:
         }
         form.reject();
         data::shellState.Stelsel.clear();
+    }
+
+    // The add-employee wizard on each page, its lists filled as a payroll with work groups and
+    // positions fills them, the name list holding two entries.
+    void addEmployeeWizard(TMainForm &main)
+    {
+        TByvoegWizForm wizard(&main);
+        wizard.WerkspanList->addItems({QStringLiteral("Kantoor"), QStringLiteral("Tuin")});
+        wizard.PosList->addItems({QStringLiteral("Klerk"), QStringLiteral("Tuinier")});
+        wizard.HoevEdit->setText(QStringLiteral("160"));
+        wizard.TariefEdit->setText(platform::core::formatGeneral(45.5));
+        wizard.VerlofEdit->setText(platform::core::formatGeneral(1.25));
+        new QTreeWidgetItem(wizard.NaamList, {QStringLiteral("7"), QStringLiteral("Botha JP")});
+        new QTreeWidgetItem(wizard.NaamList, {QString(), QStringLiteral("Van der Merwe Johannes")});
+        for (int page = 0; page < wizard.Pages->count(); ++page) {
+            wizard.Pages->setCurrentIndex(page);
+            wizard.NextBtn->setText(page >= 4 ? QStringLiteral("FINISH") : QStringLiteral("Next >"));
+            wizard.BackBtn->setEnabled(page > 0);
+            shown(QStringLiteral("ByvoegWizForm-%1-").arg(page + 1) +
+                      wizard.Pages->currentWidget()->objectName(),
+                  wizard);
+        }
     }
 
     // The pay-sheet screen with one employee, its tables open as the wage run leaves them: the

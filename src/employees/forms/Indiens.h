@@ -6,8 +6,8 @@
 //
 // Its members live in several files: IndiensLifecycle.cpp (creation, showing, activation,
 // closing, the openers, the pay-file refresh), IndiensFrame.cpp (top bar, bottom panel, menus),
-// IndiensPages*.cpp (the pages), IndiensCommands.cpp (the commands of the pages and menus) and
-// IndiensCaptions.cpp (the English captions).
+// IndiensPages*.cpp (the pages), IndiensCommands.cpp (the commands of the pages and menus),
+// IndiensPayFile.cpp (pay file and enrolment) and IndiensCaptions.cpp (the English captions).
 //
 // Menu entries and controls of commands that are not built yet exist disabled; the command that
 // wires one enables it. Component names (objectName) are those of the original form where known
@@ -154,6 +154,15 @@ public:
     void SICLinkClick();
     void Exit1Click();
 
+    // The pay file and enrolment (IndiensPayFile.cpp): the plain creation, the conditional
+    // creation (messages while Boodskap), the reappointment, the tax year's pay files and the
+    // add-employee wizard.
+    void Createanewpayfileforcurrentemployee1Click();
+    void BitBtn9Click();
+    void Reappointcurrentemplyee1Click();
+    void SpeedButton8Click();
+    void Addanemployee1Click();
+
     // Closing: runs the closing steps, and stays open when a pending edit cannot be posted.
     void done(int result) override;
 
@@ -179,6 +188,7 @@ private:
     void buildIrp5();
     void buildBank();
     void connectCommands();
+    void connectPayFileCommands();
     void ToEng();
 
     QAction *addEntry(QMenu *menu, const QString &caption, const QString &name = {});
