@@ -12,6 +12,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/testing/LayoutCheck.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -120,7 +122,16 @@ TEST_F(AddEmployeeWizardTest, NameListWritesGivenNumbersFirstThenTheSmallestFree
             w.NaamEdit->setText(text(entry));
             w.AddBtn->click();
         }
+        QList<int> progress;
+        QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
+            progress << v;
+            EXPECT_EQ(w.ProgressBar1->maximum(), 2);
+            EXPECT_TRUE(w.ProgressBar1->isVisible());
+        });
         w.NextBtn->click();
+        // The bar stands at 0 before the first pass; each pass starts at 0, a step per employee.
+        EXPECT_EQ(progress, (QList<int>{1, 0, 1, 2}));
+        EXPECT_FALSE(w.ProgressBar1->isVisible());
         EXPECT_FALSE(w.isVisible());
     }));
     EXPECT_EQ(numbers(), (QVariantList{1, 2, 3, 4, 5, 7}));
@@ -368,15 +379,31 @@ TEST_F(AddEmployeeWizardTest, AFailedPostWritesNothingOfTheEmployee)
 
 TEST_F(AddEmployeeWizardTest, WithoutWorkGroupsOrPositionsTheFormSaysSoAndStays)
 {
-    platform::db::Table groups(payroll, text("WSPAN.DB"));
-    groups.open();
-    while (!groups.isEmpty()) {
-        groups.first();
-        groups.deleteRecord();
+    // Each table emptied in turn, the other one holding its rows.
+    const struct
+    {
+        const char *table;
+        QList<std::pair<QString, QVariant>> restored;
+    } cases[] = {{"WSPAN.DB", {{text("Werkspan"), text("Tuin")}}},
+                 {"POSNAAM.DB", {{text("Posbenaming"), text("Klerk")}}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        dm->closeAll();
+        {
+            platform::db::Table rowsOf(payroll, text(c.table));
+            rowsOf.open();
+            while (!rowsOf.isEmpty()) {
+                rowsOf.first();
+                rowsOf.deleteRecord();
+            }
+        }
+        ui.clearTranscript();
+        EXPECT_FALSE(runWizard([](TByvoegWizForm &) {}));
+        EXPECT_EQ(said(ui), QStringList{text("message: Poste en / of werkspanne is nie opgestel nie.")});
+        EXPECT_TRUE(masterShownAfter);
+        dm->closeAll();
+        addRow(text(c.table), c.restored);
     }
-    EXPECT_FALSE(runWizard([](TByvoegWizForm &) {}));
-    EXPECT_EQ(said(ui), QStringList{text("message: Poste en / of werkspanne is nie opgestel nie.")});
-    EXPECT_TRUE(masterShownAfter);
 }
 
 TEST_F(AddEmployeeWizardTest, CancelAsksAndLeavesWithoutWriting)

@@ -141,9 +141,16 @@ TEST_F(PayFileTest, PlainCreationSetsEveryFieldFromTheEmployeeThePayLinesAndTheA
         EXPECT_EQ(f(QStringLiteral("Kode%1").arg(i, 2, 10, QLatin1Char('0'))).toString(),
                   QString::number(3600 + i));
 
-    // The conditional creation finds it and opens a balance on all 25 accounts.
+    // The conditional creation finds it and opens a balance on every account that has none.
+    addRow(text("SKULD1.DB"), {{text("Klok"), 5}, {text("Rekening"), 11}, {text("Balans"), 99.0}});
     EXPECT_EQ(employees::createPayFileIfMissing(*dm, {}), employees::PayFileOutcome::Existed);
     EXPECT_EQ(rows(text("SKULD1.DB"), text("Klok"), 5), 25);
+    platform::db::Table balances(payroll, text("SKULD1.DB"));
+    balances.open();
+    ASSERT_TRUE(balances.findKey({5, 11}));
+    EXPECT_EQ(balances.fieldByName(text("Balans")).asFloat(), 99.0);
+    ASSERT_TRUE(balances.findKey({5, 25}));
+    EXPECT_EQ(balances.fieldByName(text("Balans")).asFloat(), 0.0);
     EXPECT_EQ(payFiles(), QVariantList{5});
 }
 
