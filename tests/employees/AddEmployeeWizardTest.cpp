@@ -6,6 +6,7 @@
 
 #include "employees/forms/ByvoegWiz.h"
 #include "employees/logic/Enrolment.h"
+#include "data/logic/SharedState.h"
 
 #include "platform/core/Language.h"
 #include "platform/core/RegionalSettings.h"
@@ -375,6 +376,25 @@ TEST_F(AddEmployeeWizardTest, AFailedPostWritesNothingOfTheEmployee)
     EXPECT_EQ(column(text("BSTAAT.DB"), text("Nommer")), QVariantList{});
     EXPECT_EQ(employees::KryOopNommer(*dm), 1);
     EXPECT_TRUE(employees::employeeExists(*dm, 9));
+}
+
+TEST_F(AddEmployeeWizardTest, WhileThePaySheetIsOpenTheEmployeeIsWrittenWithoutAPayFile)
+{
+    openAsMainWindow();
+    employees::EnrolmentChoices c;
+    c.workGroup = text("Tuin");
+    c.position = text("Klerk");
+    c.duties = employees::positionDuties(*dm, c.position);
+    c.inService = QDate(2025, 1, 1);
+    data::paySheetState.PaySheetOpen = true;
+    employees::SkryfRekord(*dm, c, 4, text("Nuut"));
+    data::paySheetState.PaySheetOpen = false;
+    EXPECT_EQ(numbers(), QVariantList{4});
+    EXPECT_EQ(column(text("PligVer.DB"), text("No")), (QVariantList{4, 4}));
+    EXPECT_EQ(rows(text("Ontslag.db"), text("Nommer"), 4), 1);
+    EXPECT_EQ(column(text("BSTAAT.DB"), text("Nommer")), QVariantList{});
+    EXPECT_EQ(column(text("SKULD1.DB"), text("Klok")), QVariantList{});
+    EXPECT_FALSE(dm->Table16.isEditing());
 }
 
 TEST_F(AddEmployeeWizardTest, WithoutWorkGroupsOrPositionsTheFormSaysSoAndStays)

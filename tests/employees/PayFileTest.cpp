@@ -207,19 +207,24 @@ TEST_F(PayFileTest, ConditionalCreationReportsWhileBoodskapAndAlwaysOpensTheBala
     }
 }
 
-TEST_F(PayFileTest, WhileThePaySheetIsOpenNothingIsCreatedOrShown)
+TEST_F(PayFileTest, WhileThePaySheetIsOpenNoPayFileMessageOrBalanceIsMade)
 {
     addFullEmployee(3, text("Botha J"));
+    addEmployee(4, text("Smit K"), text("Onaktief"));
     openAsMainWindow();
-    current(3);
     data::paySheetState.PaySheetOpen = true;
-    EXPECT_THROW(employees::createPayFileIfMissing(*dm, [](const QString &t) { FAIL() << t.toStdString(); }),
-                 platform::db::Abort);
-    EXPECT_THROW(employees::reappoint(*dm, QDate(2025, 1, 1), {}), platform::db::Abort);
+    const employees::Notify never = [](const QString &t) { FAIL() << t.toStdString(); };
+    current(3);
+    EXPECT_THROW(employees::createPayFileIfMissing(*dm, never), platform::db::Abort);
+    EXPECT_FALSE(dm->Table16.isEditing());
+    // The reappointment itself is kept.
+    current(4);
+    EXPECT_EQ(employees::reappoint(*dm, QDate(2025, 1, 1), never), std::nullopt);
     data::paySheetState.PaySheetOpen = false;
     EXPECT_EQ(payFiles(), QVariantList{});
-    EXPECT_EQ(rows(text("SKULD1.DB"), text("Klok"), 3), 0);
-    EXPECT_FALSE(dm->Table16.isEditing());
+    EXPECT_EQ(column(text("SKULD1.DB"), text("Klok")), QVariantList{});
+    EXPECT_EQ(valueOf(text("AANSTEL.DB"), text("Nommer"), 4, text("Aktief")).toString(), text("Aktief"));
+    EXPECT_EQ(column(text("Ontslag.db"), text("Indiensdatum")), QVariantList{QDate(2025, 1, 1)});
 }
 
 TEST_F(PayFileTest, ReappointmentActivatesAnInactiveEmployeeAndLeavesAnActiveOneAsItIs)

@@ -4,6 +4,7 @@
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Language.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Transaction.h"
 
 #include <optional>
@@ -214,10 +215,10 @@ QString reappointQuestion(TFormdata &dm)
                "gestel. Die indiensdatum sal geag word as vandag se datum maar kan geredigeer word.");
 }
 
-PayFileOutcome reappoint(TFormdata &dm, const QDate &today, const Notify &notify)
+std::optional<PayFileOutcome> reappoint(TFormdata &dm, const QDate &today, const Notify &notify)
 {
     Table &employee = dm.Table12;
-    PayFileOutcome outcome;
+    std::optional<PayFileOutcome> outcome;
     {
         CancelOnFailure cancel{&employee, &dm.Table16};
         platform::db::Transaction tx(dm.payrollFolder(), {dm.TableOntslag.tableName(), employee.tableName(),
@@ -236,13 +237,17 @@ PayFileOutcome reappoint(TFormdata &dm, const QDate &today, const Notify &notify
             employee.fieldByName(QStringLiteral("UIFRedekode")).setAsString(QStringLiteral("00 = Bydraer"));
             employee.post();
         }
-        outcome = ensurePayFile(dm);
+        try {
+            outcome = ensurePayFile(dm);
+        } catch (const platform::db::Abort &) {
+            // The pay sheet is open: the employee is reappointed without a new pay file.
+        }
         tx.commit();
         cancel.done();
     }
     refreshBrowsing({&dm.TableOntslag});
-    if (notify)
-        notify(payFileMessage(outcome));
+    if (notify && outcome)
+        notify(payFileMessage(*outcome));
     return outcome;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class TFormdata;
 
@@ -46,8 +47,9 @@ QString reappointQuestion(TFormdata &dm);
 
 // The reappointment, in one transaction: an employee whose Aktief is "Onaktief" gets a service
 // row starting today and is set active; every employee then gets the conditional creation,
-// whose outcome notify gets after the commit.
-PayFileOutcome reappoint(TFormdata &dm, const QDate &today, const Notify &notify);
+// whose outcome notify gets after the commit. While the pay sheet is open the data module
+// refuses a new pay-sheet record: the rest is kept, nothing is shown and nothing is returned.
+std::optional<PayFileOutcome> reappoint(TFormdata &dm, const QDate &today, const Notify &notify);
 
 // The question asked before the tax year's pay files (Afrikaans only).
 QString taxYearQuestion();
