@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -476,8 +477,16 @@ TEST_F(AddEmployeeWizardTest, EveryPageIsWholeAndApartInBothLanguages)
         w.AddBtn->click();
         QApplication::processEvents();
         EXPECT_EQ(platform::ui::checkLayout(w).lines(), QStringList{});
+        // Neither Escape nor the title bar closes it: only "Cancel", which asks.
+        ui.clearTranscript();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &escape);
+        EXPECT_FALSE(platform::ui::closeFromTitleBar(w));
+        EXPECT_TRUE(w.isVisible());
         ui.answer(Answer::Yes);
         w.CancelBtn->click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(said(ui), QStringList{text("confirmation: Leave wizard ? -> Yes")});
         dm->closeAll();
     }
     platform::core::setEnglish(false);
