@@ -214,11 +214,10 @@ QList<Expected> expectedPages()
                 "3200:  Pay periods", "3210:  Periods worked", "3230 : Directive no", "3263:  Employee SIC7",
                 "3264:  Employee SEZ", "Company", "Create Paysheets for IRP5 purposes", "Fixed rate",
                 "Over deduction", "Reason code"}),
-         texts({"SICLink (hidden)", "SpeedButton8 (disabled)", "c1 AardPersoon",
-                "c10 Betaalpergewerk (read-only)", "c11 Certificate", "c12 ETI", "c13 SIC", "c14",
-                "c15 ID nommer", "c16 Paspoortno", "c17 Belastingjaar (read-only)", "c2 RedeKode",
-                "c3 BKnommer", "c4 Belasting nr", "c5 Aanwysingsnommer", "c6 Ooraftrekking", "c7 Vastekoers",
-                "c8 IRP5", "c9 Betaalper"})},
+         texts({"SICLink (hidden)", "SpeedButton8", "c1 AardPersoon", "c10 Betaalpergewerk (read-only)",
+                "c11 Certificate", "c12 ETI", "c13 SIC", "c14", "c15 ID nommer", "c16 Paspoortno",
+                "c17 Belastingjaar (read-only)", "c2 RedeKode", "c3 BKnommer", "c4 Belasting nr",
+                "c5 Aanwysingsnommer", "c6 Ooraftrekking", "c7 Vastekoers", "c8 IRP5", "c9 Betaalper"})},
         {"bank", &TFormIndiens::TabSheet6,
          texts(
              {"0=Cash 1=Current 2=Savings 3=Transmission 4=Bond 5=CreditCard  6=SubscriptionShare 7=Foreign ",
@@ -371,12 +370,11 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
     const auto menu = [&](int index) {
         return entries(form->MainMenu1->actions().at(index)->menu()->actions());
     };
-    EXPECT_EQ(menu(0),
-              texts({"&Add an employee [disabled]", "&Delete current employee [disabled]",
-                     "&Blacklist current employee [disabled]",
-                     "Check if current employee is black&listed [disabled]",
-                     "Re&number current employee [disabled]", "&Reappoint current employee [disabled]",
-                     "&Create a new payfile for current employee [disabled]"}));
+    EXPECT_EQ(menu(0), texts({"&Add an employee", "&Delete current employee [disabled]",
+                              "&Blacklist current employee [disabled]",
+                              "Check if current employee is black&listed [disabled]",
+                              "Re&number current employee [disabled]", "&Reappoint current employee",
+                              "&Create a new payfile for current employee"}));
     EXPECT_EQ(menu(1), texts({"&Renumber all emplyees - make backup beforehand [disabled]",
                               "Remove inactive emplo&yees [disabled]",
                               "&Sort > &Numerical - but with inactive persons last",
@@ -443,15 +441,13 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
     EXPECT_EQ(form->action(text("ImportIRP5data21"))->toolTip(), text("Verify Employee no + Name"));
 
     EXPECT_EQ(entries(form->PopupMenuName->actions()),
-              texts({"&Edit or rename", "&Search [disabled]", "&Add employee [disabled]",
-                     "&Delete employee [disabled]", "&Blacklist employee [disabled]",
-                     "Check if black&listed [disabled]", "&Reappoint [disabled]",
-                     "&Create a payfile [disabled]", "&Other info"}));
+              texts({"&Edit or rename", "&Search [disabled]", "&Add employee", "&Delete employee [disabled]",
+                     "&Blacklist employee [disabled]", "Check if black&listed [disabled]", "&Reappoint",
+                     "&Create a payfile", "&Other info"}));
     EXPECT_EQ(entries(form->PopupMenuNumber->actions()),
-              texts({"&Renumber current employee [disabled]", "&Search [disabled]",
-                     "&Add employee [disabled]", "&Delete employee [disabled]",
-                     "&Blacklist employee [disabled]", "Check &if blacklisted [disabled]",
-                     "&Reappoint [disabled]", "&Create payfile [disabled]", "&Other info"}));
+              texts({"&Renumber current employee [disabled]", "&Search [disabled]", "&Add employee",
+                     "&Delete employee [disabled]", "&Blacklist employee [disabled]",
+                     "Check &if blacklisted [disabled]", "&Reappoint", "&Create payfile", "&Other info"}));
     EXPECT_EQ(entries(form->PopupMenuNameRight->actions()), texts({"Edit", "Remove Commas  [disabled]"}));
     EXPECT_EQ(entries(form->PopupMenuPhoto->actions()),
               GetParam() ? texts({"Import photo", "Remove photo"})

@@ -9,6 +9,7 @@
 #include "employees/forms/Indiens.h"
 #include "employees/forms/Ontslag.h"
 #include "employees/forms/SkuldUitwis.h"
+#include "employees/forms/ByvoegWiz.h"
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verhoging.h"
 #include "employees/forms/Verjaarsdag.h"
@@ -39,6 +40,7 @@
 #include "shell/logic/PayrollFolders.h"
 #include "shell/logic/YearEnd.h"
 
+#include "platform/core/NumberFormat.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
@@ -393,6 +395,7 @@ private:
         processingWizard(stage);
         employeeMaster(stage, main);
         paySheetDialogs(stage, main);
+        addEmployeeWizard(main);
         {
             TFormWageRun wageRun;
             shown(QStringLiteral("FormWageRun"), wageRun);
@@ -672,6 +675,28 @@ private:
         }
         data::paySheetState.PaySheetOpen = false;
         dm.Table12.clearMasterLink();
+    }
+
+    // The add-employee wizard on each page, its lists filled as a payroll with work groups and
+    // positions fills them, the name list holding two entries.
+    void addEmployeeWizard(TMainForm &main)
+    {
+        TByvoegWizForm wizard(&main);
+        wizard.WerkspanList->addItems({QStringLiteral("Kantoor"), QStringLiteral("Tuin")});
+        wizard.PosList->addItems({QStringLiteral("Klerk"), QStringLiteral("Tuinier")});
+        wizard.HoevEdit->setText(QStringLiteral("160"));
+        wizard.TariefEdit->setText(platform::core::formatGeneral(45.5));
+        wizard.VerlofEdit->setText(platform::core::formatGeneral(1.25));
+        new QTreeWidgetItem(wizard.NaamList, {QStringLiteral("7"), QStringLiteral("Botha JP")});
+        new QTreeWidgetItem(wizard.NaamList, {QString(), QStringLiteral("Van der Merwe Johannes")});
+        for (int page = 0; page < wizard.Pages->count(); ++page) {
+            wizard.Pages->setCurrentIndex(page);
+            wizard.NextBtn->setText(page >= 4 ? QStringLiteral("FINISH") : QStringLiteral("Next >"));
+            wizard.BackBtn->setEnabled(page > 0);
+            shown(QStringLiteral("ByvoegWizForm-%1-").arg(page + 1) +
+                      wizard.Pages->currentWidget()->objectName(),
+                  wizard);
+        }
     }
 
     // The pay-sheet screen with one employee, its tables open as the wage run leaves them: the

@@ -7,8 +7,9 @@
 // Its members live in several files: IndiensLifecycle.cpp (creation, showing, activation,
 // closing, the openers, the pay-file refresh), IndiensFrame.cpp (top bar, bottom panel, menus),
 // IndiensPages*.cpp (the pages), IndiensCommands.cpp (the commands of the pages and menus),
-// IndiensCaptions.cpp (the English captions), IndiensKeys.cpp (the keyboard navigation) and
-// IndiensReports.cpp (the reports of the personnel pages).
+// IndiensCaptions.cpp (the English captions), IndiensKeys.cpp (the keyboard navigation),
+// IndiensReports.cpp (the reports of the personnel pages) and IndiensPayFile.cpp (pay file and
+// enrolment).
 //
 // Menu entries and controls of commands that are not built yet exist disabled; the command that
 // wires one enables it. Component names (objectName) are those of the original form where known
@@ -191,6 +192,15 @@ public:
     void SICLinkClick();
     void Exit1Click();
 
+    // The pay file and enrolment (IndiensPayFile.cpp): the plain creation, the conditional
+    // creation (messages while Boodskap), the reappointment, the tax year's pay files and the
+    // add-employee wizard.
+    void Createanewpayfileforcurrentemployee1Click();
+    void BitBtn9Click();
+    void Reappointcurrentemplyee1Click();
+    void SpeedButton8Click();
+    void Addanemployee1Click();
+
     // Closing: runs the closing steps, and stays open when a pending edit cannot be posted.
     void done(int result) override;
 
@@ -216,6 +226,7 @@ private:
     void buildIrp5();
     void buildBank();
     void connectCommands();
+    void connectPayFileCommands();
     void ToEng();
     void buildAddress();
     void buildPostal();

@@ -48,6 +48,7 @@ void TFormIndiens::connectCommands()
     connect(b2, &QComboBox::activated, this, &TFormIndiens::b2CloseUp);
     connect(Timer1, &QTimer::timeout, this, &TFormIndiens::Timer1Timer);
     connect(SICLink, &QPushButton::clicked, this, &TFormIndiens::SICLinkClick);
+    connectPayFileCommands();
 }
 
 bool TFormIndiens::eventFilter(QObject *watched, QEvent *event)
