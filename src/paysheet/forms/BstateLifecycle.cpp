@@ -95,6 +95,7 @@ TFormbstaat::TFormbstaat(QWidget *parent) : QDialog(parent)
     buildFoot();
     buildFunctionPanel();
     buildHiddenSettings();
+    buildLineEntry();
     setTabOrder();
     platform::ui::centreOnScreen(*this);
 
