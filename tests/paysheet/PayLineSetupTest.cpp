@@ -128,45 +128,50 @@ TEST_F(PayLineSetup, EachLineShowsItsOwnControlsAndReservedUse)
          "Gereserveer om Bonus te spaar indien gebruik"},
         {20, false, false, false, false, false, true, false, false, false, false, ""},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.line);
-        bool seen = false;
-        openSetup(c.line, [&](TFRekOpstel &form) {
-            seen = true;
-            EXPECT_EQ(form.windowTitle(), QStringLiteral("REKENING OPSTELLING"));
-            EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
-            EXPECT_EQ(form.NoEdit->text(), QString::number(c.line));
-            EXPECT_TRUE(form.NoEdit->isReadOnly());
-            EXPECT_TRUE(form.SoortEdit->isReadOnly());
-            EXPECT_EQ(form.EenhEdit->isVisible(), c.unit);
-            EXPECT_EQ(form.EenhLabel->isVisible(), c.unitLabel);
-            EXPECT_EQ(form.WvfEdit->isVisible(), c.wvf);
-            EXPECT_EQ(form.UifVloerEdit->isVisible(), c.uifBounds);
-            EXPECT_EQ(form.UifPlafonEdit->isVisible(), c.uifBounds);
-            EXPECT_EQ(form.UifGroup->isVisible(), c.wvf || c.uifBounds);
-            for (size_t i = 0; i < 7; ++i) {
-                EXPECT_EQ(form.FormulaEdits[i]->isVisible(), c.formula) << i;
-                EXPECT_EQ(form.FormulaLabels[i]->text(), QStringLiteral("Rek%1").arg(13 + i));
-            }
-            EXPECT_EQ(form.VloerEdit->isVisible(), c.formulaBounds);
-            EXPECT_EQ(form.PlafonLabel->isVisible(), c.formulaBounds);
-            EXPECT_EQ(form.FormulaGroup->isVisible(), c.formula || c.formulaBounds);
-            EXPECT_EQ(form.Oortyd1Edit->isVisible(), c.overtime1);
-            EXPECT_EQ(form.Oortyd2Edit->isVisible(), c.overtime2);
-            EXPECT_EQ(form.BelEdit->isReadOnly(), c.fixedBel);
-            EXPECT_EQ(form.KodeEdit->isReadOnly(), c.fixedKode);
-            EXPECT_FALSE(form.IndikatorEdit->isVisible());
-            for (QWidget *shown : std::initializer_list<QWidget *>{
-                     form.BeskrywingEdit, form.VasteBox, form.NaturaBox, form.KodeEdit, form.ZoemButton,
-                     form.KodeBeskrywingEdit, form.EtiEdit})
-                EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
-            EXPECT_EQ(form.ReservedLabel->text(), QString::fromUtf8(c.note));
-            EXPECT_TRUE(form.ReservedLabel->font().bold());
-            EXPECT_FALSE(form.ZoemPanel->isVisible());
-            platform::ui::click(form, QStringLiteral("BitBtn2"));
-        });
-        EXPECT_TRUE(seen);
-    }
+    // One pay sheet, from which each line's setup is opened in turn.
+    run([&](TFormbstaat &paySheet) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.line);
+            bool seen = false;
+            ui.onForm(QStringLiteral("TFRekOpstel"), [&](QDialog &dialog) {
+                auto &form = static_cast<TFRekOpstel &>(dialog);
+                seen = true;
+                EXPECT_EQ(form.windowTitle(), QStringLiteral("REKENING OPSTELLING"));
+                EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+                EXPECT_EQ(form.NoEdit->text(), QString::number(c.line));
+                EXPECT_TRUE(form.NoEdit->isReadOnly());
+                EXPECT_TRUE(form.SoortEdit->isReadOnly());
+                EXPECT_EQ(form.EenhEdit->isVisible(), c.unit);
+                EXPECT_EQ(form.EenhLabel->isVisible(), c.unitLabel);
+                EXPECT_EQ(form.WvfEdit->isVisible(), c.wvf);
+                EXPECT_EQ(form.UifVloerEdit->isVisible(), c.uifBounds);
+                EXPECT_EQ(form.UifPlafonEdit->isVisible(), c.uifBounds);
+                EXPECT_EQ(form.UifGroup->isVisible(), c.wvf || c.uifBounds);
+                for (size_t i = 0; i < 7; ++i) {
+                    EXPECT_EQ(form.FormulaEdits[i]->isVisible(), c.formula) << i;
+                    EXPECT_EQ(form.FormulaLabels[i]->text(), QStringLiteral("Rek%1").arg(13 + i));
+                }
+                EXPECT_EQ(form.VloerEdit->isVisible(), c.formulaBounds);
+                EXPECT_EQ(form.PlafonLabel->isVisible(), c.formulaBounds);
+                EXPECT_EQ(form.FormulaGroup->isVisible(), c.formula || c.formulaBounds);
+                EXPECT_EQ(form.Oortyd1Edit->isVisible(), c.overtime1);
+                EXPECT_EQ(form.Oortyd2Edit->isVisible(), c.overtime2);
+                EXPECT_EQ(form.BelEdit->isReadOnly(), c.fixedBel);
+                EXPECT_EQ(form.KodeEdit->isReadOnly(), c.fixedKode);
+                EXPECT_FALSE(form.IndikatorEdit->isVisible());
+                for (QWidget *shown : std::initializer_list<QWidget *>{
+                         form.BeskrywingEdit, form.VasteBox, form.NaturaBox, form.KodeEdit, form.ZoemButton,
+                         form.KodeBeskrywingEdit, form.EtiEdit})
+                    EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+                EXPECT_EQ(form.ReservedLabel->text(), QString::fromUtf8(c.note));
+                EXPECT_TRUE(form.ReservedLabel->font().bold());
+                EXPECT_FALSE(form.ZoemPanel->isVisible());
+                platform::ui::click(form, QStringLiteral("BitBtn2"));
+            });
+            paySheet.DescriptionDblClick(c.line);
+            EXPECT_TRUE(seen);
+        }
+    });
 }
 
 TEST_F(PayLineSetup, TheListsShowTheStoredCarryOverRuleAndPaymentKind)
@@ -178,33 +183,47 @@ TEST_F(PayLineSetup, TheListsShowTheStoredCarryOverRuleAndPaymentKind)
         int vasteShown, naturaShown;
     };
     const Case cases[] = {{0, 1, 0, 0}, {4, 0, 4, 1}, {6, 2, 6, 2}, {9, 5, -1, -1}, {-1, 1, -1, 0}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.vaste);
-        setAccount(5, {{QStringLiteral("Vaste"), c.vaste}, {QStringLiteral("Natura"), c.natura}});
-        openSetup(5, [&](TFRekOpstel &form) {
-            EXPECT_EQ(form.VasteBox->count(), 7);
-            EXPECT_EQ(form.VasteBox->itemText(3),
-                      QStringLiteral("Bedrag is 'n leningspaaiement en word nul na opbetaling"));
-            EXPECT_EQ(form.NaturaBox->itemText(1), QStringLiteral("Die verdienste word vergoed in NATURA"));
-            EXPECT_EQ(form.VasteBox->currentIndex(), c.vasteShown);
-            EXPECT_EQ(form.NaturaBox->currentIndex(), c.naturaShown);
+    const auto setup = [this](TFormbstaat &paySheet, const std::function<void(TFRekOpstel &)> &during) {
+        ui.onForm(QStringLiteral("TFRekOpstel"),
+                  [&during](QDialog &dialog) { during(static_cast<TFRekOpstel &>(dialog)); });
+        paySheet.DescriptionDblClick(5);
+    };
+    run([&](TFormbstaat &paySheet) {
+        platform::db::Table &rekening = dm->Table1;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.vaste);
+            ASSERT_TRUE(rekening.locate({QStringLiteral("No")}, {5}));
+            rekening.edit();
+            rekening.fieldByName(QStringLiteral("Vaste")).setAsInteger(c.vaste);
+            rekening.fieldByName(QStringLiteral("Natura")).setAsInteger(c.natura);
+            rekening.post();
+            setup(paySheet, [&](TFRekOpstel &form) {
+                EXPECT_EQ(form.VasteBox->count(), 7);
+                EXPECT_EQ(form.VasteBox->itemText(3),
+                          QStringLiteral("Bedrag is 'n leningspaaiement en word nul na opbetaling"));
+                EXPECT_EQ(form.NaturaBox->itemText(1),
+                          QStringLiteral("Die verdienste word vergoed in NATURA"));
+                EXPECT_EQ(form.VasteBox->currentIndex(), c.vasteShown);
+                EXPECT_EQ(form.NaturaBox->currentIndex(), c.naturaShown);
+                platform::ui::click(form, QStringLiteral("BitBtn1"));
+            });
+            // Saved without a choice: the stored values stay.
+            EXPECT_EQ(account(5, QStringLiteral("Vaste")).toInt(), c.vaste);
+            EXPECT_EQ(account(5, QStringLiteral("Natura")).toInt(), c.natura);
+            EXPECT_EQ(paySheetField(1, QStringLiteral("Vas5")).toInt(), c.vaste);
+        }
+        // Choosing sets the code of the entry.
+        setup(paySheet, [](TFRekOpstel &form) {
+            platform::ui::setText(form, QStringLiteral("VasteBox"),
+                                  QStringLiteral("Behou die hoeveelheid , maar maak die tarief nul"));
+            platform::ui::setText(form, QStringLiteral("NaturaBox"),
+                                  QStringLiteral("Die verdienste is 'n WERKGEWER BYDRAE"));
             platform::ui::click(form, QStringLiteral("BitBtn1"));
         });
-        // Saved without a choice: the stored values stay.
-        EXPECT_EQ(account(5, QStringLiteral("Vaste")).toInt(), c.vaste);
-        EXPECT_EQ(account(5, QStringLiteral("Natura")).toInt(), c.natura);
-        EXPECT_EQ(paySheetField(1, QStringLiteral("Vas5")).toInt(), c.vaste);
-    }
-    // Choosing sets the code of the entry.
-    openSetup(5, [](TFRekOpstel &form) {
-        platform::ui::setText(form, QStringLiteral("VasteBox"),
-                              QStringLiteral("Behou die hoeveelheid , maar maak die tarief nul"));
-        platform::ui::setText(form, QStringLiteral("NaturaBox"),
-                              QStringLiteral("Die verdienste is 'n WERKGEWER BYDRAE"));
-        platform::ui::click(form, QStringLiteral("BitBtn1"));
     });
     EXPECT_EQ(account(5, QStringLiteral("Vaste")).toInt(), 5);
     EXPECT_EQ(account(5, QStringLiteral("Natura")).toInt(), 2);
+    EXPECT_EQ(paySheetField(1, QStringLiteral("Vas5")).toInt(), 5);
     EXPECT_EQ(ui.problems(), QStringList{});
 }
 
