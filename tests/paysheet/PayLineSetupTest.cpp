@@ -464,3 +464,35 @@ TEST_F(PayLineSetup, TheLookUpAndTheHelpTexts)
     EXPECT_EQ(paySheetField(1, QStringLiteral("Kode07")).toString(), QString());
     EXPECT_EQ(ui.problems(), QStringList{});
 }
+
+TEST_F(PayLineSetup, AnErrorEndsThePassAndTheClosingStepsStillRun)
+{
+    for (int n : {1, 2, 3})
+        addEmployee(n, QStringLiteral("Werknemer %1").arg(n));
+    setAccount(9, {{QStringLiteral("Beskrywing"), QStringLiteral("Nuut")}, {QStringLiteral("Natura"), 0}});
+    // A record rule that refuses employee 2 with the new line.
+    const auto rule = dm->Table16.beforePost;
+    dm->Table16.beforePost = [rule](platform::db::Dataset &d) {
+        if (d.fieldByName(QStringLiteral("Nommer")).asInteger() == 2 &&
+            d.fieldByName(QStringLiteral("Beskr9")).asString() == QLatin1String("Nuut"))
+            throw std::runtime_error("Geweier");
+        if (rule)
+            rule(d);
+    };
+    openSetup(
+        9, [](TFRekOpstel &form) { platform::ui::click(form, QStringLiteral("BitBtn1")); },
+        [](TFormbstaat &form) { form.LastEmployee(); },
+        [this](TFormbstaat &form) {
+            EXPECT_FALSE(form.ProgressBar1->isVisible());
+            EXPECT_FALSE(dm->Table16.controlsDisabled());
+            EXPECT_FALSE(dm->Table16.isEditing());
+            EXPECT_EQ(dm->Table16.fieldByName(QStringLiteral("Nommer")).asInteger(), 3);
+            // Row 1 was written before the error, so the line's flags follow it.
+            EXPECT_TRUE(form.MarkerBoxes[8]->isChecked());
+        });
+    dm->Table16.beforePost = rule;
+    EXPECT_EQ(ui.lines().filter(QStringLiteral("error: ")), QStringList{QStringLiteral("error: Geweier")});
+    EXPECT_EQ(paySheetField(1, QStringLiteral("Beskr9")).toString(), QStringLiteral("Nuut"));
+    EXPECT_NE(paySheetField(2, QStringLiteral("Beskr9")).toString(), QStringLiteral("Nuut"));
+    EXPECT_NE(paySheetField(3, QStringLiteral("Beskr9")).toString(), QStringLiteral("Nuut"));
+}

@@ -466,12 +466,18 @@ void TFRekOpstel::savePayLine()
         bar->show();
     }
     int written = 0;
-    handleErrors([&] {
-        written = paysheet::writePayLine(sheet, definition, [bar] {
-            if (bar)
-                bar->stepIt();
+    if (!handleErrors([&] {
+            paysheet::writePayLine(sheet, definition, written, [bar] {
+                if (bar)
+                    bar->stepIt();
+            });
+        })) {
+        // The row that failed keeps what it holds, so the steps below do not meet the same error.
+        handleErrors([&] {
+            if (sheet.isEditing())
+                sheet.cancel();
         });
-    });
+    }
     if (written > 0) {
         const bool money = definition.natura == 1;
         if (paySheet) {

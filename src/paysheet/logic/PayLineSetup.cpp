@@ -117,12 +117,13 @@ QString codeField(int line)
     return QStringLiteral("Kode%1").arg(line, 2, 10, QLatin1Char('0'));
 }
 
-int writePayLine(platform::db::Dataset &sheet, const PayLineDefinition &d, const std::function<void()> &step)
+void writePayLine(platform::db::Dataset &sheet, const PayLineDefinition &d, int &written,
+                  const std::function<void()> &step)
 {
     const QString description = descriptionField(d.line), fixed = fixedField(d.line),
                   code = codeField(d.line);
     const QString indicator = QStringLiteral("Ind%1").arg(d.line);
-    int written = 0;
+    written = 0;
     for (sheet.first(); !sheet.eof(); sheet.next()) {
         if (step)
             step();
@@ -139,7 +140,6 @@ int writePayLine(platform::db::Dataset &sheet, const PayLineDefinition &d, const
     }
     if (sheet.isEditing())
         sheet.post();
-    return written;
 }
 
 } // namespace paysheet

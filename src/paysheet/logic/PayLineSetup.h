@@ -48,9 +48,10 @@ QString codeField(int line);
 
 // Every pay-sheet row from the first, each put in edit state and, unless its Opstelling is set,
 // given the line's description, carry-over rule and code (and indicator on an earning line);
-// moving on stores it. step runs once per row before it is edited. The number of rows written.
-// An error ends the pass; the rows stored until then keep their values.
-int writePayLine(platform::db::Dataset &sheet, const PayLineDefinition &definition,
-                 const std::function<void()> &step);
+// moving on stores it. step runs once per row before it is edited; written counts the rows given
+// the line. An error ends the pass, with the row that raised it still in edit; the rows stored
+// until then keep their values.
+void writePayLine(platform::db::Dataset &sheet, const PayLineDefinition &definition, int &written,
+                  const std::function<void()> &step);
 
 } // namespace paysheet
