@@ -496,3 +496,30 @@ TEST_F(PayLineSetup, AnErrorEndsThePassAndTheClosingStepsStillRun)
     EXPECT_NE(paySheetField(2, QStringLiteral("Beskr9")).toString(), QStringLiteral("Nuut"));
     EXPECT_NE(paySheetField(3, QStringLiteral("Beskr9")).toString(), QStringLiteral("Nuut"));
 }
+
+TEST_F(PayLineSetup, ALineThatCannotBeStoredKeepsTheScreenOpen)
+{
+    addEmployee(1, QStringLiteral("Een"));
+    const auto rule = dm->Table1.beforePost;
+    dm->Table1.beforePost = [rule](platform::db::Dataset &d) {
+        if (d.fieldByName(QStringLiteral("Beskrywing")).asString() == QLatin1String("Kan nie"))
+            throw std::runtime_error("Geweier");
+        if (rule)
+            rule(d);
+    };
+    const QString before = paySheetField(1, QStringLiteral("Beskr7")).toString();
+    openSetup(7, [](TFRekOpstel &form) {
+        platform::ui::setText(form, QStringLiteral("BeskrywingEdit"), QStringLiteral("Kan nie"));
+        platform::ui::click(form, QStringLiteral("BitBtn1"));
+        EXPECT_TRUE(form.isVisible());
+        // Mended, it is stored and copied.
+        platform::ui::setText(form, QStringLiteral("BeskrywingEdit"), QStringLiteral("Kan wel"));
+        platform::ui::click(form, QStringLiteral("BitBtn1"));
+        EXPECT_FALSE(form.isVisible());
+    });
+    dm->Table1.beforePost = rule;
+    EXPECT_EQ(ui.lines().filter(QStringLiteral("error: ")), QStringList{QStringLiteral("error: Geweier")});
+    EXPECT_NE(before, QStringLiteral("Kan wel"));
+    EXPECT_EQ(account(7, QStringLiteral("Beskrywing")).toString(), QStringLiteral("Kan wel"));
+    EXPECT_EQ(paySheetField(1, QStringLiteral("Beskr7")).toString(), QStringLiteral("Kan wel"));
+}

@@ -422,6 +422,14 @@ void TFRekOpstel::BitBtn2Click()
 void TFRekOpstel::done(int result)
 {
     if (!closed_) {
+        // A line that cannot be stored keeps the screen open, so it can be mended or cancelled.
+        if (save_ && !handleErrors([this] {
+                RekSource->post();
+                FirmaSource->post();
+            })) {
+            save_ = false;
+            return;
+        }
         closed_ = true;
         if (save_)
             savePayLine();
@@ -444,11 +452,6 @@ void TFRekOpstel::cancelEdits()
 void TFRekOpstel::savePayLine()
 {
     TFormdata &dm = *Formdata;
-    if (!handleErrors([&] {
-            RekSource->post();
-            FirmaSource->post();
-        }))
-        return;
     if (line_ < 1 || line_ > 20)
         return;
     platform::db::Table &sheet = dm.Table16;

@@ -83,7 +83,8 @@ public:
     QPushButton *HerstelButton = nullptr, *ZoemKanselleerButton = nullptr;
 
 public slots:
-    // The work of the button that closed the screen runs here, once.
+    // The work of the button that closed the screen runs here, once; REKENING and FIRMA are
+    // posted first, and a refusal keeps the screen open.
     void done(int result) override;
 
 private:
