@@ -34,8 +34,7 @@ QString caption(QWidget &form, const char *name)
 
 // The English captions whose components later parts of the pay sheet add, in the order of the
 // table; each of them takes its names off this list when it lands.
-const QStringList kComponentsOfLaterParts{"DBCheckBox1",
-                                          "DBCheckBox2",
+const QStringList kComponentsOfLaterParts{"DBCheckBox2",
                                           "TabSheet8",
                                           "TabSheet9",
                                           "TabSheet7",

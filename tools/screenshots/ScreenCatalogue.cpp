@@ -14,6 +14,7 @@
 #include "employees/forms/Verhoging.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "paysheet/forms/Bstate.h"
+#include "paysheet/forms/RekOpstel.h"
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
@@ -68,6 +69,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -799,6 +801,31 @@ private:
         }
         TFormbstaat::fillPayslipPrinting = savedPayslipPrinting;
 
+        // The pay-line setup: an earning line, the two overtime lines, the tax and UIF lines and a
+        // formula line; the help texts and the code look-up over the first.
+        for (int line : {1, 2, 3, 11, 12, 13}) {
+            data::shellState.CallerCode = line;
+            TFRekOpstel setup(&form);
+            const QString name = QStringLiteral("FRekOpstel-Line%1").arg(line);
+            shown(name, setup, setup.size());
+            if (line == 1) {
+                for (QToolButton *help : setup.HelpButtons)
+                    help->click();
+                shown(QStringLiteral("FRekOpstel-Help"), setup, setup.size(), {},
+                      {{QStringLiteral("FormulaHelp"), QStringLiteral("FormulaGroup")},
+                       {QStringLiteral("UifHelp"), QStringLiteral("UifGroup")},
+                       {QStringLiteral("TaxHelp"), QStringLiteral("TaxGroup")}});
+                for (QToolButton *help : setup.HelpButtons)
+                    help->click();
+                setup.ZoemButtonClick();
+                shown(QStringLiteral("FRekOpstel-Zoem"), setup, setup.size(), {},
+                      {{QStringLiteral("ZoemPanel"), QStringLiteral("NormaalGroup")},
+                       {QStringLiteral("ZoemPanel"), QStringLiteral("VerskilGroup")},
+                       {QStringLiteral("ZoemPanel"), QStringLiteral("BottomPanel")}});
+            }
+            setup.BitBtn2Click();
+        }
+        data::shellState.CallerCode = 0;
         form.close();
         TFormbstaat::now = savedNow;
         TFormbstaat::buildBankTransfers = savedBankTab;

@@ -8,10 +8,12 @@
 // Its members are split by concern: BstateLayout.cpp (header, employee bar, pay lines, totals,
 // foot, code picker), BstateTabs.cpp (the bottom tabs), BstateFunctionPanel.cpp (the function
 // panel and its settings controls), BstateLifecycle.cpp (creation to destruction),
-// BstateLeaveSetup.cpp, BstateEnglish.cpp and BstateContext.cpp (the pay-sheet context of the
+// BstateLeaveSetup.cpp, BstateLines.cpp (line entry, navigation, code picker, line controls),
+// BstateEnglish.cpp and BstateContext.cpp (the pay-sheet context of the
 // employee dialogs, the hooks and the openers).
 
 #include "data/forms/PaySheetContext.h"
+#include "paysheet/logic/LineEntry.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemDataset.h"
@@ -21,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -35,7 +38,12 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 
+namespace platform::db {
+class Dataset;
+}
+
 namespace platform::ui {
+class DbCheckBox;
 class DbComboBox;
 class DbEdit;
 class DbGrid;
@@ -216,6 +224,44 @@ public:
     std::array<QCheckBox *, 5> LeaveBoxes{}; // CheckBox32 to CheckBox36
     QFrame *LeaveHoursPanel = nullptr;       // the four boxes after the first
     QPushButton *Button1 = nullptr;          // "Read date ", hidden
+
+    // Line entry, navigation, searches, code picker and line controls (BstateLines.cpp).
+    void PreviousEmployee(); // PgUp, "Vorige werknemer = Page up"
+    void NextEmployee();     // PgDn, "Volgende werknemer = Page Down"
+    void FirstEmployee();
+    void LastEmployee();
+    void EditBedragExit(int line); // EditBedragExit to EditBedrag10Exit
+    void NommerEditChange();
+    void NaamEditChange();
+    // EditBeskrDblClick to EditBeskr10DblClick (lines 1-10), EditABeskrDblClick to
+    // EditABeskr10DblClick (lines 11-20): the pay-line setup of the line.
+    void DescriptionDblClick(int line);
+    // The employee-account button of deduction line 1 to 10 (SpeedButton14, 18, 6 to 13).
+    void AccountButtonClick(int line);
+    // The code button of line 1 to 20: the code picker for that line.
+    void CodeButtonClick(int line);
+    void DBGrid1DblClick();
+    void TerugButtonClick();
+    void VerdienstePanelResize();
+    void AftrekkingsPanelResize();
+    void Redigeer();
+    void PageControl4Change();
+    // PgUp and PgDn in the control step through the employees; other keys keep their meaning.
+    void stepWithPageKeys(QWidget *control);
+    // The box of the entry grid.
+    DbEdit *entryBox(const paysheet::EntryBox &box) const;
+
+    int CodeTargetLine = 0;                          // the line the code picker fills, 1 to 20
+    QMenu *Navigasie1 = nullptr;                     // "Navigasie", for the screen's menu bar
+    platform::ui::DbCheckBox *DBCheckBox1 = nullptr; // Opstelling
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLineEntry();
+    std::optional<paysheet::EntryBox> entryBoxOf(const QObject *control) const;
+    void moveEmployee(const std::function<void(platform::db::Dataset &)> &move);
 
 protected:
     void showEvent(QShowEvent *event) override;

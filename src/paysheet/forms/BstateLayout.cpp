@@ -316,9 +316,8 @@ void TFormbstaat::BPButtonClick()
     const QWidget *deductions = codes ? AftrekkingsPanel2 : AftrekkingsPanel1;
     VerdienstePanel->resize(earnings->x() - VerdienstePanel->x(), VerdienstePanel->height());
     AftrekkingsPanel->resize(deductions->x() - AftrekkingsPanel->x(), AftrekkingsPanel->height());
-    for (QFrame *descriptions : {VerdienstePanel, AftrekkingsPanel})
-        for (QWidget *child : descriptions->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            child->resize(descriptions->width() - 6, child->height());
+    VerdienstePanelResize();
+    AftrekkingsPanelResize();
 }
 
 void TFormbstaat::Redigeer1Click()

@@ -96,6 +96,7 @@ TFormbstaat::TFormbstaat(QWidget *parent) : QDialog(parent)
     buildFunctionPanel();
     buildHiddenSettings();
     buildPreRunCommand();
+    buildLineEntry();
     setTabOrder();
     platform::ui::centreOnScreen(*this);
 
