@@ -15,6 +15,9 @@
 // wires one enables it. Component names (objectName) are those of the original form where known
 // (a2, b4, DBEdit6, c3, e5 ...).
 
+#include "employees/logic/Equity.h"
+#include "platform/db/MemDataset.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QHash>
@@ -172,6 +175,17 @@ public:
     void PrintSubjects(bool all);
     void PrintWarnings(bool all);
     void PrintNotes(bool all);
+
+    // The employment-equity statistics of "E&quity" (IndiensEquity.cpp): the counting tables of
+    // the run, and the report datasets holding one record while a report is shown.
+    employees::EquityCounts CategoryCounts{employees::EquityTable::Categories};
+    employees::EquityCounts LevelCounts{employees::EquityTable::Levels};
+    employees::EquityCounts TerminationCounts{employees::EquityTable::Terminations};
+    platform::db::MemDataset CDS_OccupatCat, CDS_OccupatCatT;
+    // Counts, fills the datasets and previews the command's report (FR_OccupatCat,
+    // FR_OccupatLevels or FR_Termination); the datasets are emptied after.
+    void EquityReport(const employees::EquityCommand &command);
+    void connectEquityCommands();
 
     // The pay-file refresh: the employee's pay-sheet record follows its name, language and second
     // number. Run by the data module after each employee post.
