@@ -428,7 +428,7 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
     EXPECT_EQ(menu(4),
               texts({"Profile [disabled]", "Tariff [disabled]", "Tariffs inactive included [disabled]",
                      "Start and Dismissal-Summary [disabled]", "Custom Report [disabled]",
-                     "Available Employee Numbers [disabled]"}));
+                     "Available Employee Numbers"}));
     EXPECT_EQ(menu(5), texts({"Increase [disabled]", "Decrease [disabled]"}));
     EXPECT_EQ(form->action(text("Createanewpayfileforcurrentemployee1"))->toolTip(),
               text("There should not be an existing payfile"));

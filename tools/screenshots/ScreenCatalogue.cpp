@@ -9,6 +9,7 @@
 #include "employees/forms/Indiens.h"
 #include "employees/forms/Ontslag.h"
 #include "employees/forms/SkuldUitwis.h"
+#include "employees/forms/AvailableNumbers.h"
 #include "employees/forms/ByvoegWiz.h"
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verhoging.h"
@@ -398,6 +399,10 @@ private:
         employeeMaster(stage, main);
         paySheetDialogs(stage, main);
         addEmployeeWizard(main);
+        {
+            TFormAvailableNumbers available(&main);
+            shown(QStringLiteral("FormAvailableNumbers"), available);
+        }
         {
             TFormWageRun wageRun;
             shown(QStringLiteral("FormWageRun"), wageRun);

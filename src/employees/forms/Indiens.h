@@ -186,6 +186,8 @@ public:
     // FR_OccupatLevels or FR_Termination); the datasets are emptied after.
     void EquityReport(const employees::EquityCommand &command);
     void connectEquityCommands();
+    // "Reports" > "Available Employee Numbers" (IndiensReportsMenu.cpp).
+    void AvailableEmployeeNumbers1Click();
 
     // The pay-file refresh: the employee's pay-sheet record follows its name, language and second
     // number. Run by the data module after each employee post.

@@ -42,6 +42,7 @@ void TFormIndiens::connectCommands()
     on("RemovePhoto1", &TFormIndiens::RemovePhoto);
     on("Editorrename1", &TFormIndiens::EditOrRename);
     on("EditStatus1", &TFormIndiens::ShowStatusEdit);
+    on("AvailableEmployeeNumbers1", &TFormIndiens::AvailableEmployeeNumbers1Click);
     connect(ExitBtn, &QPushButton::clicked, this, &TFormIndiens::Exit1Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &TFormIndiens::CheckBox1Click);
     connect(EditSearchID2, &QLineEdit::textChanged, this, &TFormIndiens::EditSearchID2Change);
