@@ -5,6 +5,8 @@
 #include "platform/core/RegionalSettings.h"
 #include "platform/db/MemDataset.h"
 #include "platform/ui/testing/TestSeam.h"
+#include "platform/db/Table.h"
+#include "support/GoldenFile.h"
 #include "support/PayrollFixture.h"
 #include "support/TestSupport.h"
 
@@ -155,4 +157,89 @@ TEST_F(BirthdaysWindow, SavesItsListToVerjaarsdaeInThePayrollFolder)
     EXPECT_FALSE(data.Table12.active());
     EXPECT_FALSE(data.Tablemagt.active());
     EXPECT_FALSE(data.Table6.active());
+}
+
+namespace {
+
+// The window over a payroll of the template set, the data module's today fixed.
+class BirthdaysWindowTest : public BirthdaysWindow
+{
+protected:
+    void SetUp() override
+    {
+        BirthdaysWindow::SetUp();
+        dm->today = [] { return QDate(2024, 3, 10); };
+        platform::core::RegionalSettings::setCurrent({});
+    }
+
+    void period(const QDate &begin, const QDate &end)
+    {
+        platform::db::Table periods(payroll, QStringLiteral("PERIODES.DB"));
+        periods.open();
+        while (!periods.isEmpty()) {
+            periods.first();
+            periods.deleteRecord();
+        }
+        addRow(QStringLiteral("PERIODES.DB"), {{QStringLiteral("Periodenr"), 1},
+                                               {QStringLiteral("Begindatum"), begin},
+                                               {QStringLiteral("Einddatum"), end}});
+        setCompany({{QStringLiteral("Periode"), 1}});
+    }
+
+    void employee(int number, const QString &name, const QDate &born, const char *active = "Aktief")
+    {
+        addRow(QStringLiteral("AANSTEL.DB"), {{QStringLiteral("Nommer"), number},
+                                              {QStringLiteral("Van & voorletters"), name},
+                                              {QStringLiteral("Geboortedatum"), born},
+                                              {QStringLiteral("Aktief"), QString::fromUtf8(active)}});
+    }
+
+    QStringList shown()
+    {
+        TFormVerjaarsdag form;
+        QStringList lines;
+        for (int i = 0; i < form.ListBox1->count(); ++i)
+            lines << form.ListBox1->item(i)->text();
+        return lines;
+    }
+
+    platform::ui::ScriptedUi ui;
+};
+
+} // namespace
+
+TEST_F(BirthdaysWindowTest, MonthListsAgesFromTodayAndSavesThemInWindows1252)
+{
+    period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    employee(7, QStringLiteral("Smit J"), QDate(1980, 3, 15));
+    employee(8, QStringLiteral("Kleyn A"), QDate(2014, 3, 20)); // under 10: the age text is "9."
+    employee(9, QStringLiteral("Coetzée M"), QDate(1990, 3, 1));
+    employee(10, QStringLiteral("Later P"), QDate(1990, 4, 1));
+    {
+        TFormVerjaarsdag form;
+        ASSERT_EQ(form.ListBox1->count(), 3);
+        EXPECT_EQ(form.ListBox1->item(0)->text(),
+                  QStringLiteral("7  /  Smit J :Birthday on 2024/03/15. 43 years old - HAPPY BIRTHDAY"));
+        // An earlier file is replaced whole.
+        testsupport::writeFile(QDir(payroll).filePath(QStringLiteral("Verjaarsdae.txt")),
+                               QByteArray(400, 'x'));
+        platform::ui::click(form, QStringLiteral("BitBtn2"));
+    }
+    EXPECT_TRUE(testsupport::matchesGolden(
+        testsupport::readFile(QDir(payroll).filePath(QStringLiteral("Verjaarsdae.txt"))),
+        QStringLiteral("employees/Verjaarsdae.txt")));
+}
+
+TEST_F(BirthdaysWindowTest, WeekAcrossNewYearListsActiveEmployeesInTheRightYear)
+{
+    period(QDate(2024, 12, 29), QDate(2025, 1, 4));
+    employee(1, QStringLiteral("Jan"), QDate(1990, 1, 2));
+    employee(2, QStringLiteral("Des"), QDate(1990, 12, 30));
+    employee(3, QStringLiteral("Weg"), QDate(1990, 1, 3), "Onaktief");
+    EXPECT_EQ(
+        shown(),
+        (QStringList{QStringLiteral("1  /  Jan :Birthday on 2025/01/02. 34 years old - HAPPY BIRTHDAY"),
+                     QStringLiteral("2  /  Des :Birthday on 2024/12/30. 33 years old - HAPPY BIRTHDAY")}));
+    period(QDate(2024, 6, 1), QDate(2024, 6, 30));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("NO BIRTHDAYS")});
 }
