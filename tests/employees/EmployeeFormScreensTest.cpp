@@ -425,10 +425,8 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
                      "Termination > Disabilities only", "Skills training > Categories - All",
                      "Skills training > Categories - disabilities only", "Skills training > Levels - All",
                      "Skills training > Levels - disabilities only", "General Report [disabled]"}));
-    EXPECT_EQ(menu(4),
-              texts({"Profile [disabled]", "Tariff [disabled]", "Tariffs inactive included [disabled]",
-                     "Start and Dismissal-Summary [disabled]", "Custom Report [disabled]",
-                     "Available Employee Numbers"}));
+    EXPECT_EQ(menu(4), texts({"Profile", "Tariff", "Tariffs inactive included", "Start and Dismissal-Summary",
+                              "Custom Report", "Available Employee Numbers"}));
     EXPECT_EQ(menu(5), texts({"Increase [disabled]", "Decrease [disabled]"}));
     EXPECT_EQ(form->action(text("Createanewpayfileforcurrentemployee1"))->toolTip(),
               text("There should not be an existing payfile"));

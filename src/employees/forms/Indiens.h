@@ -188,6 +188,11 @@ public:
     void connectEquityCommands();
     // "Reports" > "Available Employee Numbers" (IndiensReportsMenu.cpp).
     void AvailableEmployeeNumbers1Click();
+    void Profile1Click();
+    void Tariff1Click();                  // the active employees
+    void Tariffsinactiveincluded1Click(); // the list as shown
+    void StartandDismissalSummary1Click();
+    void CustomReport1Click(); // the fixed layout "Employee Info" over a snapshot of the list
 
     // The pay-file refresh: the employee's pay-sheet record follows its name, language and second
     // number. Run by the data module after each employee post.

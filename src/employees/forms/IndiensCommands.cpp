@@ -43,6 +43,11 @@ void TFormIndiens::connectCommands()
     on("Editorrename1", &TFormIndiens::EditOrRename);
     on("EditStatus1", &TFormIndiens::ShowStatusEdit);
     on("AvailableEmployeeNumbers1", &TFormIndiens::AvailableEmployeeNumbers1Click);
+    on("Profile1", &TFormIndiens::Profile1Click);
+    on("Tariff1", &TFormIndiens::Tariff1Click);
+    on("Tariffsinactiveincluded1", &TFormIndiens::Tariffsinactiveincluded1Click);
+    on("StartandDismissalSummary1", &TFormIndiens::StartandDismissalSummary1Click);
+    on("CustomReport1", &TFormIndiens::CustomReport1Click);
     connect(ExitBtn, &QPushButton::clicked, this, &TFormIndiens::Exit1Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &TFormIndiens::CheckBox1Click);
     connect(EditSearchID2, &QLineEdit::textChanged, this, &TFormIndiens::EditSearchID2Change);
