@@ -4,6 +4,7 @@
 
 #include "platform/ini/IniFile.h"
 
+#include <QDateEdit>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -91,4 +92,15 @@ TEST_F(PaySheetBankTab, BankoorplasingsClickShowsThePanelOnTheBankTabAndDoesNoth
         EXPECT_EQ(ui.lines(), QStringList{});
     });
     EXPECT_FALSE(QFile::exists(payrollFile(u"Cashfocus.txt"_s)));
+}
+
+TEST_F(PaySheetBankTab, ShowingTheScreenSetsTheCatsActionDateAndLeavesTheDomesticOne)
+{
+    BankTransfersTab::today = [] { return QDate(2024, 1, 2); };
+    run([](TFormbstaat &form) {
+        BankTransfersTab &tab = tabOf(form);
+        EXPECT_EQ(tab.DateTimePicker1->date(), QDate(2024, 3, 15)) << "the screen's date when shown";
+        EXPECT_EQ(tab.DateTimePicker10->date(), QDate(2024, 1, 2)) << "today when the tab was made";
+    });
+    BankTransfersTab::today = payslips::bank::systemToday;
 }

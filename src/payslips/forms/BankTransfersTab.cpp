@@ -111,6 +111,8 @@ BankTransfersTab::BankTransfersTab(DataSource *paySheet, DataSource *employee, Q
     });
 
     buildCats();
+    buildStandardBank();
+    buildDomestic();
     buildAbsa();
     buildFnb();
     buildBankDetails();

@@ -12,7 +12,8 @@
 // boxes Edit20 and Edit22.
 //
 // Members are split by page group: BankTransfersTab.cpp (the pages, the result boxes, the other
-// banks' settings), BankTransfersAbsa.cpp, BankTransfersMasterData.cpp (banking details, banks).
+// banks' settings), BankTransfersStdBank.cpp (CATS, master batch, NAMPAY, Domestic),
+// BankTransfersAbsa.cpp, BankTransfersMasterData.cpp (banking details, banks).
 
 #include "payslips/logic/bank/BankFile.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -69,6 +71,31 @@ public:
     QLineEdit *Edit20 = nullptr; // "Number of transactions"
     QLineEdit *Edit22 = nullptr; // "Amount in cent"
 
+    // "Std Bank - CATS / NAMPAY": the page's texts, the CATS and master-batch buttons, and the
+    // NAMPAY fields with their button.
+    QDateEdit *DateTimePicker1 = nullptr; // "Action date", set to today whenever the screen shows
+    QLineEdit *Edit16 = nullptr, *Edit18 = nullptr, *Edit19 = nullptr, *Edit21 = nullptr;
+    QPushButton *CatsButton = nullptr, *MasterCreateButton = nullptr, *MasterAddButton = nullptr,
+                *MasterFinaliseButton = nullptr;
+    QLineEdit *Edit91 = nullptr, *Edit92 = nullptr, *Edit93 = nullptr;
+    QPushButton *BitBtn20 = nullptr; // "Create NAMPAY SSVS"
+
+    // "Standard BankDomestic".
+    QDateEdit *DateTimePicker10 = nullptr;
+    QLineEdit *Edit68 = nullptr, *Edit69 = nullptr, *Edit70 = nullptr, *Edit71 = nullptr, *Edit74 = nullptr,
+              *Edit75 = nullptr, *Edit76 = nullptr, *Edit77 = nullptr, *Edit78 = nullptr;
+    QComboBox *ComboBox1 = nullptr; // TEST / LIVE
+    QComboBox *ComboBox5 = nullptr; // RTGS indicator
+    QPushButton *DomesticButton = nullptr;
+
+    // The Standard Bank pages' buttons.
+    void CatsClick();
+    void MasterCreateClick();
+    void MasterAddClick();
+    void MasterFinaliseClick();
+    void BitBtn20Click();
+    void DomesticClick();
+
     // "ABSA Bank - Cashfocus".
     QLineEdit *Edit11 = nullptr;   // the description on the bank statement
     QLineEdit *LeerEdit = nullptr; // the file of both writers
@@ -105,6 +132,8 @@ public:
 private:
     QWidget *page(const QString &name, const QString &caption);
     void buildCats();
+    void buildStandardBank();
+    void buildDomestic();
     void buildAbsa();
     void buildFnb();
     void buildBankDetails();

@@ -95,6 +95,11 @@ QString targetPath(const QString &payrollFolder, const QString &fileName)
 
 bool BankFile::write(PaySheetRecords &records, BankFileUi &ui) const
 {
+    return confirm(ui) && writeConfirmed(records, ui);
+}
+
+bool BankFile::confirm(BankFileUi &ui) const
+{
     if (!ui.askYesNo(m_texts.question))
         return false;
     const auto empty = [](const QString &text) { return text.isEmpty(); };
@@ -103,7 +108,12 @@ bool BankFile::write(PaySheetRecords &records, BankFileUi &ui) const
         ui.message(BankMessage::Plain, m_texts.missingMessage);
         return false;
     }
-    try {
+    return true;
+}
+
+bool BankFile::writeConfirmed(PaySheetRecords &records, BankFileUi &ui) const
+{
+    return guarded(ui, [&] {
         const BankPayeeList payees = walkPayees(records, m_format.payMethod());
         const QStringList wrong = misfits(payees, m_format.digitFields());
         if (!wrong.isEmpty()) {
@@ -117,8 +127,16 @@ bool BankFile::write(PaySheetRecords &records, BankFileUi &ui) const
         file.write(targetPath(records.payrollFolder, m_texts.fileName));
         if (boxes)
             ui.setResultBoxes(boxes->count, boxes->amountInCents);
-        ui.message(BankMessage::Information, m_texts.completion);
+        if (!m_texts.completion.isEmpty())
+            ui.message(BankMessage::Information, m_texts.completion);
         return true;
+    });
+}
+
+bool BankFile::guarded(BankFileUi &ui, const std::function<bool()> &work)
+{
+    try {
+        return work();
     } catch (const TooManyEntries &) {
         ui.message(BankMessage::Plain, QStringLiteral("Te veel inskrywings"));
     } catch (const platform::db::Abort &) {

@@ -90,7 +90,7 @@ struct BankFileTexts
     QString fileName;          // as typed: a bare name lands in the payroll folder
     QStringList otherRequired; // page texts that may not be empty, besides the file name
     QString missingMessage;    // shown when one of them, or the file name, is empty
-    QString completion;
+    QString completion;        // empty: none shown, the caller reports
 };
 
 // Texts built from the code page the file is written in: every character the way Windows-1252
@@ -114,8 +114,18 @@ class BankFile
 public:
     BankFile(const BankFormat &format, BankFileTexts texts) : m_format(format), m_texts(std::move(texts)) {}
 
-    // True when the file was written.
+    // True when the file was written: confirm(), then writeConfirmed().
     bool write(PaySheetRecords &records, BankFileUi &ui) const;
+
+    // The question and the required texts; true when the run goes on.
+    bool confirm(BankFileUi &ui) const;
+    // From the walk on, without asking.
+    bool writeConfirmed(PaySheetRecords &records, BankFileUi &ui) const;
+
+    // Runs work, showing what it throws as a writer shows it: "Te veel inskrywings" for a
+    // number too wide, nothing for a record rule's abort, the text of any other error. False
+    // when it threw.
+    static bool guarded(BankFileUi &ui, const std::function<bool()> &work);
 
 private:
     const BankFormat &m_format;
