@@ -28,9 +28,10 @@ protected:
     void SetUp() override
     {
         PaySheetTest::SetUp();
-        TFormbstaat::showBSOpsies = [this](QWidget *) {
+        TFormbstaat::showBSOpsies = [this](QWidget *parent) {
             ++optionsShown;
             setRanges();
+            static_cast<TFormbstaat *>(parent)->CDS_BSOpsies.open();
             return int(QDialog::Accepted);
         };
     }

@@ -168,6 +168,12 @@ void TFormbstaat::BitBtn50Click()
             return;
         }
         showPayslipOptions();
+        // The options record the dialog filled is closed however the command ends.
+        struct CloseOptions
+        {
+            TFormbstaat *screen;
+            ~CloseOptions() { screen->closePayslipOptionsData(); }
+        } closeOptions{this};
         std::pair<int, int> payGroups;
         try {
             payGroups = paysheet::payGroupRange(dm.payrollFolder());
@@ -184,7 +190,6 @@ void TFormbstaat::BitBtn50Click()
         selection.fromPayGroup = payGroups.first;
         selection.toPayGroup = payGroups.second;
         paysheet::addHours(dm.Table16, selection, paysheet::chosenLine(AddLineBox->currentText()), *hours);
-        closePayslipOptionsData();
         platform::ui::showMessage(QStringLiteral("Done"));
     });
 }
