@@ -796,6 +796,10 @@ private:
         pages(form.PageControl4, "Setup", panel);
         form.LeaveBoxes[0]->setChecked(false);
 
+        // The two pages of the tab "Funksies": the carried hours.
+        form.PageControl1->setCurrentWidget(form.TabSheet39);
+        pages(form.PageControl10, "Functions", panel);
+
         // The payslip options, as the payslip commands show them, and with pay groups ticked.
         {
             TBSOpsies options(form.CDS_BSOpsies, &form);

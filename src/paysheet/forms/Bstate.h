@@ -27,6 +27,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -119,6 +120,42 @@ public:
     // registrations into the master, then the wizard with this screen hidden.
     void Verwerk1Click();
     QAction *Verwerk1 = nullptr;
+
+    // The hours and tariff tools of the tab "Tariewe" and the menus (BstateTariffs.cpp).
+    void BitBtn13Click(); // Overtime tariffs
+    void Button4Click();  // Tariff increase
+    void BitBtn21Click(); // Hours to days
+    void Hoursdotminutesconverttodecimalhoursforaccount11Click();
+    // "Ure vanaf Week1" to "Ure vanaf Week5": the day hours of week 1 to 5 from its list.
+    void UrevanafWeekClick(int week);
+    void Posaangepastetariewenapersoneeler1Click(); // Post tariffs to the master file
+    QLabel *Label68 = nullptr;                      // the note on the Deeltal
+    DbEdit *DBEditOortyd1 = nullptr;                // FIRMA.Oortydtarief1
+    DbEdit *DBEditOortyd2 = nullptr;                // FIRMA.Oortydtarief2
+    QPushButton *BitBtn21 = nullptr, *BitBtn13 = nullptr, *Button4 = nullptr;
+    // The menus of these tools and of the carried hours, for the screen's menu bar.
+    QMenu *Spesialeformules1 = nullptr; // "Spesiale formules en funksies"
+    QMenu *Klokdata1 = nullptr;         // "Clock data processing"
+    QMenu *VEQ62001 = nullptr;          // "VEQ6200 + QZ3 + QZ4"
+    QAction *Tariefaanpassing1 = nullptr, *Posaangepastetariewenapersoneeler1 = nullptr,
+            *Berekenoortydtariewe1 = nullptr, *Skakelureomnadae1 = nullptr,
+            *Hoursdotminutesconverttodecimalhoursforaccount11 = nullptr;
+    std::array<QAction *, 5> UrevanafWeek{}; // UrevanafWeek11 to UrevanafWeek51
+
+    // The carried hours on the tab "Funksies" (BstateFunctions.cpp).
+    void BitBtn48Click(); // Accumulate hours
+    void BitBtn49Click(); // Carry accumulated hours
+    void BitBtn50Click(); // Add hours
+    void Vorigegewerkteureoordranabetaallegger1Click();
+    void Telurebybestaandeure1Click();
+    QTabWidget *PageControl10 = nullptr;
+    QWidget *CarryHoursSheet = nullptr, *AddHoursSheet = nullptr;
+    platform::ui::DbLookupComboBox *BeginPeriodBox = nullptr, *EndPeriodBox = nullptr; // BPeriode, EPeriode
+    QComboBox *CarryLineBox = nullptr; // "Verdienste rekeningnommer", "4" to "10"
+    QLineEdit *UreEdit = nullptr;      // "Ure"
+    QComboBox *AddLineBox = nullptr;   // "Reknr", "1" to "10"
+    QPushButton *BitBtn48 = nullptr, *BitBtn49 = nullptr, *BitBtn50 = nullptr;
+    QAction *Vorigegewerkteureoordranabetaallegger1 = nullptr, *Telurebybestaandeure1 = nullptr;
 
     // Data sources over the data module's tables.
     DataSource *DataSource16 = nullptr; // Table16, BSTAAT; every pay-line control
@@ -286,6 +323,8 @@ private:
     void buildBankTransfersTab();
     void buildHiddenSettings();
     void buildPreRunCommand();
+    void buildTariffTools();
+    void buildCarriedHours();
     void setTabOrder();
 
     void FormCreate();

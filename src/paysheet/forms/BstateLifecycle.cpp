@@ -96,6 +96,8 @@ TFormbstaat::TFormbstaat(QWidget *parent) : QDialog(parent)
     buildFunctionPanel();
     buildHiddenSettings();
     buildPreRunCommand();
+    buildTariffTools();
+    buildCarriedHours();
     buildLineEntry();
     setTabOrder();
     platform::ui::centreOnScreen(*this);
