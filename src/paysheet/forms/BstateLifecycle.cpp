@@ -96,6 +96,7 @@ TFormbstaat::TFormbstaat(QWidget *parent) : QDialog(parent)
     buildFunctionPanel();
     buildHiddenSettings();
     buildPreRunCommand();
+    buildBrowsing();
     buildLineEntry();
     setTabOrder();
     platform::ui::centreOnScreen(*this);
@@ -229,7 +230,9 @@ void TFormbstaat::FormActivate()
     const QScopedValueRollback<bool> busy(busy_, true);
     handleErrors([this] {
         TFormdata &dm = *Formdata;
-        linkMaster();
+        // The master is closed while posted pay sheets are shown.
+        if (!data::shellState.ShowPreviousPeriod)
+            linkMaster();
         dm.Tablemagt.first();
         dm.Table1.first();
         fillPayLines();
@@ -321,6 +324,7 @@ bool TFormbstaat::FormClose()
     data::paySheetState.PaySheetOpen = false;
 
     dm.Table3.close();
+    dm.Table3.setReadOnly(false);
     dm.Table16.close();
     DataSource16->setDataSet(&dm.Table16);
     data::shellState.ShowPreviousPeriod = false;
