@@ -9,6 +9,7 @@
 
 #include "platform/core/Language.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataControls.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -269,6 +270,41 @@ TEST_F(PayPeriods, SyncCopiesTheDatesOfTheCurrentPeriodOnly)
     form->SyncCompanyDates();
     EXPECT_EQ(company("BPerDatum").toDate(), d(2024, 4, 1));
     EXPECT_EQ(company("EPerDatum").toDate(), d(2024, 4, 30));
+}
+
+TEST_F(PayPeriods, ChoosingTheCurrentPeriodBringsItsDatesAndLeavingThePageReturnsToIt)
+{
+    setPeriods({{1, d(2024, 3, 1), d(2024, 3, 31), "JA"}, {2, d(2024, 4, 1), d(2024, 4, 30), "NEE"}});
+    setCompany({{QStringLiteral("Periode"), 1},
+                {QStringLiteral("BPerDatum"), d(2024, 3, 1)},
+                {QStringLiteral("EPerDatum"), d(2024, 3, 31)}});
+    auto form = create();
+    platform::db::Table &periodsTable = Formdata->Table6;
+    const auto choose = [&form](int period) {
+        for (int i = 0; i < form->PeriodeLookup->count(); ++i)
+            if (form->PeriodeLookup->itemData(i).toInt() == period) {
+                form->PeriodeLookup->setCurrentIndex(i);
+                emit form->PeriodeLookup->activated(i);
+                return true;
+            }
+        return false;
+    };
+    // Locked: the choice is not taken.
+    ASSERT_TRUE(choose(2));
+    EXPECT_EQ(company("Periode").toInt(), 1);
+    EXPECT_EQ(periodsTable.fieldByName(QStringLiteral("Periodenr")).asInteger(), 1);
+
+    form->PeriodEditClick();
+    ASSERT_TRUE(choose(2));
+    EXPECT_EQ(company("Periode").toInt(), 2);
+    EXPECT_EQ(company("BPerDatum").toDate(), d(2024, 4, 1));
+    EXPECT_EQ(company("EPerDatum").toDate(), d(2024, 4, 30));
+    EXPECT_EQ(periodsTable.fieldByName(QStringLiteral("Periodenr")).asInteger(), 2);
+
+    form->PageControl4->setCurrentWidget(form->TabSheet7);
+    ASSERT_TRUE(periodsTable.findKey({1}));
+    form->PageControl4->setCurrentIndex(0);
+    EXPECT_EQ(periodsTable.fieldByName(QStringLiteral("Periodenr")).asInteger(), 2);
 }
 
 TEST_F(PayPeriods, EditUnlocksThePickersTheDeleteAndTheTwoLists)

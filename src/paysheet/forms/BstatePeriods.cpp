@@ -189,6 +189,8 @@ void TFormbstaat::buildPeriodsPage()
     PeriodeLookup->setGeometry(182, 418, 160, 24);
     // After the box has written the choice: the periods on the chosen row, its dates to the company.
     connect(PeriodeLookup, &QComboBox::activated, this, [this, &dm](int index) {
+        if (PeriodeLookup->link().readOnly())
+            return;
         handleErrors([&] {
             const QVariant key = PeriodeLookup->itemData(index);
             if (key.isValid() && !key.isNull() && !dm.Table6.isEditing())
