@@ -10,8 +10,11 @@
 #include "platform/core/Language.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/DbGrid.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -256,7 +259,7 @@ TEST_F(PayPeriods, PickedDatesReachTheCompanyOnlyForTheCurrentPeriod)
     EXPECT_EQ(company("EPerDatum").toDate(), d(2024, 5, 3));
 }
 
-TEST_F(PayPeriods, SyncCopiesTheDatesOfTheCurrentPeriodOnly)
+TEST_F(PayPeriods, LeavingTheGridCopiesTheDatesOfTheCurrentPeriodOnly)
 {
     setPeriods({{1, d(2024, 3, 1), d(2024, 3, 31), "JA"}, {2, d(2024, 4, 1), d(2024, 4, 30), "NEE"}});
     setCompany({{QStringLiteral("Periode"), 2},
@@ -267,7 +270,12 @@ TEST_F(PayPeriods, SyncCopiesTheDatesOfTheCurrentPeriodOnly)
     form->SyncCompanyDates();
     EXPECT_EQ(company("BPerDatum").toDate(), d(2024, 1, 1));
     ASSERT_TRUE(Formdata->Table6.findKey({2}));
-    form->SyncCompanyDates();
+    // Not when the grid's own popup menu takes the focus; when another control does.
+    QFocusEvent toPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(form->DBGrid8, &toPopup);
+    EXPECT_EQ(company("BPerDatum").toDate(), d(2024, 1, 1));
+    QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(form->DBGrid8, &away);
     EXPECT_EQ(company("BPerDatum").toDate(), d(2024, 4, 1));
     EXPECT_EQ(company("EPerDatum").toDate(), d(2024, 4, 30));
 }

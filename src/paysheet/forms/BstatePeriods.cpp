@@ -15,7 +15,7 @@
 #include "platform/ui/Language.h"
 #include "platform/ui/Seam.h"
 
-#include <QApplication>
+#include <QFocusEvent>
 #include <QCalendarWidget>
 #include <QMenu>
 #include <QStyledItemDelegate>
@@ -46,6 +46,30 @@ protected:
 
 private:
     const bool &white_;
+};
+
+void syncCompanyDates()
+{
+    handleErrors([] {
+        if (Formdata && Formdata->Table6.active() && Formdata->Tablemagt.active())
+            paysheet::syncCompanyDates(Formdata->Table6, Formdata->Tablemagt);
+    });
+}
+
+// The grid losing the focus to another control; not to its own popup menu.
+class LeaveGrid : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            syncCompanyDates();
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 QString periodDate(const QVariant &value)
@@ -120,11 +144,7 @@ void TFormbstaat::buildPeriodsPage()
     connect(DBGrid8, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PeriodPopup->popup(DBGrid8->viewport()->mapToGlobal(at)); });
     // Leaving the grid brings the current period's dates to the company record.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *focus) {
-        const auto inGrid = [this](QWidget *w) { return w && (w == DBGrid8 || DBGrid8->isAncestorOf(w)); };
-        if (inGrid(old) && !inGrid(focus) && !PeriodPopup->isVisible())
-            SyncCompanyDates();
-    });
+    DBGrid8->installEventFilter(new LeaveGrid(DBGrid8));
 
     auto *periodsNavigator = named(new platform::ui::DbNavigator(TabSheet7), QStringLiteral("DBNavigator3"));
     periodsNavigator->setDataSource(DataSource6);
@@ -303,10 +323,7 @@ void TFormbstaat::DateTimePicker5CloseUp()
 
 void TFormbstaat::SyncCompanyDates()
 {
-    handleErrors([] {
-        if (Formdata->Table6.active() && Formdata->Tablemagt.active())
-            paysheet::syncCompanyDates(Formdata->Table6, Formdata->Tablemagt);
-    });
+    syncCompanyDates();
 }
 
 void TFormbstaat::Possluitperiodeaf1Click()
