@@ -12,6 +12,7 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/UpgradeStatus.h"
 #include "shell/forms/OpenBoxdir.h"
+#include "shell/forms/PeriodeVerwyder.h"
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
@@ -71,6 +72,10 @@ void CreateLongLivedWindows(TLaai &splash)
     // The pay sheet's processing command opens the processing wizard.
     TFormbstaat::showProcessingWizard = [](QWidget *parent) {
         return platform::ui::runModal<TVerwerkWizForm>(parent);
+    };
+    // The pay sheet's period page deletes a period through the period-delete dialog.
+    TFormbstaat::showPeriodDelete = [](QWidget *parent) {
+        platform::ui::runModal<TPeriodeVerwyderForm>(parent);
     };
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());

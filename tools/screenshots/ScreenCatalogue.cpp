@@ -16,6 +16,7 @@
 #include "employees/forms/Verjaarsdag.h"
 #include "paysheet/forms/Bstate.h"
 #include "paysheet/forms/RekOpstel.h"
+#include "paysheet/forms/Waarskuwing.h"
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
@@ -835,6 +836,60 @@ private:
             setup.BitBtn2Click();
         }
         data::shellState.CallerCode = 0;
+
+        // The period-end warning, its panel standing still.
+        {
+            TWaarskuwingForm warning(&form);
+            warning.Timer1->stop();
+            shown(QStringLiteral("Waarskuwing"), warning, warning.size());
+        }
+        // The screen showing a posted pay sheet: period 1 posted, the payroll in period 2; put
+        // back afterwards.
+        {
+            const QVariant savedPeriod = dm.Tablemagt.fieldByName(QStringLiteral("Periode")).value();
+            QList<int> added;
+            for (int p : {1, 2})
+                if (!dm.Table6.findKey({p})) {
+                    dm.Table6.append();
+                    dm.Table6.fieldByName(QStringLiteral("Periodenr")).setAsInteger(p);
+                    dm.Table6.fieldByName(QStringLiteral("Begindatum")).setAsDate(QDate(2026, p + 1, 1));
+                    dm.Table6.fieldByName(QStringLiteral("Einddatum"))
+                        .setAsDate(QDate(2026, p + 2, 1).addDays(-1));
+                    dm.Table6.post();
+                    added << p;
+                }
+            dm.Tablemagt.edit();
+            dm.Tablemagt.fieldByName(QStringLiteral("Periode")).setAsInteger(2);
+            dm.Tablemagt.post();
+            dm.Table6.findKey({2});
+            {
+                platform::db::Table posted(stage.payroll, QStringLiteral("Bstaat1.DB"));
+                posted.open();
+                posted.append();
+                for (const char *f : {"Nommer", "Naam", "Beskr1", "Hoev1", "Tarief1", "ABeskr1"})
+                    posted.fieldByName(QString::fromUtf8(f))
+                        .assign(dm.Table16.fieldByName(QString::fromUtf8(f)));
+                posted.fieldByName(QStringLiteral("Periode")).setAsInteger(1);
+                posted.post();
+            }
+            form.Panel1->hide();
+            form.SpeedButton36->click();
+            shown(QStringLiteral("Formbstaat-PostedPeriod"), form, size, {}, picker);
+            form.SpeedButton35->click();
+            {
+                platform::db::Table posted(stage.payroll, QStringLiteral("Bstaat1.DB"));
+                posted.open();
+                if (posted.locate({QStringLiteral("Periode"), QStringLiteral("Nommer")},
+                                  {1, dm.Table16.fieldByName(QStringLiteral("Nommer")).value()}))
+                    posted.deleteRecord();
+            }
+            for (int p : added)
+                if (dm.Table6.findKey({p}))
+                    dm.Table6.deleteRecord();
+            dm.Tablemagt.edit();
+            dm.Tablemagt.fieldByName(QStringLiteral("Periode")).setValue(savedPeriod);
+            dm.Tablemagt.post();
+        }
         form.close();
         TFormbstaat::now = savedNow;
         TFormbstaat::buildBankTransfers = savedBankTab;

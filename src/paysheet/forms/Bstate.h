@@ -28,6 +28,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -156,6 +157,45 @@ public:
     QComboBox *AddLineBox = nullptr;   // "Reknr", "1" to "10"
     QPushButton *BitBtn48 = nullptr, *BitBtn49 = nullptr, *BitBtn50 = nullptr;
     QAction *Vorigegewerkteureoordranabetaallegger1 = nullptr, *Telurebybestaandeure1 = nullptr;
+    // The pay periods: the page "Periodes" of "Opstelling" (BstatePeriods.cpp).
+    // TPeriodeVerwyderForm, the period-delete dialog, shown modally and freed.
+    static inline std::function<void(QWidget *parent)> showPeriodDelete;
+    // "UIF SDL PAYE Reconsiliation" (BitBtn4Click).
+    static inline std::function<void(TFormbstaat &screen)> uifSdlPayeReconciliation;
+    // The posting command (Possluitperiodeaf1Click), the posting itself (BitBtn19Click, run by
+    // the period-end warning with its button as sender) and the period grid's two corrections of
+    // posted periods; until they are installed these commands do nothing.
+    static inline std::function<void(TFormbstaat &screen)> closePeriod;
+    static inline std::function<void(TFormbstaat &screen, QObject *sender)> postPeriod;
+    static inline std::function<void(TFormbstaat &screen)> toggleUpdateStatus, changePostedFigures;
+    void Possluitperiodeaf1Click(); // "Pos = sluit periode af", "Update current period", BitBtn5
+    void BitBtn19Click(QObject *sender);
+    void Wysigopdateerstatus1Click();
+    void Wysigsyfersreedsgepos1Click();
+    // TWaarskuwingForm, shown modally and freed; for the posting command.
+    int showPeriodEndWarning();
+    void Button2Click();                       // "Voeg volgende periode by"
+    void Button3Click();                       // "Verwyder 'n periode"
+    void PeriodEditClick();                    // "Redigeer": unlocks the period editing
+    void Begindatumvanperiodeisvandag1Click(); // the grid's popup
+    void Einddatumvanperiodeisvandag1Click();
+    void DateTimePicker4CloseUp(); // "Begin datum verandering"
+    void DateTimePicker5CloseUp(); // "Einddatum verandering"
+    void SyncCompanyDates();       // leaving the grid, closing "Huidige periodenr"
+    QWidget *TabSheet7 = nullptr;  // "Periodes"
+    platform::ui::DbGrid *DBGrid8 = nullptr;
+    QPushButton *Button2 = nullptr, *Button3 = nullptr, *BitBtn4 = nullptr, *PeriodEditButton = nullptr,
+                *BitBtn19 = nullptr;
+    QDateEdit *DateTimePicker4 = nullptr, *DateTimePicker5 = nullptr;
+    platform::ui::DbComboBox *BetaalPeriodeBox = nullptr;
+    platform::ui::DbLookupComboBox *PeriodeLookup = nullptr;
+    QMenu *PeriodPopup = nullptr;
+    bool periodsUnlocked = false;
+
+    // Browsing the posted pay sheets of earlier periods (BstateBrowse.cpp).
+    void SpeedButton36Click(); // previous period, "VorigePeriode"
+    void SpeedButton35Click(); // next period, "VolgendePeriode"
+    QAction *VorigePeriode = nullptr, *VolgendePeriode = nullptr;
 
     // Data sources over the data module's tables.
     DataSource *DataSource16 = nullptr; // Table16, BSTAAT; every pay-line control
@@ -325,6 +365,11 @@ private:
     void buildPreRunCommand();
     void buildTariffTools();
     void buildCarriedHours();
+    void buildPeriodsPage();
+    void buildBrowsing();
+    void searchPosted(int period, int nommer);
+    void showBrowsing(bool browsing);
+    void bindSixthWeek(bool bound);
     void setTabOrder();
 
     void FormCreate();

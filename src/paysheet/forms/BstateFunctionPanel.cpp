@@ -168,6 +168,8 @@ void TFormbstaat::buildSetupPages()
     TabSheet50 = page(PageControl4, QStringLiteral("TabSheet50"), QStringLiteral("Payslip Printing"));
     if (fillPayslipPrinting)
         fillPayslipPrinting(*TabSheet50, CDS_PayslipBalance);
+
+    buildPeriodsPage();
 }
 
 void TFormbstaat::buildHiddenSettings()

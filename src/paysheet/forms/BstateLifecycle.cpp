@@ -98,6 +98,7 @@ TFormbstaat::TFormbstaat(QWidget *parent) : QDialog(parent)
     buildPreRunCommand();
     buildTariffTools();
     buildCarriedHours();
+    buildBrowsing();
     buildLineEntry();
     setTabOrder();
     platform::ui::centreOnScreen(*this);
@@ -231,7 +232,9 @@ void TFormbstaat::FormActivate()
     const QScopedValueRollback<bool> busy(busy_, true);
     handleErrors([this] {
         TFormdata &dm = *Formdata;
-        linkMaster();
+        // The master is closed while posted pay sheets are shown.
+        if (!data::shellState.ShowPreviousPeriod)
+            linkMaster();
         dm.Tablemagt.first();
         dm.Table1.first();
         fillPayLines();
@@ -323,6 +326,7 @@ bool TFormbstaat::FormClose()
     data::paySheetState.PaySheetOpen = false;
 
     dm.Table3.close();
+    dm.Table3.setReadOnly(false);
     dm.Table16.close();
     DataSource16->setDataSet(&dm.Table16);
     data::shellState.ShowPreviousPeriod = false;

@@ -319,7 +319,7 @@ void TFormbstaat::Redigeer()
 void TFormbstaat::PageControl4Change()
 {
     // The period grid is locked again until its "Redigeer".
-    if (auto *periods = findChild<platform::ui::DbGrid *>(QStringLiteral("DBGrid8"))) {
+    for (auto *periods : findChildren<platform::ui::DbGrid *>(QStringLiteral("DBGrid8"))) {
         periods->setReadOnly(true);
         setBase(periods, QColor(0xC0, 0xC0, 0xC0));
     }

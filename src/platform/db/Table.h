@@ -36,6 +36,10 @@ public:
     TableLayout layout() const; // of the open table
     QStringList indexNames() const;
     QString displayName() const override;
+    // A read-only table refuses edits, inserts and deletes; the controls bound to it show only.
+    void setReadOnly(bool on) { readOnly_ = on; }
+    bool readOnly() const { return readOnly_; }
+    bool canModify() const override { return !readOnly_; }
 
 private:
     friend class detail::TableStore;
@@ -88,6 +92,7 @@ private:
     void finalizeFetch();
 
     QString folder_, tableName_;
+    bool readOnly_ = false;
     QString coldSelect_, coldRecords_; // the statement that reads every shown field, and its table
     std::shared_ptr<Database> db_;
     std::shared_ptr<detail::TableStore> store_;
