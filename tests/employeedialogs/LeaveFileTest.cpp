@@ -4,17 +4,33 @@
 
 #include "LeaveFixture.h"
 
+#include "support/QtPrint.h"
+
+#include "employees/forms/Verlof.h"
 #include "employees/logic/Leave.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Language.h"
+#include "platform/ui/testing/LayoutCheck.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 
 #include <QFile>
 #include <QProcess>
 
 using employees::LeaveDates;
+using platform::ui::Answer;
 
 namespace {
 
@@ -22,6 +38,9 @@ QString text(const char *s)
 {
     return QString::fromUtf8(s);
 }
+
+const QString kQuestion = QStringLiteral(
+    "warning: Dra verlof dae oor na die BETAALLêER en na die geselekteerde reknr - is u seker?");
 
 } // namespace
 
@@ -208,4 +227,263 @@ TEST_F(LeaveFileTest, DeleteAllChangesNothingWhileAnotherWorkstationHoldsTheTabl
     other.waitForFinished();
     EXPECT_EQ(leaveRows(1).size(), 3);
     EXPECT_TRUE(dm->Table34.active());
+}
+
+namespace {
+
+QStringList gridTitles(platform::ui::DbGrid *grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->datasetModel()->columnCount(); ++c)
+        out << grid->datasetModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return out;
+}
+
+std::string joined(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+QString squeezed(QString s)
+{
+    return s.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+} // namespace
+
+TEST_F(LeaveFileTest, FormShowsTitlesPagesAndEarningLinesInBothLanguages)
+{
+    addPayoutPayroll();
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english);
+        platform::ui::setEnglish(english);
+        openLeaveFile(1);
+        TFormVerlof form(leaveSheet);
+        EXPECT_EQ(FormVerlof, &form);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(form.windowTitle(), text("Leave file"));
+        EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(
+            gridTitles(form.DBGrid1),
+            (QStringList{text("Start date"), text("End date"), text("Inc"), text("PL"), text("UL"),
+                         text("SL"), text("CL"), text("AWOL"), text("Reason for leave"), text("Nommer")}));
+        EXPECT_EQ(form.DBGrid1->datasetModel()->rowCount(), 2) << "employee 1's rows";
+        EXPECT_TRUE(form.DBGrid1->isReadOnly());
+        form.Redigeer1->trigger();
+        EXPECT_FALSE(form.DBGrid1->isReadOnly());
+        QStringList lines;
+        for (int i = 0; i < form.ComboBox1->count(); ++i)
+            lines << form.ComboBox1->itemText(i);
+        EXPECT_EQ(lines, (QStringList{text("Acc 4: Verdienste 4"), text("Acc 5: Verdienste 5"),
+                                      text("Acc 6: Verdienste 6"), text("Acc 7: Verdienste 7"),
+                                      text("Acc 8: Verdienste 8"), text("Acc 9: Verdienste 9"),
+                                      text("Acc 10: Verdienste 10")}));
+        EXPECT_EQ(form.ComboBox1->currentIndex(), -1);
+        EXPECT_EQ(form.EditFactor->text(), text("1"));
+        QStringList tabs;
+        for (int i = 0; i < form.PageControl1->count(); ++i) {
+            tabs << form.PageControl1->tabText(i);
+            form.PageControl1->setCurrentIndex(i);
+            QApplication::processEvents();
+            EXPECT_EQ(joined(platform::ui::checkLayout(form).lines()), std::string());
+        }
+        EXPECT_EQ(tabs,
+                  (QStringList{text("Consolidate Leave between dates + Summarised Reports between dates"),
+                               text("Leave Summary + Detailled Leave Report"), text("MAIN SUMMARY"),
+                               text("Leave Payout"), text("Help")}));
+        dm->closeAll();
+    }
+    EXPECT_EQ(FormVerlof, nullptr);
+}
+
+TEST_F(LeaveFileTest, ShowingMovesToTheNumberGivenAndSearchMovesOrComplains)
+{
+    addPayoutPayroll();
+    openLeaveFile(1);
+    const struct
+    {
+        const char *number;
+        int expected;
+    } shows[] = {{"3", 3}, {"x", 1}, {"", 1}};
+    for (const auto &s : shows) {
+        SCOPED_TRACE(s.number);
+        ASSERT_TRUE(dm->Table16.locate({text("Nommer")}, {1}));
+        TFormVerlof form(leaveSheet);
+        form.BStaatNommer = text(s.number);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dm->Table16.fieldByName(text("Nommer")).asInteger(), s.expected);
+        EXPECT_EQ(dm->Table12.fieldByName(text("Nommer")).asInteger(), s.expected) << "the master follows";
+    }
+
+    TFormVerlof form(leaveSheet);
+    ui.clearTranscript();
+    form.Edit1->setText(text("2"));
+    QApplication::processEvents();
+    EXPECT_EQ(dm->Table16.fieldByName(text("Nommer")).asInteger(), 2);
+    EXPECT_EQ(leaveRows(2).size(), form.DBGrid1->datasetModel()->rowCount());
+    form.Edit1->setText(text("2x"));
+    form.Edit1->clear();
+    EXPECT_EQ(dm->Table16.fieldByName(text("Nommer")).asInteger(), 2);
+    EXPECT_EQ(joined(ui.lines()), joined({text("error: '2x' is not a valid integer value"),
+                                          text("error: '' is not a valid integer value")}));
+}
+
+TEST_F(LeaveFileTest, PayoutCommandAsksAndStopsBeforeAnyChange)
+{
+    const struct
+    {
+        const char *name;
+        int line;
+        const char *factor;
+        std::optional<Answer> answer;
+        bool accept;
+        QStringList lines;
+        int optionsShown;
+        bool paid;
+    } cases[] = {
+        {"no line",
+         -1,
+         "9",
+         std::nullopt,
+         true,
+         {text("message: No transferring account is selected!")},
+         0,
+         false},
+        {"answered No", 2, "9", Answer::No, true, {kQuestion + text(" -> No")}, 0, false},
+        {"options rejected", 2, "9", Answer::Yes, false, {kQuestion + text(" -> Yes")}, 1, false},
+        {"factor abc",
+         2,
+         "abc",
+         Answer::Yes,
+         true,
+         {kQuestion + text(" -> Yes"), text("error: 'abc' is not a valid floating point value")},
+         1,
+         false},
+        {"paid", 2, "9", Answer::Yes, true, {kQuestion + text(" -> Yes")}, 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPayroll();
+        addPayoutPayroll();
+        openLeaveFile(1);
+        const auto accepting = leaveSheet.options;
+        if (!c.accept)
+            leaveSheet.options = [] { return int(QDialog::Rejected); };
+        leaveSheet.optionsShown = leaveSheet.optionsClosed = 0;
+        const QList<QVariantList> sheet = contents(text("BSTAAT.DB"));
+        const QList<QVariantList> rows = contents(text("LEAVE.DB"));
+        TFormVerlof form(leaveSheet);
+        form.ComboBox1->setCurrentIndex(c.line);
+        form.EditFactor->setText(text(c.factor));
+        if (c.answer)
+            ui.answer(*c.answer);
+        ui.clearTranscript();
+        form.BitBtnPayout->click();
+        EXPECT_EQ(joined(ui.lines()), joined(c.lines));
+        EXPECT_EQ(leaveSheet.optionsShown, c.optionsShown);
+        EXPECT_EQ(leaveSheet.optionsClosed, c.optionsShown) << "closed whenever it was shown";
+        if (!c.paid) {
+            EXPECT_EQ(contents(text("BSTAAT.DB")), sheet);
+            EXPECT_EQ(contents(text("LEAVE.DB")), rows);
+        } else {
+            for (const int n : {1, 2, 3}) {
+                EXPECT_DOUBLE_EQ(valueOf(text("BSTAAT.DB"), text("Nommer"), n, text("Hoev6")).toDouble(),
+                                 12.5);
+                EXPECT_DOUBLE_EQ(valueOf(text("BSTAAT.DB"), text("Nommer"), n, text("Tarief6")).toDouble(),
+                                 900);
+                EXPECT_EQ(leaveRows(n).last().last(), text("Leave has been paid out"));
+            }
+        }
+        leaveSheet.options = accepting;
+    }
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+TEST_F(LeaveFileTest, HelpButtonsOpenTheirAddressesAndAnEmptyOneNothing)
+{
+    addPayoutPayroll();
+    openLeaveFile(1);
+    {
+        platform::ini::IniFile ini(platform::core::joinPath(program.path(), text("KorvelLone.ini")));
+        ini.writeString(text("LeaveHelp"), text("LeaveTaken"), text("https://video.example/taken"));
+        ini.writeString(text("LeaveHelp"), text("Payout"), text("https://video.example/payout"));
+        ini.writeString(text("LeaveHelp"), text("Reports"), text("  "));
+    }
+    TFormVerlof form(leaveSheet);
+    EXPECT_EQ(form.HelpButtons.size(), 5);
+    QStringList captions;
+    for (QPushButton *b : form.HelpButtons) {
+        captions << b->text();
+        b->click();
+    }
+    EXPECT_EQ(captions, (QStringList{text("Enter leave taken."), text("Enter opening balances."),
+                                     text("Enter leave earned."), text("Procedure for paying out leave."),
+                                     text("Print of leave reports.")}));
+    EXPECT_EQ(ui.lines(), (QStringList{text("open https://video.example/taken"),
+                                       text("open https://video.example/payout")}));
+}
+
+TEST_F(LeaveFileTest, MenuDeletionsAskFirst)
+{
+    addPayoutPayroll();
+    openLeaveFile(1);
+    TFormVerlof form(leaveSheet);
+    ui.answer(Answer::No).answer(Answer::Yes).answer(Answer::No).answer(Answer::Yes);
+    form.DeleteCurrent1->trigger();
+    EXPECT_EQ(leaveRows(1).size(), 2);
+    form.DeleteCurrent1->trigger();
+    EXPECT_TRUE(leaveRows(1).isEmpty());
+    form.DeleteAll1->trigger();
+    EXPECT_EQ(leaveRows(2).size(), 1);
+    form.DeleteAll1->trigger();
+    EXPECT_TRUE(leaveRows(2).isEmpty());
+    EXPECT_EQ(ui.lines(), (QStringList{text("warning: Delete all leave detail for current person ? -> No"),
+                                       text("warning: Delete all leave detail for current person ? -> Yes"),
+                                       text("warning: Delete all leave detail for all employees ? -> No"),
+                                       text("warning: Delete all leave detail for all employees ? -> Yes")}));
+}
+
+TEST_F(LeaveFileTest, ReportsPrintTheirEmployeesRowsAndCaptions)
+{
+    addPayoutPayroll();
+    setCompany({{text("EKlok"), 2}});
+    openLeaveFile(1);
+    TFormVerlof form(leaveSheet);
+    form.ReportTime = QDateTime(QDate(2024, 3, 10), QTime(10, 15));
+
+    // Without "Print Per Workgroup": a blank group and only BKlok..EKlok, the totals recalculated.
+    const QString summary = reportText("FR_LeaveRep", [&] { form.PrintSummaryClick(); });
+    for (const char *s :
+         {"LEAVE REPORT", "Voorbeeld Boerdery", "Nr", "Name", "Accu", "PL", "UL", "SL", "CL", "AWOL", "Avail",
+          "Werker 1", "Werker 2", "4.00", "0.25", "Printed : 2024/03/10, 10:15:00"})
+        EXPECT_TRUE(summary.contains(text(s))) << s << "\n" << summary.toStdString();
+    EXPECT_FALSE(summary.contains(text("Werker 3")));
+    EXPECT_TRUE(squeezed(summary).contains(text("Workgroup:Nr"))) << "a blank work group";
+    EXPECT_EQ(form.CDS_LeaveRep.recordCount(), 0);
+
+    // Per work group: only that group's employees, with their rows and the legend.
+    form.CheckPerWorkgroup->setChecked(true);
+    form.ComboWorkgroup->setCurrentText(text("A span"));
+    const QString detail = squeezed(reportText("FR_LeaveDet", [&] { form.LeaveDetailClick(); }));
+    for (const char *s :
+         {"LEAVE DETAIL", "Voorbeeld Boerdery", "Page : 1", "Werker 1", "Available Leave :", "Begin Date",
+          "End Date", "Increment", "Reason", "2024/03/01", "2024/03/15", "Maart 1", "2024/03/16", "Maart 2",
+          "PL = Paid Leave ; UL = Unpaid Leave ; SL = Sick Leave ; CL = Compassionate Leave ; AWOL = Absence "
+          "without Leave",
+          "Printed : 2024/03/10, 10:15:00"})
+        EXPECT_TRUE(detail.contains(squeezed(text(s)))) << s;
+    EXPECT_FALSE(detail.contains(text("Werker2")));
+    EXPECT_FALSE(detail.contains(text("Desember")));
+
+    // The application of the current employee.
+    ASSERT_TRUE(dm->Table16.locate({text("Nommer")}, {1}));
+    const QString application = squeezed(reportText("FR_LeaveAppl", [&] { form.PrintApplicationClick(); }));
+    // Verlofbal = accumulated 4 - paid 2 + increment 1.25.
+    for (const char *s : {"LEAVE APPLICATION", "Voorbeeld Boerdery", "Werker 1", "Department :", "Afdeling 1",
+                          "Available leave (current period included as if full time worked) :", "3.25",
+                          "Humanity leave", "Name in block letters", "Rejection reason"})
+        EXPECT_TRUE(application.contains(squeezed(text(s)))) << s;
+    EXPECT_EQ(ui.problems(), QStringList{});
 }

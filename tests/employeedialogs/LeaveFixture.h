@@ -6,6 +6,34 @@
 #include "PaySheetDialogFixture.h"
 
 #include <QDate>
+#include <QDialog>
+
+#include <functional>
+
+// The pay-sheet screen as the leave file sees it; its payslip options dialog is played by a
+// function that writes the ranges as that dialog would and gives its result.
+class LeavePaySheet final : public data::PaySheetContext
+{
+public:
+    LeavePaySheet() : bar(&widget) { bar.hide(); }
+    QWidget *window() override { return &widget; }
+    platform::ui::ProgressBar *progressBar() override { return &bar; }
+    QString earningLineText(int line) const override
+    {
+        return line >= 4 && line <= 10 ? QStringLiteral("Verdienste %1").arg(line) : QString();
+    }
+    int showPayslipOptions() override
+    {
+        ++optionsShown;
+        return options ? options() : int(QDialog::Rejected);
+    }
+    void closePayslipOptionsData() override { ++optionsClosed; }
+
+    std::function<int()> options;
+    int optionsShown = 0, optionsClosed = 0;
+    QWidget widget;
+    platform::ui::ProgressBar bar;
+};
 
 class LeaveFileTest : public PaySheetDialogTest
 {
@@ -29,4 +57,12 @@ protected:
     QVariantList masterTotals(int employee);
     // The path of a program that opens a table and holds it until killed.
     static QString holderProgram();
+
+    // Employees 1 to 3 on the pay sheet in work groups "A span", "O'Brien span", "O'Brien span",
+    // with rows and a company record; the options dialog accepts the ranges 1..3 and "A".."Z".
+    void addPayoutPayroll();
+    // The text of a report the form previews on the action, saved as PDF; empty when none.
+    QString reportText(const char *report, const std::function<void()> &action);
+
+    LeavePaySheet leaveSheet;
 };
