@@ -269,6 +269,12 @@ TEST_F(LeaveFileTest, FormShowsTitlesPagesAndEarningLinesInBothLanguages)
             (QStringList{text("Start date"), text("End date"), text("Inc"), text("PL"), text("UL"),
                          text("SL"), text("CL"), text("AWOL"), text("Reason for leave"), text("Nommer")}));
         EXPECT_EQ(form.DBGrid1->datasetModel()->rowCount(), 2) << "employee 1's rows";
+        const auto cell = [&](int row, int column) {
+            return form.DBGrid1->datasetModel()->index(row, column).data().toString();
+        };
+        EXPECT_EQ(cell(0, 2), text("1.50")) << "days with two decimals";
+        EXPECT_EQ(cell(1, 7), text("0.25"));
+        EXPECT_EQ(cell(0, 5), QString()) << "an empty field stays empty";
         EXPECT_TRUE(form.DBGrid1->isReadOnly());
         form.Redigeer1->trigger();
         EXPECT_FALSE(form.DBGrid1->isReadOnly());

@@ -8,7 +8,9 @@
 
 #include "platform/core/Language.h"
 #include "platform/core/Launcher.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RegionalSettings.h"
 #include "platform/db/DataSource.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DataAware.h"
@@ -194,34 +196,46 @@ TFormVerlof::TFormVerlof(data::PaySheetContext &paySheet) : QDialog(paySheet.win
         Edit1 = named(new QLineEdit(this), "Edit1");
         Edit1->setMaximumWidth(80);
         top->addWidget(Edit1);
-        top->addWidget(label(this, "Label2", QStringLiteral("Normale verlof inkrement")));
+        auto *second = new QHBoxLayout;
+        QLabel *incrementLabel = label(this, "Label2", QStringLiteral("Normale verlof inkrement"));
+        incrementLabel->setWordWrap(false);
+        second->addWidget(incrementLabel);
         auto *increment = named(new platform::ui::DbEdit(this), "DBEdit1");
         increment->setDataSource(DataSource12);
         increment->setDataField(QStringLiteral("Verlofinkrement"));
         increment->setMaximumWidth(80);
-        top->addWidget(increment);
+        second->addWidget(increment);
         auto *save = named(new platform::ui::DbNavigator(this), "DBNavigator2");
         save->setDataSource(DataSource12);
         save->setVisibleButtons({NavButton::Post, NavButton::Cancel});
-        top->addWidget(save);
+        second->addWidget(save);
+        second->addStretch();
         top->addStretch();
         auto *close = named(new QPushButton(QStringLiteral("Close"), this), "BitBtnClose");
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
         top->addWidget(close);
         layout->addLayout(top);
+        layout->addLayout(second);
     }
 
     // The leave rows.
     DBGrid1 = named(new platform::ui::DbGrid(this), "DBGrid1");
     DBGrid1->setDataSource(DataSource34);
+    // The days with two decimals in the regional format; a changed value is typed anew.
+    const auto days = [](const char *field, const char *title) {
+        GridColumn c{text(field), text(title), 60};
+        c.display = [](const QVariant &value) {
+            if (value.isNull() || !value.isValid())
+                return QString();
+            return platform::core::formatFixed(value.toDouble(), 2)
+                .replace(QLatin1Char('.'), platform::core::RegionalSettings::current().decimalSeparator);
+        };
+        return c;
+    };
     DBGrid1->setColumns({GridColumn{QStringLiteral("BDatum"), QStringLiteral("Start date"), 90},
                          GridColumn{QStringLiteral("EDatum"), QStringLiteral("End date"), 90},
-                         GridColumn{QStringLiteral("Inkrement"), QStringLiteral("Inc"), 60},
-                         GridColumn{QStringLiteral("BV"), QStringLiteral("PL"), 60},
-                         GridColumn{QStringLiteral("OV"), QStringLiteral("UL"), 60},
-                         GridColumn{QStringLiteral("SV"), QStringLiteral("SL"), 60},
-                         GridColumn{QStringLiteral("MV"), QStringLiteral("CL"), 60},
-                         GridColumn{QStringLiteral("ASV"), QStringLiteral("AWOL"), 60},
+                         days("Inkrement", "Inc"), days("BV", "PL"), days("OV", "UL"), days("SV", "SL"),
+                         days("MV", "CL"), days("ASV", "AWOL"),
                          GridColumn{QStringLiteral("VerlofRede"), QStringLiteral("Reason for leave"), 260},
                          GridColumn{QStringLiteral("KlokNr"), QStringLiteral("Nommer"), 60}});
     DBGrid1->setReadOnly(true);
@@ -295,7 +309,7 @@ TFormVerlof::TFormVerlof(data::PaySheetContext &paySheet) : QDialog(paySheet.win
         auto *totals = new QGridLayout;
         addTotals(p, totals, 0, DataSource12, "Between");
         grid->addLayout(totals, 0, 2, 6, 1);
-        grid->setColumnStretch(3, 1);
+        grid->setColumnStretch(2, 1);
         grid->setRowStretch(5, 1);
     }
 
