@@ -14,6 +14,7 @@
 #include "employees/forms/Verhoging.h"
 #include "employees/forms/Verlof.h"
 #include "employees/forms/LeaveOptions.h"
+#include "employees/logic/Leave.h"
 #include "data/forms/PaySheetContext.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "paysheet/forms/Bstate.h"
@@ -732,6 +733,7 @@ private:
         dm.Table16.locate({QStringLiteral("Nommer")}, {7});
         dm.Table34.refresh();
         data::paySheetState.PaySheetOpen = true;
+        employees::storeLeaveTotals(dm);
         {
             TFormVerlof form(context);
             form.show();
