@@ -5,6 +5,7 @@
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verhoging.h"
 #include "employees/forms/Verjaarsdag.h"
+#include "employees/forms/Verlof.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/PayrollScreenForms.h"
@@ -102,6 +103,11 @@ void CreateLongLivedWindows(TLaai &splash)
     TFormbstaat::showVerhoging = [](data::PaySheetContext &paySheet) {
         data::employeeState.IncreaseOnPaySheet = true;
         return platform::ui::runModal<TVerhoging>(paySheet.window());
+    };
+    // The pay sheet's leave file, on the pay sheet's current employee.
+    TFormbstaat::showFormVerlof = [](data::PaySheetContext &paySheet) {
+        TFormVerlof form(paySheet);
+        return platform::ui::showModal(form);
     };
     splash.StepSplashProgress();
 }

@@ -13,6 +13,10 @@
 #include "employees/forms/ByvoegWiz.h"
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verhoging.h"
+#include "employees/forms/Verlof.h"
+#include "employees/forms/LeaveOptions.h"
+#include "employees/logic/Leave.h"
+#include "data/forms/PaySheetContext.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "paysheet/forms/Bstate.h"
 #include "paysheet/forms/RekOpstel.h"
@@ -399,6 +403,7 @@ private:
         processingWizard(stage);
         employeeMaster(stage, main);
         paySheetDialogs(stage, main);
+        leaveFile(stage, main);
         addEmployeeWizard(main);
         {
             TFormAvailableNumbers available(&main);
@@ -680,6 +685,80 @@ private:
             increase.ProgressBar1->setValue(4);
             increase.ProgressBar1->show();
             shown(QStringLiteral("Verhoging-Running"), increase);
+        }
+        data::paySheetState.PaySheetOpen = false;
+        dm.Table12.clearMasterLink();
+    }
+
+    // The leave file on the pay sheet's employee 7 with three leave rows, maximised, on each of
+    // its pages, and its report and consolidation options.
+    void leaveFile(Stage &stage, TMainForm &main)
+    {
+        struct Context final : data::PaySheetContext
+        {
+            explicit Context(QWidget &w) : window_(w), bar_(&w) { bar_.hide(); }
+            QWidget *window() override { return &window_; }
+            platform::ui::ProgressBar *progressBar() override { return &bar_; }
+            QString earningLineText(int line) const override
+            {
+                return line == 6 ? QStringLiteral("Oortyd") : QStringLiteral("Verdienste %1").arg(line);
+            }
+            int showPayslipOptions() override { return 0; }
+            void closePayslipOptionsData() override {}
+            QWidget &window_;
+            platform::ui::ProgressBar bar_;
+        } context(main);
+        TFormdata &dm = *Formdata;
+        {
+            platform::db::Table leave(stage.payroll, QStringLiteral("LEAVE.DB"));
+            leave.open();
+            const struct
+            {
+                QDate begin, end;
+                double earned, paid, sick;
+                const char *reason;
+            } rows[] = {{QDate(2026, 1, 1), QDate(2026, 1, 31), 1.25, 0, 0, "Periode Januarie"},
+                        {QDate(2026, 2, 1), QDate(2026, 2, 28), 1.25, 2, 1, "Vakansie"},
+                        {QDate(2026, 3, 1), QDate(2026, 3, 31), 1.25, 0, 0.5, "Siek"}};
+            for (const auto &r : rows) {
+                leave.append();
+                leave.fieldByName(QStringLiteral("KlokNr")).setAsInteger(7);
+                leave.fieldByName(QStringLiteral("BDatum")).setAsDate(r.begin);
+                leave.fieldByName(QStringLiteral("EDatum")).setAsDate(r.end);
+                leave.fieldByName(QStringLiteral("Inkrement")).setAsFloat(r.earned);
+                leave.fieldByName(QStringLiteral("BV")).setAsFloat(r.paid);
+                leave.fieldByName(QStringLiteral("SV")).setAsFloat(r.sick);
+                leave.fieldByName(QStringLiteral("VerlofRede")).setAsString(QString::fromUtf8(r.reason));
+                leave.post();
+            }
+        }
+        for (platform::db::Table *t : {&dm.Tablemagt, &dm.Table4, &dm.Table12, &dm.Table16, &dm.Table34})
+            t->open();
+        dm.Table16.refresh();
+        dm.linkEmployeeMasterToPaySheet();
+        dm.Table16.locate({QStringLiteral("Nommer")}, {7});
+        dm.Table34.refresh();
+        data::paySheetState.PaySheetOpen = true;
+        employees::storeLeaveTotals(dm);
+        {
+            TFormVerlof form(context);
+            form.show();
+            settle();
+            const QSize frame = form.frameGeometry().size() - form.size();
+            const QSize size = form.screen()->availableGeometry().size() - frame;
+            for (int page = 0; page < form.PageControl1->count(); ++page) {
+                form.PageControl1->setCurrentIndex(page);
+                shown(QStringLiteral("FormVerlof-%1").arg(page + 1), form, size);
+            }
+            {
+                TFormLeaveOptions options(&form);
+                shown(QStringLiteral("FormLeaveOptions"), options);
+            }
+            {
+                TFormConsolidateOptions options(&form);
+                shown(QStringLiteral("FormConsolidateOptions"), options);
+            }
+            form.hide();
         }
         data::paySheetState.PaySheetOpen = false;
         dm.Table12.clearMasterLink();

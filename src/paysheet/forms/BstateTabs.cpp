@@ -4,7 +4,10 @@
 #include "paysheet/forms/Bstate.h"
 #include "paysheet/forms/BstateWidgets.h"
 
+#include "platform/ui/DataAware.h"
+
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 using namespace paysheet::widgets;
@@ -140,8 +143,11 @@ void TFormbstaat::buildBottomTabs()
     }
     button(LeaveThisPeriodSheet, QStringLiteral("EnterLeaveButton"), QStringLiteral("Enter Leave Taken"),
            {420, 10, 180, 26});
-    button(LeaveThisPeriodSheet, QStringLiteral("LeaveFileButton"), QStringLiteral("Go to the Leave File"),
-           {420, 42, 180, 26});
+    QPushButton *leaveFile = button(LeaveThisPeriodSheet, QStringLiteral("LeaveFileButton"),
+                                    QStringLiteral("Go to the Leave File"), {420, 42, 180, 26});
+    // The leave file opens on this screen's current employee.
+    connect(leaveFile, &QPushButton::clicked, this,
+            [this] { platform::ui::handleErrors([this] { openEmployeeDialog(showFormVerlof); }); });
     auto *leaveHelp = button(LeaveThisPeriodSheet, QStringLiteral("LeaveHelpButton"), QStringLiteral("Help"),
                              {420, 74, 180, 26});
     leaveHelp->setToolTip(QStringLiteral("More information on LEAVE"));
