@@ -5,6 +5,7 @@
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verhoging.h"
 #include "employees/forms/Verjaarsdag.h"
+#include "employees/logic/Purge.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/PayrollScreenForms.h"
@@ -50,6 +51,9 @@ void installPayrollScreenForms()
 
 void CreateLongLivedWindows(TLaai &splash)
 {
+    // The wide changes this workstation can run, and finish for another.
+    employees::registerPurge();
+
     MainForm = new TMainForm;
     TOpenBoxdir::showBirthdays = [](QWidget *parent) { platform::ui::runModal<TFormVerjaarsdag>(parent); };
     TFormbstaat::showFormIndiens = [](data::PaySheetContext &paySheet) {

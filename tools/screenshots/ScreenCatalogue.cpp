@@ -9,6 +9,8 @@
 #include "employees/forms/Indiens.h"
 #include "employees/forms/Ontslag.h"
 #include "employees/forms/SkuldUitwis.h"
+#include "employees/forms/NaamZoem.h"
+#include "employees/forms/UitwisWerknemer.h"
 #include "employees/forms/ByvoegWiz.h"
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verhoging.h"
@@ -49,6 +51,7 @@
 #include "platform/ui/Language.h"
 #include "platform/ui/Seam.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/DbGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -597,6 +600,24 @@ private:
             }
         }
         form.reject();
+        // The employee search (a row marked, then a multi deletion's step) and the deletion dialog
+        // of the current employee (idle, then deleting).
+        {
+            TNaamZoemForm search(&main);
+            search.DBGrid1->selectRow(0);
+            shown(QStringLiteral("NaamZoemForm"), search);
+            search.LabelStatus->setText(QStringLiteral("Betaalstaat"));
+            search.LabelStatus->show();
+            shown(QStringLiteral("NaamZoemForm-Deleting"), search);
+        }
+        {
+            TUitwisForm deletion(&main);
+            shown(QStringLiteral("UitwisForm"), deletion);
+            deletion.LabelStatus->setText(platform::ui::lang(QStringLiteral("Paysheet History"),
+                                                             QStringLiteral("Betaalstaat Geskiedenis")));
+            deletion.LabelStatus->show();
+            shown(QStringLiteral("UitwisForm-Deleting"), deletion);
+        }
         data::shellState.Stelsel.clear();
     }
 

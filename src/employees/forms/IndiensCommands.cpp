@@ -49,6 +49,7 @@ void TFormIndiens::connectCommands()
     connect(Timer1, &QTimer::timeout, this, &TFormIndiens::Timer1Timer);
     connect(SICLink, &QPushButton::clicked, this, &TFormIndiens::SICLinkClick);
     connectPayFileCommands();
+    connectPurgeCommands();
 }
 
 bool TFormIndiens::eventFilter(QObject *watched, QEvent *event)
