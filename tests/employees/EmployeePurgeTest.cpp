@@ -176,7 +176,7 @@ TEST_F(EmployeePurgeTest, InterruptedAtTheMasterIsCompletedAtTheNextOpening)
     // Another workstation holds AANSTEL.DB in a write transaction.
     QProcess holder;
     holder.start(QDir(testsupport::binDir()).filePath(QStringLiteral("platform_db_worker")),
-                 {QStringLiteral("hold"), payroll, QStringLiteral("AANSTEL.DB"), QStringLiteral("2500")});
+                 {QStringLiteral("hold"), payroll, QStringLiteral("AANSTEL.DB"), QStringLiteral("1200")});
     ASSERT_TRUE(holder.waitForReadyRead(10000));
     ASSERT_EQ(holder.readLine().trimmed(), QByteArray("ready"));
     EXPECT_THROW(employees::purgeEmployees(payroll, {4}), platform::db::DbError);

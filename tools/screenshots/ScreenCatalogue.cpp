@@ -73,6 +73,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QItemSelectionModel>
 #include <QTreeWidget>
 
 #include <memory>
@@ -604,9 +605,11 @@ private:
         // of the current employee (idle, then deleting).
         {
             TNaamZoemForm search(&main);
-            search.DBGrid1->selectRow(0);
+            search.DBGrid1->selectionModel()->select(search.DBGrid1->model()->index(0, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
             shown(QStringLiteral("NaamZoemForm"), search);
-            search.LabelStatus->setText(QStringLiteral("Betaalstaat"));
+            search.LabelStatus->setText(
+                platform::ui::lang(QStringLiteral("Paysheet"), QStringLiteral("Betaalstaat")));
             search.LabelStatus->show();
             shown(QStringLiteral("NaamZoemForm-Deleting"), search);
         }

@@ -106,8 +106,7 @@ TUitwisForm::TUitwisForm(QWidget *parent) : QDialog(parent)
     for (int i = CheckListBox1->count() - 1; i >= 0; --i)
         CheckListBox1->item(i)->setCheckState(Qt::Checked);
     CheckListBox1->setEnabled(false);
-    CheckListBox1->setMinimumHeight(8 * CheckListBox1->sizeHintForRow(0) + 2 * CheckListBox1->frameWidth() +
-                                    4);
+    CheckListBox1->setFixedHeight(8 * CheckListBox1->sizeHintForRow(0) + 2 * CheckListBox1->frameWidth() + 4);
     layout->addWidget(CheckListBox1);
 
     Label4 = wrapped(this, "Label4",
