@@ -6,6 +6,7 @@
 #include "employees/forms/Verhoging.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "employees/forms/Verlof.h"
+#include "employees/logic/Purge.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/PayrollScreenForms.h"
@@ -52,6 +53,9 @@ void installPayrollScreenForms()
 
 void CreateLongLivedWindows(TLaai &splash)
 {
+    // The wide changes this workstation can run, and finish for another.
+    employees::registerPurge();
+
     MainForm = new TMainForm;
     TOpenBoxdir::showBirthdays = [](QWidget *parent) { platform::ui::runModal<TFormVerjaarsdag>(parent); };
     TFormbstaat::showFormIndiens = [](data::PaySheetContext &paySheet) {

@@ -365,18 +365,18 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
     for (QAction *a : form->MainMenu1->actions())
         bar << a->text();
     EXPECT_EQ(bar, texts({"&Employee", "Grou&p", "E&quity", "&Zoom", "Reports", "Scale", "E&xit"}));
-    EXPECT_FALSE(form->action(text("Zoom1"))->isEnabled());
+    EXPECT_TRUE(form->action(text("Zoom1"))->isEnabled());
     EXPECT_TRUE(form->action(text("Exit1"))->isEnabled());
     const auto menu = [&](int index) {
         return entries(form->MainMenu1->actions().at(index)->menu()->actions());
     };
-    EXPECT_EQ(menu(0), texts({"&Add an employee", "&Delete current employee [disabled]",
-                              "&Blacklist current employee [disabled]",
-                              "Check if current employee is black&listed [disabled]",
-                              "Re&number current employee [disabled]", "&Reappoint current employee",
-                              "&Create a new payfile for current employee"}));
+    EXPECT_EQ(menu(0),
+              texts({"&Add an employee", "&Delete current employee", "&Blacklist current employee [disabled]",
+                     "Check if current employee is black&listed [disabled]",
+                     "Re&number current employee [disabled]", "&Reappoint current employee",
+                     "&Create a new payfile for current employee"}));
     EXPECT_EQ(menu(1), texts({"&Renumber all emplyees - make backup beforehand [disabled]",
-                              "Remove inactive emplo&yees [disabled]",
+                              "Remove inactive emplo&yees",
                               "&Sort > &Numerical - but with inactive persons last",
                               "&Sort > &Alphabetically - but with inactive persons last",
                               "&Sort > N&umerical regardless if inactive",
@@ -436,13 +436,13 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
     EXPECT_EQ(form->action(text("ImportIRP5data21"))->toolTip(), text("Verify Employee no + Name"));
 
     EXPECT_EQ(entries(form->PopupMenuName->actions()),
-              texts({"&Edit or rename", "&Search [disabled]", "&Add employee", "&Delete employee [disabled]",
+              texts({"&Edit or rename", "&Search", "&Add employee", "&Delete employee",
                      "&Blacklist employee [disabled]", "Check if black&listed [disabled]", "&Reappoint",
                      "&Create a payfile", "&Other info"}));
     EXPECT_EQ(entries(form->PopupMenuNumber->actions()),
-              texts({"&Renumber current employee [disabled]", "&Search [disabled]", "&Add employee",
-                     "&Delete employee [disabled]", "&Blacklist employee [disabled]",
-                     "Check &if blacklisted [disabled]", "&Reappoint", "&Create payfile", "&Other info"}));
+              texts({"&Renumber current employee [disabled]", "&Search", "&Add employee", "&Delete employee",
+                     "&Blacklist employee [disabled]", "Check &if blacklisted [disabled]", "&Reappoint",
+                     "&Create payfile", "&Other info"}));
     EXPECT_EQ(entries(form->PopupMenuNameRight->actions()), texts({"Edit", "Remove Commas  [disabled]"}));
     EXPECT_EQ(entries(form->PopupMenuPhoto->actions()),
               GetParam() ? texts({"Import photo", "Remove photo"})

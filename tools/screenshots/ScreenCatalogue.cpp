@@ -10,6 +10,8 @@
 #include "employees/forms/Ontslag.h"
 #include "employees/forms/SkuldUitwis.h"
 #include "employees/forms/AvailableNumbers.h"
+#include "employees/forms/NaamZoem.h"
+#include "employees/forms/UitwisWerknemer.h"
 #include "employees/forms/ByvoegWiz.h"
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verhoging.h"
@@ -55,6 +57,7 @@
 #include "platform/ui/Language.h"
 #include "platform/ui/Seam.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/DbGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,6 +79,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QItemSelectionModel>
 #include <QTreeWidget>
 
 #include <memory>
@@ -608,6 +612,26 @@ private:
             }
         }
         form.reject();
+        // The employee search (a row marked, then a multi deletion's step) and the deletion dialog
+        // of the current employee (idle, then deleting).
+        {
+            TNaamZoemForm search(&main);
+            search.DBGrid1->selectionModel()->select(search.DBGrid1->model()->index(0, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            shown(QStringLiteral("NaamZoemForm"), search);
+            search.LabelStatus->setText(
+                platform::ui::lang(QStringLiteral("Paysheet"), QStringLiteral("Betaalstaat")));
+            search.LabelStatus->show();
+            shown(QStringLiteral("NaamZoemForm-Deleting"), search);
+        }
+        {
+            TUitwisForm deletion(&main);
+            shown(QStringLiteral("UitwisForm"), deletion);
+            deletion.LabelStatus->setText(platform::ui::lang(QStringLiteral("Paysheet History"),
+                                                             QStringLiteral("Betaalstaat Geskiedenis")));
+            deletion.LabelStatus->show();
+            shown(QStringLiteral("UitwisForm-Deleting"), deletion);
+        }
         data::shellState.Stelsel.clear();
     }
 

@@ -222,6 +222,12 @@ public:
     void SpeedButton8Click();
     void Addanemployee1Click();
 
+    // The search dialog and the permanent deletions (IndiensPurge.cpp): of the current employee,
+    // and of every inactive employee of the list as it is shown.
+    void DeleteEmployeeClick();
+    void ZoomClick();
+    void RemoveInactiveClick();
+
     // Closing: runs the closing steps, and stays open when a pending edit cannot be posted.
     void done(int result) override;
 
@@ -248,6 +254,7 @@ private:
     void buildBank();
     void connectCommands();
     void connectPayFileCommands();
+    void connectPurgeCommands();
     void ToEng();
     void buildAddress();
     void buildPostal();

@@ -56,6 +56,7 @@ void TFormIndiens::connectCommands()
     connect(SICLink, &QPushButton::clicked, this, &TFormIndiens::SICLinkClick);
     connectPayFileCommands();
     connectEquityCommands();
+    connectPurgeCommands();
 }
 
 bool TFormIndiens::eventFilter(QObject *watched, QEvent *event)

@@ -4,7 +4,10 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QtDebug>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -334,6 +337,52 @@ void DbGrid::setReadOnly(bool on)
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers
                        : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
+}
+
+void DbGrid::setMultiSelect(bool on)
+{
+    multiSelect_ = on;
+    clearSelection();
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+QItemSelectionModel::SelectionFlags DbGrid::selectionCommand(const QModelIndex &index,
+                                                             const QEvent *event) const
+{
+    if (!multiSelect_)
+        return QTableView::selectionCommand(index, event);
+    if (event && event->type() == QEvent::MouseButtonPress &&
+        (static_cast<const QMouseEvent *>(event)->modifiers() & Qt::ControlModifier))
+        return QItemSelectionModel::Toggle | QItemSelectionModel::Rows;
+    return QItemSelectionModel::NoUpdate;
+}
+
+QVariantList DbGrid::markedValues(const QString &field) const
+{
+    QVariantList values;
+    DataSource *source = dataSource();
+    if (!source || !source->active() || !selectionModel())
+        return values;
+    Dataset *ds = source->dataSet();
+    const QStringList names = ds->fieldNames();
+    int index = -1;
+    for (int i = 0; i < names.size() && index < 0; ++i)
+        if (names[i].compare(field, Qt::CaseInsensitive) == 0)
+            index = i;
+    if (index < 0)
+        return values;
+    QList<int> rows;
+    for (const QModelIndex &row : selectionModel()->selectedRows())
+        if (!model_->isInsertRow(row.row()))
+            rows << row.row();
+    std::sort(rows.begin(), rows.end());
+    for (const int row : rows) {
+        const std::vector<QVariant> record = ds->recordAt(row);
+        if (size_t(index) < record.size())
+            values << record[size_t(index)];
+    }
+    return values;
 }
 
 void DbGrid::applyWidths()

@@ -102,10 +102,17 @@ public:
     void setReadOnly(bool on);
     bool isReadOnly() const { return model_->readOnly(); }
     DatasetModel *datasetModel() const { return model_; }
+    // Whole rows marked: Ctrl+click marks and unmarks a row; nothing else marks one.
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return multiSelect_; }
+    // The values of a field in the marked rows, in row order.
+    QVariantList markedValues(const QString &field) const;
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
 
 private:
     void followDataset();
@@ -113,6 +120,7 @@ private:
 
     DatasetModel *model_;
     bool following_ = false;
+    bool multiSelect_ = false;
 };
 
 } // namespace platform::ui

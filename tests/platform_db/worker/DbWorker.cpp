@@ -1,6 +1,7 @@
 // Another workstation on the same folder, driven by the multi-process tests:
 //   platform_db_worker append <folder> <table> <first> <count>   posts KlokNr first..first+count-1
 //   platform_db_worker hold <folder> <table> <ms>                holds a write transaction for ms
+//       (a record KlokNr = -1, or Nommer = -1 in a table without KlokNr)
 //   platform_db_worker edit <folder> <table> <klok> <bv>          sets BV of the record KlokNr = klok
 //   platform_db_worker delete <folder> <table> <klok>             deletes the record KlokNr = klok
 //   platform_db_worker open <folder> <table> <ms>                 keeps the table open for ms
@@ -109,7 +110,7 @@ int main(int argc, char **argv)
         } else if (cmd == "hold") {
             Transaction tx(folder, {table});
             t.append();
-            t.fieldByName("KlokNr").setAsInteger(-1);
+            t.fieldByName(t.findField("KlokNr") ? "KlokNr" : "Nommer").setAsInteger(-1);
             t.post();
             ready();
             QThread::msleep(a[4].toUInt());

@@ -1,0 +1,26 @@
+#pragma once
+
+// The tables that hold rows of one employee, by employee number: what a permanent deletion
+// removes and a renumbering moves. A subsystem whose tables hold employee rows adds them here.
+
+#include <QString>
+
+#include <vector>
+
+namespace employees {
+
+struct EmployeeTable
+{
+    QString table;       // file name in the payroll folder
+    QString numberField; // the field holding the employee number
+    QString stepAfrikaans;
+    QString stepEnglish;
+};
+
+// In deletion order; the notes and the master record (AANSTEL1, AANSTEL) come last.
+const std::vector<EmployeeTable> &employeeTables();
+
+// The step name in the interface language.
+QString stepName(const EmployeeTable &table);
+
+} // namespace employees
