@@ -501,6 +501,94 @@ Document bankTransferReport(const QString &payrollName, const Company &c, const 
     return run(r, rows, options);
 }
 
+QList<NumberedLine> numberedLines(TFormdata &dm)
+{
+    Table &t = dm.Table1;
+    if (!t.active())
+        t.open();
+    QList<NumberedLine> out;
+    for (t.first(); !t.eof(); t.next())
+        out << NumberedLine{t.fieldByName(QStringLiteral("No")).asInteger(), text(t, "Beskrywing"),
+                            money(t, "Debiet"), money(t, "Krediet")};
+    t.first();
+    return out;
+}
+
+namespace {
+
+// The account table of both history summaries, its totals under it.
+Document historyReport(Report &r, const QStringList &heads, const QString &totals,
+                       const QList<NumberedLine> &lines, const Options &options)
+{
+    DataBand &band = table(r,
+                           {{heads[0], 0, 20, QStringLiteral("No")},
+                            {heads[1], 20, 90, QStringLiteral("Beskrywing")},
+                            {heads[2], 110, 40, QStringLiteral("Debiet"), true},
+                            {heads[3], 150, 40, QStringLiteral("Krediet"), true}},
+                           190);
+    MemoryRowSource rows{{QStringLiteral("No"), QStringLiteral("Beskrywing"), QStringLiteral("Debiet"),
+                          QStringLiteral("Krediet")}};
+    double debit = 0, credit = 0;
+    for (const NumberedLine &l : lines) {
+        rows.append({l.number, l.description, l.debit, l.credit});
+        debit += l.debit;
+        credit += l.credit;
+    }
+    Band &foot = band.footer;
+    foot.addLine({0, 1}, {190, 1});
+    put(foot, {20, 2, 90, 6}, fixed(totals), kBold);
+    put(foot, {110, 2, 40, 6}, amount(debit), kBold, HAlign::Right);
+    put(foot, {150, 2, 40, 6}, amount(credit), kBold, HAlign::Right);
+    foot.height = 9;
+    return run(r, rows, options);
+}
+
+} // namespace
+
+Document mainSummaryReport(const QString &payrollName, const QString &companyName, const QDate &begin,
+                           const QDate &end, const QList<NumberedLine> &lines, const Options &options)
+{
+    Report r;
+    r.title = QStringLiteral("MAIN SALARY AND WAGE SUMMARY");
+    r.page = PageSetup::a4();
+    Band &h = r.pageHeader;
+    put(h, {0, 0, 190, 8}, fixed(r.title), kTitle, HAlign::Center);
+    put(h, {0, 9, 130, 6}, fixed(companyName), kBold);
+    put(h, {0, 15, 130, 6}, fixed(payrollName));
+    h.addText({130, 9, 60, 6}, QStringLiteral("Page nr : [PAGE#]"), {}, HAlign::Right);
+    put(h, {0, 21, 190, 6},
+        join({fixed(QStringLiteral("Date : From : ")), date(begin), fixed(QStringLiteral("  To : ")),
+              date(end)}));
+    h.height = 29;
+    printedLine(r, QStringLiteral("Printed : [Date], [Time]"), 190);
+    return historyReport(r,
+                         {QStringLiteral("Number"), QStringLiteral("Account"), QStringLiteral("Debit"),
+                          QStringLiteral("Credit")},
+                         QStringLiteral("Totals :"), lines, options);
+}
+
+Document employeeSummaryReport(const QString &payrollName, const QString &companyName, const QDate &begin,
+                               const QDate &end, int employee, const QString &name,
+                               const QList<NumberedLine> &lines, const Options &options)
+{
+    Report r;
+    r.title = QStringLiteral("EMPLOYEE SALARY/WAGE SUMMARY");
+    r.page = PageSetup::a4();
+    Band &h = r.pageHeader;
+    put(h, {0, 0, 190, 8}, fixed(r.title), kTitle, HAlign::Center);
+    put(h, {0, 9, 190, 6}, fixed(companyName), kBold);
+    put(h, {0, 15, 190, 6}, fixed(payrollName));
+    put(h, {0, 21, 190, 6},
+        join({fixed(QStringLiteral("Date from: ")), date(begin), fixed(QStringLiteral(" to ")), date(end)}));
+    put(h, {0, 27, 190, 6}, fixed(QString::number(employee) + QStringLiteral("  ") + name), kBold);
+    h.height = 35;
+    printedLine(r, QStringLiteral("Printed: [date], [Time]"), 190);
+    return historyReport(
+        r,
+        {QStringLiteral("No"), QStringLiteral("Account"), QStringLiteral("Debit"), QStringLiteral("Credit")},
+        QStringLiteral("Totals:"), lines, options);
+}
+
 void printRunReports(TFormdata &dm, const QString &payrollName, const Choices &choices,
                      const Printer &printer)
 {

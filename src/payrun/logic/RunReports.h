@@ -97,6 +97,20 @@ Document payeeListReport(PayeeList list, const QString &payrollName, const Compa
 Document bankTransferReport(const QString &payrollName, const Company &company, const QString &bank,
                             const QList<BankTransfer> &rows, const Options &options = {});
 
+// The history summaries of the period-summary window: REKENING's lines with their numbers.
+struct NumberedLine
+{
+    int number = 0;
+    QString description;
+    double debit = 0, credit = 0;
+};
+QList<NumberedLine> numberedLines(TFormdata &dm);
+Document mainSummaryReport(const QString &payrollName, const QString &companyName, const QDate &begin,
+                           const QDate &end, const QList<NumberedLine> &lines, const Options &options = {});
+Document employeeSummaryReport(const QString &payrollName, const QString &companyName, const QDate &begin,
+                               const QDate &end, int employee, const QString &name,
+                               const QList<NumberedLine> &lines, const Options &options = {});
+
 // The six lines of the declaration under the cash list.
 const QStringList &cashDeclaration();
 
