@@ -1,5 +1,6 @@
 // The notes and coins of the cash payees, per row and in total.
 
+#include "paysheet/forms/Kleingeld.h"
 #include "paysheet/logic/CoinAnalysis.h"
 
 #include "data/logic/PaySheetState.h"
@@ -7,6 +8,10 @@
 
 #include "platform/db/Table.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVariant>
 
 using platform::db::Table;
@@ -151,4 +156,27 @@ TEST_F(CoinAnalysis, NoLargestNoteLeavesTheNotesEmptyAndTheCoinsAtZero)
     EXPECT_DOUBLE_EQ(company("R200"), 0);
     EXPECT_DOUBLE_EQ(company("Kleingeldtotaal"), 1234.56);
     EXPECT_EQ(totals.counts[5], 0);
+}
+
+TEST_F(CoinAnalysis, TheWindowRunsOnCreationAndShowsTheCountsRightAligned)
+{
+    payee(1, 1234.56);
+    payee(2, 400);
+    data::loadPayLineFlags(payroll);
+    Formdata = dm.get();
+    {
+        TKleingeldform window;
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Kleingeld"));
+        EXPECT_EQ(window.Captions[0]->text(), QStringLiteral("R200"));
+        EXPECT_EQ(window.Captions[13]->text(), QStringLiteral("1c"));
+        EXPECT_EQ(window.Counts[0]->text(), QStringLiteral("    8"));
+        EXPECT_EQ(window.Counts[1]->text(), QStringLiteral("    0"));
+        EXPECT_EQ(window.Counts[13]->text(), QStringLiteral("    1"));
+        EXPECT_FALSE(window.SpeedButton1->isVisibleTo(&window));
+        EXPECT_FALSE(window.OKButton->isVisibleTo(&window));
+        EXPECT_EQ(window.SpeedButton1->toolTip(), QStringLiteral("Bereken kleingeld ontleding"));
+        EXPECT_TRUE(dm->Table2.active());
+    }
+    EXPECT_FALSE(dm->Table2.active());
+    Formdata = nullptr;
 }
