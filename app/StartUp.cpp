@@ -21,6 +21,8 @@
 #include "payslips/forms/ReportPayslipCommands.h"
 #include "payslips/logic/PayslipOptions.h"
 #include "payrun/forms/VerwerkWizF.h"
+#include "payrun/forms/VerwerkWizReports.h"
+#include "paysheet/forms/Kleingeld.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
@@ -81,6 +83,14 @@ void CreateLongLivedWindows(TLaai &splash)
     // The pay sheet's period page deletes a period through the period-delete dialog.
     TFormbstaat::showPeriodDelete = [](QWidget *parent) {
         platform::ui::runModal<TPeriodeVerwyderForm>(parent);
+    };
+    // The processing wizard's run reports, with the pay sheet's coin-analysis window.
+    TVerwerkWizForm::printRunReports = [](TVerwerkWizForm &wizard) {
+        payrun::printWizardReports(wizard, [] {
+            auto window = std::make_shared<TKleingeldform>();
+            window->show();
+            return std::shared_ptr<void>(window);
+        });
     };
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());

@@ -1,4 +1,4 @@
-#include "PdfText.h"
+#include "support/PdfText.h"
 
 #include "platform/db/MemDataset.h"
 #include "platform/report/DatasetSource.h"

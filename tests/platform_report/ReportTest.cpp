@@ -1,4 +1,4 @@
-#include "PdfText.h"
+#include "support/PdfText.h"
 
 #include "platform/report/Engine.h"
 #include "platform/report/Render.h"

@@ -28,6 +28,8 @@
 #include "payslips/forms/BSOpsies.h"
 #include "payslips/forms/ReportPayslipCommands.h"
 #include "payrun/forms/VerwerkWizF.h"
+#include "payrun/forms/Opsom.h"
+#include "paysheet/forms/Kleingeld.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/BackupProgress.h"
@@ -496,6 +498,29 @@ private:
             shown(QStringLiteral("VerwerkWizForm-3-Keuse-LeaveByHours"), wizard, QSize(387, 483));
             wizard.CheckBox1->setChecked(false);
             wizard.reject();
+        }
+        // The period summary as the report criteria open it, its main summary and per employee,
+        // and the coin analysis of the wizard's reports.
+        {
+            data::shellState.CallerCode = 0;
+            data::shellState.ReportChoice = 1;
+            TFormOpsom summary;
+            shown(QStringLiteral("FormOpsom-Main"), summary, summary.size());
+            summary.accept();
+        }
+        {
+            data::shellState.CallerCode = 1;
+            data::shellState.ReportChoice = 2;
+            TFormOpsom summary;
+            shown(QStringLiteral("FormOpsom-Employee"), summary, summary.size());
+            summary.accept();
+            data::shellState.CallerCode = 0;
+            data::shellState.ReportChoice = 0;
+        }
+        {
+            TKleingeldform coins;
+            shown(QStringLiteral("Kleingeldform"), coins, coins.size());
+            coins.accept();
         }
         dm.Table12.clearMasterLink();
         data::shellState.Stelsel.clear();
