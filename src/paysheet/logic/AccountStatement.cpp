@@ -1,0 +1,59 @@
+#include "paysheet/logic/AccountStatement.h"
+
+#include "platform/core/Language.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RegionalSettings.h"
+#include "platform/peer/PeerFile.h"
+
+namespace paysheet {
+
+namespace {
+
+// Cut to width and padded on the right with blanks.
+QString column(const QString &text, int width)
+{
+    return text.left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+// Two decimals with a full stop, right-aligned; wider when it does not fit.
+QString amount(double value, int width)
+{
+    return QString::number(value, 'f', 2).rightJustified(width, QLatin1Char(' '));
+}
+
+} // namespace
+
+QStringList accountStatementLines(const AccountStatement &statement)
+{
+    using platform::core::lang;
+    const QString dot = QStringLiteral(".");
+    QStringList lines{statement.firmaNaam, dot, statement.account, dot, dot};
+    for (const StatementHolder &h : statement.holders) {
+        const QString number = QString::number(h.nommer).left(5);
+        const QString name = h.naam.left(40);
+        lines << (statement.allEmployees ? column(number, 5) : number) + QLatin1Char(' ') +
+                     (statement.allEmployees ? column(name, 40) : name) +
+                     lang(QStringLiteral("Balance : "), QStringLiteral("Balans : ")) + amount(h.balans, 12);
+        lines << lang(
+            QStringLiteral("Date      Reference      Description                  Debit    Credit "),
+            QStringLiteral("Datum     Verwysing      Besonderhede                 Debiet   Krediet"));
+        for (const StatementEntry &e : h.entries)
+            lines << column(platform::core::formatShortDate(e.datum), 10) + column(e.verw, 15) +
+                         column(e.besonderhede, 25) + amount(e.debiet, 10) + amount(e.krediet, 10);
+        lines << dot << dot;
+    }
+    return lines;
+}
+
+QString writeAccountStatement(const QString &folder, const AccountStatement &statement)
+{
+    // Free text of the tables: a character the code page lacks prints as "?" rather than no statement.
+    platform::peer::PeerFile file({.unmappable = platform::peer::Unmappable::Replace});
+    for (const QString &line : accountStatementLines(statement))
+        file.add(line);
+    const QString path = platform::core::entryPath(folder, QStringLiteral("RSTAAT.TXT"));
+    file.write(path);
+    return path;
+}
+
+} // namespace paysheet
