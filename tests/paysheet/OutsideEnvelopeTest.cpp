@@ -3,9 +3,16 @@
 
 #include "PaySheetFixture.h"
 
+#include "paysheet/forms/BuiteBondel.h"
 #include "paysheet/logic/OutsideEnvelope.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "data/logic/ShellState.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DbNavigator.h"
 
 using platform::db::Table;
 
@@ -164,4 +171,86 @@ TEST_F(OutsideEnvelope, SelectionsAreTypedConditions)
             numbers << paySheet.fieldByName(QStringLiteral("Nommer")).asString();
         EXPECT_EQ(numbers.join(QLatin1Char(' ')).toStdString(), expected);
     }
+}
+
+class OutsideEnvelopeForm : public OutsideEnvelope
+{
+protected:
+    std::unique_ptr<TBuiteBondelForm> open()
+    {
+        openTables();
+        TBuiteBondelForm::today = [] { return QDate(2024, 3, 15); };
+        auto form = std::make_unique<TBuiteBondelForm>();
+        EXPECT_TRUE(dm->Table1.locate({QStringLiteral("No")}, {13}));
+        return form;
+    }
+    void TearDown() override
+    {
+        TBuiteBondelForm::today = [] { return QDate::currentDate(); };
+        OutsideEnvelope::TearDown();
+    }
+    std::string messages() const { return ui.lines().join(QLatin1Char('\n')).toStdString(); }
+};
+
+TEST_F(OutsideEnvelopeForm, PanelFilterPullsNamesAndPostingReachesEmployeesOutsideIt)
+{
+    data::shellState.Gebruiker = QStringLiteral("Piet");
+    auto form = open();
+    form->CheckBox1->setChecked(true);
+    form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(QString()));
+    ASSERT_TRUE(form->ApplyFilter());
+    ui.answer(platform::ui::Answer::Yes);
+    form->Button3Click(); // with balances: employee 2, the one without a work group
+    EXPECT_EQ(text(entries(13)), "2 40.00 -");
+    addEntry(13, 1, QVariant(), 50.0); // employee 1 is outside the panel's filter
+    ui.answer(platform::ui::Answer::Yes);
+    form->Button1Click();
+    EXPECT_EQ(messages(), "confirmation: Add names to current account with balances ? -> Yes\n"
+                          "confirmation: Post entries to current account ? -> Yes");
+    EXPECT_EQ(balance(1, "Bal1"), 200.0);
+    EXPECT_EQ(balance(2, "Bal1"), 0.0);
+    EXPECT_EQ(text(ledger()), "2 13 40.00 - Piet|1 13 - 50.00 Piet");
+    EXPECT_EQ(dm->Table16.fieldByName(QStringLiteral("Bal1")).asFloat(), 0.0); // the shared table reread
+}
+
+TEST_F(OutsideEnvelopeForm, InvalidPayGroupKeepsTheFilter)
+{
+    auto form = open();
+    form->CheckBox5->setChecked(true);
+    ASSERT_TRUE(form->ApplyFilter());
+    EXPECT_EQ(dm->Table16.recordCount(), 3);
+    form->CheckBox2->setChecked(true);
+    form->Edit1->setText(QStringLiteral("2a"));
+    EXPECT_FALSE(form->ApplyFilter());
+    EXPECT_EQ(messages(), "error: Ongeldige heelgetal");
+    EXPECT_EQ(dm->Table16.recordCount(), 3);
+    EXPECT_TRUE(dm->Table16.filtered());
+}
+
+TEST_F(OutsideEnvelopeForm, EntryWithoutNumberIsDroppedAndDoneAsksWhileEntriesRemain)
+{
+    auto form = open();
+    form->BondelTable.append();
+    form->BondelTable.fieldByName(QStringLiteral("Debiet")).setAsFloat(5);
+    form->DBNavigator2->click(platform::ui::NavButton::Post);
+    EXPECT_EQ(messages(), "");
+    EXPECT_TRUE(entries(13).isEmpty());
+    form->BondelTable.append();
+    EXPECT_EQ(form->BondelTable.fieldByName(QStringLiteral("Datum")).asDate(), QDate(2024, 3, 15));
+    form->BondelTable.fieldByName(QStringLiteral("Nommer")).setAsInteger(2);
+    form->DBNavigator2->click(platform::ui::NavButton::Post);
+    EXPECT_EQ(form->BondelTable.fieldByName(QStringLiteral("Naam")).asString().toStdString(), "Ben");
+    EXPECT_EQ(text(entries(13)), "2 - -");
+
+    ui.answer(platform::ui::Answer::No);
+    form->Button4Click();
+    EXPECT_EQ(form->result(), int(QDialog::Rejected));
+    EXPECT_EQ(messages(), "confirmation: Daar bestaan nog inskrywings onder 'n rekening - Verlaat ? -> No");
+    ui.answer(platform::ui::Answer::Yes);
+    form->Button4Click();
+    EXPECT_EQ(form->result(), int(QDialog::Accepted));
+    // Closed: the shared tables as before, the entry kept for next time.
+    EXPECT_FALSE(dm->Table16.filtered());
+    EXPECT_FALSE(dm->Table1.filtered());
+    EXPECT_EQ(text(entries(13)), "2 - -");
 }

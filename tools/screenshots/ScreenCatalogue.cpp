@@ -15,6 +15,7 @@
 #include "employees/forms/Verjaarsdag.h"
 #include "paysheet/forms/Bstate.h"
 #include "paysheet/forms/RekOpstel.h"
+#include "paysheet/forms/BuiteBondel.h"
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
@@ -826,6 +827,21 @@ private:
             setup.BitBtn2Click();
         }
         data::shellState.CallerCode = 0;
+
+        // The outside-envelope batches on the union account, with one entry.
+        {
+            TBuiteBondelForm batches(&form);
+            dm.Table1.locate({QStringLiteral("No")}, {13});
+            batches.BondelTable.append();
+            batches.BondelTable.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
+            batches.BondelTable.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 3, 15));
+            batches.BondelTable.fieldByName(QStringLiteral("Krediet")).setAsFloat(250);
+            batches.BondelTable.fieldByName(QStringLiteral("Beskrywing"))
+                .setAsString(QStringLiteral("Kontant"));
+            batches.BondelTable.post();
+            shown(QStringLiteral("BuiteBondel"), batches, batches.size());
+            batches.BondelTable.deleteRecord();
+        }
         form.close();
         TFormbstaat::now = savedNow;
         TFormbstaat::buildBankTransfers = savedBankTab;

@@ -21,7 +21,7 @@ void TFormbstaat::Button6Click()
     dm.Table1.close();
     dm.Table18.close();
     dm.Table19.close();
-    const QString payroll = QDir::currentPath();
+    const QString payroll = dm.payrollFolder();
     if (!paysheet::ledgerAcceptsWrites(payroll)) {
         platform::ui::showMessage(QStringLiteral("Foute op SKULD2.DB l\u00eaer gevind. Korvel Lone gaan die "
                                                  "fout outomaties probeer herstel"));
