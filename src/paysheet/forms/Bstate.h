@@ -27,6 +27,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -119,6 +120,17 @@ public:
     // registrations into the master, then the wizard with this screen hidden.
     void Verwerk1Click();
     QAction *Verwerk1 = nullptr;
+
+    // The debt-account printouts of the tab "Rekening uitdrukke" (BstateAccounts.cpp).
+    // The employee-accounts dialog shown without waiting, with CallerCode 12, while an account
+    // printout runs, and hidden after it; empty hooks do nothing.
+    static inline std::function<void(data::PaySheetContext &paySheet)> showAccountsWindow;
+    static inline std::function<void()> hideAccountsWindow;
+    void BitBtn10Click();               // "Druk Rekening Detail"
+    void BitBtn3Click();                // "Druk Rekening opsomming"
+    QComboBox *RekeningKeuse = nullptr; // "Kies die verlangde rekening"
+    QPushButton *BitBtn10 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
 
     // Data sources over the data module's tables.
     DataSource *DataSource16 = nullptr; // Table16, BSTAAT; every pay-line control
@@ -284,6 +296,7 @@ private:
     void buildEvaluationTab();
     void buildSetupPages();
     void buildBankTransfersTab();
+    void buildAccountsTab();
     void buildHiddenSettings();
     void buildPreRunCommand();
     void setTabOrder();

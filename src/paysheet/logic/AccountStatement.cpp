@@ -1,8 +1,11 @@
 #include "paysheet/logic/AccountStatement.h"
 
+#include "data/logic/Unitdata.h"
+
 #include "platform/core/Language.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RegionalSettings.h"
+#include "platform/db/Table.h"
 #include "platform/peer/PeerFile.h"
 
 namespace paysheet {
@@ -54,6 +57,47 @@ QString writeAccountStatement(const QString &folder, const AccountStatement &sta
     const QString path = platform::core::entryPath(folder, QStringLiteral("RSTAAT.TXT"));
     file.write(path);
     return path;
+}
+
+bool textStatementSelected(const QString &koevert)
+{
+    return koevert == QLatin1String("A5 Teksstaat") ||
+           koevert.compare(QLatin1String("URB FORMAAT"), Qt::CaseInsensitive) == 0;
+}
+
+AccountStatement collectAccountStatement(TFormdata &dm, bool all)
+{
+    AccountStatement s;
+    s.firmaNaam = dm.Tablemagt.fieldByName(QStringLiteral("FirmaNaam")).asString();
+    s.account = dm.Table1.fieldByName(QStringLiteral("Beskrywing")).asString();
+    s.allEmployees = all;
+    auto add = [&](int nommer, const QString &naam) {
+        if (!dm.Table18.locate({QStringLiteral("Klok")}, {nommer}))
+            return;
+        StatementHolder h{nommer, naam, dm.Table18.fieldByName(QStringLiteral("Balans")).asFloat(), {}};
+        platform::db::Table &ledger = dm.Table19;
+        for (ledger.first(); !ledger.eof(); ledger.next())
+            h.entries << StatementEntry{ledger.fieldByName(QStringLiteral("Datum")).asDate(),
+                                        ledger.fieldByName(QStringLiteral("Verw")).asString(),
+                                        ledger.fieldByName(QStringLiteral("Besonderhede")).asString(),
+                                        ledger.fieldByName(QStringLiteral("Debiet")).asFloat(),
+                                        ledger.fieldByName(QStringLiteral("Krediet")).asFloat()};
+        s.holders << h;
+    };
+    if (!all) {
+        if (!dm.Table16.isEmpty())
+            add(dm.Table16.fieldByName(QStringLiteral("Nommer")).asInteger(),
+                dm.Table16.fieldByName(QStringLiteral("Naam")).asString());
+        return s;
+    }
+    // A handle of its own: the shared pay sheet keeps its place, order and filter.
+    platform::db::Table sheet(dm.payrollFolder(), QStringLiteral("BSTAAT.DB"));
+    sheet.setIndexName(QStringLiteral("Numeries"));
+    sheet.open();
+    for (sheet.first(); !sheet.eof(); sheet.next())
+        add(sheet.fieldByName(QStringLiteral("Nommer")).asInteger(),
+            sheet.fieldByName(QStringLiteral("Naam")).asString());
+    return s;
 }
 
 } // namespace paysheet

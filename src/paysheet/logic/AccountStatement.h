@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class TFormdata;
+
 namespace paysheet {
 
 // One ledger line of an employee's account (SKULD2); a missing amount is 0.
@@ -39,5 +41,14 @@ QStringList accountStatementLines(const AccountStatement &statement);
 
 // RSTAAT.TXT written into the folder (Windows-1252, CR LF); its path.
 QString writeAccountStatement(const QString &folder, const AccountStatement &statement);
+
+// The payslip type that prints account statements as text: "A5 Teksstaat" exactly, or
+// "URB FORMAAT" in any letter case.
+bool textStatementSelected(const QString &koevert);
+
+// The statement of the account REKENING stands on, from the data module's open tables: every
+// pay-sheet employee in number order (all) or the current one, each with the account's balance
+// row (SKULD1) and its ledger lines (SKULD2); an employee without a balance row is left out.
+AccountStatement collectAccountStatement(TFormdata &dm, bool all);
 
 } // namespace paysheet
