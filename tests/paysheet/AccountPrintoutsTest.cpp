@@ -208,14 +208,40 @@ TEST_F(AccountPrintouts, NoPortNoAccountOrAGraphicTypePrintsNothing)
     ui.clearTranscript();
     printDetail(QString());
     EXPECT_EQ(messages(), "message: First select an account");
+}
 
-    ui.clearTranscript();
-    setCompany({{QStringLiteral("Koevert"), QStringLiteral("a5 teksstaat")}});
-    printDetail(QStringLiteral("Lening"));
-    EXPECT_TRUE(
-        ui.lines().value(0).startsWith(QStringLiteral("information: Account details print as a text")))
-        << messages();
-    EXPECT_FALSE(QFile::exists(statement()));
+TEST_F(AccountPrintouts, OtherPayslipTypesPreviewTheGraphicReport)
+{
+    addAccounts(QStringLiteral("a5 teksstaat"));
+    QStringList printed;
+    for (const char *name : {"FR_RekDetAlmal", "FR_RekDetEen"})
+        ui.onForm(QString::fromUtf8(name), [&printed, name](QDialog &window) {
+            printed << QString::fromUtf8(name);
+            for (const auto &page : static_cast<platform::report::PreviewWindow &>(window).document().pages)
+                printed << page.textLines();
+        });
+    const std::string jan = "7|Jan Snoeisk\u00ear|Balans :|250.00|Date|Reference|Detail|Debit|Credit|"
+                            "05/03/2024|LN001|Lening vir dakherstel en verf!|500.00|0.00|"
+                            "20/03/2024|BET|Paaiement|0.00|250.00|500.00|250.00|";
+    const std::string maria = "12|Maria Botha|Balans :|12345678.90|Date|Reference|Detail|Debit|Credit|"
+                              "01/03/2024|OORGEDRA|Oorgedra|12345678.90|0.00|12345678.90|0.00|";
+    // The title stands above the page header on the first page.
+    const std::string head = "|Report|Lening|Period : 01/03/2024 -- 31/03/2024|Korvel Boerdery (Edms) Bpk|"
+                             "Page: 1|15/03/2024|";
+    const std::pair<platform::ui::Answer, std::string> cases[] = {
+        {platform::ui::Answer::Yes, "FR_RekDetAlmal" + head + jan + maria + "Printed : 15/03/2024 10:00:00"},
+        {platform::ui::Answer::No, "FR_RekDetEen" + head + jan + "Printed : 15/03/2024 10:00:00"},
+    };
+    for (const auto &[answer, expected] : cases) {
+        printed.clear();
+        ui.clearTranscript();
+        accountsWindow.clear();
+        ui.answer(answer);
+        printDetail(QStringLiteral("Lening"));
+        EXPECT_EQ(printed.join(QLatin1Char('|')).toStdString(), expected);
+        EXPECT_EQ(accountsWindow, (QStringList{QStringLiteral("shown 12"), QStringLiteral("hidden")}));
+        EXPECT_FALSE(QFile::exists(statement()));
+    }
 }
 
 TEST_F(AccountPrintouts, TextTypesOfPayslip)

@@ -129,11 +129,16 @@ void TFormbstaat::BitBtn10Click()
         }
         if (!paysheet::textStatementSelected(
                 dm.Tablemagt.fieldByName(QStringLiteral("Koevert")).asString())) {
-            platform::ui::information(lang(
-                QStringLiteral("Account details print as a text statement only: payslip type "
-                               "\"A5 Teksstaat\" or \"URB FORMAAT\"."),
-                QStringLiteral("Rekening detail druk slegs as teksstaat: koevert tipe \"A5 Teksstaat\" of "
-                               "\"URB FORMAAT\".")));
+            // Afrikaans in both languages.
+            const bool all = platform::ui::askYesNo(QStringLiteral("Druk vir almal"));
+            platform::report::PreviewWindow window(
+                paysheet::accountDetailReport(paysheet::collectAccountStatement(dm, all),
+                                              dm.Tablemagt.fieldByName(QStringLiteral("BPerDatum")).asDate(),
+                                              dm.Tablemagt.fieldByName(QStringLiteral("EPerDatum")).asDate(),
+                                              now()),
+                this);
+            window.setObjectName(all ? QStringLiteral("FR_RekDetAlmal") : QStringLiteral("FR_RekDetEen"));
+            platform::ui::showModal(window);
             return;
         }
         QString port;

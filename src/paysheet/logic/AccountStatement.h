@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/report/Document.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,5 +53,10 @@ bool textStatementSelected(const QString &koevert);
 // pay-sheet employee in number order (all) or the current one, each with the account's balance
 // row (SKULD1) and its ledger lines (SKULD2); an employee without a balance row is left out.
 AccountStatement collectAccountStatement(TFormdata &dm, bool all);
+
+// The graphic account report of a statement: "Report" with the period, per employee the number,
+// name and balance, the ledger lines and their sums.
+platform::report::Document accountDetailReport(const AccountStatement &statement, const QDate &begin,
+                                               const QDate &end, const QDateTime &now);
 
 } // namespace paysheet
