@@ -111,6 +111,15 @@ void CreateLongLivedWindows(TLaai &splash)
         TabbedSkuldDlg->setPaySheet(nullptr);
         return result;
     };
+    // The employee accounts beside an account printout of the pay sheet.
+    TFormbstaat::showAccountsWindow = [](data::PaySheetContext &paySheet) {
+        TabbedSkuldDlg->setPaySheet(&paySheet);
+        TabbedSkuldDlg->show();
+    };
+    TFormbstaat::hideAccountsWindow = [] {
+        TabbedSkuldDlg->hide();
+        TabbedSkuldDlg->setPaySheet(nullptr);
+    };
     TFormbstaat::showFormOntslag = [](data::PaySheetContext &paySheet) {
         return platform::ui::runModal<TFormOntslag>(paySheet.window());
     };

@@ -23,6 +23,7 @@
 #include "paysheet/forms/Bstate.h"
 #include "paysheet/forms/RekOpstel.h"
 #include "paysheet/forms/Waarskuwing.h"
+#include "paysheet/forms/BuiteBondel.h"
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
@@ -1017,6 +1018,20 @@ private:
             dm.Tablemagt.edit();
             dm.Tablemagt.fieldByName(QStringLiteral("Periode")).setValue(savedPeriod);
             dm.Tablemagt.post();
+        }
+        // The outside-envelope batches on the union account, with one entry.
+        {
+            TBuiteBondelForm batches(&form);
+            dm.Table1.locate({QStringLiteral("No")}, {13});
+            batches.BondelTable.append();
+            batches.BondelTable.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
+            batches.BondelTable.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 3, 15));
+            batches.BondelTable.fieldByName(QStringLiteral("Krediet")).setAsFloat(250);
+            batches.BondelTable.fieldByName(QStringLiteral("Beskrywing"))
+                .setAsString(QStringLiteral("Kontant"));
+            batches.BondelTable.post();
+            shown(QStringLiteral("BuiteBondel"), batches, batches.size());
+            batches.BondelTable.deleteRecord();
         }
         form.close();
         TFormbstaat::now = savedNow;

@@ -196,6 +196,16 @@ public:
     void SpeedButton36Click(); // previous period, "VorigePeriode"
     void SpeedButton35Click(); // next period, "VolgendePeriode"
     QAction *VorigePeriode = nullptr, *VolgendePeriode = nullptr;
+    // The debt-account printouts of the tab "Rekening uitdrukke" (BstateAccounts.cpp).
+    // The employee-accounts dialog shown without waiting, with CallerCode 12, while an account
+    // printout runs, and hidden after it; empty hooks do nothing.
+    static inline std::function<void(data::PaySheetContext &paySheet)> showAccountsWindow;
+    static inline std::function<void()> hideAccountsWindow;
+    void BitBtn10Click();               // "Druk Rekening Detail"
+    void BitBtn3Click();                // "Druk Rekening opsomming"
+    QComboBox *RekeningKeuse = nullptr; // "Kies die verlangde rekening"
+    QPushButton *BitBtn10 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
 
     // Data sources over the data module's tables.
     DataSource *DataSource16 = nullptr; // Table16, BSTAAT; every pay-line control
@@ -361,6 +371,7 @@ private:
     void buildEvaluationTab();
     void buildSetupPages();
     void buildBankTransfersTab();
+    void buildAccountsTab();
     void buildHiddenSettings();
     void buildPreRunCommand();
     void buildTariffTools();

@@ -57,6 +57,7 @@ void TFormbstaat::buildFunctionPanel()
 
     buildEvaluationTab();
     buildBankTransfersTab();
+    buildAccountsTab();
     buildSetupPages();
     Panel1->hide();
 }

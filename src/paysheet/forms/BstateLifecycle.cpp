@@ -380,11 +380,6 @@ void TFormbstaat::Button1Click()
     handleErrors([&dm] { paysheet::syncEngagementDates(dm.Table16, dm.Table12, dm.TableOntslag); });
 }
 
-void TFormbstaat::Button6Click()
-{
-    // The ledger self-test and repair of SKULD2 comes with the debt-account printouts.
-}
-
 void TFormbstaat::DBNavigator6Click()
 {
     platform::db::Table &master = Formdata->Table12;
