@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev libzip-dev zlib1g-dev libcurl4-openssl-dev libssl-dev openssl
   libxlsxwriter-dev libgtest-dev libgmock-dev clang-format
-  poppler-utils python3 python3-pyftpdlib python3-aiosmtpd python3-openssl python3-openpyxl
+  poppler-utils cups-client python3 python3-pyftpdlib python3-aiosmtpd python3-openssl python3-openpyxl
   fonts-dejavu-core fonts-liberation2
 )
 
