@@ -722,7 +722,8 @@ private:
             wizard.Edit1->setText(QStringLiteral("Jan"));
             for (int page = 0; page < wizard.NB->count(); ++page) {
                 wizard.NB->setCurrentIndex(page);
-                wizard.UpdateWizardButtons();
+                if (page > 0) // the start page as first shown, with "Next"
+                    wizard.UpdateWizardButtons();
                 shown(QStringLiteral("BackupForm-%1-").arg(page + 1) +
                           wizard.NB->currentWidget()->objectName(),
                       wizard);

@@ -62,10 +62,11 @@ QPixmap picture(const QStyle &style)
     gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
     gradient.setColorAt(1, QColor(0x9d, 0xc3, 0xe6));
     painter.fillRect(pixmap.rect(), gradient);
-    const QPixmap drive = style.standardIcon(QStyle::SP_DriveHDIcon).pixmap(64, 64);
-    painter.drawPixmap((pixmap.width() - 64) / 2, 40, drive);
-    const QPixmap disk = style.standardIcon(QStyle::SP_DialogSaveButton).pixmap(48, 48);
-    painter.drawPixmap((pixmap.width() - 48) / 2, 140, disk);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect driveBox((pixmap.width() - 64) / 2, 40, 64, 64);
+    painter.drawPixmap(driveBox, style.standardIcon(QStyle::SP_DriveHDIcon).pixmap(64, 64));
+    const QRect diskBox((pixmap.width() - 48) / 2, 140, 48, 48);
+    painter.drawPixmap(diskBox, style.standardIcon(QStyle::SP_DialogSaveButton).pixmap(48, 48));
     return pixmap;
 }
 
