@@ -7,6 +7,7 @@
 #include "data/logic/Installation.h"
 #include "data/logic/TableSet.h"
 
+#include "platform/archive/Archive.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
@@ -98,5 +99,10 @@ int main(int argc, char **argv)
     shell::writePayrollArchive(folder, joinPath(program, QStringLiteral("LONE2024_autobk_1.zip")));
     const double seconds = timer.elapsed() / 1000.0;
     std::printf("backup: %.1f MB payroll in %.2f s\n", megabytes, seconds);
+
+    // Of that, what the archiver alone takes over the same files.
+    timer.restart();
+    platform::archive::createArchive(joinPath(program, QStringLiteral("files.zip")), home, folder);
+    std::printf("archiver alone: %.2f s\n", timer.elapsed() / 1000.0);
     return 0;
 }
