@@ -1,5 +1,7 @@
 #include "WizardFixture.h"
 
+#include "shell/forms/Main.h"
+
 #include "platform/ui/testing/LayoutCheck.h"
 
 #include <QLabel>
@@ -205,4 +207,32 @@ TEST_F(BackupWizardTest, EveryPageLaysOutWhole)
         SCOPED_TRACE(w.NB->currentWidget()->objectName().toStdString());
         EXPECT_EQ(platform::ui::checkLayout(w).lines(), QStringList{});
     }
+}
+
+TEST_F(BackupWizardTest, AGenerationThatCannotMoveEndsTheRun)
+{
+    for (int g = 0; g <= 7; ++g)
+        testsupport::writeFile(
+            inst.program + (g == 0 ? text("/PAY1.ZIP") : QStringLiteral("/PAY1_%1.ZIP").arg(g)), "old");
+    QDir().mkpath(inst.program + text("/PAY1_8.ZIP/vol")); // cannot be deleted to make room
+    TBackupForm w;
+    w.show();
+    toBackupPage(w, {text("PAY1"), text("PAY2")}, false);
+    w.VoortButton->click();
+    const QStringList lines = ui.lines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(text("error: The oldest backup could not be deleted")))
+        << lines[0].toStdString();
+    EXPECT_EQ(w.NB->currentWidget(), w.BackupPage);
+    EXPECT_FALSE(QFileInfo::exists(inst.program + text("/PAY2.ZIP")));
+}
+
+TEST_F(BackupWizardTest, TheStartScreenButtonOpensTheWizard)
+{
+    TMainForm main({text("korvel")});
+    main.BitBtn6->setEnabled(true);
+    ui.answer(Answer::Yes); // the wizard left with Cancel
+    main.BitBtn6->click();
+    EXPECT_EQ(ui.lines(), (QStringList{"form TBackupForm -> rejected",
+                                       "confirmation: Cancel backup / restore process? -> Yes"}));
 }
