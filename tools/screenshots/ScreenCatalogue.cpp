@@ -34,6 +34,8 @@
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/BackupProgress.h"
+#include "shell/forms/BackupWizard.h"
+#include "shell/logic/Backup.h"
 #include "shell/forms/Checker.h"
 #include "shell/forms/Jaarafs.h"
 #include "shell/forms/Laai.h"
@@ -77,6 +79,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -412,6 +415,7 @@ private:
         paySheetDialogs(stage, main);
         leaveFile(stage, main);
         addEmployeeWizard(main);
+        backupWizard(main);
         {
             TFormAvailableNumbers available(&main);
             shown(QStringLiteral("FormAvailableNumbers"), available);
@@ -834,6 +838,38 @@ private:
                       wizard.Pages->currentWidget()->objectName(),
                   wizard);
         }
+    }
+
+    // The backup wizard on each page, with both payrolls ticked, a drive offered and a backup of
+    // LONE2026 in the restore list; the restore page with its note, the drive list enabled.
+    void backupWizard(TMainForm &main)
+    {
+        shell::backupPayroll(platform::core::homeFolder(), platform::core::programFolder(), Payroll,
+                             QString());
+        TBackupForm::DriveLister = [] { return QStringList{QStringLiteral("/media/usb0/")}; };
+        {
+            TBackupForm wizard(&main);
+            wizard.show();
+            for (int row = 0; row < wizard.StelselList->count(); ++row)
+                wizard.StelselList->item(row)->setCheckState(Qt::Checked);
+            wizard.HerwinCheck->setChecked(true);
+            wizard.ListBackupArchives();
+            wizard.Edit1->setText(QStringLiteral("Jan"));
+            for (int page = 0; page < wizard.NB->count(); ++page) {
+                wizard.NB->setCurrentIndex(page);
+                if (page > 0) // the start page as first shown, with "Next"
+                    wizard.UpdateWizardButtons();
+                shown(QStringLiteral("BackupForm-%1-").arg(page + 1) +
+                          wizard.NB->currentWidget()->objectName(),
+                      wizard);
+            }
+            wizard.NB->setCurrentWidget(wizard.WaarPage);
+            wizard.HDD2check->setChecked(true);
+            wizard.DiskList->setCurrentRow(0);
+            shown(QStringLiteral("BackupForm-4-WaarPage-Drive"), wizard);
+            wizard.done(QDialog::Rejected);
+        }
+        TBackupForm::DriveLister = nullptr;
     }
 
     // The pay-sheet screen with one employee, its tables open as the wage run leaves them: the

@@ -208,7 +208,9 @@ void addEntries(zip_t *za, const QString &archivePath, const std::vector<Source>
             fail(archivePath,
                  QStringLiteral("cannot add %1: %2").arg(source.name, QString::fromUtf8(zip_strerror(za))));
         const auto i = zip_uint64_t(index);
-        if (!isDir && zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 0) != 0)
+        // The fastest level: a payroll is archived at every opening, and the default level takes
+        // some ten times as long over table files for little smaller archives.
+        if (!isDir && zip_set_file_compression(za, i, ZIP_CM_DEFLATE, 1) != 0)
             fail(archivePath, QStringLiteral("cannot compress %1: %2")
                                   .arg(source.name, QString::fromUtf8(zip_strerror(za))));
         if (source.modified.isValid())

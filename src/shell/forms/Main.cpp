@@ -341,6 +341,7 @@ void TMainForm::connectCommands()
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn5Click); });
     connect(BitBtn8, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn8Click); });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn9Click); });
+    connect(BitBtn6, &QPushButton::clicked, this, [this] { runCommand(&TMainForm::BitBtn6Click); });
 }
 
 void TMainForm::buildStatusBar()

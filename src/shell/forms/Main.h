@@ -89,6 +89,7 @@ public:
     void BitBtn8Click(); // the key violation checker
     void BitBtn5Click();
     void BitBtn9Click();
+    void BitBtn6Click(); // the backup and restore wizard
     void Label11Click();
     void Label12Click();
     void Feedback1Click();

@@ -24,6 +24,7 @@
 #include "platform/core/Paths.h"
 #include "platform/ui/Seam.h"
 #include "platform/ui/Window.h"
+#include "shell/forms/BackupWizard.h"
 #include "shell/forms/TerugVoering.h"
 
 bool TMainForm::event(QEvent *event)
@@ -148,6 +149,11 @@ void TMainForm::BitBtn9Click()
     const QString document = shell::backupHelpDocument(links(), platform::core::homeFolder());
     if (!document.isEmpty())
         platform::core::launcher().openDocument(document, nullptr);
+}
+
+void TMainForm::BitBtn6Click()
+{
+    platform::ui::runModal<TBackupForm>(this);
 }
 
 void TMainForm::Label11Click()

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 namespace shell {
@@ -151,11 +152,56 @@ std::vector<BackupFile> listPayrollBackups(const QString &programFolder, const Q
     return list;
 }
 
+std::optional<ArchivedPayroll> archivedPayroll(const QString &archivePath)
+{
+    QString folder; // the one folder all files lie in, with its trailing '/'
+    bool first = true;
+    const std::vector<platform::archive::Entry> entries = platform::archive::listEntries(archivePath);
+    for (const platform::archive::Entry &e : entries) {
+        if (unsafeEntry(e))
+            return std::nullopt;
+        if (e.isDirectory)
+            continue;
+        const int slash = e.name.lastIndexOf(QLatin1Char('/'));
+        QString own = slash < 0 ? QString() : e.name.left(slash + 1);
+        if (first) {
+            folder = own;
+            first = false;
+        }
+        while (!own.startsWith(folder, Qt::CaseInsensitive)) {
+            const int up = folder.lastIndexOf(QLatin1Char('/'), folder.size() - 2);
+            folder = up < 0 ? QString() : folder.left(up + 1);
+        }
+    }
+    if (folder.isEmpty())
+        return std::nullopt;
+    // A payroll keeps its tables at its top; a folder with only sub-folders holds more than one.
+    const bool filesAtTop =
+        std::any_of(entries.begin(), entries.end(), [&](const platform::archive::Entry &e) {
+            return !e.isDirectory && e.name.size() > folder.size() &&
+                   !e.name.mid(folder.size()).contains(QLatin1Char('/'));
+        });
+    if (!filesAtTop)
+        return std::nullopt;
+    folder.chop(1);
+    const QString name = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty() || name.contains(QLatin1Char('.')))
+        return std::nullopt;
+    return ArchivedPayroll{folder, name};
+}
+
 QStringList restorePayrollBackup(const QString &archivePath, const QString &homeFolder,
                                  const QString &payrollName)
 {
     const QString payroll = QFileInfo(joinPath(homeFolder, payrollName)).absoluteFilePath();
-    const QString prefix = storedPrefix(payroll) + QLatin1Char('/');
+    return restorePayrollBackup(archivePath, homeFolder, payrollName, storedPrefix(payroll));
+}
+
+QStringList restorePayrollBackup(const QString &archivePath, const QString &homeFolder,
+                                 const QString &payrollName, const QString &archivedFolder)
+{
+    const QString payroll = QFileInfo(joinPath(homeFolder, payrollName)).absoluteFilePath();
+    const QString prefix = archivedFolder + QLatin1Char('/');
 
     bool holdsPayroll = false;
     for (const platform::archive::Entry &e : platform::archive::listEntries(archivePath)) {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace shell {
@@ -82,6 +83,24 @@ std::vector<BackupFile> listPayrollBackups(const QString &programFolder, const Q
 // replaced or added.
 QStringList restorePayrollBackup(const QString &archivePath, const QString &homeFolder,
                                  const QString &payrollName);
+
+// Restores the payroll whose files the archive holds below archivedFolder ('/' separated, no
+// trailing '/', as archivedPayroll finds it) into homeFolder/payrollName, whatever path it was
+// archived from; otherwise as above.
+QStringList restorePayrollBackup(const QString &archivePath, const QString &homeFolder,
+                                 const QString &payrollName, const QString &archivedFolder);
+
+struct ArchivedPayroll
+{
+    QString folder; // stored path of the payroll folder: "KorvelLone/PAYROLL1"
+    QString name;   // its last part: "PAYROLL1"
+};
+
+// The payroll folder an archive holds: the one folder every file entry lies in or below, with
+// files of its own (its tables) and a name without a dot. None for an archive with an unsafe entry (absolute,
+// "..", a link), with files in no folder or in more than one payroll folder. Throws ArchiveError when the
+// archive cannot be read.
+std::optional<ArchivedPayroll> archivedPayroll(const QString &archivePath);
 
 // The file-system root an archive's entries are named below, for a folder: its drive ("C:/")
 // or "/".

@@ -1,0 +1,92 @@
+#pragma once
+
+// The backup wizard's work without its window: payroll folders and drives to choose from, the
+// archives of a folder, a backup with its generations, the restore of an archive and the mail
+// to support.
+//
+//   for (const QString &name : shell::listPayrollFolders(home)) ...
+//   QString a = shell::backupPayroll(home, program, name, {});        // P/NAME.ZIP, generations
+//   QString b = shell::backupPayroll(home, program, name, drive);     // drive/NAME.ZIP
+//   QString n = shell::restoreArchive(program + "/NAME.ZIP", home);   // the payroll restored
+//   shell::sendBackupToSupport(program, a, "Jan", "Printer problem");
+
+#include "platform/core/IoError.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace shell {
+
+inline const QString SendDataFile = QStringLiteral("SendData.inf");
+inline constexpr int kBackupGenerations = 8; // NAME_1.ZIP (newest) to NAME_8.ZIP
+
+// The sub-folders of folder whose names hold no dot (so none starting with "."), sorted.
+QStringList listPayrollFolders(const QString &folder);
+
+// Every mounted volume one can write to (no pseudo or read-only file system), as its root path
+// ending in '/'.
+QStringList writableVolumes();
+
+struct ArchiveFile
+{
+    QString name; // as on the disk
+    QDateTime modified;
+};
+
+// The files of folder whose names end in ".ZIP" in any case, sorted by name. Throws
+// platform::core::IoError when the folder cannot be read.
+std::vector<ArchiveFile> listBackupArchives(const QString &folder);
+
+// A generation could not be moved up; the backup run stops.
+class GenerationError : public platform::core::IoError
+{
+public:
+    using IoError::IoError;
+};
+
+// Moves NAME.ZIP, NAME_1.ZIP ... up by one in folder: the longest run of them that exists from
+// NAME.ZIP on, up to NAME_7.ZIP; a run reaching NAME_7.ZIP first drops NAME_8.ZIP. Files after
+// a gap stay. Throws GenerationError.
+void moveGenerationsUp(const QString &folder, const QString &payrollName);
+
+// Archives homeFolder/payrollName (writePayrollArchive) to drive/NAME.ZIP, replacing it, or with
+// no drive to programFolder/NAME.ZIP, moving the generations up once the new archive is whole.
+// Then SendData.inf in programFolder names it. Returns the archive's path. Throws GenerationError
+// (nothing archived), platform::core::IoError or platform::db::DbError (the generations as they
+// were).
+QString backupPayroll(const QString &homeFolder, const QString &programFolder, const QString &payrollName,
+                      const QString &drive);
+
+// Rewrites folder/SendData.inf as "ZIP" and the archive's full path, CR LF, in Windows-1252.
+void writeSendData(const QString &folder, const QString &archivePath);
+
+// Restores the payroll an archive holds into homeFolder, under the name it has in the archive,
+// through restorePayrollBackup. Returns that name. Throws platform::core::IoError ("<archive>
+// holds no payroll backup." for an archive that holds no single payroll folder).
+QString restoreArchive(const QString &archivePath, const QString &homeFolder);
+
+enum class SupportMail
+{
+    Sent,
+    NoMethod, // Method.ini names neither Gmail nor an own server: nothing sent
+};
+
+// Mails the archive to the support address (Emails.ini KorvelLone, or [Mail] SupportAddress),
+// "Backup Support", the body "<sender> : <description>", through the installation's account.
+// Throws platform::net::NetError when the archive is missing or sending fails.
+SupportMail sendBackupToSupport(const QString &programFolder, const QString &archivePath,
+                                const QString &sender, const QString &description);
+
+struct TutorialLinks
+{
+    QString backup;     // [Links] BackupTutorial
+    QString autoBackup; // [Links] AutoBackupTutorial
+};
+
+// From KorvelLone.ini of the program folder; empty when unset.
+TutorialLinks readTutorialLinks(const QString &programFolder);
+
+} // namespace shell
