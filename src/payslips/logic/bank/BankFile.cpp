@@ -47,6 +47,11 @@ std::optional<ResultBoxes> BankFormat::resultBoxes(const BankPayeeList &) const
     return std::nullopt;
 }
 
+QStringList BankFormat::otherMisfits(const BankPayeeList &) const
+{
+    return {};
+}
+
 QString inCodePage(const QString &text)
 {
     QString composed = text.normalized(QString::NormalizationForm_C);
@@ -115,7 +120,7 @@ bool BankFile::writeConfirmed(PaySheetRecords &records, BankFileUi &ui) const
 {
     return guarded(ui, [&] {
         const BankPayeeList payees = walkPayees(records, m_format.payMethod());
-        const QStringList wrong = misfits(payees, m_format.digitFields());
+        const QStringList wrong = misfits(payees, m_format.digitFields()) + m_format.otherMisfits(payees);
         if (!wrong.isEmpty()) {
             ui.message(BankMessage::Warning, misfitMessage(wrong));
             return false;

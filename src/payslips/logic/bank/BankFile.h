@@ -81,6 +81,8 @@ public:
     virtual QStringList lines(const BankPayeeList &payees) const = 0;
     // The result boxes' texts, for the writers that set them.
     virtual std::optional<ResultBoxes> resultBoxes(const BankPayeeList &payees) const;
+    // Entries "number name" of payees the format cannot write besides the digit fields' misfits.
+    virtual QStringList otherMisfits(const BankPayeeList &payees) const;
 };
 
 // The page's texts for one run, in the interface language.
