@@ -6,6 +6,7 @@
 #include "payrun/logic/PayRunSteps.h"
 
 #include "data/logic/Numeric.h"
+#include "payrun/logic/TableGuards.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Language.h"
@@ -54,64 +55,6 @@ std::optional<double> number(const QString &text, QChar separator)
 {
     return platform::core::parseNumber(text, separator);
 }
-
-// Opens the tables the run needs that are closed, and closes them again at the end.
-class OpenTables
-{
-public:
-    explicit OpenTables(std::initializer_list<Table *> tables)
-    {
-        for (Table *t : tables) {
-            if (!t->active()) {
-                t->open();
-                opened_.push_back(t);
-            }
-        }
-    }
-    ~OpenTables()
-    {
-        for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
-            try {
-                (*it)->close();
-            } catch (...) {
-            }
-        }
-    }
-    OpenTables(const OpenTables &) = delete;
-    OpenTables &operator=(const OpenTables &) = delete;
-
-private:
-    std::vector<Table *> opened_;
-};
-
-// AANSTEL follows the pay sheet by employee number for the run, as the pay-sheet screen links
-// it; a link the run made is taken away again.
-class EmployeeLink
-{
-public:
-    explicit EmployeeLink(TFormdata &dm) : employee_(dm.Table12)
-    {
-        if (employee_.master() != &dm.Table16) {
-            employee_.setMasterLink(&dm.Table16, {QStringLiteral("Nommer")}, {QStringLiteral("Nommer")});
-            linked_ = true;
-        }
-    }
-    ~EmployeeLink()
-    {
-        if (!linked_)
-            return;
-        try {
-            employee_.clearMasterLink();
-        } catch (...) {
-        }
-    }
-    EmployeeLink(const EmployeeLink &) = delete;
-    EmployeeLink &operator=(const EmployeeLink &) = delete;
-
-private:
-    Table &employee_;
-    bool linked_ = false;
-};
 
 // The run's day, taken once: the employees' ages are those of the day the run started, and the
 // clock is not read again for every employee record.

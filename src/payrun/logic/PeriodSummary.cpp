@@ -2,6 +2,7 @@
 
 #include "payrun/logic/PeriodSummary.h"
 
+#include "payrun/logic/TableGuards.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Language.h"
@@ -39,63 +40,6 @@ QString numbered(const char *stem, int n)
 {
     return QString::fromLatin1(stem) + QString::number(n);
 }
-
-// Opens the tables that are closed, and closes them again at the end.
-class OpenTables
-{
-public:
-    explicit OpenTables(std::initializer_list<Table *> tables)
-    {
-        for (Table *t : tables) {
-            if (!t->active()) {
-                t->open();
-                opened_.push_back(t);
-            }
-        }
-    }
-    ~OpenTables()
-    {
-        for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) {
-            try {
-                (*it)->close();
-            } catch (...) {
-            }
-        }
-    }
-    OpenTables(const OpenTables &) = delete;
-    OpenTables &operator=(const OpenTables &) = delete;
-
-private:
-    std::vector<Table *> opened_;
-};
-
-// AANSTEL follows the pay sheet by Nommer while the summary runs; a link made here is undone.
-class EmployeeLink
-{
-public:
-    explicit EmployeeLink(TFormdata &dm) : employee_(dm.Table12)
-    {
-        if (employee_.master() != &dm.Table16) {
-            employee_.setMasterLink(&dm.Table16, {QStringLiteral("Nommer")}, {QStringLiteral("Nommer")});
-            linked_ = true;
-        }
-    }
-    ~EmployeeLink()
-    {
-        if (!linked_)
-            return;
-        try {
-            employee_.clearMasterLink();
-        } catch (...) {
-        }
-    }
-    EmployeeLink(const EmployeeLink &) = delete;
-    EmployeeLink &operator=(const EmployeeLink &) = delete;
-
-private:
-    Table &employee_;
-    bool linked_ = false;
-};
 
 class ProgressRelease
 {
