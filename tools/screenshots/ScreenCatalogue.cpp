@@ -1094,6 +1094,12 @@ private:
         tabs->CheckCClick();
         shown(QStringLiteral("Formbstaat-Bank-AbsaCheckC"), form, size, {}, over);
         tabs->Memo2->clear();
+
+        // The Smart Card page's second page, "Export".
+        tabs->setCurrentWidget(tabs->SmartCardSheet);
+        tabs->SmartCardPages->setCurrentWidget(tabs->SmartCardExportSheet);
+        shown(QStringLiteral("Formbstaat-Bank-SmartCardExport"), form, size, {}, over);
+        tabs->SmartCardPages->setCurrentIndex(0);
     }
 
     // The company setup on each page and tab, with its help texts shown, the tables page showing

@@ -117,6 +117,7 @@ BankTransfersTab::BankTransfersTab(DataSource *paySheet, DataSource *employee, Q
     buildFnb();
     buildBankDetails();
     buildBanks();
+    buildNedbankSmartCard();
 }
 
 BankTransfersTab::~BankTransfersTab() = default;

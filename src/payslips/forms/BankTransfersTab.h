@@ -13,12 +13,14 @@
 //
 // Members are split by page group: BankTransfersTab.cpp (the pages, the result boxes, the other
 // banks' settings), BankTransfersStdBank.cpp (CATS, master batch, NAMPAY, Domestic),
-// BankTransfersAbsa.cpp, BankTransfersMasterData.cpp (banking details, banks).
+// BankTransfersAbsa.cpp, BankTransfersMasterData.cpp (banking details, banks),
+// BankTransfersNedbankSmartCard.cpp (Nedbank CSV, PayAccSys, Bank Windhoek, Smart Card).
 
 #include "payslips/logic/bank/BankFile.h"
 
 #include <QTabWidget>
 
+#include <array>
 #include <memory>
 
 class QComboBox;
@@ -129,6 +131,46 @@ public:
     void CheckCClick();
     void CheckDClick();
 
+    // "Nedbank CSV".
+    QLineEdit *Edit79 = nullptr;     // "File name"
+    QLineEdit *Edit80 = nullptr;     // "Company bank statement description"; empty: the payee's name
+    QLineEdit *Edit81 = nullptr;     // "Employee bank statement description"; empty: the company name
+    QPushButton *BitBtn28 = nullptr; // "Create Nedbank CSV file"
+
+    // "PayAccSys"; the action date is not written, the page has its own result boxes.
+    QDateEdit *DateTimePicker7 = nullptr;
+    QLineEdit *Edit50 = nullptr, *Edit61 = nullptr, *Edit62 = nullptr, *Edit63 = nullptr;
+    platform::ui::DbEdit *PayAccSysNommerEdit = nullptr, *PayAccSysNaamEdit = nullptr;
+    platform::ui::DbEdit *PayAccSysVerw20Edit = nullptr; // "Zimbabwe reference account"
+    QLineEdit *Edit64 = nullptr;                         // "Number of transactions"
+    QLineEdit *Edit65 = nullptr;                         // "Amount in cent"
+    QPushButton *BitBtn17 = nullptr;                     // "Create PayAccSys File"
+
+    // "Bank Windhoek"; both dates start at today.
+    QLineEdit *Edit66 = nullptr; // "User Code"
+    QDateEdit *DateTimePicker8 = nullptr, *DateTimePicker9 = nullptr;
+    QLineEdit *Edit67 = nullptr, *Edit90 = nullptr;
+    QPushButton *BitBtn18 = nullptr; // "Create EPAC import file"
+
+    // "Smart Card": "Wallet setup" and "Export".
+    QTabWidget *SmartCardPages = nullptr;
+    QWidget *WalletSetupSheet = nullptr, *SmartCardExportSheet = nullptr;
+    platform::ui::DbEdit *WalletNommerEdit = nullptr, *WalletVoornameEdit = nullptr,
+                         *WalletHandelsnaamEdit = nullptr;
+    std::array<platform::ui::DbComboBox *, 10> WalletBoxes{}; // "Deduction 1" to 10: Verw11 to Verw20
+    platform::ui::DbNavigator *WalletNavigator = nullptr;     // previous and next record
+    QPushButton *BitBtn26 = nullptr;                          // "Transfer current setup to all employees"
+    QLineEdit *Edit17 = nullptr;                              // "Filename", without its extension
+    QLineEdit *SmartCardExtensionEdit = nullptr;
+    QPushButton *BitBtn27 = nullptr; // "Create Smart Card export file"
+
+    // Their buttons.
+    void BitBtn28Click();
+    void BitBtn17Click();
+    void BitBtn18Click();
+    void BitBtn26Click();
+    void BitBtn27Click();
+
 private:
     QWidget *page(const QString &name, const QString &caption);
     void buildCats();
@@ -138,6 +180,7 @@ private:
     void buildFnb();
     void buildBankDetails();
     void buildBanks();
+    void buildNedbankSmartCard();
 
     DataSource *paySheet_;
     DataSource *employee_;
