@@ -13,14 +13,17 @@
 //
 // Members are split by page group: BankTransfersTab.cpp (the pages, the result boxes, the other
 // banks' settings), BankTransfersStdBank.cpp (CATS, master batch, NAMPAY, Domestic),
-// BankTransfersAbsa.cpp, BankTransfersMasterData.cpp (banking details, banks),
-// BankTransfersNedbankSmartCard.cpp (Nedbank CSV, PayAccSys, Bank Windhoek, Smart Card).
+// BankTransfersAbsa.cpp, BankTransfersFnbCapitec.cpp, BankTransfersMasterData.cpp (banking
+// details, banks), BankTransfersNedbankSmartCard.cpp (Nedbank CSV, PayAccSys, Bank Windhoek,
+// Smart Card).
 
 #include "payslips/logic/bank/BankFile.h"
 
 #include <QTabWidget>
+#include <QTime>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -107,8 +110,22 @@ public:
     QPushButton *IntegratorButton = nullptr; // "Business Integrator Online"
     QPushButton *CheckA = nullptr, *CheckC = nullptr, *CheckD = nullptr;
 
-    // "FNB".
-    QLineEdit *Edit55 = nullptr; // the client's user code
+    // "Capitec Bank" and "FNB" (BankTransfersFnbCapitec.cpp).
+    // The time of day in the Capitec header; tests fix it.
+    static inline std::function<QTime()> timeOfDay = [] { return QTime::currentTime(); };
+    QDateEdit *DateTimePicker4 = nullptr; // "File send date :", today when the tab is made
+    QDateEdit *DateTimePicker5 = nullptr; // "Action date :", today when the tab is made
+    QLineEdit *Edit45 = nullptr, *Edit46 = nullptr, *Edit48 = nullptr, *Edit49 = nullptr;
+    QPushButton *SpeedButton55 = nullptr; // "Create Capitec Import file"
+    QLineEdit *Edit55 = nullptr;          // the client's user code
+    QLineEdit *Edit56 = nullptr, *Edit59 = nullptr, *Edit57 = nullptr, *Edit58 = nullptr, *Edit60 = nullptr;
+    QComboBox *ComboBox4 = nullptr; // type of service
+    QLineEdit *Edit52 = nullptr, *Edit53 = nullptr, *Edit54 = nullptr;
+    QPushButton *FnbPacsButton = nullptr, *FnbEnterpriseButton = nullptr, *FnbAcbButton = nullptr;
+    void SpeedButton55Click();
+    void FnbPacsClick();
+    void FnbEnterpriseClick();
+    void FnbAcbClick();
 
     // "Bank besonderhede": the current pay-sheet employee.
     DataSource *DataSource7 = nullptr; // BANK
@@ -177,6 +194,7 @@ private:
     void buildStandardBank();
     void buildDomestic();
     void buildAbsa();
+    void buildCapitec();
     void buildFnb();
     void buildBankDetails();
     void buildBanks();
