@@ -117,6 +117,8 @@ BankTransfersTab::BankTransfersTab(DataSource *paySheet, DataSource *employee, Q
     buildFnb();
     buildBankDetails();
     buildBanks();
+    buildProcard();
+    buildEwallet();
 }
 
 BankTransfersTab::~BankTransfersTab() = default;
