@@ -119,6 +119,8 @@ BankTransfersTab::BankTransfersTab(DataSource *paySheet, DataSource *employee, Q
     buildBankDetails();
     buildBanks();
     buildNedbankSmartCard();
+    buildProcard();
+    buildEwallet();
 }
 
 BankTransfersTab::~BankTransfersTab() = default;

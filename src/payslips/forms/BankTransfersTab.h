@@ -15,7 +15,7 @@
 // banks' settings), BankTransfersStdBank.cpp (CATS, master batch, NAMPAY, Domestic),
 // BankTransfersAbsa.cpp, BankTransfersFnbCapitec.cpp, BankTransfersMasterData.cpp (banking
 // details, banks), BankTransfersNedbankSmartCard.cpp (Nedbank CSV, PayAccSys, Bank Windhoek,
-// Smart Card).
+// Smart Card), BankTransfersPayCards.cpp (Procard, eWallet).
 
 #include "payslips/logic/bank/BankFile.h"
 
@@ -188,6 +188,23 @@ public:
     void BitBtn26Click();
     void BitBtn27Click();
 
+    // "Procard": the statement description and file name of both Procard files.
+    QLineEdit *Edit82 = nullptr, *Edit83 = nullptr;
+    QPushButton *Button10 = nullptr; // "Create Procard Payroll File"
+    QPushButton *Button11 = nullptr; // "Create Procard Holder File"
+    // "eWallet": the Pro file's inputs, then the payment file's.
+    QComboBox *ComboBox6 = nullptr; // "Pay to Cellphone": Y or N, none chosen at the start
+    QLineEdit *Edit85 = nullptr, *Edit84 = nullptr;
+    QLineEdit *Edit86 = nullptr, *Edit87 = nullptr, *Edit88 = nullptr;
+    QPushButton *Button12 = nullptr; // "eWallet Create Pro File"
+    QPushButton *Button13 = nullptr; // "Payment File"
+
+    // The Procard and eWallet pages' buttons.
+    void Button10Click();
+    void Button11Click();
+    void Button12Click();
+    void Button13Click();
+
 private:
     QWidget *page(const QString &name, const QString &caption);
     void buildCats();
@@ -199,6 +216,8 @@ private:
     void buildBankDetails();
     void buildBanks();
     void buildNedbankSmartCard();
+    void buildProcard();
+    void buildEwallet();
 
     DataSource *paySheet_;
     DataSource *employee_;
