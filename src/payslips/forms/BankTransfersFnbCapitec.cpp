@@ -18,28 +18,6 @@ namespace payslips {
 
 using namespace bankwidgets;
 
-namespace {
-
-// A caption and its box in one row: the label at 12, the box at boxX.
-QLineEdit *field(QWidget *page, const QString &name, const QString &caption, int boxX, int y, int width,
-                 const QString &text)
-{
-    label(page, name + QStringLiteral("Label"), caption, {12, y + 2, boxX - 16, 18});
-    QLineEdit *edit = lineEdit(page, name, {boxX, y, width, 22});
-    edit->setText(text);
-    return edit;
-}
-
-platform::ui::DateEdit *datePicker(QWidget *page, const QString &name, const QRect &rect, const QDate &day)
-{
-    auto *picker = named(new platform::ui::DateEdit(page), name);
-    picker->setGeometry(rect);
-    picker->setDate(day);
-    return picker;
-}
-
-} // namespace
-
 void BankTransfersTab::buildCapitec()
 {
     QWidget *p = CapitecSheet;
