@@ -3,17 +3,22 @@
 #include "payslips/logic/PayslipOptions.h"
 #include "payslips/logic/ReportPayslips.h"
 
+#include "data/logic/MailSettings.h"
 #include "data/logic/Unitdata.h"
 
+#include "platform/core/Codec.h"
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
 #include "platform/db/MemDataset.h"
 #include "platform/report/Render.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace payslips {
 
@@ -84,7 +89,7 @@ private:
 
 QList<PdfPayslip> writePdfPayslips(TFormdata &dm, platform::db::MemDataset &options,
                                    platform::db::MemDataset &balances, PayslipDatasets &datasets,
-                                   const QString &folder)
+                                   const QString &folder, const PdfWritten &written)
 {
     if (!QDir().mkpath(folder))
         throw platform::core::IoError(QStringLiteral("The folder cannot be made."), folder);
@@ -109,13 +114,12 @@ QList<PdfPayslip> writePdfPayslips(TFormdata &dm, platform::db::MemDataset &opti
         slip.nommer = sheet.fieldByName(QStringLiteral("Nommer")).asInteger();
         slip.naam = text(sheet, QStringLiteral("Naam"));
         platform::db::Dataset &employee = dm.Table12;
-        QString vanVoorletters;
         if (employee.active() && !employee.isEmpty() && !employee.eof() &&
             employee.fieldByName(QStringLiteral("Nommer")).asInteger() == slip.nommer) {
-            vanVoorletters = text(employee, QStringLiteral("Van & voorletters"));
+            slip.vanVoorletters = text(employee, QStringLiteral("Van & voorletters"));
             slip.email = text(employee, QStringLiteral("Epos"));
         }
-        slip.path = freePdfPath(folder, fileStem(vanVoorletters, slip.nommer), period);
+        slip.path = freePdfPath(folder, fileStem(slip.vanVoorletters, slip.nommer), period);
         QString error;
         try {
             const platform::report::Document doc = platform::report::prepare(report, sources.sources());
@@ -128,8 +132,114 @@ QList<PdfPayslip> writePdfPayslips(TFormdata &dm, platform::db::MemDataset &opti
                                          .toStdString());
         }
         made << slip;
+        if (written)
+            written(slip);
     }
     return made;
+}
+
+namespace {
+
+MailTransport &transport()
+{
+    static MailTransport installed;
+    return installed;
+}
+
+} // namespace
+
+void setMailTransport(MailTransport replacement)
+{
+    transport() = std::move(replacement);
+}
+
+bool isOneAddress(const QString &address)
+{
+    static const QString separators = QStringLiteral("\r\n,;");
+    return address.contains(QLatin1Char('@')) &&
+           std::none_of(address.begin(), address.end(), [](QChar c) { return separators.contains(c); });
+}
+
+MailSent sendPayslipMail(const QString &programFolder, const QString &to, const QString &subject,
+                         const QString &body, const QString &attachment, QString *reason)
+{
+    const auto fail = [&](const QString &why) {
+        if (reason)
+            *reason = why;
+        return MailSent::Failed;
+    };
+    const data::MailSettings settings = data::readMailSettings(programFolder, data::MailSettings());
+    if (settings.method == data::MailMethodNone) {
+        if (reason)
+            *reason = QStringLiteral("No e-mail method is chosen");
+        return MailSent::NoMethod;
+    }
+    try {
+        const platform::net::SmtpSettings account = data::mailAccount(settings, programFolder);
+        const QString recipient = to.isEmpty() ? account.user : to;
+        if (!isOneAddress(recipient))
+            return fail(QStringLiteral("\"%1\" is not one mail address").arg(recipient));
+        platform::net::MailMessage message;
+        message.to = QStringList{recipient};
+        message.subject = subject;
+        message.body = body;
+        message.attachments = QStringList{attachment};
+        if (transport())
+            transport()(account, message);
+        else
+            platform::net::SmtpClient(account).send(message);
+    } catch (const std::exception &e) {
+        return fail(QString::fromStdString(e.what()));
+    }
+    return MailSent::Sent;
+}
+
+void writeMailList(const QString &path, const QList<PdfPayslip> &mailed)
+{
+    QStringList lines{QStringLiteral("EmployeeNr, EmployeeName, EmployeeEMail")};
+    for (const PdfPayslip &p : mailed)
+        lines << QString::number(p.nommer) + QStringLiteral(", ") + p.vanVoorletters + QStringLiteral(", ") +
+                     p.email;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(platform::core::encodeLines(lines)) < 0 || !file.flush())
+        throw platform::core::IoError::fromFile(file);
+}
+
+EmailRun emailPdfPayslips(TFormdata &dm, platform::db::MemDataset &options,
+                          platform::db::MemDataset &balances, PayslipDatasets &datasets,
+                          const QString &folder, const QString &programFolder, const QString &subject,
+                          const QString &body, const std::function<void()> &noMethod, const PdfWritten &done)
+{
+    EmailRun run;
+    const auto mail = [&](const PdfPayslip &slip) {
+        if (!slip.email.isEmpty()) {
+            QString reason;
+            const MailSent sent =
+                sendPayslipMail(programFolder, slip.email, subject, body, slip.path, &reason);
+            if (sent == MailSent::NoMethod && noMethod)
+                noMethod();
+            if (sent == MailSent::Sent)
+                run.delivered << slip;
+            else
+                run.failed << MailFailure{slip, reason};
+        }
+        if (done)
+            done(slip);
+    };
+    run.made = writePdfPayslips(dm, options, balances, datasets, folder, mail);
+
+    const QString list = QDir(folder).filePath(MailListFile);
+    writeMailList(list, run.delivered);
+    run.summary =
+        sendPayslipMail(programFolder, QString(), SummarySubject, SummaryBody, list, &run.summaryReason);
+    if (run.summary == MailSent::NoMethod) {
+        if (noMethod)
+            noMethod();
+    } else {
+        QFile::remove(list);
+    }
+    return run;
 }
 
 } // namespace payslips
