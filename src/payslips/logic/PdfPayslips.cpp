@@ -15,8 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <deque>
+#include <future>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -40,14 +47,24 @@ QString fileStem(const QString &vanVoorletters, int nommer)
     return onlyDots ? QString::number(nommer) : stem;
 }
 
-QString freePdfPath(const QString &folder, const QString &stem, int period)
+namespace {
+
+// As freePdfPath, also passing over the paths of files still being written.
+QString freePath(const QString &folder, const QString &stem, int period, const QSet<QString> &taken)
 {
     const QDir dir(folder);
     const QString base = stem + QLatin1Char('_') + QString::number(period);
     QString path = dir.filePath(base + QStringLiteral(".pdf"));
-    for (int n = 1; QFileInfo::exists(path); ++n)
+    for (int n = 1; taken.contains(path) || QFileInfo::exists(path); ++n)
         path = dir.filePath(base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".pdf"));
     return path;
+}
+
+} // namespace
+
+QString freePdfPath(const QString &folder, const QString &stem, int period)
+{
+    return freePath(folder, stem, period, {});
 }
 
 namespace {
@@ -108,8 +125,42 @@ QList<PdfPayslip> writePdfPayslips(TFormdata &dm, platform::db::MemDataset &opti
 
     const PayslipSources sources(dm, options, balances, datasets);
     const platform::report::Report report = FR_A4Payslip1();
+    // Each payslip is prepared here, in employee order, and written by a worker thread; the files
+    // are taken (and `written` called) in the same order.
+    struct Export
+    {
+        PdfPayslip slip;
+        std::future<QString> error; // empty when the file is written
+    };
+    std::deque<Export> exports;
+    QSet<QString> taken;
+    std::optional<std::runtime_error> failure;
+    const auto failed = [](const PdfPayslip &slip, const QString &why) {
+        return std::runtime_error(QStringLiteral("The payslip of %1 %2 could not be made: %3")
+                                      .arg(slip.nommer)
+                                      .arg(slip.naam, why)
+                                      .toStdString());
+    };
     QList<PdfPayslip> made;
-    for (sheet.first(); !sheet.eof(); sheet.next()) {
+    const auto takeOldest = [&] {
+        Export done = std::move(exports.front());
+        exports.pop_front();
+        const QString error = done.error.get();
+        if (failure)
+            return;
+        if (!error.isEmpty()) {
+            failure = failed(done.slip, error);
+            return;
+        }
+        made << done.slip;
+        if (written)
+            written(done.slip);
+    };
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    const std::size_t inFlight = std::size_t(2 * pool.maxThreadCount());
+
+    for (sheet.first(); !sheet.eof() && !failure; sheet.next()) {
         PdfPayslip slip;
         slip.nommer = sheet.fieldByName(QStringLiteral("Nommer")).asInteger();
         slip.naam = text(sheet, QStringLiteral("Naam"));
@@ -119,22 +170,38 @@ QList<PdfPayslip> writePdfPayslips(TFormdata &dm, platform::db::MemDataset &opti
             slip.vanVoorletters = text(employee, QStringLiteral("Van & voorletters"));
             slip.email = text(employee, QStringLiteral("Epos"));
         }
-        slip.path = freePdfPath(folder, fileStem(slip.vanVoorletters, slip.nommer), period);
-        QString error;
+        slip.path = freePath(folder, fileStem(slip.vanVoorletters, slip.nommer), period, taken);
+        platform::report::Document doc;
         try {
-            const platform::report::Document doc = platform::report::prepare(report, sources.sources());
-            if (!platform::report::exportPdf(doc, slip.path, &error))
-                throw std::runtime_error(error.toStdString());
+            doc = platform::report::prepare(report, sources.sources());
         } catch (const std::exception &e) {
-            throw std::runtime_error(QStringLiteral("The payslip of %1 %2 could not be made: %3")
-                                         .arg(slip.nommer)
-                                         .arg(slip.naam, QString::fromStdString(e.what()))
-                                         .toStdString());
+            // The employees before this one are finished first, as in a run one by one.
+            while (!exports.empty())
+                takeOldest();
+            if (!failure)
+                failure = failed(slip, QString::fromStdString(e.what()));
+            break;
         }
-        made << slip;
-        if (written)
-            written(slip);
+        taken.insert(slip.path);
+        auto task = std::make_shared<std::packaged_task<QString()>>([doc = std::move(doc), path = slip.path] {
+            QString error;
+            try {
+                if (!platform::report::exportPdf(doc, path, &error) && error.isEmpty())
+                    error = QStringLiteral("The PDF file cannot be written.");
+            } catch (const std::exception &e) {
+                error = QString::fromStdString(e.what());
+            }
+            return error;
+        });
+        exports.push_back({slip, task->get_future()});
+        pool.start([task] { (*task)(); });
+        while (exports.size() >= inFlight && !failure)
+            takeOldest();
     }
+    while (!exports.empty())
+        takeOldest();
+    if (failure)
+        throw *failure;
     return made;
 }
 
