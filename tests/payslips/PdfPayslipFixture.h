@@ -8,6 +8,8 @@
 
 #include "payslips/logic/PdfPayslips.h"
 
+#include "data/logic/PaySheetState.h"
+
 #include "platform/core/Paths.h"
 
 #include <QDir>
@@ -25,6 +27,7 @@ protected:
         platform::core::setProgramFolder(programDir.path());
         setCompany({{QStringLiteral("Periode"), 4}, {QStringLiteral("EKlok"), 10}});
         addPayLines({1, 0});
+        data::paySheetState.PayLineFlags[1].money = 1; // the net counts line 1, paid in money
         paid(1, QStringLiteral("Smith John"), QStringLiteral("SMITH J"), QStringLiteral("Betaal"), kJohn);
         paid(2, QStringLiteral("Smith Jane"), QStringLiteral("SMITH J"), QStringLiteral("Betaal"), kJane);
         paid(3, QStringLiteral("Botha Piet"), QStringLiteral("BOTHA P"));

@@ -91,7 +91,7 @@ TEST_F(PdfPayslips, EachFileHoldsItsOwnEmployeesPayslipWithTheMarks)
         if (line.contains(QStringLiteral("Wage")))
             wage = line.trimmed();
     }
-    EXPECT_FALSE(net.isEmpty());
+    EXPECT_TRUE(net.trimmed().endsWith(QStringLiteral(" 1003"))) << net.toStdString();
     EXPECT_TRUE(total.contains(QStringLiteral("1003"))) << total.toStdString();
     // Line 2's account is paid in kind (Natura 0), line 1's in money.
     EXPECT_TRUE(rations.endsWith(QLatin1Char('#'))) << rations.toStdString();
