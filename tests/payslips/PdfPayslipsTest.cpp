@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,17 +143,29 @@ TEST_F(PdfPayslips, TheDialogMakesTheFilesOfTheChosenRangeWithoutReadingMailSett
 
 TEST_F(PdfPayslips, CancelClosesTheDialogWithTheRangeAsItWasAndMakesNothing)
 {
-    platform::ui::ScriptedUi ui;
-    TEMailPayslips &d = dialog();
-    choose(*d.DBLookupComboBox1, 2);
-    choose(*d.DBLookupComboBox2, 3);
-    platform::ui::click(d, QStringLiteral("Button2"));
-    EXPECT_EQ(d.result(), QDialog::Rejected);
-    EXPECT_EQ(ui.lines(), QStringList{});
-    EXPECT_FALSE(dm->Tablemagt.isEditing());
-    EXPECT_EQ(company("BKlok"), 1);
-    EXPECT_EQ(company("EKlok"), 10);
-    EXPECT_FALSE(QFileInfo::exists(folder));
+    const struct
+    {
+        const char *how;
+        std::function<void(TEMailPayslips &)> close;
+    } ways[] = {
+        {"Cancel", [](TEMailPayslips &d) { platform::ui::click(d, QStringLiteral("Button2")); }},
+        {"close box", [](TEMailPayslips &d) { platform::ui::closeFromTitleBar(d); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        platform::ui::ScriptedUi ui;
+        TEMailPayslips &d = dialog();
+        d.show();
+        choose(*d.DBLookupComboBox1, 2);
+        choose(*d.DBLookupComboBox2, 3);
+        way.close(d);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_EQ(ui.lines(), QStringList{});
+        EXPECT_FALSE(dm->Tablemagt.isEditing());
+        EXPECT_EQ(company("BKlok"), 1);
+        EXPECT_EQ(company("EKlok"), 10);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
 }
 
 TEST_F(PdfPayslips, FileNamesStayInsideTheFolder)

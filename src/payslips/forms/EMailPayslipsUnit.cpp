@@ -167,10 +167,15 @@ void TEMailPayslips::setBusy(bool busy)
 
 void TEMailPayslips::Button2Click()
 {
+    reject();
+}
+
+void TEMailPayslips::reject()
+{
     // Nothing is kept: a range chosen in the lookups is given up.
     if (Formdata->Tablemagt.isEditing())
         Formdata->Tablemagt.cancel();
-    reject();
+    QDialog::reject();
 }
 
 void TEMailPayslips::Button1Click()

@@ -46,6 +46,9 @@ public:
     QLabel *Panel1 = nullptr; // the busy panel, "Loading"
     QTimer *Timer1 = nullptr; // steps Panel1's caption every second while busy
 
+    // "Cancel", Escape and the close box: the company record's range as it was.
+    void reject() override;
+
     // The busy state of a run: Panel1 in front, the labels hidden, Timer1 running.
     void setBusy(bool busy);
 
