@@ -27,6 +27,8 @@
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
+#include "payslips/forms/EMailPayslipsUnit.h"
+#include "payslips/logic/PayslipOptions.h"
 #include "payslips/forms/ReportPayslipCommands.h"
 #include "payrun/forms/VerwerkWizF.h"
 #include "payrun/forms/Opsom.h"
@@ -973,6 +975,22 @@ private:
             shown(QStringLiteral("BSOpsies"), options);
             options.CheckBox2->click();
             shown(QStringLiteral("BSOpsies-PayGroups"), options);
+        }
+        // The PDF and e-mailed payslips: each mode, and the e-mail mode busy with its panel in front.
+        {
+            const payslips::PayslipScreen slips{&form, &form.CDS_BSOpsies, &form.CDS_PayslipBalance,
+                                                &payslips::PayslipDatasets::of(form)};
+            TEMailPayslips pdf(slips, false, &form);
+            shown(QStringLiteral("EMailPayslips-Pdf"), pdf);
+            pdf.hide();
+            TEMailPayslips mail(slips, true, &form);
+            shown(QStringLiteral("EMailPayslips-Email"), mail);
+            mail.setBusy(true);
+            QList<QPair<QString, QString>> covered;
+            for (const char *under : {"DBLookupComboBox1", "DBLookupComboBox2", "Edit1", "Memo1"})
+                covered << QPair{QStringLiteral("Panel1"), QString::fromUtf8(under)};
+            shown(QStringLiteral("EMailPayslips-Busy"), mail, {}, {}, covered);
+            mail.setBusy(false);
         }
         TFormbstaat::fillPayslipPrinting = savedPayslipPrinting;
 
