@@ -67,6 +67,8 @@ private:
     TFormbstaat &screen_;
 };
 
+} // namespace
+
 void installPeriodClose()
 {
     TFormbstaat::closePeriod = [](TFormbstaat &screen) {
@@ -75,8 +77,6 @@ void installPeriodClose()
     };
     TFormbstaat::remindBackup = [] { payrun::remindBackup(); };
 }
-
-} // namespace
 
 void CreateLongLivedWindows(TLaai &splash)
 {
