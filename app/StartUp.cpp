@@ -25,6 +25,8 @@
 #include "payrun/forms/VerwerkWizReports.h"
 #include "paysheet/forms/Kleingeld.h"
 #include "data/logic/Unitdata.h"
+// The period close of the pay-sheet screen.
+#include "payrun/forms/PeriodClose.h"
 
 #include "platform/core/Paths.h"
 
@@ -52,7 +54,30 @@ void installPayrollScreenForms()
     forms.monthlyEti = [](QWidget *parent) { showMonthlyEti(parent); };
 }
 
+// The period close of the pay-sheet screen and its backup reminder.
+class PaySheetCloseScreen final : public payrun::PeriodCloseScreen
+{
+public:
+    explicit PaySheetCloseScreen(TFormbstaat &screen) : screen_(screen) {}
+    QDate today() override { return TFormbstaat::now().date(); }
+    void checkLedger() override { screen_.Button6Click(); }
+    void showPeriodEndWarning() override { screen_.showPeriodEndWarning(); }
+    void closeScreen() override { screen_.close(); }
+
+private:
+    TFormbstaat &screen_;
+};
+
 } // namespace
+
+void installPeriodClose()
+{
+    TFormbstaat::closePeriod = [](TFormbstaat &screen) {
+        PaySheetCloseScreen closing(screen);
+        payrun::closePeriod(*Formdata, closing);
+    };
+    TFormbstaat::remindBackup = [] { payrun::remindBackup(); };
+}
 
 void CreateLongLivedWindows(TLaai &splash)
 {
@@ -66,6 +91,7 @@ void CreateLongLivedWindows(TLaai &splash)
     };
     TFormbstaat::buildBankTransfers = payslips::buildBankTransfersTab;
     installPayrollScreenForms();
+    installPeriodClose();
     // The payslip options and balances of the pay-sheet screen.
     TFormbstaat::showBSOpsies = [](QWidget *) {
         if (!Formbstaat)

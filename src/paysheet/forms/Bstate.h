@@ -174,6 +174,10 @@ public:
     void Wysigsyfersreedsgepos1Click();
     // TWaarskuwingForm, shown modally and freed; for the posting command.
     int showPeriodEndWarning();
+    // The backup reminder of "Onthou om te rugsteun net voor Pos" and "Backup to FLASH DRIVE"
+    // (BstateClose.cpp); until it is installed the command does nothing.
+    static inline std::function<void()> remindBackup;
+    void OnthouomterugsteunvoorPos1Click();
     void Button2Click();                       // "Voeg volgende periode by"
     void Button3Click();                       // "Verwyder 'n periode"
     void PeriodEditClick();                    // "Redigeer": unlocks the period editing
