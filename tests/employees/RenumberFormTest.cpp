@@ -2,6 +2,7 @@
 
 #include "employees/logic/NumberMoves.h"
 
+#include "platform/core/Language.h"
 #include "platform/db/Table.h"
 #include "platform/db/WideChange.h"
 #include "platform/ui/Window.h"
@@ -108,6 +109,24 @@ TEST_F(RenumberFormTest, NoToTheQuestionChangesNothingAndTheNumberMenuRunsItToo)
     EXPECT_EQ(run("Renumbercurrentemployee2"),
               (QStringList{s("input Input: Enter Password -> ***"),
                            s("confirmation: ") + kQuestionOne + s(" -> No")}));
+    EXPECT_EQ(valueOf(s("AANSTEL.DB"), s("Nommer"), 4, s("Van & voorletters")).toString(), s("EEN"));
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+TEST_F(RenumberFormTest, EnglishTexts)
+{
+    platform::core::setEnglish(true);
+    const QString question = s("confirmation: Renumber current person. Clock system version must be 1.2 or "
+                               "higher - otherwise magnet "
+                               "number will have to be re-entered. Continue? -> Yes");
+    for (const auto &[entry, message] : {std::pair{"x", "message: Invalid number!"},
+                                         std::pair{"6", "message: This number already exists"}}) {
+        ui.answerText(s("0386")).answer(platform::ui::Answer::Yes).answerText(s(entry));
+        EXPECT_EQ(
+            run("Renumbercurrentemployee1"),
+            (QStringList{s("input Input: Enter Password -> ***"), question,
+                         s("input CHANGE NUMBER: Please enter new number. -> ") + s(entry), s(message)}));
+    }
     EXPECT_EQ(valueOf(s("AANSTEL.DB"), s("Nommer"), 4, s("Van & voorletters")).toString(), s("EEN"));
     EXPECT_EQ(ui.problems(), QStringList{});
 }

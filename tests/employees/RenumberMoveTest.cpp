@@ -195,7 +195,7 @@ TEST_F(RenumberMoveTest, RenumberAllRefusalsChangeNothing)
     EXPECT_EQ(rowsOf(s("AANSTEL.DB"), s("Nommer"), 4), 1);
 }
 
-// Another workstation holds AANSTEL.DB while the move runs.
+// Another workstation holds TRSAKSIE.DB, of the second step, while the move runs.
 TEST_F(RenumberMoveTest, InterruptedByALockIsCompletedAtTheNextOpening)
 {
     employee(4);
@@ -205,18 +205,17 @@ TEST_F(RenumberMoveTest, InterruptedByALockIsCompletedAtTheNextOpening)
     const int savedWait = platform::db::Database::lockWait();
     platform::db::Database::setLockWait(200);
     QProcess holder;
-    holder.start(QDir(testsupport::binDir()).filePath(s("platform_db_worker")),
-                 {s("hold"), payroll, s("AANSTEL.DB"), s("1200")});
+    holder.start(QDir(testsupport::binDir()).filePath(s("employees_move_worker")),
+                 {s("hold"), payroll, s("TRSAKSIE.DB"), s("Klok"), s("1200")});
     ASSERT_TRUE(holder.waitForReadyRead(10000));
     ASSERT_EQ(holder.readLine().trimmed(), QByteArray("ready"));
     EXPECT_THROW(changeEmployeeNumberEverywhere(payroll, {{{4, 12}}}), platform::db::DbError);
     platform::db::Database::setLockWait(savedWait);
     ASSERT_TRUE(holder.waitForFinished(10000));
     EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
-    // The steps before the master's are done; the master still has the old number.
+    // The first step is done; the history and the master still have the old number.
     EXPECT_EQ(rowsOf(s("LEAVE.DB"), s("KlokNr"), 12), 2);
-    EXPECT_EQ(rowsOf(s("TRSAKSIE.DB"), s("Klok"), 12), 1);
-    EXPECT_EQ(rowsOf(s("AANSTEL1.DB"), s("Kloknr"), 4), 1);
+    EXPECT_EQ(rowsOf(s("TRSAKSIE.DB"), s("Klok"), 4), 1);
     EXPECT_EQ(rowsOf(s("AANSTEL.DB"), s("Nommer"), 4), 1);
 
     EXPECT_EQ(
@@ -240,7 +239,7 @@ TEST_F(RenumberMoveTest, KilledInsideAStepIsCompletedAtTheNextOpening)
         related(5);
         QProcess worker;
         worker.start(QDir(testsupport::binDir()).filePath(s("employees_move_worker")),
-                     {payroll, s("4"), s("12"), s(killAt)});
+                     {s("move"), payroll, s("4"), s("12"), s(killAt)});
         ASSERT_TRUE(worker.waitForFinished(20000));
         EXPECT_EQ(worker.exitStatus(), QProcess::CrashExit) << worker.readAllStandardError().toStdString();
         // Killed after the first step's commit: the plan is there to finish.

@@ -101,6 +101,8 @@ void TFormIndiens::BitBtn7Click()
     TFormdata &dm = *Formdata;
     platform::db::Table &list = dm.Table12;
     int old = 0;
+    if (!list.active() || list.isEmpty())
+        return;
     if (!handleErrors([&] {
             if (list.isEditing())
                 list.post();
