@@ -7,6 +7,7 @@
 #include "employees/forms/Verjaarsdag.h"
 #include "employees/forms/Verlof.h"
 #include "employees/logic/Purge.h"
+#include "employees/logic/NumberMoves.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/PayrollScreenForms.h"
@@ -83,6 +84,9 @@ void CreateLongLivedWindows(TLaai &splash)
 {
     // The wide changes this workstation can run, and finish for another.
     employees::registerPurge();
+
+    // Employee number moves, finished at the next opening after a crash.
+    employees::registerNumberMoves();
 
     MainForm = new TMainForm;
     TOpenBoxdir::showBirthdays = [](QWidget *parent) { platform::ui::runModal<TFormVerjaarsdag>(parent); };

@@ -372,10 +372,9 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
     };
     EXPECT_EQ(menu(0),
               texts({"&Add an employee", "&Delete current employee", "&Blacklist current employee [disabled]",
-                     "Check if current employee is black&listed [disabled]",
-                     "Re&number current employee [disabled]", "&Reappoint current employee",
-                     "&Create a new payfile for current employee"}));
-    EXPECT_EQ(menu(1), texts({"&Renumber all emplyees - make backup beforehand [disabled]",
+                     "Check if current employee is black&listed [disabled]", "Re&number current employee",
+                     "&Reappoint current employee", "&Create a new payfile for current employee"}));
+    EXPECT_EQ(menu(1), texts({"&Renumber all emplyees - make backup beforehand",
                               "Remove inactive emplo&yees",
                               "&Sort > &Numerical - but with inactive persons last",
                               "&Sort > &Alphabetically - but with inactive persons last",
@@ -402,7 +401,7 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
                               "Set Nature of Person according to IDnrs and Passpnrs completed [disabled]",
                               "Enter DOB from IDno [disabled]",
                               "Remove DOB - RSA ID not available [disabled]",
-                              "Consolidate workers with same ID [disabled]",
+                              "Consolidate workers with same ID",
                               "Clear ID Numbers [disabled]",
                               "Remove Commas In Name [disabled]",
                               "Import/Export Format [disabled]",
@@ -440,7 +439,7 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
                      "&Blacklist employee [disabled]", "Check if black&listed [disabled]", "&Reappoint",
                      "&Create a payfile", "&Other info"}));
     EXPECT_EQ(entries(form->PopupMenuNumber->actions()),
-              texts({"&Renumber current employee [disabled]", "&Search", "&Add employee", "&Delete employee",
+              texts({"&Renumber current employee", "&Search", "&Add employee", "&Delete employee",
                      "&Blacklist employee [disabled]", "Check &if blacklisted [disabled]", "&Reappoint",
                      "&Create payfile", "&Other info"}));
     EXPECT_EQ(entries(form->PopupMenuNameRight->actions()), texts({"Edit", "Remove Commas  [disabled]"}));

@@ -626,6 +626,21 @@ private:
                       form.PageControl1->tabText(p).remove(QLatin1Char(' ')),
                   form, size);
         }
+        // Employee numbers moving: the number, the step and the bar of the bottom panel.
+        {
+            form.PageControl1->setCurrentIndex(0);
+            form.StatusLabel1->setText(QStringLiteral("25003"));
+            form.StatusLabel2->setText(QStringLiteral("Vorige Betaalstate"));
+            form.ProgressBar1->setRange(0, 40);
+            form.ProgressBar1->setValue(13);
+            for (QWidget *w :
+                 std::initializer_list<QWidget *>{form.StatusLabel1, form.StatusLabel2, form.ProgressBar1})
+                w->show();
+            shown(QStringLiteral("FormIndiens-Renumbering"), form, size);
+            for (QWidget *w :
+                 std::initializer_list<QWidget *>{form.StatusLabel1, form.StatusLabel2, form.ProgressBar1})
+                w->hide();
+        }
         // The inner pages of "Promotions Warnings Training etc", its panel shown, and of "Setup":
         // "FormIndiens-Tab11-3-Bevorderings".
         form.PanelOther->show();

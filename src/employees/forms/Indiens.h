@@ -16,6 +16,7 @@
 // (a2, b4, DBEdit6, c3, e5 ...).
 
 #include "employees/logic/Equity.h"
+#include "employees/logic/NumberMoves.h"
 #include "platform/db/MemDataset.h"
 
 #include <QDateTime>
@@ -228,6 +229,12 @@ public:
     void ZoomClick();
     void RemoveInactiveClick();
 
+    // The number commands (IndiensRenumber.cpp): renumber the current employee (BitBtn7Click) or
+    // all (BitBtn6Click) behind the service code, and consolidate workers with the same ID.
+    void BitBtn7Click();
+    void BitBtn6Click();
+    void ConsolidateworkerswithsameID1Click();
+
     // Closing: runs the closing steps, and stays open when a pending edit cannot be posted.
     void done(int result) override;
 
@@ -255,6 +262,10 @@ private:
     void connectCommands();
     void connectPayFileCommands();
     void connectPurgeCommands();
+    void connectRenumberCommands();
+    // The labels and bar of the bottom panel while numbers move (barSteps 0: no bar).
+    employees::MoveProgress moveProgress(int barSteps);
+    void showMoveStatus(bool on, int barSteps);
     void ToEng();
     void buildAddress();
     void buildPostal();

@@ -57,6 +57,7 @@ void TFormIndiens::connectCommands()
     connectPayFileCommands();
     connectEquityCommands();
     connectPurgeCommands();
+    connectRenumberCommands();
 }
 
 bool TFormIndiens::eventFilter(QObject *watched, QEvent *event)
