@@ -22,11 +22,13 @@
 #include "payslips/logic/PayslipOptions.h"
 #include "payrun/forms/VerwerkWizF.h"
 #include "payrun/forms/VerwerkWizReports.h"
+#include "payrun/forms/PeriodPostingCommand.h"
 #include "paysheet/forms/Kleingeld.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 
+#include "platform/ui/DataAware.h"
 #include "platform/ui/Seam.h"
 
 namespace {
@@ -131,6 +133,11 @@ void CreateLongLivedWindows(TLaai &splash)
     TFormbstaat::showFormVerlof = [](data::PaySheetContext &paySheet) {
         TFormVerlof form(paySheet);
         return platform::ui::showModal(form);
+    };
+    // The pay sheet's posting (the hidden "O&pdateer", run by the period-end warning).
+    TFormbstaat::postPeriod = [](TFormbstaat &screen, QObject *) {
+        payrun::ScreenPostingProgress progress(screen.ProgressBar1, screen.Label97);
+        platform::ui::handleErrors([&] { payrun::PeriodPostingCommand(*Formdata, progress).run(); });
     };
     splash.StepSplashProgress();
 }
