@@ -170,24 +170,35 @@ TEST(PeriodPostingCrash, KilledAnywhereEveryTableIsAsBeforeOrAsAfter)
     makePayroll(original);
     const QStringList before = dumpAll(original);
 
-    // One run to its end, timed from the start of the posting.
-    const QString whole = scratch.filePath(QStringLiteral("whole"));
-    copyFolder(original, whole);
-    Worker full(whole);
-    ASSERT_TRUE(full.waitForGo()) << full.errors().toStdString();
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_EQ(full.finish(), 0) << full.errors().toStdString();
-    const qint64 spanUs = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
-    const QStringList after = dumpAll(whole);
+    // Three runs to their end, timed from the start of the posting; the longest one counts.
+    qint64 spanUs = 1000;
+    QStringList after;
+    for (int run = 0; run < 3; ++run) {
+        const QString whole = scratch.filePath(QStringLiteral("whole%1").arg(run));
+        copyFolder(original, whole);
+        Worker full(whole);
+        ASSERT_TRUE(full.waitForGo()) << full.errors().toStdString();
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(full.finish(), 0) << full.errors().toStdString();
+        spanUs = std::max<qint64>(spanUs, timer.nsecsElapsed() / 1000);
+        const QStringList found = dumpAll(whole);
+        if (run > 0) {
+            ASSERT_EQ(found, after) << "two postings of one payroll differ";
+        }
+        after = found;
+    }
     ASSERT_NE(after, before);
+    // BSTAAT1 is dumped last: one posted row per employee.
+    ASSERT_EQ(after.size() - after.indexOf(QStringLiteral("BSTAAT1.DB")) - 1, 300);
 
     int untouched = 0, posted = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE(testing::Message() << "kill " << kill);
         const QString folder = scratch.filePath(QStringLiteral("kill%1").arg(kill));
         copyFolder(original, folder);
-        const qint64 delayUs = qint64(rng.bounded(quint32(spanUs * 12 / 10)));
+        // Spread over 0 to 1.2 times the run: one random moment in each 25th of it.
+        const qint64 delayUs = qint64((kill + rng.generateDouble()) / kKills * 1.2 * double(spanUs));
         Worker w(folder);
         ASSERT_TRUE(w.waitForGo()) << w.errors().toStdString();
         QThread::usleep(quint64(delayUs));

@@ -524,15 +524,17 @@ int writePass(PassContext &c)
         c.end = dm.Tablemagt.fieldByName(QStringLiteral("EPerDatum")).asDate();
         leave.open();
         ledger.open();
-        const EmployeeLink link(dm);
-        const SheetFields fields(sheet);
-        const RowFields rowFields(dm.Table21, ledger, leave);
-        for (sheet.first(); !sheet.eof(); sheet.next()) {
-            c.screen.stepProgress();
-            if (fields.betaal->asString() == Paid)
-                postEmployee(c, fields, rowFields, leave, ledger);
+        {
+            const EmployeeLink link(dm); // for the age
+            const SheetFields fields(sheet);
+            const RowFields rowFields(dm.Table21, ledger, leave);
+            for (sheet.first(); !sheet.eof(); sheet.next()) {
+                c.screen.stepProgress();
+                if (fields.betaal->asString() == Paid)
+                    postEmployee(c, fields, rowFields, leave, ledger);
+            }
+            sheet.first();
         }
-        sheet.first();
 
         dm.Tablemagt.first();
         dm.Tablemagt.edit();
