@@ -24,6 +24,7 @@
 #include "payslips/logic/PayslipOptions.h"
 #include "payrun/forms/VerwerkWizF.h"
 #include "payrun/forms/VerwerkWizReports.h"
+#include "payrun/forms/PeriodPostingCommand.h"
 #include "paysheet/forms/Kleingeld.h"
 #include "data/logic/Unitdata.h"
 // The period close of the pay-sheet screen.
@@ -31,6 +32,7 @@
 
 #include "platform/core/Paths.h"
 
+#include "platform/ui/DataAware.h"
 #include "platform/ui/Seam.h"
 
 namespace {
@@ -177,6 +179,11 @@ void CreateLongLivedWindows(TLaai &splash)
     TFormbstaat::showFormVerlof = [](data::PaySheetContext &paySheet) {
         TFormVerlof form(paySheet);
         return platform::ui::showModal(form);
+    };
+    // The pay sheet's posting (the hidden "O&pdateer", run by the period-end warning).
+    TFormbstaat::postPeriod = [](TFormbstaat &screen, QObject *) {
+        payrun::ScreenPostingProgress progress(screen.ProgressBar1, screen.Label97);
+        platform::ui::handleErrors([&] { payrun::PeriodPostingCommand(*Formdata, progress).run(); });
     };
     splash.StepSplashProgress();
 }

@@ -5,6 +5,7 @@
 
 #include "paysheet/logic/PayPeriods.h"
 
+#include "data/logic/PeriodLength.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Language.h"
@@ -342,5 +343,5 @@ TEST_F(PayPeriods, PeriodLengthKnowsSevenFrequenciesAndNothingElse)
         {"maandeliks", 0},  {"Maandelikse", 0},    {"Weekliks ", 0},
     };
     for (const auto &[frequency, days] : cases)
-        EXPECT_EQ(paysheet::periodLength(QString::fromUtf8(frequency)), days) << frequency;
+        EXPECT_EQ(data::periodLength(QString::fromUtf8(frequency)), days) << frequency;
 }

@@ -1,5 +1,7 @@
 #include "paysheet/logic/PayPeriods.h"
 
+#include "data/logic/PeriodLength.h"
+
 #include "platform/db/Dataset.h"
 
 using platform::db::Dataset;
@@ -33,23 +35,11 @@ bool isCurrentPeriod(Dataset &periods, Dataset &company)
 
 } // namespace
 
-int periodLength(const QString &frequency)
-{
-    static const std::pair<const char *, int> lengths[] = {
-        {"Weekliks", 7},    {"Twee Weekliks", 14}, {"Drie Weekliks", 21}, {"Vier Weekliks", 28},
-        {"Maandeliks", 30}, {"Jaarliks", 365},     {"Daagliks", 1},
-    };
-    for (const auto &[name, days] : lengths)
-        if (frequency == QLatin1String(name))
-            return days;
-    return 0;
-}
-
 AddPeriodResult addNextPeriod(Dataset &periods, const QString &frequency)
 {
     if (periods.isEmpty())
         return AddPeriodResult::NoPeriods;
-    const int days = periodLength(frequency);
+    const int days = data::periodLength(frequency);
     if (days == 0)
         return AddPeriodResult::NoFrequency;
     periods.disableControls();
@@ -75,7 +65,7 @@ AddPeriodResult addNextPeriod(Dataset &periods, const QString &frequency)
 
 void dateIsToday(Dataset &periods, PeriodDate which, const QDate &today, const QString &frequency)
 {
-    const int days = periodLength(frequency);
+    const int days = data::periodLength(frequency);
     editRow(periods);
     if (which == PeriodDate::Begin) {
         periods.fieldByName(Begindatum).setAsDate(today);

@@ -13,10 +13,6 @@ class Dataset;
 
 namespace paysheet {
 
-// Days in one period of the pay frequency (FIRMA.BetaalPeriode); 0 for any other value. A month
-// is always 30 days. The posting dates the next period by the same table.
-int periodLength(const QString &frequency);
-
 enum class AddPeriodResult
 {
     Added,
