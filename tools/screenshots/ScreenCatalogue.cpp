@@ -83,6 +83,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 #include <QItemSelectionModel>
@@ -965,6 +966,46 @@ private:
         // The two pages of the tab "Funksies": the carried hours.
         form.PageControl1->setCurrentWidget(form.TabSheet39);
         pages(form.PageControl10, "Functions", panel);
+
+        // The personnel admin tabs: the pages of "Admin" (a letter on the letter page) and
+        // "Werknemer", the statistics computed, the evaluation unlocked; then the menu bar's
+        // menus, each open.
+        {
+            dm.Table57.append();
+            dm.Table57.fieldByName(QStringLiteral("Verwysing")).setAsString(QStringLiteral("HR/7"));
+            dm.Table57.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 3, 15));
+            dm.Table57.fieldByName(QStringLiteral("Opskrif"))
+                .setAsString(QStringLiteral("Verlof in Desember"));
+            dm.Table57.fieldByName(QStringLiteral("Brief"))
+                .setAsString(QStringLiteral("Die werkswinkel sluit op 15 Desember."));
+            dm.Table57.post();
+            form.PageControl1->setCurrentWidget(form.TabSheet23);
+            pages(form.PageControlAdmin, "Admin", panel);
+            dm.Table57.deleteRecord();
+            form.PageControl1->setCurrentWidget(form.TabSheet11);
+            pages(form.PageControlEmployee, "Employee", panel);
+            form.Berekenstatistieke1Click();
+            shown(QStringLiteral("Formbstaat-Statistics"), form, size, {}, panel);
+            form.PageControl1->setCurrentWidget(form.TabSheet22);
+            form.EvaluationEditClick();
+            shown(QStringLiteral("Formbstaat-EvaluationEdit"), form, size, {}, panel);
+            form.PageControl1->setCurrentWidget(form.TabSheet39);
+            form.Panel1->hide();
+            shown(QStringLiteral("Formbstaat-MenuBar"), form, size, {}, picker);
+            for (const char *name :
+                 {"MENU1", "Klokdata1", "Import1", "Ureoftyeinvoer1", "Basieseloonprosedures1",
+                  "Basicwageprocedures1", "Spesialeformules1", "Verslaeslegsvirhuidigeperiode1",
+                  "Opstelling1", "Navigasie1", "PaymentHistory1", "Report1"}) {
+                auto *menu = form.findChild<QMenu *>(QString::fromUtf8(name));
+                if (!menu)
+                    continue;
+                menu->popup(form.mapToGlobal(QPoint(0, 0)));
+                shown(QStringLiteral("Formbstaat-Menu-") + QString::fromUtf8(name), *menu);
+                menu->hide();
+            }
+            form.Panel1->show();
+            form.Panel1->raise();
+        }
 
         // The payslip options, as the payslip commands show them, and with pay groups ticked.
         {
