@@ -10,11 +10,14 @@
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/report/Engine.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/TestSeam.h"
 #include "support/GoldenFile.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -278,8 +281,17 @@ TEST_F(AdminTabs, PhotoIsLoadedFromTheChosenBitmapAndRemovedAgain)
     const ProgramFolder program("");
     const QString bitmap = testsupport::fixturePath(QStringLiteral("paysheet/Foto.bmp"));
     ui.choosePath(bitmap).answer(Answer::No).answer(Answer::Yes);
+    addEmployee(2, QStringLiteral("Twee"));
     QList<bool> stored;
+    QList<int> steps;
     run([&](TFormbstaat &form) {
+        // PgDn and PgUp on the photo step through the employees.
+        ASSERT_TRUE(Formdata->Table16.locate({QStringLiteral("Nommer")}, {1}));
+        for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(form.FotoImage, &press);
+            steps << Formdata->Table16.fieldByName(QStringLiteral("Nommer")).asInteger();
+        }
         form.findChild<QAction *>(QStringLiteral("Voernuwebeeldin1"))->trigger();
         EXPECT_EQ(Formdata->Table12.fieldByName(QStringLiteral("FotoKlein")).asBytes(), fileBytes(bitmap));
         form.findChild<QAction *>(QStringLiteral("Verwyderhuidigebeeld1"))->trigger(); // No
@@ -288,6 +300,7 @@ TEST_F(AdminTabs, PhotoIsLoadedFromTheChosenBitmapAndRemovedAgain)
         stored << !Formdata->Table12.fieldByName(QStringLiteral("FotoKlein")).isNull();
     });
     EXPECT_EQ(stored, (QList<bool>{true, false}));
+    EXPECT_EQ(steps, (QList<int>{2, 1}));
     EXPECT_TRUE(masterField(1, QStringLiteral("FotoKlein")).isNull());
     ASSERT_EQ(ui.fileQuestions().size(), 1);
     const platform::ui::FileQuestion &q = ui.fileQuestions().first();

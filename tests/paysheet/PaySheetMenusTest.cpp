@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -349,4 +350,29 @@ TEST_F(PaySheetMenus, HelpButtonsShowAndHideTheirTextsLineByLine)
             EXPECT_FALSE(memo->isVisible());
         }
     });
+}
+
+TEST_F(PaySheetMenus, BrowsingAPostedPeriodDisablesTheCommandsThatProcessOrClose)
+{
+    addRow(QStringLiteral("PERIODES.DB"), {{QStringLiteral("Periodenr"), 2},
+                                           {QStringLiteral("Begindatum"), periodBegin.addMonths(1)},
+                                           {QStringLiteral("Einddatum"), periodEnd.addMonths(1)},
+                                           {QStringLiteral("Opdateer"), QStringLiteral("NEE")}});
+    setCompany({{QStringLiteral("Periode"), 2}});
+    addRow(QStringLiteral("Bstaat1.DB"), {{QStringLiteral("Periode"), 1}, {QStringLiteral("Nommer"), 1}});
+    addEmployee(1, QStringLiteral("Een"));
+    const HookFor speed(TFormbstaat::showSpeedEntry, [](TFormbstaat &) {});
+    auto form = create();
+    const auto enabled = [&form] {
+        return QList<bool>{form->SpoedSpeed1->isEnabled(), form->Verwerk2->isEnabled(),
+                           form->EXIT1->isEnabled(), form->MENU1->menuAction()->isEnabled()};
+    };
+    ASSERT_TRUE(Formdata->Table6.findKey({2}));
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, true}));
+    form->SpeedButton36->click();
+    ASSERT_TRUE(data::shellState.ShowPreviousPeriod);
+    EXPECT_EQ(enabled(), (QList<bool>{false, false, false, true}));
+    form->SpeedButton35->click();
+    ASSERT_FALSE(data::shellState.ShowPreviousPeriod);
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true, true}));
 }

@@ -53,6 +53,7 @@ class DbCheckBox;
 class DbComboBox;
 class DbEdit;
 class DbGrid;
+class DbImage;
 class DbLookupComboBox;
 class DbNavigator;
 class ProgressBar;
@@ -416,7 +417,7 @@ public:
     QTabWidget *PageControlAdmin = nullptr, *PageControlEmployee = nullptr;
     QWidget *TabSheet8 = nullptr, *TabSheet25 = nullptr, *TabSheet29 = nullptr, *BiometricSheet = nullptr;
     QLabel *LetterPicture = nullptr;
-    QLabel *FotoImage = nullptr;
+    platform::ui::DbImage *FotoImage = nullptr; // AANSTEL.FotoKlein
     QMenu *FotoPopup = nullptr;
     QPushButton *BitBtn9 = nullptr, *SpeedButton39 = nullptr, *EvaluationEdit = nullptr,
                 *EvaluationExcel = nullptr, *StatisticsButton = nullptr, *ClockingButton = nullptr;

@@ -502,7 +502,7 @@ void TFormbstaat::Voernuwebeeldin1Click()
         if (!file || master.isEmpty())
             return;
         master.edit();
-        if (static_cast<platform::ui::DbImage *>(FotoImage)->loadFromFile(*file))
+        if (FotoImage->loadFromFile(*file))
             master.post();
         else
             master.cancel();
@@ -518,7 +518,7 @@ void TFormbstaat::Verwyderhuidigebeeld1Click()
             master.isEmpty())
             return;
         master.edit();
-        static_cast<platform::ui::DbImage *>(FotoImage)->clearImage();
+        FotoImage->clearImage();
         master.post();
     });
 }

@@ -14,7 +14,6 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
