@@ -992,6 +992,17 @@ private:
             form.PageControl1->setCurrentWidget(form.TabSheet39);
             form.Panel1->hide();
             shown(QStringLiteral("Formbstaat-MenuBar"), form, size, {}, picker);
+            // The two "Help" texts shown.
+            for (const auto &[sheet, help] : {std::pair{form.HoursWorkedSheet, "HoursHelpButton"},
+                                              std::pair{form.LeaveThisPeriodSheet, "LeaveHelpButton"}}) {
+                form.PageControl7->setCurrentWidget(sheet);
+                auto *button = form.findChild<QPushButton *>(QString::fromUtf8(help));
+                button->click();
+                shown(QStringLiteral("Formbstaat-") +
+                          QString::fromUtf8(help).remove(QStringLiteral("Button")),
+                      form, size, {}, picker);
+                button->click();
+            }
             for (const char *name :
                  {"MENU1", "Klokdata1", "Import1", "Ureoftyeinvoer1", "Basieseloonprosedures1",
                   "Basicwageprocedures1", "Spesialeformules1", "Verslaeslegsvirhuidigeperiode1",
