@@ -19,6 +19,7 @@
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
+#include "payslips/forms/EMailPayslipsUnit.h"
 #include "payslips/forms/ReportPayslipCommands.h"
 #include "payslips/logic/PayslipOptions.h"
 #include "payrun/forms/VerwerkWizF.h"
@@ -107,6 +108,21 @@ void CreateLongLivedWindows(TLaai &splash)
     TFormbstaat::fillPayslipPrinting = [](QWidget &page, platform::db::MemDataset &balances) {
         payslips::buildPayslipPrintingPage(page, balances);
     };
+    // The pay sheet's PDF and e-mailed payslips: Email set by the item, then TEMailPayslips.
+    const auto pdfPayslips = [](bool email) {
+        return [email](TFormbstaat &screen) {
+            screen.Email = email;
+            payslips::showEMailPayslips({&screen, &screen.CDS_BSOpsies, &screen.CDS_PayslipBalance,
+                                         &payslips::PayslipDatasets::of(screen)},
+                                        screen.Email);
+        };
+    };
+    TFormbstaat::CreatePDFPaysheets1Click = pdfPayslips(false);
+    TFormbstaat::CreatePDFPaysheets2Click = pdfPayslips(false);
+    TFormbstaat::CreatePDFPaysheets3Click = pdfPayslips(false);
+    TFormbstaat::EMailPaysheets1Click = pdfPayslips(true);
+    TFormbstaat::EMailPaysheets2Click = pdfPayslips(true);
+    TFormbstaat::EMailPayslips1Click = pdfPayslips(true);
     // The pay sheet's processing command opens the processing wizard.
     TFormbstaat::showProcessingWizard = [](QWidget *parent) {
         return platform::ui::runModal<TVerwerkWizForm>(parent);

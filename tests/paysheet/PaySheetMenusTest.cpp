@@ -246,6 +246,10 @@ TEST_F(PaySheetMenus, AnItemWithoutItsHookDoesNothingAndWithItRunsIt)
         {"Sigbladverdienstes1", &TFormbstaat::earningsSheet},
         {"PaysheetHistoryReport1", &TFormbstaat::showPaysheetHistory},
         {"KorvelBoer1", &TFormbstaat::korvelBoerExport},
+        {"CreatePDFPaysheets1", &TFormbstaat::CreatePDFPaysheets1Click},
+        {"CreatePDFPaysheets3", &TFormbstaat::CreatePDFPaysheets3Click},
+        {"EMailPaysheets1", &TFormbstaat::EMailPaysheets1Click},
+        {"EMailPayslips1", &TFormbstaat::EMailPayslips1Click},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

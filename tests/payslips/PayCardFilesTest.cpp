@@ -1,7 +1,9 @@
-#include "StandardBankPayroll.h"
+#include "PayCardPayroll.h"
 
 #include "payslips/logic/bank/EwalletPaymentFile.h"
+#include "payslips/logic/bank/EwalletProFile.h"
 #include "payslips/logic/bank/PayCardFields.h"
+#include "payslips/logic/bank/ProcardHolderFile.h"
 #include "payslips/logic/bank/ProcardPayrollFile.h"
 
 #include "support/GoldenFile.h"
@@ -18,29 +20,10 @@ using testsupport::readFile;
 
 namespace {
 
-// The Standard Bank payroll with pay-card payees:
-//   8 ADAMS J, eWallet, 1234.50, branch 250655, card 5000111122
-//   9 BOTHA M, eWallet, 250.00, no branch, card 5000333344
-//  10 CELE T, ProCard, 1234.50, card 4000111122
-//  11 DUBE N, ProCard, 99.99, card 4000333344
-//  12 ESAU P, eWallet, "Betaal nie"
-class PayCardFiles : public bankfixture::StandardBankPayroll
+// The pay-card payroll, with the writers run over it.
+class PayCardFiles : public bankfixture::PayCardPayroll
 {
 protected:
-    void SetUp() override
-    {
-        StandardBankPayroll::SetUp();
-        const QString eWallet = u"eWallet"_s, proCard = u"ProCard"_s, paid = u"Betaal"_s;
-        addEmployee(
-            {8, u"ADAMS J"_s, eWallet, paid, 1234.50, u"250655"_s, u"5000111122"_s, {}, u"Kantoor"_s});
-        addEmployee({9, u"BOTHA M"_s, eWallet, paid, 250.00, {}, u"5000333344"_s, {}, u"Kantoor"_s});
-        addEmployee({10, u"CELE T"_s, proCard, paid, 1234.50, {}, u"4000111122"_s, {}, u"Kantoor"_s});
-        addEmployee({11, u"DUBE N"_s, proCard, paid, 99.99, {}, u"4000333344"_s, {}, u"Kantoor"_s});
-        addEmployee(
-            {12, u"ESAU P"_s, eWallet, u"Betaal nie"_s, 300.00, {}, u"5000555566"_s, {}, u"Kantoor"_s});
-        openTables();
-    }
-
     static payslips::bank::ProcardPageTexts procardPage() { return {u"Wages, July"_s, u"Procard.csv"_s}; }
     static payslips::bank::EwalletPaymentTexts paymentPage()
     {
@@ -59,13 +42,34 @@ protected:
         return payslips::bank::CreateEwalletPaymentFile(r, page, ui, clock);
     }
 
-    // No payee of either card left.
-    void nobodyPaid()
+    static payslips::bank::EwalletProTexts proPage() { return {u"ProFile.csv"_s, u"Y"_s, u"12345"_s}; }
+    bool holders(RecordingUi &ui, const payslips::bank::ProcardPageTexts &page = procardPage())
     {
-        for (int nommer : {8, 9, 10, 11})
-            change(dm->Table16, nommer, u"Betaal"_s, u"Betaal nie"_s);
+        PaySheetRecords r = records();
+        return payslips::bank::CreateProcardHolderFile(r, page, ui);
+    }
+    bool pro(RecordingUi &ui, const payslips::bank::EwalletProTexts &page = proPage())
+    {
+        PaySheetRecords r = records();
+        return payslips::bank::CreateEwalletProFile(r, page, ui);
     }
 };
+
+// One holder with the fields a case sets.
+payslips::bank::PayCardHolder holderWith(const std::function<void(payslips::bank::PayCardHolder &)> &set)
+{
+    payslips::bank::PayCardHolder h;
+    h.nommer = 7;
+    set(h);
+    return h;
+}
+
+// The fields of a holder file's only payee line.
+QStringList onlyLine(const QStringList &lines, int leading)
+{
+    EXPECT_EQ(lines.size(), leading + 1);
+    return lines.value(leading).split(u',');
+}
 
 } // namespace
 
@@ -176,4 +180,243 @@ TEST_F(PayCardFiles, NoEndsTheCommandWithoutAFile)
     EXPECT_EQ(ui.shown.size(), 2);
     EXPECT_FALSE(QFile::exists(inPayroll(u"Procard.csv"_s)));
     EXPECT_FALSE(QFile::exists(inPayroll(u"Payment.csv"_s)));
+}
+
+TEST_F(PayCardFiles, HolderFilesMatchTheirGoldenFiles)
+{
+    goTo(9);
+    RecordingUi ui;
+    EXPECT_TRUE(holders(ui));
+    EXPECT_TRUE(testsupport::matchesGolden(readFile(inPayroll(u"Procard.csv"_s)),
+                                           u"payslips/bank/procard-holders.csv"_s));
+    EXPECT_EQ(current(), 1);
+    goTo(9);
+    EXPECT_TRUE(pro(ui));
+    EXPECT_TRUE(testsupport::matchesGolden(readFile(inPayroll(u"ProFile.csv"_s)),
+                                           u"payslips/bank/ewallet-pro.csv"_s));
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(
+        ui.shown,
+        (QStringList{u"question: Create a CARD HOLDER upload file for PROCARD - CSV format?. Only ProCard "
+                     u"employees marked \"paid\" (Betaal) will be included."_s,
+                     u"Information: Card holder info succesfully created"_s,
+                     u"question: Create a eWallet Pro upload file - CSV format?. Only employees marked "
+                     u"\"paid\" (Betaal) will be included."_s,
+                     u"Information: eWallet Pro File info succesfully created"_s}));
+    for (const QString &line : linesOf(inPayroll(u"Procard.csv"_s)))
+        EXPECT_EQ(line.count(u','), 25) << line.toStdString();
+    for (const QString &line : linesOf(inPayroll(u"ProFile.csv"_s)).mid(2))
+        EXPECT_EQ(line.count(u','), 30) << line.toStdString();
+}
+
+TEST_F(PayCardFiles, AHolderWithoutAMasterRecordGetsNoOtherEmployeesDetails)
+{
+    nobodyPaid();
+    dm->closeAll();
+    addEmployee({13, u"FAKU Z"_s, u"ProCard"_s, u"Betaal"_s, 50.0, {}, {}, {}, u"Kantoor"_s}, false);
+    addEmployee({14, u"GOBA L"_s, u"eWallet"_s, u"Betaal"_s, 50.0, {}, {}, {}, u"Kantoor"_s}, false);
+    openTables();
+    RecordingUi ui;
+    ASSERT_TRUE(holders(ui));
+    ASSERT_TRUE(pro(ui));
+    EXPECT_EQ(linesOf(inPayroll(u"Procard.csv"_s)).value(1),
+              u",,,,13,other,,,,,,,,,Western Cape,,,,,,za,,passport,South Africa,en,"_s);
+    EXPECT_EQ(linesOf(inPayroll(u"ProFile.csv"_s)).value(3),
+              u"1,14,Me,,,,,PASSPT,,ZA,ZA,,,,,,,,,,ZA,4,F,X,Y,N,,,,,12345"_s);
+}
+
+TEST_F(PayCardFiles, IdentityFallsBackToThePassport)
+{
+    using payslips::bank::PayCardHolder;
+    const struct
+    {
+        const char *name;
+        QString id, passport, country;
+        QStringList procard; // GOVID, GOVIDTYPE, GOVIDISSUER
+        QStringList wallet;  // Type of ID, its number, Country of Issue, Nationality
+    } cases[] = {
+        {"identity number",
+         u"8001015009087"_s,
+         u"M1"_s,
+         {},
+         {u"8001015009087"_s, u"sai"_s, u"South Africa"_s},
+         {u"RSAID"_s, u"8001015009087"_s, u"ZA"_s, u"ZA"_s}},
+        {"passport",
+         {},
+         u"M1234567"_s,
+         {},
+         {u"M1234567"_s, u"passport"_s, u"South Africa"_s},
+         {u"PASSPT"_s, u"M1234567"_s, u"ZA"_s, u"ZA"_s}},
+        {"passport with its country",
+         {},
+         u"M1234567"_s,
+         u"ZW"_s,
+         {u"M1234567"_s, u"passport"_s, u"ZW"_s},
+         {u"PASSPT"_s, u"M1234567"_s, u"ZW"_s, u"ZW"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PayCardHolder h = holderWith([&](PayCardHolder &x) {
+            x.idNommer = c.id;
+            x.paspoortno = c.passport;
+            x.passpCountry = c.country;
+        });
+        EXPECT_EQ(onlyLine(payslips::bank::procardHolderLines({h}, u"dd/MM/yyyy"_s), 1).mid(21, 3),
+                  c.procard);
+        EXPECT_EQ(onlyLine(payslips::bank::ewalletProLines({h}, proPage()), 3).mid(7, 4), c.wallet);
+    }
+}
+
+TEST_F(PayCardFiles, WalletHoldersTitleGroupGenderAndAddress)
+{
+    using payslips::bank::PayCardHolder;
+    const struct
+    {
+        QString geslag, designation, box, branch, streetNr, street, suburb;
+        QStringList fields; // Title; Street Address/ PO Box, Suburb; Ehtnic Group, Gender
+    } cases[] = {
+        {u"Manlik"_s,
+         u"White"_s,
+         u"123"_s,
+         u"Parow"_s,
+         u"9"_s,
+         u"Kerk"_s,
+         u"Goodwood"_s,
+         {u"Mr"_s, u"PO BOX 123"_s, u"Parow"_s, u"0"_s, u"M"_s}},
+        {u"Manlik"_s,
+         u"Indian"_s,
+         {},
+         {},
+         u"5"_s,
+         u"Main Road"_s,
+         u"Sea Point"_s,
+         {u"Mr"_s, u"5 Main Road"_s, u"Sea Point"_s, u"1"_s, u"M"_s}},
+        {u"Manlik"_s,
+         u"Coloured"_s,
+         {},
+         u"Parow"_s,
+         {},
+         u"Main Road"_s,
+         {},
+         {u"Mr"_s, u"Main Road"_s, {}, u"2"_s, u"M"_s}},
+        {u"Vroulik"_s, u"African"_s, {}, {}, {}, {}, {}, {u"Me"_s, {}, {}, u"3"_s, u"F"_s}},
+        {u"Vroulik"_s, u"Non designated"_s, {}, {}, {}, {}, {}, {u"Me"_s, {}, {}, u"4"_s, u"F"_s}},
+        {u"manlik"_s, u"white"_s, {}, {}, {}, {}, {}, {u"Me"_s, {}, {}, u"4"_s, u"F"_s}},
+        {{}, {}, {}, {}, {}, {}, {}, {u"Me"_s, {}, {}, u"4"_s, u"F"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.geslag + u' ' + c.designation + u' ' + c.box).toStdString());
+        const PayCardHolder h = holderWith([&](PayCardHolder &x) {
+            x.geslag = c.geslag;
+            x.designation = c.designation;
+            x.postalBoxNo = c.box;
+            x.poBranch = c.branch;
+            x.busStreetnr = c.streetNr;
+            x.busStreet = c.street;
+            x.busSuburb = c.suburb;
+        });
+        const QStringList f = onlyLine(payslips::bank::ewalletProLines({h}, proPage()), 3);
+        ASSERT_EQ(f.size(), 31);
+        EXPECT_EQ((QStringList{f[2], f[17], f[18], f[21], f[22]}), c.fields);
+    }
+}
+
+TEST_F(PayCardFiles, PayToCellphoneChoosesTheAccessColumns)
+{
+    const struct
+    {
+        QString choice, cellphone, cardAndPin;
+    } cases[] = {
+        {u"Y"_s, u"Y"_s, u"N"_s},
+        {u"N"_s, u"N"_s, u"Y"_s},
+        {QString(), QString(), u"Y"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.choice.toStdString());
+        const QStringList f = onlyLine(
+            payslips::bank::ewalletProLines({holderWith([](auto &) {})}, {u"P.csv"_s, c.choice, u"9"_s}), 3);
+        ASSERT_EQ(f.size(), 31);
+        EXPECT_EQ(f[24], c.cellphone);
+        EXPECT_EQ(f[25], c.cardAndPin);
+        EXPECT_EQ(f[30], u"9"_s);
+    }
+}
+
+TEST_F(PayCardFiles, TelephoneNumbersAreSplitAfterTheirDiallingCode)
+{
+    const struct
+    {
+        QString stored, code, number, international;
+    } cases[] = {
+        {u"0821234567"_s, u"082"_s, u"1234567"_s, u"2782"_s},
+        {u"082"_s, u"082"_s, QString(), u"2782"_s},
+        {u"08"_s, u"08"_s, QString(), u"278"_s},
+        {QString(), QString(), QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        const payslips::bank::PayCardHolder h = holderWith([&](auto &x) {
+            x.werktel = c.stored;
+            x.cell = c.stored;
+        });
+        const QStringList f = onlyLine(payslips::bank::ewalletProLines({h}, proPage()), 3);
+        ASSERT_EQ(f.size(), 31);
+        EXPECT_EQ((QStringList{f[12], f[13], f[14], f[15], f[26], f[27]}),
+                  (QStringList{c.code, c.number, c.code, c.number, c.international, c.number}));
+    }
+}
+
+TEST_F(PayCardFiles, BirthDatesFollowTheShortDateSeparator)
+{
+    const struct
+    {
+        QString shortDate;
+        QDate born;
+        QString procard, wallet;
+    } cases[] = {
+        {u"dd/MM/yyyy"_s, QDate(1975, 2, 2), u"02/02/1975"_s, u"19750202"_s},
+        {u"yyyy-MM-dd"_s, QDate(1975, 2, 2), u"02-02-1975"_s, u"19750202"_s},
+        {u"d.M.yy"_s, QDate(1990, 12, 31), u"31.12.1990"_s, u"19901231"_s},
+        {u"yyyyMMdd"_s, QDate(1990, 12, 31), u"31/12/1990"_s, u"19901231"_s},
+        {u"dd/MM/yyyy"_s, QDate(), QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shortDate.toStdString());
+        const payslips::bank::PayCardHolder h = holderWith([&](auto &x) { x.geboortedatum = c.born; });
+        EXPECT_EQ(onlyLine(payslips::bank::procardHolderLines({h}, c.shortDate), 1).value(19), c.procard);
+        EXPECT_EQ(onlyLine(payslips::bank::ewalletProLines({h}, proPage()), 3).value(11), c.wallet);
+    }
+}
+
+TEST_F(PayCardFiles, HolderFilesWithoutPayeesHoldOnlyTheirLeadingLines)
+{
+    nobodyPaid();
+    RecordingUi ui;
+    EXPECT_TRUE(holders(ui));
+    EXPECT_TRUE(pro(ui));
+    EXPECT_EQ(linesOf(inPayroll(u"Procard.csv"_s)).size(), 1);
+    const QStringList lines = linesOf(inPayroll(u"ProFile.csv"_s));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{u"Pay Wallet Import File"_s, u"Ver 1.0"_s}));
+}
+
+TEST_F(PayCardFiles, HolderFilesWithNoOrWithoutAFileName)
+{
+    RecordingUi no;
+    no.answer = false;
+    EXPECT_FALSE(holders(no));
+    EXPECT_FALSE(pro(no));
+    EXPECT_EQ(no.shown.size(), 2);
+    EXPECT_FALSE(QFile::exists(inPayroll(u"Procard.csv"_s)));
+    EXPECT_FALSE(QFile::exists(inPayroll(u"ProFile.csv"_s)));
+
+    RecordingUi ui;
+    EXPECT_FALSE(holders(ui, {u"Wages"_s, QString()}));
+    EXPECT_EQ(ui.messages(), QStringList{u"Plain: Filename or some fields are empty. Please complete."_s});
+
+    RecordingUi walletUi;
+    EXPECT_FALSE(pro(walletUi, {QString(), u"Y"_s, u"1"_s}));
+    ASSERT_EQ(walletUi.messages().size(), 1);
+    EXPECT_TRUE(walletUi.messages()[0].startsWith(u"Error: "_s)) << walletUi.messages()[0].toStdString();
+    EXPECT_EQ(current(), 1);
 }

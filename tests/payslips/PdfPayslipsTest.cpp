@@ -1,76 +1,57 @@
-#include "PayslipFixture.h"
+#include "PdfPayslipFixture.h"
 
+#include "payslips/forms/EMailPayslipsUnit.h"
 #include "payslips/logic/PdfPayslips.h"
 
+#include "data/logic/MailSettings.h"
+
 #include "platform/core/Paths.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/testing/TestSeam.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class PdfPayslips : public PayslipTest
+class PdfPayslips : public PdfPayslipTest
 {
 protected:
-    void SetUp() override
+    // The dialog's folder: the fixture's payroll folder under the program folder.
+    TEMailPayslips &dialog()
     {
-        PayslipTest::SetUp();
-        ASSERT_TRUE(programDir.isValid());
-        platform::core::setProgramFolder(programDir.path());
-        setCompany({{QStringLiteral("Periode"), 4}, {QStringLiteral("EKlok"), 10}});
-        addPayLines({1, 0});
-        paid(1, QStringLiteral("Smith John"), QStringLiteral("SMITH J"));
-        paid(2, QStringLiteral("Smith Jane"), QStringLiteral("SMITH J"));
-        paid(3, QStringLiteral("Botha Piet"), QStringLiteral("BOTHA P"));
-        paid(4, QStringLiteral("Nel Nico"), QStringLiteral("NEL N"), QStringLiteral("Betaal nie"));
-        paid(20, QStringLiteral("Venter Vic"), QStringLiteral("VENTER V"));
-        openTables();
-        folder = payslips::pdfFolder(QStringLiteral("TOETS"));
+        folder = payslips::pdfFolder(QDir(payroll).dirName());
+        form = std::make_unique<TEMailPayslips>(screen, false);
+        return *form;
     }
 
-    void TearDown() override
+    // Chooses an employee in a lookup as the user does.
+    static void choose(platform::ui::DbLookupComboBox &box, int nommer)
     {
-        platform::core::setProgramFolder(QString());
-        PayslipTest::TearDown();
+        box.reloadList();
+        for (int i = 0; i < box.count(); ++i)
+            if (box.itemData(i).toInt() == nommer) {
+                box.setCurrentIndex(i);
+                Q_EMIT box.activated(i);
+                return;
+            }
+        ADD_FAILURE() << "no employee " << nommer << " in " << box.objectName().toStdString();
     }
 
-    void paid(int nommer, const QString &naam, const QString &van,
-              const QString &betaal = QStringLiteral("Betaal"))
+    int company(const char *field)
     {
-        addRow(QStringLiteral("BSTAAT.DB"), {{QStringLiteral("Nommer"), nommer},
-                                             {QStringLiteral("Naam"), naam},
-                                             {QStringLiteral("Betaal"), betaal},
-                                             {QStringLiteral("Beskr1"), QStringLiteral("Wage")},
-                                             {QStringLiteral("Hoev1"), 1},
-                                             {QStringLiteral("Tarief1"), 1000.0 + nommer},
-                                             {QStringLiteral("Beskr2"), QStringLiteral("Rations")},
-                                             {QStringLiteral("Hoev2"), 50.0},
-                                             {QStringLiteral("BelasbareBedr"), 1000.0 + nommer}});
-        addRow(QStringLiteral("AANSTEL.DB"),
-               {{QStringLiteral("Nommer"), nommer}, {QStringLiteral("Van & voorletters"), van}});
+        return dm->Tablemagt.fieldByName(QString::fromLatin1(field)).asInteger();
     }
 
-    QList<payslips::PdfPayslip> run()
-    {
-        return payslips::writePdfPayslips(*dm, options, balances, datasets, folder);
-    }
-
-    QStringList files() const
-    {
-        QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
-        return names;
-    }
-
-    void expectCleanedUp()
-    {
-        EXPECT_FALSE(dm->Table16.filtered());
-        EXPECT_EQ(paySheetNumbers(), (QList<int>{1, 2, 3, 4, 20}));
-        EXPECT_TRUE(!datasets.CDS_PayrolNature.active() || datasets.CDS_PayrolNature.isEmpty());
-    }
-
-    QTemporaryDir programDir;
-    QString folder;
+    std::unique_ptr<TEMailPayslips> form;
 };
 
 TEST_F(PdfPayslips, OneFilePerPaidEmployeeInRangeAndLaterRunsKeepEarlierFiles)
@@ -112,7 +93,7 @@ TEST_F(PdfPayslips, EachFileHoldsItsOwnEmployeesPayslipWithTheMarks)
         if (line.contains(QStringLiteral("Wage")))
             wage = line.trimmed();
     }
-    EXPECT_FALSE(net.isEmpty());
+    EXPECT_TRUE(net.trimmed().endsWith(QStringLiteral(" 1003"))) << net.toStdString();
     EXPECT_TRUE(total.contains(QStringLiteral("1003"))) << total.toStdString();
     // Line 2's account is paid in kind (Natura 0), line 1's in money.
     EXPECT_TRUE(rations.endsWith(QLatin1Char('#'))) << rations.toStdString();
@@ -131,6 +112,60 @@ TEST_F(PdfPayslips, AnExportErrorStopsTheRunNamingTheEmployeeAndCleansUp)
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("1 Smith John"))) << e.what();
     }
     expectCleanedUp();
+}
+
+TEST_F(PdfPayslips, TheDialogMakesTheFilesOfTheChosenRangeWithoutReadingMailSettings)
+{
+    // The e-mail mode would refuse to start with no method.
+    platform::ini::IniFile(QDir(programDir.path()).filePath(data::MailMethodFile))
+        .writeInteger(QStringLiteral("Email"), QStringLiteral("Method"), data::MailMethodNone);
+    platform::ui::ScriptedUi ui;
+    TEMailPayslips &d = dialog();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Create PDF Payslips"));
+    EXPECT_EQ(d.Button1->text(), QStringLiteral("Create"));
+    EXPECT_EQ(d.Label1->text(), QStringLiteral("From Employee :"));
+    EXPECT_EQ(d.Label2->text(), QStringLiteral("To Employee :"));
+    for (QWidget *w : {static_cast<QWidget *>(d.Label3), static_cast<QWidget *>(d.Label4),
+                       static_cast<QWidget *>(d.Edit1), static_cast<QWidget *>(d.Memo1)})
+        EXPECT_FALSE(w->isVisibleTo(&d)) << w->objectName().toStdString();
+
+    choose(*d.DBLookupComboBox2, 2);
+    platform::ui::click(d, QStringLiteral("Button1"));
+    EXPECT_EQ(ui.lines(), (QStringList{QStringLiteral("message: Done creating the PDF files."),
+                                       QStringLiteral("open ") + folder}));
+    EXPECT_EQ(ui.problems(), QStringList{});
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(files(), (QStringList{"SMITH J_4.pdf", "SMITH J_4_1.pdf"}));
+    EXPECT_FALSE(dm->Tablemagt.isEditing());
+    EXPECT_EQ(company("EKlok"), 2);
+    expectCleanedUp();
+}
+
+TEST_F(PdfPayslips, CancelClosesTheDialogWithTheRangeAsItWasAndMakesNothing)
+{
+    const struct
+    {
+        const char *how;
+        std::function<void(TEMailPayslips &)> close;
+    } ways[] = {
+        {"Cancel", [](TEMailPayslips &d) { platform::ui::click(d, QStringLiteral("Button2")); }},
+        {"close box", [](TEMailPayslips &d) { platform::ui::closeFromTitleBar(d); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        platform::ui::ScriptedUi ui;
+        TEMailPayslips &d = dialog();
+        d.show();
+        choose(*d.DBLookupComboBox1, 2);
+        choose(*d.DBLookupComboBox2, 3);
+        way.close(d);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_EQ(ui.lines(), QStringList{});
+        EXPECT_FALSE(dm->Tablemagt.isEditing());
+        EXPECT_EQ(company("BKlok"), 1);
+        EXPECT_EQ(company("EKlok"), 10);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
 }
 
 TEST_F(PdfPayslips, FileNamesStayInsideTheFolder)

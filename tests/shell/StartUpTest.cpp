@@ -108,3 +108,18 @@ TEST(StartUp, InstallsTheOpenersOfOneSubsystemsScreensForAnother)
     shell::payrollScreenForms = saved;
     FreeLongLivedWindows();
 }
+
+TEST(StartUp, FillsThePaySheetsSixPdfPayslipHooks)
+{
+    TLaai splash({QStringLiteral("korvel")});
+    using Hook = std::function<void(TFormbstaat &)>;
+    Hook *hooks[] = {&TFormbstaat::CreatePDFPaysheets1Click, &TFormbstaat::CreatePDFPaysheets2Click,
+                     &TFormbstaat::CreatePDFPaysheets3Click, &TFormbstaat::EMailPaysheets1Click,
+                     &TFormbstaat::EMailPaysheets2Click,     &TFormbstaat::EMailPayslips1Click};
+    for (Hook *hook : hooks)
+        *hook = nullptr;
+    CreateLongLivedWindows(splash);
+    for (Hook *hook : hooks)
+        EXPECT_TRUE(bool(*hook));
+    FreeLongLivedWindows();
+}

@@ -27,6 +27,8 @@
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
+#include "payslips/forms/EMailPayslipsUnit.h"
+#include "payslips/logic/PayslipOptions.h"
 #include "payslips/forms/ReportPayslipCommands.h"
 #include "payrun/forms/VerwerkWizF.h"
 #include "payrun/forms/Opsom.h"
@@ -1026,6 +1028,22 @@ private:
             options.CheckBox2->click();
             shown(QStringLiteral("BSOpsies-PayGroups"), options);
         }
+        // The PDF and e-mailed payslips: each mode, and the e-mail mode busy with its panel in front.
+        {
+            const payslips::PayslipScreen slips{&form, &form.CDS_BSOpsies, &form.CDS_PayslipBalance,
+                                                &payslips::PayslipDatasets::of(form)};
+            TEMailPayslips pdf(slips, false, &form);
+            shown(QStringLiteral("EMailPayslips-Pdf"), pdf);
+            pdf.hide();
+            TEMailPayslips mail(slips, true, &form);
+            shown(QStringLiteral("EMailPayslips-Email"), mail);
+            mail.setBusy(true);
+            QList<QPair<QString, QString>> covered;
+            for (const char *under : {"DBLookupComboBox1", "DBLookupComboBox2", "Edit1", "Memo1"})
+                covered << QPair{QStringLiteral("Panel1"), QString::fromUtf8(under)};
+            shown(QStringLiteral("EMailPayslips-Busy"), mail, {}, {}, covered);
+            mail.setBusy(false);
+        }
         TFormbstaat::fillPayslipPrinting = savedPayslipPrinting;
 
         // The pay-line setup: an earning line, the two overtime lines, the tax and UIF lines and a
@@ -1146,6 +1164,12 @@ private:
         tabs->CheckCClick();
         shown(QStringLiteral("Formbstaat-Bank-AbsaCheckC"), form, size, {}, over);
         tabs->Memo2->clear();
+
+        // The Smart Card page's second page, "Export".
+        tabs->setCurrentWidget(tabs->SmartCardSheet);
+        tabs->SmartCardPages->setCurrentWidget(tabs->SmartCardExportSheet);
+        shown(QStringLiteral("Formbstaat-Bank-SmartCardExport"), form, size, {}, over);
+        tabs->SmartCardPages->setCurrentIndex(0);
     }
 
     // The company setup on each page and tab, with its help texts shown, the tables page showing

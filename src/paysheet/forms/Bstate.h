@@ -212,6 +212,15 @@ public:
     QPushButton *BitBtn10 = nullptr;
     QPushButton *BitBtn3 = nullptr;
 
+    // The PDF and e-mailed payslips (TEMailPayslips). The items "Create PDF Paysheets"
+    // (CreatePDFPaysheets1 in "Report", 2 in "Basiese loon prosedures", 3 in "Basic wage
+    // procedures") run the hook of their name, which sets Email false; "E-Mail Paysheets"
+    // (EMailPayslips1, EMailPaysheets1, EMailPaysheets2 at the same places) set it true. Each then
+    // shows the dialog modally and frees it; an empty hook does nothing.
+    bool Email = false;
+    static inline std::function<void(TFormbstaat &screen)> CreatePDFPaysheets1Click, CreatePDFPaysheets2Click,
+        CreatePDFPaysheets3Click, EMailPaysheets1Click, EMailPaysheets2Click, EMailPayslips1Click;
+
     // Data sources over the data module's tables.
     DataSource *DataSource16 = nullptr; // Table16, BSTAAT; every pay-line control
     DataSource *DataSource12 = nullptr; // Table12, AANSTEL
@@ -376,7 +385,7 @@ public:
     // The current employee's number as text while "Go to the Leave File" opens the leave file
     // through showFormVerlof (BStaatNommer of TFormVerlof); empty otherwise, as from "Verlof".
     QString LeaveFileNommer;
-    // The PDF and e-mail items: their own hooks connect them; until then disabled.
+    // The PDF and e-mail items, each running the hook of its name (CreatePDFPaysheets1Click ...).
     QAction *CreatePDFPaysheets1 = nullptr, *CreatePDFPaysheets2 = nullptr, *CreatePDFPaysheets3 = nullptr,
             *EMailPaysheets1 = nullptr, *EMailPaysheets2 = nullptr, *EMailPayslips1 = nullptr;
     // ===== end of the menu hooks =====

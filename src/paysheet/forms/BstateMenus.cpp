@@ -105,11 +105,6 @@ void TFormbstaat::buildMenus()
         for (int i = 0; i < 3; ++i)
             entry(payslip, names[i], captions[i])->setEnabled(false);
     };
-    const auto pdfItem = [](QMenu *menu, const char *name, const char *caption) {
-        QAction *a = entry(menu, name, caption);
-        a->setEnabled(false);
-        return a;
-    };
 
     MENU1 = named(MainMenu1->addMenu(QStringLiteral("MENU")), QStringLiteral("MENU1"));
     MENU1->menuAction()->setObjectName(QStringLiteral("MENU1"));
@@ -165,8 +160,8 @@ void TFormbstaat::buildMenus()
     static const char *const afPayslips[3] = {"Onepayslipperpage2", "wopayslipsperpage2",
                                               "DotMatrixPayslip1"};
     payslipMenu(af, 0, afPayslips);
-    CreatePDFPaysheets2 = pdfItem(af, "CreatePDFPaysheets2", "Create PDF Paysheets");
-    EMailPaysheets1 = pdfItem(af, "EMailPaysheets1", "E-Mail Paysheets");
+    CreatePDFPaysheets2 = hooked(af, "CreatePDFPaysheets2", "Create PDF Paysheets", CreatePDFPaysheets2Click);
+    EMailPaysheets1 = hooked(af, "EMailPaysheets1", "E-Mail Paysheets", EMailPaysheets1Click);
     hidden(hooked(af, "Drukloonkoevertebetaalstate1", "Druk loonkoeverte / betaalstate", printPayEnvelopes));
     disabled(af, "BiometrieseKontantOntvangserkenning1", "Biometriese Kontant Ontvangserkenning");
     own(
@@ -194,8 +189,8 @@ void TFormbstaat::buildMenus()
     static const char *const enPayslips[3] = {"Onepayslipperpage3", "wopayslipsperpage3",
                                               "DotMatrixPayslip2"};
     payslipMenu(en, 1, enPayslips);
-    CreatePDFPaysheets3 = pdfItem(en, "CreatePDFPaysheets3", "Create PDF Paysheets");
-    EMailPaysheets2 = pdfItem(en, "EMailPaysheets2", "E-Mail Paysheets");
+    CreatePDFPaysheets3 = hooked(en, "CreatePDFPaysheets3", "Create PDF Paysheets", CreatePDFPaysheets3Click);
+    EMailPaysheets2 = hooked(en, "EMailPaysheets2", "E-Mail Paysheets", EMailPaysheets2Click);
     hidden(hooked(en, "Printpayenvelopes1", "Print pay envelopes", printPayEnvelopes));
     own(en, "Electronicbanktransfers1", "Electronic bank transfers", [this] { BankoorplasingsClick(); });
     hooked(en, "Costing1", "Costing", showLabourAllocation);
@@ -280,8 +275,9 @@ void TFormbstaat::buildMenus()
     static const char *const reportPayslips[3] = {"Onepayslipperpage1", "wopayslipsperpage1",
                                                   "DotMatrixPayslpi1"};
     payslipMenu(Report1, 2, reportPayslips);
-    EMailPayslips1 = pdfItem(Report1, "EMailPayslips1", "E-Mail Paysheets");
-    CreatePDFPaysheets1 = pdfItem(Report1, "CreatePDFPaysheets1", "Create PDF Paysheets");
+    EMailPayslips1 = hooked(Report1, "EMailPayslips1", "E-Mail Paysheets", EMailPayslips1Click);
+    CreatePDFPaysheets1 =
+        hooked(Report1, "CreatePDFPaysheets1", "Create PDF Paysheets", CreatePDFPaysheets1Click);
     EXIT1 = MainMenu1->addAction(QStringLiteral("EXIT"));
     EXIT1->setObjectName(QStringLiteral("EXIT1"));
     connect(EXIT1, &QAction::triggered, this, [this] { BitBtn1Click(); });

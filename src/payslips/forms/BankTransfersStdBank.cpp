@@ -22,39 +22,6 @@ namespace payslips {
 
 using namespace bankwidgets;
 
-namespace {
-
-// A caption and its box in one row: the label at x, the box at boxX.
-QLineEdit *field(QWidget *page, const QString &name, const QString &caption, int x, int boxX, int y,
-                 int width, const QString &text)
-{
-    label(page, name + QStringLiteral("Label"), caption, {x, y + 2, boxX - x - 4, 18});
-    QLineEdit *edit = lineEdit(page, name, {boxX, y, width, 22});
-    edit->setText(text);
-    return edit;
-}
-
-platform::ui::DateEdit *datePicker(QWidget *page, const QString &name, const QRect &rect, const QDate &day)
-{
-    auto *picker = named(new platform::ui::DateEdit(page), name);
-    picker->setGeometry(rect);
-    picker->setDate(day);
-    return picker;
-}
-
-QComboBox *choice(QWidget *page, const QString &name, const QStringList &items, bool typable,
-                  const QRect &rect)
-{
-    auto *box = named(new QComboBox(page), name);
-    box->setEditable(typable);
-    box->addItems(items);
-    box->setCurrentIndex(-1);
-    box->setGeometry(rect);
-    return box;
-}
-
-} // namespace
-
 void BankTransfersTab::buildStandardBank()
 {
     QWidget *p = CatsSheet;

@@ -1,5 +1,5 @@
-// The bank tab's pages in their order, the CATS page's result boxes, the FNB user code and the
-// interface through which the writers ask and report.
+// The bank tab's pages in their order, the CATS page's result boxes and the interface through
+// which the writers ask and report.
 
 #include "payslips/forms/BankTransfersTab.h"
 
@@ -114,9 +114,13 @@ BankTransfersTab::BankTransfersTab(DataSource *paySheet, DataSource *employee, Q
     buildStandardBank();
     buildDomestic();
     buildAbsa();
+    buildCapitec();
     buildFnb();
     buildBankDetails();
     buildBanks();
+    buildNedbankSmartCard();
+    buildProcard();
+    buildEwallet();
 }
 
 BankTransfersTab::~BankTransfersTab() = default;
@@ -141,13 +145,6 @@ void BankTransfersTab::buildCats()
     Edit22 = lineEdit(CatsSheet, QStringLiteral("Edit22"), {196, 44, 160, 22});
     for (QLineEdit *box : {Edit20, Edit22})
         readOnlyBox(box);
-}
-
-void BankTransfersTab::buildFnb()
-{
-    label(FnbSheet, QStringLiteral("Label55"), QStringLiteral("Clients User Code (4 characters): "),
-          {12, 14, 240, 18});
-    Edit55 = lineEdit(FnbSheet, QStringLiteral("Edit55"), {256, 12, 80, 22});
 }
 
 void buildBankTransfersTab(QWidget *sheet, platform::db::DataSource *paySheet,

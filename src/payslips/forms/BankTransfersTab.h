@@ -13,12 +13,17 @@
 //
 // Members are split by page group: BankTransfersTab.cpp (the pages, the result boxes, the other
 // banks' settings), BankTransfersStdBank.cpp (CATS, master batch, NAMPAY, Domestic),
-// BankTransfersAbsa.cpp, BankTransfersMasterData.cpp (banking details, banks).
+// BankTransfersAbsa.cpp, BankTransfersFnbCapitec.cpp, BankTransfersMasterData.cpp (banking
+// details, banks), BankTransfersNedbankSmartCard.cpp (Nedbank CSV, PayAccSys, Bank Windhoek,
+// Smart Card), BankTransfersPayCards.cpp (Procard, eWallet).
 
 #include "payslips/logic/bank/BankFile.h"
 
 #include <QTabWidget>
+#include <QTime>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -105,8 +110,22 @@ public:
     QPushButton *IntegratorButton = nullptr; // "Business Integrator Online"
     QPushButton *CheckA = nullptr, *CheckC = nullptr, *CheckD = nullptr;
 
-    // "FNB".
-    QLineEdit *Edit55 = nullptr; // the client's user code
+    // "Capitec Bank" and "FNB" (BankTransfersFnbCapitec.cpp).
+    // The time of day in the Capitec header; tests fix it.
+    static inline std::function<QTime()> timeOfDay = [] { return QTime::currentTime(); };
+    QDateEdit *DateTimePicker4 = nullptr; // "File send date :", today when the tab is made
+    QDateEdit *DateTimePicker5 = nullptr; // "Action date :", today when the tab is made
+    QLineEdit *Edit45 = nullptr, *Edit46 = nullptr, *Edit48 = nullptr, *Edit49 = nullptr;
+    QPushButton *SpeedButton55 = nullptr; // "Create Capitec Import file"
+    QLineEdit *Edit55 = nullptr;          // the client's user code
+    QLineEdit *Edit56 = nullptr, *Edit59 = nullptr, *Edit57 = nullptr, *Edit58 = nullptr, *Edit60 = nullptr;
+    QComboBox *ComboBox4 = nullptr; // type of service
+    QLineEdit *Edit52 = nullptr, *Edit53 = nullptr, *Edit54 = nullptr;
+    QPushButton *FnbPacsButton = nullptr, *FnbEnterpriseButton = nullptr, *FnbAcbButton = nullptr;
+    void SpeedButton55Click();
+    void FnbPacsClick();
+    void FnbEnterpriseClick();
+    void FnbAcbClick();
 
     // "Bank besonderhede": the current pay-sheet employee.
     DataSource *DataSource7 = nullptr; // BANK
@@ -129,15 +148,76 @@ public:
     void CheckCClick();
     void CheckDClick();
 
+    // "Nedbank CSV".
+    QLineEdit *Edit79 = nullptr;     // "File name"
+    QLineEdit *Edit80 = nullptr;     // "Company bank statement description"; empty: the payee's name
+    QLineEdit *Edit81 = nullptr;     // "Employee bank statement description"; empty: the company name
+    QPushButton *BitBtn28 = nullptr; // "Create Nedbank CSV file"
+
+    // "PayAccSys"; the action date is not written, the page has its own result boxes.
+    QDateEdit *DateTimePicker7 = nullptr;
+    QLineEdit *Edit50 = nullptr, *Edit61 = nullptr, *Edit62 = nullptr, *Edit63 = nullptr;
+    platform::ui::DbEdit *PayAccSysNommerEdit = nullptr, *PayAccSysNaamEdit = nullptr;
+    platform::ui::DbEdit *PayAccSysVerw20Edit = nullptr; // "Zimbabwe reference account"
+    QLineEdit *Edit64 = nullptr;                         // "Number of transactions"
+    QLineEdit *Edit65 = nullptr;                         // "Amount in cent"
+    QPushButton *BitBtn17 = nullptr;                     // "Create PayAccSys File"
+
+    // "Bank Windhoek"; both dates start at today.
+    QLineEdit *Edit66 = nullptr; // "User Code"
+    QDateEdit *DateTimePicker8 = nullptr, *DateTimePicker9 = nullptr;
+    QLineEdit *Edit67 = nullptr, *Edit90 = nullptr;
+    QPushButton *BitBtn18 = nullptr; // "Create EPAC import file"
+
+    // "Smart Card": "Wallet setup" and "Export".
+    QTabWidget *SmartCardPages = nullptr;
+    QWidget *WalletSetupSheet = nullptr, *SmartCardExportSheet = nullptr;
+    platform::ui::DbEdit *WalletNommerEdit = nullptr, *WalletVoornameEdit = nullptr,
+                         *WalletHandelsnaamEdit = nullptr;
+    std::array<platform::ui::DbComboBox *, 10> WalletBoxes{}; // "Deduction 1" to 10: Verw11 to Verw20
+    platform::ui::DbNavigator *WalletNavigator = nullptr;     // previous and next record
+    QPushButton *BitBtn26 = nullptr;                          // "Transfer current setup to all employees"
+    QLineEdit *Edit17 = nullptr;                              // "Filename", without its extension
+    QLineEdit *SmartCardExtensionEdit = nullptr;
+    QPushButton *BitBtn27 = nullptr; // "Create Smart Card export file"
+
+    // Their buttons.
+    void BitBtn28Click();
+    void BitBtn17Click();
+    void BitBtn18Click();
+    void BitBtn26Click();
+    void BitBtn27Click();
+
+    // "Procard": the statement description and file name of both Procard files.
+    QLineEdit *Edit82 = nullptr, *Edit83 = nullptr;
+    QPushButton *Button10 = nullptr; // "Create Procard Payroll File"
+    QPushButton *Button11 = nullptr; // "Create Procard Holder File"
+    // "eWallet": the Pro file's inputs, then the payment file's.
+    QComboBox *ComboBox6 = nullptr; // "Pay to Cellphone": Y or N, none chosen at the start
+    QLineEdit *Edit85 = nullptr, *Edit84 = nullptr;
+    QLineEdit *Edit86 = nullptr, *Edit87 = nullptr, *Edit88 = nullptr;
+    QPushButton *Button12 = nullptr; // "eWallet Create Pro File"
+    QPushButton *Button13 = nullptr; // "Payment File"
+
+    // The Procard and eWallet pages' buttons.
+    void Button10Click();
+    void Button11Click();
+    void Button12Click();
+    void Button13Click();
+
 private:
     QWidget *page(const QString &name, const QString &caption);
     void buildCats();
     void buildStandardBank();
     void buildDomestic();
     void buildAbsa();
+    void buildCapitec();
     void buildFnb();
     void buildBankDetails();
     void buildBanks();
+    void buildNedbankSmartCard();
+    void buildProcard();
+    void buildEwallet();
 
     DataSource *paySheet_;
     DataSource *employee_;

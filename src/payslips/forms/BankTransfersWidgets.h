@@ -3,7 +3,11 @@
 // Small builders for the bank tab's controls, placed at fixed positions. Every control carries
 // its component name as objectName.
 
+#include "platform/ui/DataControls.h"
+
 #include <QColor>
+#include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -62,6 +66,44 @@ inline QPushButton *button(QWidget *parent, const QString &name, const QString &
     b->setGeometry(rect);
     b->setAutoDefault(false);
     return b;
+}
+
+// A caption and its box in one row: the label at x, the box at boxX.
+inline QLineEdit *field(QWidget *page, const QString &name, const QString &caption, int x, int boxX, int y,
+                        int width, const QString &text)
+{
+    label(page, name + QStringLiteral("Label"), caption, {x, y + 2, boxX - x - 4, 18});
+    QLineEdit *edit = lineEdit(page, name, {boxX, y, width, 22});
+    edit->setText(text);
+    return edit;
+}
+
+// The same with the label at 12.
+inline QLineEdit *field(QWidget *page, const QString &name, const QString &caption, int boxX, int y,
+                        int width, const QString &text)
+{
+    return field(page, name, caption, 12, boxX, y, width, text);
+}
+
+inline platform::ui::DateEdit *datePicker(QWidget *page, const QString &name, const QRect &rect,
+                                          const QDate &day)
+{
+    auto *picker = named(new platform::ui::DateEdit(page), name);
+    picker->setGeometry(rect);
+    picker->setDate(day);
+    return picker;
+}
+
+// A list with nothing chosen; typable lets the user type a value of his own.
+inline QComboBox *choice(QWidget *page, const QString &name, const QStringList &items, bool typable,
+                         const QRect &rect)
+{
+    auto *box = named(new QComboBox(page), name);
+    box->setEditable(typable);
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setGeometry(rect);
+    return box;
 }
 
 } // namespace payslips::bankwidgets

@@ -52,6 +52,11 @@ QStringList BankFormat::otherMisfits(const BankPayeeList &) const
     return {};
 }
 
+WalkObserver BankFormat::observer() const
+{
+    return {};
+}
+
 QString inCodePage(const QString &text)
 {
     QString composed = text.normalized(QString::NormalizationForm_C);
@@ -119,7 +124,7 @@ bool BankFile::confirm(BankFileUi &ui) const
 bool BankFile::writeConfirmed(PaySheetRecords &records, BankFileUi &ui) const
 {
     return guarded(ui, [&] {
-        const BankPayeeList payees = walkPayees(records, m_format.payMethod());
+        const BankPayeeList payees = walkPayees(records, m_format.payMethod(), m_format.observer());
         const QStringList wrong = misfits(payees, m_format.digitFields()) + m_format.otherMisfits(payees);
         if (!wrong.isEmpty()) {
             ui.message(BankMessage::Warning, misfitMessage(wrong));

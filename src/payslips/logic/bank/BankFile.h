@@ -83,6 +83,8 @@ public:
     virtual std::optional<ResultBoxes> resultBoxes(const BankPayeeList &payees) const;
     // Entries "number name" of payees the format cannot write besides the digit fields' misfits.
     virtual QStringList otherMisfits(const BankPayeeList &payees) const;
+    // Told of the walk, for formats that read more of each record than a BankPayee holds.
+    virtual WalkObserver observer() const;
 };
 
 // The page's texts for one run, in the interface language.

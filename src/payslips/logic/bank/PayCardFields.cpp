@@ -33,4 +33,31 @@ QString dayNumberText(const QDate &date)
     return QLatin1Char(' ') + qt.left(e + 2) + QString(4 - exponent.size(), QLatin1Char('0')) + exponent;
 }
 
+QChar dateSeparator(const QString &shortDateFormat)
+{
+    bool quoted = false;
+    for (const QChar c : shortDateFormat) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && !c.isLetter())
+            return c;
+    }
+    return QLatin1Char('/');
+}
+
+QString birthDateText(const QDate &date, const QString &format)
+{
+    return date.isValid() ? date.toString(format) : QString();
+}
+
+QString diallingCode(const QString &stored, const QString &first)
+{
+    return stored.isEmpty() ? QString() : first + stored.mid(1, 2);
+}
+
+QString phoneNumber(const QString &stored)
+{
+    return stored.mid(3);
+}
+
 } // namespace payslips::bank
