@@ -928,6 +928,15 @@ private:
             payslips::buildPayslipPrintingPage(page, balances);
         };
 
+        // The payslips' "Payslip" submenus in the menu bar, as at start-up.
+        const auto savedPayslipMenu = TFormbstaat::addPayslipMenu;
+        TFormbstaat::addPayslipMenu = [](QMenu &menu, int which, TFormbstaat &screen) {
+            payslips::addPayslipMenu(menu, payslips::PayslipMenu(which), [&screen] {
+                return payslips::PayslipScreen{&screen, &screen.CDS_BSOpsies, &screen.CDS_PayslipBalance,
+                                               &payslips::PayslipDatasets::of(screen)};
+            });
+        };
+
         TFormbstaat form(&main);
         form.Edit51->setText(Payroll);
         const QSize size(1025, 690);
@@ -1045,6 +1054,7 @@ private:
             mail.setBusy(false);
         }
         TFormbstaat::fillPayslipPrinting = savedPayslipPrinting;
+        TFormbstaat::addPayslipMenu = savedPayslipMenu;
 
         // The pay-line setup: an earning line, the two overtime lines, the tax and UIF lines and a
         // formula line; the help texts and the code look-up over the first.
