@@ -16,6 +16,7 @@
 #include "support/GoldenFile.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QDir>
@@ -108,10 +109,21 @@ TEST_F(AdminTabs, LetterSquaresBrowseTheEmployeesLettersAndAppendAfterTheLast)
         EXPECT_EQ(letters.fieldByName(QStringLiteral("No")).asInteger(), 3);
         form.LetterPictureClick({12, 340});
         subjects << subject();
+        // "Vorige briewe": the employee's subjects, read as the list opens; a choice moves there.
+        auto *previous = form.findChild<QComboBox *>(QStringLiteral("VorigeBriewe"));
+        previous->showPopup();
+        QStringList listed;
+        for (int i = 0; i < previous->count(); ++i)
+            listed << previous->itemText(i);
+        previous->hidePopup();
+        EXPECT_EQ(listed, (QStringList{QStringLiteral("Eerste"), QStringLiteral("Tweede"), QString()}));
+        EXPECT_EQ(subject(), QStringLiteral("Tweede"));
+        emit previous->activated(0);
+        subjects << subject();
     });
-    EXPECT_EQ(subjects,
-              (QStringList{QStringLiteral("Eerste"), QStringLiteral("Tweede"), QStringLiteral("Tweede"),
-                           QStringLiteral("Tweede"), QString(), QStringLiteral("Tweede")}));
+    EXPECT_EQ(subjects, (QStringList{QStringLiteral("Eerste"), QStringLiteral("Tweede"),
+                                     QStringLiteral("Tweede"), QStringLiteral("Tweede"), QString(),
+                                     QStringLiteral("Tweede"), QStringLiteral("Eerste")}));
     EXPECT_EQ(rowCount(payroll, QStringLiteral("Briewe.DB")), 4);
 }
 
