@@ -19,6 +19,7 @@
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
+#include "payslips/forms/BSOpsies.h"
 #include "payslips/forms/EMailPayslipsUnit.h"
 #include "payslips/forms/ReportPayslipCommands.h"
 #include "payslips/logic/PayslipOptions.h"
@@ -34,6 +35,10 @@
 
 #include "platform/ui/DataAware.h"
 #include "platform/ui/Seam.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMenu>
 
 namespace {
 
@@ -70,6 +75,32 @@ public:
 private:
     TFormbstaat &screen_;
 };
+
+// The pay sheet's menu commands of the payslips: the "Payslip" submenus, the options of the tax
+// adjustment (ranges only) and the options chosen first.
+void installPaySheetMenus()
+{
+    const auto payslipScreen = [](TFormbstaat &screen) {
+        return payslips::PayslipScreen{&screen, &screen.CDS_BSOpsies, &screen.CDS_PayslipBalance,
+                                       &payslips::PayslipDatasets::of(screen)};
+    };
+    TFormbstaat::addPayslipMenu = [payslipScreen](QMenu &menu, int which, TFormbstaat &screen) {
+        payslips::addPayslipMenu(menu, payslips::PayslipMenu(which),
+                                 [payslipScreen, &screen] { return payslipScreen(screen); });
+    };
+    TFormbstaat::showRangeOptions = [payslipScreen](TFormbstaat &screen) {
+        payslips::PayslipScreen options = payslipScreen(screen);
+        return payslips::showOptions(options, [](TBSOpsies &dialog) {
+            dialog.GroupBox1->hide();
+            dialog.GroupBox2->hide();
+            dialog.DirekCheck->hide();
+        });
+    };
+    TFormbstaat::reportOptionsFirst = [payslipScreen](TFormbstaat &screen) {
+        payslips::PayslipScreen options = payslipScreen(screen);
+        payslips::chooseOptionsFirst(options);
+    };
+}
 
 } // namespace
 
@@ -178,6 +209,9 @@ void CreateLongLivedWindows(TLaai &splash)
     // The pay sheet's leave file, on the pay sheet's current employee.
     TFormbstaat::showFormVerlof = [](data::PaySheetContext &paySheet) {
         TFormVerlof form(paySheet);
+        // The employee only from "Go to the Leave File"; the menu "Verlof" leaves it empty.
+        if (Formbstaat)
+            form.BStaatNommer = Formbstaat->LeaveFileNommer;
         return platform::ui::showModal(form);
     };
     // The pay sheet's posting (the hidden "O&pdateer", run by the period-end warning).
@@ -185,6 +219,7 @@ void CreateLongLivedWindows(TLaai &splash)
         payrun::ScreenPostingProgress progress(screen.ProgressBar1, screen.Label97);
         platform::ui::handleErrors([&] { payrun::PeriodPostingCommand(*Formdata, progress).run(); });
     };
+    installPaySheetMenus();
     splash.StepSplashProgress();
 }
 

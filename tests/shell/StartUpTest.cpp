@@ -123,3 +123,16 @@ TEST(StartUp, FillsThePaySheetsSixPdfPayslipHooks)
         EXPECT_TRUE(bool(*hook));
     FreeLongLivedWindows();
 }
+
+TEST(StartUp, FillsThePaySheetsPayslipMenuHooks)
+{
+    TLaai splash({QStringLiteral("korvel")});
+    TFormbstaat::addPayslipMenu = nullptr;
+    TFormbstaat::showRangeOptions = nullptr;
+    TFormbstaat::reportOptionsFirst = nullptr;
+    CreateLongLivedWindows(splash);
+    EXPECT_TRUE(bool(TFormbstaat::addPayslipMenu));     // "Payslip" in the three menus
+    EXPECT_TRUE(bool(TFormbstaat::showRangeOptions));   // the tax adjustment's options
+    EXPECT_TRUE(bool(TFormbstaat::reportOptionsFirst)); // "Opsies - kies eers en voltooi"
+    FreeLongLivedWindows();
+}

@@ -85,6 +85,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 #include <QItemSelectionModel>
@@ -942,6 +943,15 @@ private:
             payslips::buildPayslipPrintingPage(page, balances);
         };
 
+        // The payslips' "Payslip" submenus in the menu bar, as at start-up.
+        const auto savedPayslipMenu = TFormbstaat::addPayslipMenu;
+        TFormbstaat::addPayslipMenu = [](QMenu &menu, int which, TFormbstaat &screen) {
+            payslips::addPayslipMenu(menu, payslips::PayslipMenu(which), [&screen] {
+                return payslips::PayslipScreen{&screen, &screen.CDS_BSOpsies, &screen.CDS_PayslipBalance,
+                                               &payslips::PayslipDatasets::of(screen)};
+            });
+        };
+
         TFormbstaat form(&main);
         form.Edit51->setText(Payroll);
         const QSize size(1025, 690);
@@ -983,6 +993,57 @@ private:
         form.PageControl1->setCurrentWidget(form.TabSheet39);
         pages(form.PageControl10, "Functions", panel);
 
+        // The personnel admin tabs: the pages of "Admin" (a letter on the letter page) and
+        // "Werknemer", the statistics computed, the evaluation unlocked; then the menu bar's
+        // menus, each open.
+        {
+            dm.Table57.append();
+            dm.Table57.fieldByName(QStringLiteral("Verwysing")).setAsString(QStringLiteral("HR/7"));
+            dm.Table57.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 3, 15));
+            dm.Table57.fieldByName(QStringLiteral("Opskrif"))
+                .setAsString(QStringLiteral("Verlof in Desember"));
+            dm.Table57.fieldByName(QStringLiteral("Brief"))
+                .setAsString(QStringLiteral("Die werkswinkel sluit op 15 Desember."));
+            dm.Table57.post();
+            form.PageControl1->setCurrentWidget(form.TabSheet23);
+            pages(form.PageControlAdmin, "Admin", panel);
+            dm.Table57.deleteRecord();
+            form.PageControl1->setCurrentWidget(form.TabSheet11);
+            pages(form.PageControlEmployee, "Employee", panel);
+            form.Berekenstatistieke1Click();
+            shown(QStringLiteral("Formbstaat-Statistics"), form, size, {}, panel);
+            form.PageControl1->setCurrentWidget(form.TabSheet22);
+            form.EvaluationEditClick();
+            shown(QStringLiteral("Formbstaat-EvaluationEdit"), form, size, {}, panel);
+            form.PageControl1->setCurrentWidget(form.TabSheet39);
+            form.Panel1->hide();
+            shown(QStringLiteral("Formbstaat-MenuBar"), form, size, {}, picker);
+            // The two "Help" texts shown.
+            for (const auto &[sheet, help] : {std::pair{form.HoursWorkedSheet, "HoursHelpButton"},
+                                              std::pair{form.LeaveThisPeriodSheet, "LeaveHelpButton"}}) {
+                form.PageControl7->setCurrentWidget(sheet);
+                auto *button = form.findChild<QPushButton *>(QString::fromUtf8(help));
+                button->click();
+                shown(QStringLiteral("Formbstaat-") +
+                          QString::fromUtf8(help).remove(QStringLiteral("Button")),
+                      form, size, {}, picker);
+                button->click();
+            }
+            for (const char *name :
+                 {"MENU1", "Klokdata1", "Import1", "Ureoftyeinvoer1", "Basieseloonprosedures1",
+                  "Basicwageprocedures1", "Spesialeformules1", "Verslaeslegsvirhuidigeperiode1",
+                  "Opstelling1", "Navigasie1", "PaymentHistory1", "Report1"}) {
+                auto *menu = form.findChild<QMenu *>(QString::fromUtf8(name));
+                if (!menu)
+                    continue;
+                menu->popup(form.mapToGlobal(QPoint(0, 0)));
+                shown(QStringLiteral("Formbstaat-Menu-") + QString::fromUtf8(name), *menu);
+                menu->hide();
+            }
+            form.Panel1->show();
+            form.Panel1->raise();
+        }
+
         // The payslip options, as the payslip commands show them, and with pay groups ticked.
         {
             TBSOpsies options(form.CDS_BSOpsies, &form);
@@ -1008,6 +1069,7 @@ private:
             mail.setBusy(false);
         }
         TFormbstaat::fillPayslipPrinting = savedPayslipPrinting;
+        TFormbstaat::addPayslipMenu = savedPayslipMenu;
 
         // The pay-line setup: an earning line, the two overtime lines, the tax and UIF lines and a
         // formula line; the help texts and the code look-up over the first.

@@ -19,9 +19,11 @@
 #include "platform/db/MemDataset.h"
 
 #include <QDateTime>
+#include <QPoint>
 #include <QDialog>
 
 #include <array>
+#include <memory>
 #include <functional>
 #include <optional>
 
@@ -34,6 +36,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -42,13 +45,15 @@ class QToolButton;
 
 namespace platform::db {
 class Dataset;
-}
+class Table;
+} // namespace platform::db
 
 namespace platform::ui {
 class DbCheckBox;
 class DbComboBox;
 class DbEdit;
 class DbGrid;
+class DbImage;
 class DbLookupComboBox;
 class DbNavigator;
 class ProgressBar;
@@ -351,6 +356,93 @@ public:
     // The box of the entry grid.
     DbEdit *entryBox(const paysheet::EntryBox &box) const;
 
+    // ===== The menu bar, its commands and the hidden carriers (BstateMenus.cpp) =====
+    // Hooks of the commands whose screens belong to other subsystems, filled in app/StartUp.cpp.
+    // An item whose hook is empty when the screen is created is there but disabled.
+    using Command = std::function<void(TFormbstaat &screen)>;
+    static inline Command show3800P, show3800Q;            // TForm3800P, TForm3800Q
+    static inline Command showAttendanceRegisters;         // TAboutBox "Bywoningsregisters"
+    static inline Command showHoursForm, showRegisterForm; // TUreForm, TRegisterForm
+    static inline Command importFormats, importEarnings, importDeductions, specialImport; // ekslerFormat1 ...
+    static inline Command importFromFile, importFromCloud; // "KorvelBoer PieceWork Import"
+    static inline Command showSpeedEntry;                  // TSpoedForm, SpeedEntryStartPage set first
+    static inline Command showTaxAdjustment;               // TFormherstel
+    static inline Command printPayEnvelopes;               // Drukloonkoevertebetaalstate1Click
+    static inline Command showLabourAllocation;            // TFormToedeel: "Doen Arbeidtoedeling", "Costing"
+    static inline Command backupReminder;                  // OnthouomterugsteunvoorPos1Click
+    static inline Command reprintA5Statements;             // HerdrukvanA5Teksstate1Click
+    static inline Command showAnnualBonus;                 // TBonusBerekeningForm
+    static inline Command postTaxDifferences; // Posbelastingverskilleallenliknadietransaksieler1Click
+    // "Verslae slegs vir huidige periode", in menu order.
+    static inline Command reportOptionsFirst, earningsSheet, deductionsSheet, quantities1To5, quantities6To10,
+        debtBalances, uifReport, account13Report, contributionReports, skillsLevyReport, exportWages,
+        exportEtiList;
+    static inline Command showPaysheetHistory, rebuildHistory; // "Payment History"
+    static inline Command korvelBoerExport, korvelBoerLabourCosting;
+    static inline Command previousPayslip; // BitBtn23Click, "Old payslips"
+    // The submenu "Payslip" of "Basiese loon prosedures" (0), "Basic wage procedures" (1) and
+    // "Report" (2); empty: the three items there, disabled.
+    static inline std::function<void(QMenu &menu, int which, TFormbstaat &screen)> addPayslipMenu;
+    // The payslip options with only the ranges: "Pay sheet type", "Period" and "Print directly to
+    // printer" hidden; empty: nothing shown, QDialog::Rejected.
+    static inline std::function<int(TFormbstaat &screen)> showRangeOptions;
+    // The current employee's number as text while "Go to the Leave File" opens the leave file
+    // through showFormVerlof (BStaatNommer of TFormVerlof); empty otherwise, as from "Verlof".
+    QString LeaveFileNommer;
+    // The PDF and e-mail items, each running the hook of its name (CreatePDFPaysheets1Click ...).
+    QAction *CreatePDFPaysheets1 = nullptr, *CreatePDFPaysheets2 = nullptr, *CreatePDFPaysheets3 = nullptr,
+            *EMailPaysheets1 = nullptr, *EMailPaysheets2 = nullptr, *EMailPayslips1 = nullptr;
+    // ===== end of the menu hooks =====
+
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *MENU1 = nullptr, *Basieseloonprosedures1 = nullptr, *Basicwageprocedures1 = nullptr,
+          *Report1 = nullptr;
+    QAction *SpoedSpeed1 = nullptr, *Verwerk2 = nullptr, *EXIT1 = nullptr, *SETUP1 = nullptr;
+    // Runs a menu item's command (what its trigger runs); false when the item is unknown or disabled.
+    bool runMenuItem(const QString &name);
+    void Belastingaanpassing1Click();        // Tax adjustment
+    void Bywoningsregister1Click();          // Attendance registers
+    void BesigtigPersoneeller1Click();       // Employee file
+    void Verlof1Click();                     // Leave file without an employee
+    void Ontslag1Click();                    // Dismissal
+    void Konsolideerskuldrekeninge1Click();  // Account consolidation, CallerCode 0
+    void SETUP1Click();                      // the function panel on "Opstelling" / "Periodes"
+    void SpeedEntry(int startPage);          // SpeedEntryStartPage, then the speed-entry hook
+    void BuitekoeverttransaksiesClick();     // TBuiteBondelForm
+    void BitBtn2Click();                     // "Word gebruik moenie uithaal": reportOptionsFirst
+    QPushButton *BitBtn2 = nullptr;          // hidden
+    QPushButton *Button6 = nullptr;          // "Herbou skuld2.db", hidden
+    QPushButton *EnterLeaveButton = nullptr; // "Enter Leave Taken"
+
+    // ===== The personnel admin tabs (BstateAdmin.cpp) =====
+    void BitBtn9Click();                // "Huidige boodskap vir almal"
+    void LetterPictureClick(QPoint at); // a click on the letter picture, in its coordinates
+    void SpeedButton39Click();          // "Druk Brief"
+    void EvaluationChosen(int list, int item);
+    void EvaluationEditClick();      // "Redigeer" of "Evaluering"
+    void EvaluationExcelClick();     // "Excel"
+    void Bereken1Click();            // the statistics
+    void Berekenstatistieke1Click(); // the menu items: the tab "Statistiek" first
+    void Voernuwebeeldin1Click();    // "Voer nuwe beeld in..."
+    void Verwyderhuidigebeeld1Click();
+    void ClockingClick();  // "Start with biometric clocking"
+    void HelpIndexClick(); // "Korvel Lone - Help Index"
+    QTabWidget *PageControlAdmin = nullptr, *PageControlEmployee = nullptr;
+    QWidget *TabSheet8 = nullptr, *TabSheet25 = nullptr, *TabSheet29 = nullptr, *BiometricSheet = nullptr;
+    QLabel *LetterPicture = nullptr;
+    platform::ui::DbImage *FotoImage = nullptr; // AANSTEL.FotoKlein
+    QMenu *FotoPopup = nullptr;
+    QPushButton *BitBtn9 = nullptr, *SpeedButton39 = nullptr, *EvaluationEdit = nullptr,
+                *EvaluationExcel = nullptr, *StatisticsButton = nullptr, *ClockingButton = nullptr;
+    QLineEdit *MansEdit = nullptr, *VroueEdit = nullptr, *TotalEdit = nullptr;
+    QLabel *HelpIndexLabel = nullptr;
+    platform::ui::DbGrid *DBGrid3 = nullptr, *DBGrid10 = nullptr, *MessagesGrid = nullptr;
+    DataSource *DataSource57 = nullptr; // Table57, Briewe.DB
+    DataSource *DeptSource = nullptr;   // Dept.db on DeptTable
+    std::unique_ptr<platform::db::Table> DeptTable;
+    bool evaluationUnlocked = false;
+    // ===== end of the admin tabs =====
+
     int CodeTargetLine = 0;                          // the line the code picker fills, 1 to 20
     QMenu *Navigasie1 = nullptr;                     // "Navigasie", for the screen's menu bar
     platform::ui::DbCheckBox *DBCheckBox1 = nullptr; // Opstelling
@@ -382,6 +474,10 @@ private:
     void buildBottomTabs();
     void buildFunctionPanel();
     void buildEvaluationTab();
+    void buildMenus();
+    void buildHiddenCarriers();
+    void buildAdminTabs();
+    void lockEvaluation(bool locked);
     void buildSetupPages();
     void buildBankTransfersTab();
     void buildAccountsTab();

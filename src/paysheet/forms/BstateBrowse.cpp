@@ -12,6 +12,7 @@
 #include "platform/ui/DataControls.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTabWidget>
 
 using platform::ui::handleErrors;
@@ -161,6 +162,14 @@ void TFormbstaat::showBrowsing(bool browsing)
         PageControl1->setTabVisible(PageControl1->indexOf(tab), !browsing);
     if (Verwerk1)
         Verwerk1->setEnabled(!browsing);
+    // The menu bar's commands that would process, post or close.
+    if (MainMenu1) {
+        SpoedSpeed1->setEnabled(!browsing && showSpeedEntry);
+        Verwerk2->setEnabled(!browsing);
+        EXIT1->setEnabled(!browsing);
+        if (!browsing)
+            MENU1->menuAction()->setEnabled(true);
+    }
     for (QWidget *w : std::initializer_list<QWidget *>{BitBtn1, BitBtn5, BPButton})
         w->setEnabled(!browsing);
     BitBtn23->setEnabled(browsing);

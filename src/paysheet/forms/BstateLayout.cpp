@@ -272,7 +272,7 @@ void TFormbstaat::buildTotals()
         label(Panel24, QString::fromUtf8(t.label), QString::fromUtf8(t.text), {10, top + 2, 150, 18});
         dbEdit(Panel24, QStringLiteral("DBEdit") + field, DataSource16, field, {166, top, 146, 22}, true)
             ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        top += 31;
+        top += 29;
     }
 }
 

@@ -100,6 +100,9 @@ TFormbstaat::TFormbstaat(QWidget *parent) : QDialog(parent)
     buildCarriedHours();
     buildBrowsing();
     buildLineEntry();
+    buildAdminTabs();
+    buildHiddenCarriers();
+    buildMenus();
     setTabOrder();
     platform::ui::centreOnScreen(*this);
 

@@ -119,7 +119,7 @@ void TFormbstaat::buildBottomTabs()
              "payslip"),
          QStringLiteral("Hours worked in previous periods will also be available when browsing back to "),
          QStringLiteral("previous periods.")},
-        {96, 178, 584, 108});
+        {96, 178, 584, 86});
     connect(hoursHelp, &QPushButton::clicked, this,
             [this] { HoursHelpMemo->setVisible(!HoursHelpMemo->isVisible()); });
 
@@ -146,8 +146,13 @@ void TFormbstaat::buildBottomTabs()
     QPushButton *leaveFile = button(LeaveThisPeriodSheet, QStringLiteral("LeaveFileButton"),
                                     QStringLiteral("Go to the Leave File"), {420, 42, 180, 26});
     // The leave file opens on this screen's current employee.
-    connect(leaveFile, &QPushButton::clicked, this,
-            [this] { platform::ui::handleErrors([this] { openEmployeeDialog(showFormVerlof); }); });
+    connect(leaveFile, &QPushButton::clicked, this, [this] {
+        platform::ui::handleErrors([this] {
+            LeaveFileNommer = DataSource16->dataSet()->fieldByName(QStringLiteral("Nommer")).asString();
+            openEmployeeDialog(showFormVerlof);
+        });
+        LeaveFileNommer.clear();
+    });
     auto *leaveHelp = button(LeaveThisPeriodSheet, QStringLiteral("LeaveHelpButton"), QStringLiteral("Help"),
                              {420, 74, 180, 26});
     leaveHelp->setToolTip(QStringLiteral("More information on LEAVE"));
@@ -163,7 +168,7 @@ void TFormbstaat::buildBottomTabs()
          QStringLiteral(
              "Leave hours can only be calculated after the \"HOURS WORKED\" field has been completed."),
          QStringLiteral("Leave granted will be calculated during PROCESS/VERWERK")},
-        {8, 134, 672, 150});
+        {8, 134, 672, 128});
     connect(leaveHelp, &QPushButton::clicked, this,
             [this] { LeaveHelpMemo->setVisible(!LeaveHelpMemo->isVisible()); });
 
