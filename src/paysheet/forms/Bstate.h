@@ -369,7 +369,6 @@ public:
     static inline Command showTaxAdjustment;               // TFormherstel
     static inline Command printPayEnvelopes;               // Drukloonkoevertebetaalstate1Click
     static inline Command showLabourAllocation;            // TFormToedeel: "Doen Arbeidtoedeling", "Costing"
-    static inline Command backupReminder;                  // OnthouomterugsteunvoorPos1Click
     static inline Command reprintA5Statements;             // HerdrukvanA5Teksstate1Click
     static inline Command showAnnualBonus;                 // TBonusBerekeningForm
     static inline Command postTaxDifferences; // Posbelastingverskilleallenliknadietransaksieler1Click

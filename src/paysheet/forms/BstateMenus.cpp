@@ -169,8 +169,10 @@ void TFormbstaat::buildMenus()
         "Bankoorplasings");
     hooked(af, "DoenArbeidtoedeling1", "Doen Arbeidtoedeling", showLabourAllocation);
     own(af, "Berekenstatistieke1", "Bereken statistieke", [this] { Berekenstatistieke1Click(); });
-    hooked(af, "OnthouomterugsteunvoorPos1", "Onthou om te rugsteun net voor Pos", backupReminder,
-           "Moet uit die betaallegger gaan om te kan rugsteun");
+    own(
+        af, "OnthouomterugsteunvoorPos1", "Onthou om te rugsteun net voor Pos",
+        [this] { OnthouomterugsteunvoorPos1Click(); }, "Moet uit die betaallegger gaan om te kan rugsteun")
+        ->setEnabled(bool(remindBackup));
     own(af, "Possluitperiodeaf1", "Pos = sluit periode af", [this] {
         Possluitperiodeaf1Click();
     })->setEnabled(closing);
@@ -195,7 +197,9 @@ void TFormbstaat::buildMenus()
     own(en, "Electronicbanktransfers1", "Electronic bank transfers", [this] { BankoorplasingsClick(); });
     hooked(en, "Costing1", "Costing", showLabourAllocation);
     own(en, "Statistics1", "Statistics", [this] { Berekenstatistieke1Click(); });
-    hooked(en, "BackuptoFLASHDRIVE1", "Backup to FLASH DRIVE", backupReminder);
+    own(en, "BackuptoFLASHDRIVE1", "Backup to FLASH DRIVE", [this] {
+        OnthouomterugsteunvoorPos1Click();
+    })->setEnabled(bool(remindBackup));
     own(en, "Updatecurrentperiod1", "Update current period", [this] {
         Possluitperiodeaf1Click();
     })->setEnabled(closing);
