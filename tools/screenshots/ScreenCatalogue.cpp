@@ -33,6 +33,9 @@
 #include "payrun/forms/VerwerkWizF.h"
 #include "payrun/forms/Opsom.h"
 #include "paysheet/forms/Kleingeld.h"
+// Annual bonus and contribution pairs.
+#include "paysheet/forms/BonusBerekening.h"
+#include "paysheet/forms/Bydrae.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/BackupProgress.h"
@@ -1163,6 +1166,23 @@ private:
             batches.BondelTable.post();
             shown(QStringLiteral("BuiteBondel"), batches, batches.size());
             batches.BondelTable.deleteRecord();
+        }
+        // The annual bonus with its lists filled, and the contribution pairs with one pair.
+        {
+            TBonusBerekeningForm bonus(&form);
+            bonus.Tarief->setText(QStringLiteral("15.00"));
+            shown(QStringLiteral("BonusBerekening"), bonus, bonus.size());
+        }
+        {
+            TBydraeForm pairs(&form);
+            dm.BydraeTable.append();
+            dm.BydraeTable.fieldByName(QStringLiteral("Beskrywing"))
+                .setAsString(QStringLiteral("Pension fund"));
+            dm.BydraeTable.fieldByName(QStringLiteral("Werkgewer Rekening")).setAsInteger(13);
+            dm.BydraeTable.fieldByName(QStringLiteral("Werknemer Rekening")).setAsInteger(14);
+            dm.BydraeTable.post();
+            shown(QStringLiteral("BydraeForm"), pairs, pairs.size());
+            dm.BydraeTable.deleteRecord();
         }
         form.close();
         TFormbstaat::now = savedNow;
