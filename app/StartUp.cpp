@@ -17,6 +17,8 @@
 #include "shell/forms/OpenBoxdir.h"
 #include "shell/forms/PeriodeVerwyder.h"
 #include "paysheet/forms/Bstate.h"
+#include "paysheet/forms/BonusBerekening.h"
+#include "paysheet/forms/Bydrae.h"
 #include "payrun/forms/WageRun.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
@@ -80,6 +82,9 @@ private:
 // adjustment (ranges only) and the options chosen first.
 void installPaySheetMenus()
 {
+    // "Jaarlikse bonus" and "Bydraers verslae Rek13 tot 20".
+    TFormbstaat::showAnnualBonus = [](TFormbstaat &screen) { paysheet::showBonusBerekening(&screen); };
+    TFormbstaat::contributionReports = [](TFormbstaat &screen) { paysheet::showBydraeForm(&screen); };
     const auto payslipScreen = [](TFormbstaat &screen) {
         return payslips::PayslipScreen{&screen, &screen.CDS_BSOpsies, &screen.CDS_PayslipBalance,
                                        &payslips::PayslipDatasets::of(screen)};

@@ -109,13 +109,16 @@ TEST(StartUp, InstallsTheOpenersOfOneSubsystemsScreensForAnother)
     FreeLongLivedWindows();
 }
 
-TEST(StartUp, FillsThePaySheetsSixPdfPayslipHooks)
+// The pay sheet's command hooks of the screens that exist: the six PDF payslip items, the
+// annual bonus and the contribution reports.
+TEST(StartUp, FillsThePaySheetsCommandHooksOfTheBuiltScreens)
 {
     TLaai splash({QStringLiteral("korvel")});
     using Hook = std::function<void(TFormbstaat &)>;
     Hook *hooks[] = {&TFormbstaat::CreatePDFPaysheets1Click, &TFormbstaat::CreatePDFPaysheets2Click,
                      &TFormbstaat::CreatePDFPaysheets3Click, &TFormbstaat::EMailPaysheets1Click,
-                     &TFormbstaat::EMailPaysheets2Click,     &TFormbstaat::EMailPayslips1Click};
+                     &TFormbstaat::EMailPaysheets2Click,     &TFormbstaat::EMailPayslips1Click,
+                     &TFormbstaat::showAnnualBonus,          &TFormbstaat::contributionReports};
     for (Hook *hook : hooks)
         *hook = nullptr;
     CreateLongLivedWindows(splash);
