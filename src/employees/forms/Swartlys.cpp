@@ -206,11 +206,17 @@ void TFormSwartlys::buildListPage(QWidget &page)
     layout->addLayout(row);
     DBGrid1 = new platform::ui::DbGrid(&page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    const struct
+    {
+        const char *field;
+        int width;
+    } fields[] = {{"IDNommer", 130},   {"Van", 140},           {"Vollename", 180}, {"Rede", 180},
+                  {"Adreslyn1", 140},  {"Adreslyn2", 140},     {"Adreslyn3", 140}, {"Poskode", 70},
+                  {"DatumGelys", 100}, {"LysMaatskappy", 140}, {"Kontak", 120},    {"Telefoon", 110},
+                  {"Faksimilie", 110}, {"Selfoon", 110},       {"Epos", 180}};
     QList<platform::ui::GridColumn> columns;
-    for (const char *field :
-         {"IDNommer", "Van", "Vollename", "Rede", "Adreslyn1", "Adreslyn2", "Adreslyn3", "Poskode",
-          "DatumGelys", "LysMaatskappy", "Kontak", "Telefoon", "Faksimilie", "Selfoon", "Epos"})
-        columns << platform::ui::GridColumn{.field = QLatin1String(field)};
+    for (const auto &f : fields)
+        columns << platform::ui::GridColumn{.field = QLatin1String(f.field), .width = f.width};
     DBGrid1->setColumns(columns);
     DBGrid1->setDataSource(DataSource1);
     layout->addWidget(DBGrid1);
