@@ -106,3 +106,28 @@ TEST(EmployeeChecksTest, ListingAnEmployee)
     EXPECT_EQ(text("Rede"), reason);
     EXPECT_EQ(list.fieldByName(QStringLiteral("DatumGelys")).asDate(), QDate(2024, 3, 15));
 }
+
+TEST(EmployeeChecksTest, LoadingFromAnEmptyEnrolmentLeavesTheRowAsItIs)
+{
+    const auto fields = [](const char *table) {
+        return data::findTable(QLatin1String(table))->layout.fields;
+    };
+    platform::db::MemDataset enrolled, prints;
+    enrolled.setFieldDefs(fields("fingerprint.DB"));
+    prints.setFieldDefs(fields("Fingerprints.DB"));
+    enrolled.open();
+    prints.open();
+    prints.append();
+    prints.fieldByName(QStringLiteral("Print1")).setAsString(QStringLiteral("template-1"));
+    prints.post();
+    EXPECT_FALSE(loadFingerprints(enrolled, prints));
+    EXPECT_EQ(prints.fieldByName(QStringLiteral("Print1")).asString(), QStringLiteral("template-1"));
+    EXPECT_FALSE(prints.isEditing());
+
+    enrolled.append();
+    enrolled.fieldByName(QStringLiteral("Print1")).setAsString(QStringLiteral("nuut"));
+    enrolled.post();
+    EXPECT_TRUE(loadFingerprints(enrolled, prints));
+    EXPECT_EQ(prints.recordCount(), 1);
+    EXPECT_EQ(prints.fieldByName(QStringLiteral("Print1")).asString(), QStringLiteral("nuut"));
+}

@@ -27,16 +27,21 @@ QString text(platform::db::Dataset &d, const char *field)
     return d.fieldByName(QString::fromUtf8(field)).asString();
 }
 
-// The employees' numbers and one key field, in the list's current order and filter.
+// The employees' numbers and one key field, in the list's current order and filter; the current
+// employee stays current and bound controls stay as they are while it reads.
 QList<employees::Keyed> keyed(platform::db::Dataset &list, const char *field)
 {
-    QList<employees::Keyed> out;
-    list.disableControls();
     const QVariant current = list.fieldByName(QStringLiteral("Nommer")).value();
+    list.disableControls();
+    struct Enable
+    {
+        platform::db::Dataset &d;
+        ~Enable() { d.enableControls(); }
+    } enable{list};
+    QList<employees::Keyed> out;
     for (list.first(); !list.eof(); list.next())
         out.push_back({int(list.fieldByName(QStringLiteral("Nommer")).asInteger()), text(list, field)});
     list.locate({QStringLiteral("Nommer")}, {current});
-    list.enableControls();
     return out;
 }
 
@@ -233,6 +238,7 @@ void TFormIndiens::FingerprintLoadClick()
     handleErrors([] {
         platform::db::Table enrolled(platform::core::homeFolder(), QStringLiteral("fingerprint.DB"));
         enrolled.open();
-        employees::loadFingerprints(enrolled, Formdata->TableFPrints);
+        if (!employees::loadFingerprints(enrolled, Formdata->TableFPrints))
+            platform::ui::error(enrolled.tableName() + QStringLiteral(" hou geen vingerafdrukke nie"));
     });
 }

@@ -144,8 +144,10 @@ void clearFingerprints(platform::db::Dataset &prints)
     prints.post();
 }
 
-void loadFingerprints(platform::db::Dataset &enrolled, platform::db::Dataset &prints)
+bool loadFingerprints(platform::db::Dataset &enrolled, platform::db::Dataset &prints)
 {
+    if (enrolled.isEmpty())
+        return false;
     enrolled.first();
     editPrints(prints);
     for (int n = 1; n <= 4; ++n) {
@@ -153,6 +155,7 @@ void loadFingerprints(platform::db::Dataset &enrolled, platform::db::Dataset &pr
         prints.fieldByName(imageField(n)).setAsBytes(enrolled.fieldByName(imageField(n)).asBytes());
     }
     prints.post();
+    return true;
 }
 
 } // namespace employees

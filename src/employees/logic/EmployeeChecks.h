@@ -69,7 +69,8 @@ QString fingerprintProgram(const QString &programFolder, const QString &key);
 void clearFingerprints(platform::db::Dataset &prints);
 
 // The enrolment program's record (the first of `enrolled`) copied into the employee's row (added
-// when there is none): the prints as text, the images as they are; posted.
-void loadFingerprints(platform::db::Dataset &enrolled, platform::db::Dataset &prints);
+// when there is none): the prints as text, the images as they are; posted. False, with the row
+// unchanged, when `enrolled` holds no record.
+bool loadFingerprints(platform::db::Dataset &enrolled, platform::db::Dataset &prints);
 
 } // namespace employees
