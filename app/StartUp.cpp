@@ -2,6 +2,7 @@
 
 #include "employees/forms/Indiens.h"
 #include "employees/forms/Ontslag.h"
+#include "employees/forms/Swartlys.h"
 #include "employees/forms/TabbedSkuld.h"
 #include "employees/forms/Verhoging.h"
 #include "employees/forms/Verjaarsdag.h"
@@ -134,6 +135,8 @@ void CreateLongLivedWindows(TLaai &splash)
     TFormbstaat::buildBankTransfers = payslips::buildBankTransfersTab;
     installPayrollScreenForms();
     installPeriodClose();
+    // The main window's black list.
+    TMainForm::showBlackList = [](QWidget *parent) { platform::ui::runModal<TFormSwartlys>(parent); };
     // The payslip options and balances of the pay-sheet screen.
     TFormbstaat::showBSOpsies = [](QWidget *) {
         if (!Formbstaat)

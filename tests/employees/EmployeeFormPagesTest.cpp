@@ -525,9 +525,8 @@ QList<PageSeen> innerPages()
          texts(
              {"Assign", "Clear", "Find", "Left index", "Left middel", "Load", "Right index", "Right middel"}),
          {},
-         texts({"BitBtnAssign (disabled)", "BitBtnClear (disabled)", "BitBtnFind (disabled)",
-                "BitBtnLoad (disabled)", "DBImage1 Image1", "DBImage2 Image2", "DBImage3 Image3",
-                "DBImage4 Image4"}),
+         texts({"BitBtnAssign", "BitBtnClear", "BitBtnFind", "BitBtnLoad", "DBImage1 Image1",
+                "DBImage2 Image2", "DBImage3 Image3", "DBImage4 Image4"}),
          {}},
     };
 }

@@ -149,7 +149,7 @@ QList<Expected> expectedPages()
 {
     return {
         {"name-list", &TFormIndiens::TabSheet1, texts({"Find duplicate IDno's", "Search ID"}),
-         texts({"BitBtnDuplicateID1 (disabled)", "DBGrid1 (read-only)", "EditSearchID1 (disabled)"})},
+         texts({"BitBtnDuplicateID1", "DBGrid1 (read-only)", "EditSearchID1 (disabled)"})},
         {"personal-info", &TFormIndiens::TabSheet2,
          texts(
              {"3030:  Surname",
@@ -175,7 +175,7 @@ QList<Expected> expectedPages()
               "Regsklik vir die kieslys om 'n foto in te voer of te verwyder",
               "Search ID"}),
          texts({"BitBtnCountryCodes (disabled)",
-                "BitBtnDuplicateID2 (disabled)",
+                "BitBtnDuplicateID2",
                 "DBEdit41 AltID",
                 "DBEdit42 AltIDNo",
                 "EditSearchID2",
@@ -225,9 +225,8 @@ QList<Expected> expectedPages()
               "3242:  Branch code", "3243:  Bank name", "3244:  Bank Branch Name ",
               "3245:  Account Holder  Name", "3246: Account Holder Relationship", "Account type",
               "Find duplicate banking details"}),
-         texts({"BitBtnDuplicateBank (disabled)", "e2 Bank", "e3 Taknommer", "e4 Tipe rekening",
-                "e5 Bankrekeningnr", "e6 AccountType", "e7 AccountHolder", "e8 Branchname",
-                "e9 HolderRelation"})},
+         texts({"BitBtnDuplicateBank", "e2 Bank", "e3 Taknommer", "e4 Tipe rekening", "e5 Bankrekeningnr",
+                "e6 AccountType", "e7 AccountHolder", "e8 Branchname", "e9 HolderRelation"})},
     };
 }
 
@@ -370,10 +369,9 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
     const auto menu = [&](int index) {
         return entries(form->MainMenu1->actions().at(index)->menu()->actions());
     };
-    EXPECT_EQ(menu(0),
-              texts({"&Add an employee", "&Delete current employee", "&Blacklist current employee [disabled]",
-                     "Check if current employee is black&listed [disabled]", "Re&number current employee",
-                     "&Reappoint current employee", "&Create a new payfile for current employee"}));
+    EXPECT_EQ(menu(0), texts({"&Add an employee", "&Delete current employee", "&Blacklist current employee",
+                              "Check if current employee is black&listed", "Re&number current employee",
+                              "&Reappoint current employee", "&Create a new payfile for current employee"}));
     EXPECT_EQ(menu(1), texts({"&Renumber all emplyees - make backup beforehand",
                               "Remove inactive emplo&yees",
                               "&Sort > &Numerical - but with inactive persons last",
@@ -402,8 +400,8 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
                               "Enter DOB from IDno [disabled]",
                               "Remove DOB - RSA ID not available [disabled]",
                               "Consolidate workers with same ID",
-                              "Clear ID Numbers [disabled]",
-                              "Remove Commas In Name [disabled]",
+                              "Clear ID Numbers",
+                              "Remove Commas In Name",
                               "Import/Export Format [disabled]",
                               "Export > Export Tax numbers [disabled]",
                               "Export > Export IRP5 data [disabled]",
@@ -435,14 +433,13 @@ TEST_P(EmployeeFormScreens, MenusHoldEveryEntryWithOnlyTheBuiltOnesEnabled)
     EXPECT_EQ(form->action(text("ImportIRP5data21"))->toolTip(), text("Verify Employee no + Name"));
 
     EXPECT_EQ(entries(form->PopupMenuName->actions()),
-              texts({"&Edit or rename", "&Search", "&Add employee", "&Delete employee",
-                     "&Blacklist employee [disabled]", "Check if black&listed [disabled]", "&Reappoint",
-                     "&Create a payfile", "&Other info"}));
+              texts({"&Edit or rename", "&Search", "&Add employee", "&Delete employee", "&Blacklist employee",
+                     "Check if black&listed", "&Reappoint", "&Create a payfile", "&Other info"}));
     EXPECT_EQ(entries(form->PopupMenuNumber->actions()),
               texts({"&Renumber current employee", "&Search", "&Add employee", "&Delete employee",
-                     "&Blacklist employee [disabled]", "Check &if blacklisted [disabled]", "&Reappoint",
-                     "&Create payfile", "&Other info"}));
-    EXPECT_EQ(entries(form->PopupMenuNameRight->actions()), texts({"Edit", "Remove Commas  [disabled]"}));
+                     "&Blacklist employee", "Check &if blacklisted", "&Reappoint", "&Create payfile",
+                     "&Other info"}));
+    EXPECT_EQ(entries(form->PopupMenuNameRight->actions()), texts({"Edit", "Remove Commas "}));
     EXPECT_EQ(entries(form->PopupMenuPhoto->actions()),
               GetParam() ? texts({"Import photo", "Remove photo"})
                          : texts({"Voer nuwe beeld in...", "Verwyder huidige beeld"}));

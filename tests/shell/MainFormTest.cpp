@@ -196,6 +196,26 @@ TEST_F(MainFormTest, BackToMainMenuClosesThePayroll)
     expectStartScreenAfterClosing(form, home.path());
 }
 
+TEST_F(MainFormTest, BlackListClosesThePayrollBeforeTheListShows)
+{
+    TMainForm form({QStringLiteral("korvel")});
+    form.show();
+    pretendPayrollOpen(form);
+    bool startScreenUnderList = false;
+    int shown = 0;
+    TMainForm::showBlackList = [&](QWidget *parent) {
+        ++shown;
+        EXPECT_EQ(parent, &form);
+        startScreenUnderList =
+            !form.MainPanel->isHidden() && form.ButtonPanel->isHidden() && form.Stelsel().isEmpty();
+    };
+    form.Blacklist1->trigger();
+    TMainForm::showBlackList = nullptr;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(startScreenUnderList);
+    expectStartScreenAfterClosing(form, home.path());
+}
+
 TEST_F(MainFormTest, ClosingWithTheHomeFolderGoneRaisesTheIoError)
 {
     TMainForm form({QStringLiteral("korvel")});

@@ -20,6 +20,7 @@
 #include "employees/logic/Leave.h"
 #include "data/forms/PaySheetContext.h"
 #include "employees/forms/Verjaarsdag.h"
+#include "employees/forms/Swartlys.h"
 #include "paysheet/forms/Bstate.h"
 #include "paysheet/forms/RekOpstel.h"
 #include "paysheet/forms/Waarskuwing.h"
@@ -414,6 +415,33 @@ private:
         {
             TFormVerjaarsdag birthdays(&main);
             shown(QStringLiteral("FormVerjaarsdag"), birthdays);
+        }
+        {
+            // The black list: its three pages, a person being typed on the first.
+            TFormSwartlys blackList(&main);
+            blackList.EditID->setText(QStringLiteral("7502025008086"));
+            blackList.EditVan->setText(QStringLiteral("Mokoena"));
+            blackList.EditNaam->setText(QStringLiteral("Thabo Johannes"));
+            blackList.EditRede->setText(QStringLiteral("Diefstal van gereedskap"));
+            blackList.EditKontak->setText(QStringLiteral("Anna"));
+            const char *pages[] = {"FormSwartlys-1-InvoerEnUitvoer", "FormSwartlys-2-Lys",
+                                   "FormSwartlys-3-Toets"};
+            // One listed person for the grid, and the look-up of that number.
+            blackList.Table1.append();
+            blackList.Table1.fieldByName(QStringLiteral("IDNommer"))
+                .setAsString(QStringLiteral("6001015009087"));
+            blackList.Table1.fieldByName(QStringLiteral("Van")).setAsString(QStringLiteral("Du Toit"));
+            blackList.Table1.fieldByName(QStringLiteral("Vollename"))
+                .setAsString(QStringLiteral("Jan Pieter"));
+            blackList.Table1.fieldByName(QStringLiteral("Rede")).setAsString(QStringLiteral("Afwesig"));
+            blackList.Table1.fieldByName(QStringLiteral("DatumGelys")).setAsDate(QDate(2026, 3, 15));
+            blackList.Table1.post();
+            blackList.EditToets->setText(QStringLiteral("6001015009087"));
+            blackList.ButtonCheckClick();
+            for (int p = 0; p < 3; ++p) {
+                blackList.PageControl1->setCurrentIndex(p);
+                shown(QLatin1String(pages[p]), blackList);
+            }
         }
         paySheet(stage, main);
         processingWizard(stage);

@@ -235,6 +235,19 @@ public:
     void BitBtn6Click();
     void ConsolidateworkerswithsameID1Click();
 
+    // The black list, the duplicate checks, the clean-ups and the fingerprint commands
+    // (IndiensChecks.cpp).
+    void BlacklistEmployeeClick();
+    void CheckBlacklistClick();
+    void DuplicateIdsClick();  // IDCheck.txt in the payroll folder
+    void DuplicateBankClick(); // BankCheck.txt
+    void ClearIdNumbersClick();
+    void RemoveCommasClick();
+    void FingerprintAssignClick(); // [Fingerprint] EnrolProgram, not waited for
+    void FingerprintFindClick();   // [Fingerprint] FindProgram
+    void FingerprintClearClick();
+    void FingerprintLoadClick(); // fingerprint.DB of the home folder
+
     // Closing: runs the closing steps, and stays open when a pending edit cannot be posted.
     void done(int result) override;
 
@@ -274,6 +287,7 @@ private:
     void buildPersonnel();
     void buildSetup();
     void connectPersonnelCommands();
+    void connectCheckCommands();
     void installKeyNavigation();
     void ToEngPages();
 

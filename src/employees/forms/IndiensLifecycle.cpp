@@ -133,6 +133,7 @@ void TFormIndiens::FormCreate()
     buildPopupMenus();
     connectCommands();
     connectPersonnelCommands();
+    connectCheckCommands();
     installKeyNavigation();
 
     Edit1->setText(data::shellState.Stelsel);

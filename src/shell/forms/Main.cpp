@@ -327,6 +327,7 @@ void TMainForm::buildMenus()
 void TMainForm::connectCommands()
 {
     connect(Feedback1, &QAction::triggered, this, [this] { runCommand(&TMainForm::Feedback1Click); });
+    connect(Blacklist1, &QAction::triggered, this, [this] { runCommand(&TMainForm::Blacklist1Click); });
     connectPayrollCommands();
 
     auto *reportsButton = ButtonPanel->findChild<QPushButton *>(QStringLiteral("SpeedButton4"));

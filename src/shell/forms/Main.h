@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 
 #include "shell/logic/MainWindowSettings.h"
 
@@ -93,6 +94,11 @@ public:
     void Label11Click();
     void Label12Click();
     void Feedback1Click();
+
+    // "&Black list": closes the open payroll, then shows the black list through this hook, set
+    // at start-up.
+    static inline std::function<void(QWidget *parent)> showBlackList;
+    void Blacklist1Click();
 
     // The payroll screen's commands (MainPayrollCommands.cpp): each checks the access level,
     // prepares the data module's tables its target expects, shows the target and closes what

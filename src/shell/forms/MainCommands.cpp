@@ -110,6 +110,13 @@ void TMainForm::ClosePayroll1Click()
     data::shellState.GeenFirma = false;
 }
 
+void TMainForm::Blacklist1Click()
+{
+    ClosePayroll1Click();
+    if (showBlackList)
+        showBlackList(this);
+}
+
 void TMainForm::BitBtn7Click()
 {
     close();
