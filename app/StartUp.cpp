@@ -17,6 +17,7 @@
 #include "shell/forms/PeriodeVerwyder.h"
 #include "paysheet/forms/Bstate.h"
 #include "payrun/forms/WageRun.h"
+#include "payrun/forms/PostedCorrections.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/ReportPayslipCommands.h"
 #include "payslips/logic/PayslipOptions.h"
@@ -83,6 +84,11 @@ void CreateLongLivedWindows(TLaai &splash)
     // The pay sheet's period page deletes a period through the period-delete dialog.
     TFormbstaat::showPeriodDelete = [](QWidget *parent) {
         platform::ui::runModal<TPeriodeVerwyderForm>(parent);
+    };
+    // The period grid's corrections of posted periods.
+    TFormbstaat::toggleUpdateStatus = [](TFormbstaat &) { payrun::toggleUpdateStatus(); };
+    TFormbstaat::changePostedFigures = [](TFormbstaat &screen) {
+        payrun::changePostedFigures(*screen.DBGrid8);
     };
     // The processing wizard's run reports, with the pay sheet's coin-analysis window.
     TVerwerkWizForm::printRunReports = [](TVerwerkWizForm &wizard) {
