@@ -371,6 +371,31 @@ TEST_F(HistoryRebuild, AWrongCodeOrNoWritesNothing)
     EXPECT_TRUE(rows("TRSAKSIE.DB").isEmpty());
 }
 
+TEST_F(HistoryRebuild, ATableErrorPartWayLeavesNoRowOfTheRun)
+{
+    addEmployee(1);
+    addEmployee(2);
+    posted(2, 1, {{QStringLiteral("Bedr1"), 300.0}});
+    posted(2, 2, {{QStringLiteral("Bedr1"), 400.0}});
+    selectPeriod(2);
+    Table transactions(payroll, QStringLiteral("TRSAKSIE.DB"));
+    int posts = 0;
+    transactions.beforePost = [&posts](platform::db::Dataset &) {
+        if (++posts == 2)
+            throw platform::db::DbError(QStringLiteral("Disk full"), QStringLiteral("TRSAKSIE.DB"));
+    };
+    EXPECT_THROW(payrun::rebuildHistory({.folder = payroll,
+                                         .posted = &dm->Table3,
+                                         .period = &dm->Table6,
+                                         .employees = &dm->Table12,
+                                         .transactions = &transactions,
+                                         .user = QStringLiteral("Anna"),
+                                         .start = {},
+                                         .step = {}}),
+                 platform::db::DbError);
+    EXPECT_TRUE(rows("TRSAKSIE.DB").isEmpty());
+}
+
 TEST_F(HistoryRebuild, APeriodWithoutPostedRowsEndsWithUpdateComplete)
 {
     EXPECT_EQ(rebuild(6).last(), QStringLiteral("message: Update complete"));
