@@ -21,6 +21,7 @@
 #include "paysheet/forms/BonusBerekening.h"
 #include "paysheet/forms/Bydrae.h"
 #include "payrun/forms/WageRun.h"
+#include "payrun/forms/PostedCorrections.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
 #include "payslips/forms/EMailPayslipsUnit.h"
@@ -170,6 +171,11 @@ void CreateLongLivedWindows(TLaai &splash)
     // The pay sheet's period page deletes a period through the period-delete dialog.
     TFormbstaat::showPeriodDelete = [](QWidget *parent) {
         platform::ui::runModal<TPeriodeVerwyderForm>(parent);
+    };
+    // The period grid's corrections of posted periods.
+    TFormbstaat::toggleUpdateStatus = [](TFormbstaat &) { payrun::toggleUpdateStatus(); };
+    TFormbstaat::changePostedFigures = [](TFormbstaat &screen) {
+        payrun::changePostedFigures(*screen.DBGrid8);
     };
     // The processing wizard's run reports, with the pay sheet's coin-analysis window.
     TVerwerkWizForm::printRunReports = [](TVerwerkWizForm &wizard) {

@@ -33,6 +33,7 @@
 #include "payslips/forms/ReportPayslipCommands.h"
 #include "payrun/forms/VerwerkWizF.h"
 #include "payrun/forms/Opsom.h"
+#include "payrun/forms/PostedCorrections.h"
 #include "paysheet/forms/Kleingeld.h"
 // Annual bonus and contribution pairs.
 #include "paysheet/forms/BonusBerekening.h"
@@ -1019,6 +1020,15 @@ private:
         form.LeaveHoursPanel->show();
         pages(form.PageControl4, "Setup", panel);
         form.LeaveBoxes[0]->setChecked(false);
+        // The period grid unlocked by the access code ("Wysig syfers reeds gepos").
+        {
+            const QPalette locked = form.DBGrid8->palette();
+            form.PageControl4->setCurrentWidget(form.TabSheet7);
+            payrun::unlockPeriodGrid(*form.DBGrid8);
+            shown(QStringLiteral("Formbstaat-Setup-PeriodsUnlocked"), form, size, {}, panel);
+            form.DBGrid8->setReadOnly(true);
+            form.DBGrid8->setPalette(locked);
+        }
 
         // The two pages of the tab "Funksies": the carried hours.
         form.PageControl1->setCurrentWidget(form.TabSheet39);

@@ -201,6 +201,11 @@ public:
     QMenu *PeriodPopup = nullptr;
     bool periodsUnlocked = false;
 
+    // The tab "Two or more updates to the same period", TabSheet44 (BstateSamePeriod.cpp).
+    void buildSamePeriodTab();
+    void DBLookupComboBox7CloseUp();                             // every closing of the list's drop-down
+    platform::ui::DbLookupComboBox *DBLookupComboBox7 = nullptr; // FIRMA.Periode from PERIODES
+
     // Browsing the posted pay sheets of earlier periods (BstateBrowse.cpp).
     void SpeedButton36Click(); // previous period, "VorigePeriode"
     void SpeedButton35Click(); // next period, "VolgendePeriode"

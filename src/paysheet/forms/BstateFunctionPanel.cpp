@@ -58,6 +58,7 @@ void TFormbstaat::buildFunctionPanel()
     buildEvaluationTab();
     buildBankTransfersTab();
     buildAccountsTab();
+    buildSamePeriodTab();
     buildSetupPages();
     Panel1->hide();
 }
