@@ -84,6 +84,11 @@ private:
 // adjustment (ranges only) and the options chosen first.
 void installPaySheetMenus()
 {
+    // "Rebuild History from Paysheets" and "Pos belasting verskille alleenlik na die transaksie lêer".
+    TFormbstaat::rebuildHistory = [](TFormbstaat &screen) {
+        payrun::rebuildHistoryFromPaysheets(screen, screen.Label97);
+    };
+    TFormbstaat::postTaxDifferences = [](TFormbstaat &) { payrun::postTaxDifferencesOnly(); };
     // "Jaarlikse bonus" and "Bydraers verslae Rek13 tot 20".
     TFormbstaat::showAnnualBonus = [](TFormbstaat &screen) { paysheet::showBonusBerekening(&screen); };
     TFormbstaat::contributionReports = [](TFormbstaat &screen) { paysheet::showBydraeForm(&screen); };

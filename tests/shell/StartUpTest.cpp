@@ -110,7 +110,7 @@ TEST(StartUp, InstallsTheOpenersOfOneSubsystemsScreensForAnother)
 }
 
 // The pay sheet's command hooks of the screens that exist: the six PDF payslip items, the
-// annual bonus and the contribution reports.
+// annual bonus, the contribution reports and the two corrections of posted periods.
 TEST(StartUp, FillsThePaySheetsCommandHooksOfTheBuiltScreens)
 {
     TLaai splash({QStringLiteral("korvel")});
@@ -118,7 +118,8 @@ TEST(StartUp, FillsThePaySheetsCommandHooksOfTheBuiltScreens)
     Hook *hooks[] = {&TFormbstaat::CreatePDFPaysheets1Click, &TFormbstaat::CreatePDFPaysheets2Click,
                      &TFormbstaat::CreatePDFPaysheets3Click, &TFormbstaat::EMailPaysheets1Click,
                      &TFormbstaat::EMailPaysheets2Click,     &TFormbstaat::EMailPayslips1Click,
-                     &TFormbstaat::showAnnualBonus,          &TFormbstaat::contributionReports};
+                     &TFormbstaat::showAnnualBonus,          &TFormbstaat::contributionReports,
+                     &TFormbstaat::rebuildHistory,           &TFormbstaat::postTaxDifferences};
     for (Hook *hook : hooks)
         *hook = nullptr;
     CreateLongLivedWindows(splash);
