@@ -374,9 +374,20 @@ TEST_F(TaxAdjustment, WhoIsSelectedAndWhatCounts)
             has(five, QStringLiteral("Geregistreer vir belasting =Nie Belasting te betaal =     6549.25")));
     }
 
-    // A pay frequency outside the seven names counts one period a year.
-    setCompany({{QStringLiteral("BetaalPeriode"), QStringLiteral("Maandeliks ")}});
+    // A pay frequency outside the seven names counts one period a year; the company record left
+    // in edit by the screen's boxes is posted first.
+    dm->Tablemagt.open();
+    dm->Tablemagt.first();
+    dm->Tablemagt.edit();
+    dm->Tablemagt.fieldByName(QStringLiteral("BetaalPeriode")).setAsString(QStringLiteral("Maandeliks "));
     ASSERT_TRUE(adjust().completed);
+    EXPECT_EQ(dm->Tablemagt.state(), platform::db::DatasetState::Browse);
+    {
+        platform::db::Table firma(payroll, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        EXPECT_EQ(firma.fieldByName(QStringLiteral("BetaalPeriode")).asString(),
+                  QStringLiteral("Maandeliks "));
+    }
     EXPECT_TRUE(has(block(1), QStringLiteral(" Jaarekw = 1.00Tabelle =R.S.A.")));
     EXPECT_EQ(payrun::adjustmentPeriodsPerYear(QStringLiteral("Drie Weekliks")), 17.33);
     EXPECT_EQ(payrun::adjustmentPeriodsPerYear(QString()), 1.0);

@@ -321,9 +321,10 @@ void Run::computeEmployee(TaxTableSession &session, const AdjustmentRecord &reco
     const double granted = std::min(C, std::max(0.0, due));
     sheet.edit();
     try {
-        sheet.fieldByName(QStringLiteral("Bedrag1")).setAsFloat(bedrag1);
+        Field &tax = sheet.fieldByName(QStringLiteral("Bedrag1"));
+        tax.setAsFloat(bedrag1);
         sheet.fieldByName(QStringLiteral("MedCreditGranted")).setAsFloat(granted);
-        line(AdjustmentReport::creditLine(J[23], C, bedrag1, separator_));
+        line(AdjustmentReport::creditLine(J[23], C, tax.asFloat(), separator_)); // as stored
         sheet.post();
     } catch (...) {
         try {
@@ -341,7 +342,6 @@ void Run::start(const TaxTableExchange &exchange)
     if (!report_.open(dm_.payrollFolder(), &error))
         throw Stop{error};
     Table &firma = dm_.Tablemagt;
-    firma.first();
     if (firma.state() == platform::db::DatasetState::Edit)
         firma.post();
     company_ = readCompany(firma);
