@@ -22,6 +22,7 @@
 #include "paysheet/forms/Bydrae.h"
 #include "payrun/forms/WageRun.h"
 #include "payrun/forms/PostedCorrections.h"
+#include "payrun/forms/Herstel.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
 #include "payslips/forms/EMailPayslipsUnit.h"
@@ -84,6 +85,8 @@ private:
 // adjustment (ranges only) and the options chosen first.
 void installPaySheetMenus()
 {
+    // "Belasting aanpassing" / "Tax adjustments", shown by the pay sheet after the range options.
+    TFormbstaat::showTaxAdjustment = [](TFormbstaat &screen) { payrun::openTaxAdjustment(&screen); };
     // "Rebuild History from Paysheets" and "Pos belasting verskille alleenlik na die transaksie lêer".
     TFormbstaat::rebuildHistory = [](TFormbstaat &screen) {
         payrun::rebuildHistoryFromPaysheets(screen, screen.Label97);

@@ -110,7 +110,7 @@ TEST(StartUp, InstallsTheOpenersOfOneSubsystemsScreensForAnother)
 }
 
 // The pay sheet's command hooks of the screens that exist: the six PDF payslip items, the
-// annual bonus, the contribution reports and the two corrections of posted periods.
+// annual bonus, the contribution reports, the two corrections of posted periods and the tax adjustment.
 TEST(StartUp, FillsThePaySheetsCommandHooksOfTheBuiltScreens)
 {
     TLaai splash({QStringLiteral("korvel")});
@@ -119,7 +119,8 @@ TEST(StartUp, FillsThePaySheetsCommandHooksOfTheBuiltScreens)
                      &TFormbstaat::CreatePDFPaysheets3Click, &TFormbstaat::EMailPaysheets1Click,
                      &TFormbstaat::EMailPaysheets2Click,     &TFormbstaat::EMailPayslips1Click,
                      &TFormbstaat::showAnnualBonus,          &TFormbstaat::contributionReports,
-                     &TFormbstaat::rebuildHistory,           &TFormbstaat::postTaxDifferences};
+                     &TFormbstaat::rebuildHistory,           &TFormbstaat::postTaxDifferences,
+                     &TFormbstaat::showTaxAdjustment};
     for (Hook *hook : hooks)
         *hook = nullptr;
     CreateLongLivedWindows(splash);

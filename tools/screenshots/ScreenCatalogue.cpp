@@ -34,6 +34,9 @@
 #include "payrun/forms/VerwerkWizF.h"
 #include "payrun/forms/Opsom.h"
 #include "payrun/forms/PostedCorrections.h"
+// Tax adjustment screen.
+#include "payrun/forms/Herstel.h"
+#include "payrun/logic/AdjustmentReport.h"
 #include "paysheet/forms/Kleingeld.h"
 // Annual bonus and contribution pairs.
 #include "paysheet/forms/BonusBerekening.h"
@@ -446,6 +449,7 @@ private:
         }
         paySheet(stage, main);
         processingWizard(stage);
+        taxAdjustment(stage);
         employeeMaster(stage, main);
         paySheetDialogs(stage, main);
         leaveFile(stage, main);
@@ -564,6 +568,51 @@ private:
         }
         dm.Table12.clearMasterLink();
         data::shellState.Stelsel.clear();
+    }
+
+    // The tax adjustment screen as the pay sheet's command opens it, and with the report of a
+    // current-year run in its view.
+    void taxAdjustment(Stage &)
+    {
+        TFormdata &dm = *Formdata;
+        for (platform::db::Table *t : {&dm.Tablemagt, &dm.Table6, &dm.Table16, &dm.Table12, &dm.Table1})
+            t->open();
+        dm.Tablemagt.first();
+        dm.Table16.first();
+        dm.linkEmployeeMasterToPaySheet();
+        {
+            TFormherstel form;
+            shown(QStringLiteral("Formherstel"), form, QSize(1013, 728));
+            {
+                // A block as a run writes it, without changing the pay sheet.
+                using payrun::AdjustmentReport;
+                AdjustmentReport report;
+                QString error;
+                if (report.open(dm.payrollFolder(), &error)) {
+                    report.write(AdjustmentReport::employeeLine(1, QStringLiteral("Adams J")));
+                    report.write(AdjustmentReport::countsLine(92, 3, 92, 3));
+                    report.write(AdjustmentReport::factorLine());
+                    for (int i = 1; i <= 20; ++i)
+                        report.write(i == 11 || i == 12 ? AdjustmentReport::shortAccountLine(i, 4366.16, 0, 0)
+                                                        : AdjustmentReport::accountLine(i, i == 1 ? 40000 : 0,
+                                                                                        i == 1 ? 20000 : 0,
+                                                                                        i <= 10 ? 100 : 0));
+                    report.write(
+                        AdjustmentReport::taxableLine(60000, 2025, 40, 12, QStringLiteral("R.S.A.")));
+                    report.write(AdjustmentReport::annualEquivalentLine());
+                    report.write(AdjustmentReport::taxLine(QStringLiteral("Geregistreer"), 6549.25, 4366.16));
+                    for (const QString &line : AdjustmentReport::explanationLines())
+                        report.write(line);
+                    report.write(AdjustmentReport::asterisks());
+                    report.write(AdjustmentReport::creditLine(0, 0, 2183.09, QLatin1Char('.')));
+                }
+            }
+            form.Button1->setEnabled(true);
+            form.Button1Click();
+            shown(QStringLiteral("Formherstel-Report"), form, QSize(1013, 728));
+            form.reject();
+        }
+        dm.Table12.clearMasterLink();
     }
 
     // The employee master form on each of its pages, its tables open as the main window's
