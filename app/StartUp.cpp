@@ -35,6 +35,7 @@
 #include "data/logic/Unitdata.h"
 // The period close of the pay-sheet screen.
 #include "payrun/forms/PeriodClose.h"
+#include "payrun/logic/PaySheetReset.h"
 
 #include "platform/core/Paths.h"
 
@@ -126,6 +127,18 @@ void installPeriodClose()
         payrun::closePeriod(*Formdata, closing);
     };
     TFormbstaat::remindBackup = [] { payrun::remindBackup(); };
+    // The posting (the hidden "O&pdateer", run by the period-end warning), with the pay-sheet
+    // reset inside its unit of work.
+    TFormbstaat::postPeriod = [](TFormbstaat &screen, QObject *) {
+        payrun::ScreenPostingProgress progress(screen.ProgressBar1, screen.Label97);
+        payrun::PeriodPostingCommand command(*Formdata, progress);
+        const bool clockCard = screen.CheckBox11->isChecked();
+        command.beforeCommit = [&screen, clockCard] {
+            payrun::ScreenResetProgress reset(screen.ProgressBar1, screen.Label97);
+            payrun::ResetPaySheetsForNewPeriod(*Formdata, reset, clockCard);
+        };
+        platform::ui::handleErrors([&] { command.run(); });
+    };
 }
 
 void CreateLongLivedWindows(TLaai &splash)
@@ -235,11 +248,6 @@ void CreateLongLivedWindows(TLaai &splash)
         if (Formbstaat)
             form.BStaatNommer = Formbstaat->LeaveFileNommer;
         return platform::ui::showModal(form);
-    };
-    // The pay sheet's posting (the hidden "O&pdateer", run by the period-end warning).
-    TFormbstaat::postPeriod = [](TFormbstaat &screen, QObject *) {
-        payrun::ScreenPostingProgress progress(screen.ProgressBar1, screen.Label97);
-        platform::ui::handleErrors([&] { payrun::PeriodPostingCommand(*Formdata, progress).run(); });
     };
     installPaySheetMenus();
     splash.StepSplashProgress();

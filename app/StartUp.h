@@ -9,5 +9,6 @@ void CreateLongLivedWindows(TLaai &splash);
 // Frees them again, last created first, and clears their variables.
 void FreeLongLivedWindows();
 
-// The period close of the pay-sheet screen and its backup reminder, into the screen's hooks.
+// The period close of the pay-sheet screen, its posting and its backup reminder, into the
+// screen's hooks.
 void installPeriodClose();

@@ -3,9 +3,12 @@
 // summary, the period row, every employee's rows and the posted pay sheets in one unit. Prints
 //     posting: N employees in X.XX s
 //     processor time: P.PP s
+// then the same on a second copy with the pay-sheet reset in the unit, as the close runs it:
+//     close with reset: N employees in X.XX s
 // and exits non-zero when the posting did not complete or wrote the wrong number of rows.
-// Usage: bench_posting [employees]   (default 10000; the target is under 2 s)
+// Usage: bench_posting [employees]   (default 10000; the targets are under 2 s and under 3 s)
 
+#include "payrun/logic/PaySheetReset.h"
 #include "payrun/logic/PeriodPosting.h"
 
 #include "data/logic/EngineTableStore.h"
@@ -40,6 +43,13 @@ struct Quiet : payrun::PostingScreen
     void hideStatus() override {}
     void suspendPhoto() override {}
     void restorePhoto() override {}
+};
+
+struct NoProgress : payrun::ResetProgress
+{
+    void start(int, const QString &) override {}
+    void step() override {}
+    void finish() override {}
 };
 
 struct AlwaysYes : payrun::PostingDialogue
@@ -124,6 +134,38 @@ int rowsOf(const QString &payroll, const char *table)
     return t.recordCount();
 }
 
+struct Run
+{
+    payrun::PostingOutcome outcome = payrun::PostingOutcome::Failed;
+    QString error;
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+// Posts the folder's period, with the pay-sheet reset before the commit when asked.
+Run post(const QString &payroll, bool reset)
+{
+    data::resetSharedState();
+    data::loadPayLineFlags(payroll);
+    TFormdata dm;
+    dm.today = [] { return QDate(2025, 2, 20); };
+    dm.setPayrollFolder(payroll);
+    Quiet screen;
+    AlwaysYes dialogue;
+    NoProgress progress;
+    payrun::PostingOptions options{.accessLevel = 5, .user = QStringLiteral("Bench")};
+    if (reset)
+        options.beforeCommit = [&] { payrun::ResetPaySheetsForNewPeriod(dm, progress, false); };
+    QElapsedTimer timer;
+    timer.start();
+    const std::clock_t cpuStart = std::clock();
+    const payrun::PostingResult result = payrun::postPeriod(dm, options, screen, dialogue);
+    Run run{result.outcome, result.error, double(timer.nsecsElapsed()) / 1e9,
+            double(std::clock() - cpuStart) / CLOCKS_PER_SEC};
+    dm.closeAll();
+    return run;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -144,33 +186,40 @@ int main(int argc, char **argv)
     QDir().mkpath(payroll);
     makePayroll(home, payroll, employees);
 
-    data::resetSharedState();
-    data::loadPayLineFlags(payroll);
-    TFormdata dm;
-    dm.today = [] { return QDate(2025, 2, 20); };
-    dm.setPayrollFolder(payroll);
-    Quiet screen;
-    AlwaysYes dialogue;
-    QElapsedTimer timer;
-    timer.start();
-    const std::clock_t cpuStart = std::clock();
-    const payrun::PostingResult result =
-        payrun::postPeriod(dm, {.accessLevel = 5, .user = QStringLiteral("Bench")}, screen, dialogue);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    dm.closeAll();
+    const QString second = scratch.filePath(QStringLiteral("PAYROLL2"));
+    QDir().mkpath(second);
+    makePayroll(home, second, employees);
 
-    std::printf("posting: %d employees in %.2f s\n", employees, seconds);
-    std::printf("processor time: %.2f s\n", cpuSeconds); // the rest is waiting for the disk or the processor
-    const int transactions = rowsOf(payroll, "TRSAKSIE.DB");
-    const int ledger = rowsOf(payroll, "SKULD2.DB");
-    const int posted = rowsOf(payroll, "BSTAAT1.DB");
-    std::printf("rows: %d transactions, %d ledger, %d posted pay sheets\n", transactions, ledger, posted);
-    // Per employee: five earnings, six deductions, skills levy, medical aid, medical credit.
-    if (result.outcome != payrun::PostingOutcome::Posted || transactions != employees * 14 ||
-        ledger != employees * 6 || posted != employees) {
-        std::fprintf(stderr, "the posting did not complete as expected: %s\n", qPrintable(result.error));
-        return 1;
+    const Run posting = post(payroll, false);
+    std::printf("posting: %d employees in %.2f s\n", employees, posting.seconds);
+    std::printf("processor time: %.2f s\n",
+                posting.cpuSeconds); // the rest is waiting for the disk or the processor
+    const Run close = post(second, true);
+    std::printf("close with reset: %d employees in %.2f s\n", employees, close.seconds);
+    std::printf("processor time: %.2f s\n", close.cpuSeconds);
+
+    bool ok = true;
+    for (const auto &[folder, run] : {std::pair{payroll, posting}, std::pair{second, close}}) {
+        const int transactions = rowsOf(folder, "TRSAKSIE.DB");
+        const int ledger = rowsOf(folder, "SKULD2.DB");
+        const int posted = rowsOf(folder, "BSTAAT1.DB");
+        std::printf("rows: %d transactions, %d ledger, %d posted pay sheets\n", transactions, ledger, posted);
+        // Per employee: five earnings, six deductions, skills levy, medical aid, medical credit.
+        if (run.outcome != payrun::PostingOutcome::Posted || transactions != employees * 14 ||
+            ledger != employees * 6 || posted != employees) {
+            std::fprintf(stderr, "the posting did not complete as expected: %s\n", qPrintable(run.error));
+            ok = false;
+        }
     }
-    return 0;
+    // The reset zeroes the first deduction line (rule 0) on every pay sheet.
+    Table sheet(second, QStringLiteral("BSTAAT.DB"));
+    sheet.open();
+    for (sheet.first(); !sheet.eof(); sheet.next())
+        if (sheet.fieldByName(QStringLiteral("Bedrag1")).asFloat() != 0) {
+            std::fprintf(stderr, "pay sheet %d was not reset\n",
+                         sheet.fieldByName(QStringLiteral("Nommer")).asInteger());
+            ok = false;
+            break;
+        }
+    return ok ? 0 : 1;
 }

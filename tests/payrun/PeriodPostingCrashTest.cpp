@@ -5,6 +5,8 @@
 #include "support/PayrollFixture.h"
 #include "support/TestSupport.h"
 
+#include "payrun/logic/PeriodPosting.h"
+
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
@@ -25,10 +27,11 @@ using platform::db::Table;
 
 namespace {
 
-const QStringList Written{QStringLiteral("BSTAAT.DB"),   QStringLiteral("REKENING.DB"),
-                          QStringLiteral("FIRMA.DB"),    QStringLiteral("PERIODES.DB"),
-                          QStringLiteral("TRSAKSIE.DB"), QStringLiteral("SKULD2.DB"),
-                          QStringLiteral("LEAVE.DB"),    QStringLiteral("BSTAAT1.DB")};
+// The posting's tables, BSTAAT1 last.
+const QStringList Written{
+    QStringLiteral("BSTAAT.DB"),   QStringLiteral("REKENING.DB"), QStringLiteral("FIRMA.DB"),
+    QStringLiteral("PERIODES.DB"), QStringLiteral("TRSAKSIE.DB"), QStringLiteral("SKULD2.DB"),
+    QStringLiteral("LEAVE.DB"),    QStringLiteral("AANSTEL.DB"),  QStringLiteral("BSTAAT1.DB")};
 
 // On tmpfs where there is one, so that the many runs stay fast; a kill loses nothing there.
 QString scratchBase()
@@ -154,6 +157,12 @@ struct Worker
 
 TEST(PeriodPostingCrash, KilledAnywhereEveryTableIsAsBeforeOrAsAfter)
 {
+    {
+        QStringList unit = payrun::postingTables(), dumped = Written;
+        unit.sort();
+        dumped.sort();
+        ASSERT_EQ(dumped, unit) << "the dump must cover every table of the posting's unit";
+    }
     constexpr int kKills = 25;
     const quint32 seed = qEnvironmentVariableIsSet("KORVEL_POSTING_SEED")
                              ? qEnvironmentVariable("KORVEL_POSTING_SEED").toUInt()

@@ -421,6 +421,25 @@ TEST_F(PeriodPostingRun, PostedPaySheetsCopyEveryRecordUnderThePostedPeriod)
     EXPECT_EQ(number(posted[2], "Bal2"), 20);
 }
 
+TEST_F(PeriodPostingRun, PostedPaySheetsKeepTheCreditGrantedThatAccount23Carries)
+{
+    addEmployee(1, {{QStringLiteral("Medcapped"), 364.0}, {QStringLiteral("MedCreditGranted"), 183.75}});
+    addEmployee(2, {{QStringLiteral("Medcapped"), 364.0}}); // entitled, nothing granted
+    platform::ui::ScriptedUi ui;
+    ui.answer(Answer::Yes);
+    ASSERT_EQ(post().outcome, payrun::PostingOutcome::Posted);
+
+    const QList<QVariantMap> posted = rows("BSTAAT1.DB");
+    ASSERT_EQ(posted.size(), 2);
+    const QList<QVariantMap> credit = rowsOf("TRSAKSIE.DB", "Rekening", 23);
+    ASSERT_EQ(credit.size(), 1);
+    EXPECT_EQ(number(credit[0], "Klok"), 1);
+    EXPECT_EQ(number(credit[0], "Debiet"), number(posted[0], "MedCreditGranted"));
+    EXPECT_EQ(number(posted[0], "MedCreditGranted"), 183.75);
+    EXPECT_EQ(number(posted[0], "Medcapped"), 364);
+    EXPECT_TRUE(posted[1].value(QStringLiteral("MedCreditGranted")).isNull());
+}
+
 TEST_F(PeriodPostingRun, AnErrorInTheUnitRollsEveryTableBack)
 {
     twoEmployees(*this, [this](int n, const Row &r) { addEmployee(n, r); });

@@ -169,6 +169,38 @@ TEST_F(DataVersionsTest, PaySheetsFromBefore2023aGainTheMedicalCreditField)
     EXPECT_EQ(recordCount(home, QStringLiteral("BSTAAT.DB")), 0);
 }
 
+TEST_F(DataVersionsTest, PostedPaySheetsFromBefore2023aGainTheMedicalCreditField)
+{
+    const platform::db::TableLayout before =
+        *data::layoutBefore(QStringLiteral("BSTAAT1.DB"), QStringLiteral("2023a"));
+    ASSERT_EQ(before.fields.last().name, QStringLiteral("ETI"));
+    createTable(home, before);
+    QStringList upTo2021d = data::markerMasters();
+    upTo2021d.removeAll(QStringLiteral("Ver2023a.txt"));
+    makeOldPayroll(home, QStringLiteral("Plaas1"), QStringLiteral("Plaas Een"), upTo2021d);
+    const QString payroll = folder(QStringLiteral("Plaas1"));
+    createTable(
+        payroll, before,
+        {{{QStringLiteral("Periode"), 3}, {QStringLiteral("Nommer"), 4}, {QStringLiteral("ETI"), 750.0}},
+         {{QStringLiteral("Periode"), 4}, {QStringLiteral("Nommer"), 4}, {QStringLiteral("Netto"), 9.5}}});
+
+    upgrade();
+    EXPECT_EQ(markersIn(payroll), allMarkers());
+    QStringList after;
+    for (const platform::db::FieldDef &f : data::findTable(QStringLiteral("BSTAAT1.DB"))->layout.fields)
+        after << f.name;
+    EXPECT_EQ(after.last(), QStringLiteral("MedCreditGranted"));
+    EXPECT_EQ(fieldNames(payroll, QStringLiteral("BSTAAT1.DB")), after);
+    EXPECT_EQ(fieldNames(home, QStringLiteral("BSTAAT1.DB")), after); // new payrolls get the field too
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT1.DB"), QStringLiteral("Periode")), (QVariantList{3, 4}));
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT1.DB"), QStringLiteral("ETI")),
+              (QVariantList{750.0, QVariant()}));
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT1.DB"), QStringLiteral("Netto")),
+              (QVariantList{QVariant(), 9.5}));
+    EXPECT_EQ(column(payroll, QStringLiteral("BSTAAT1.DB"), QStringLiteral("MedCreditGranted")),
+              (QVariantList{QVariant(), QVariant()}));
+}
+
 TEST_F(DataVersionsTest, HomeLevelPartsRunOncePerHomeFolder)
 {
     upgrade();

@@ -195,6 +195,7 @@ TEST(TableHistory, EachRestructuringReadsTheLayoutBeforeItsVersion)
          {}},
         {"BSTAAT", "2023a", {"MedCreditGranted:$"}, {}},
         {"BSTAAT1", "2014", {"ETI:$"}, {}},
+        {"BSTAAT1", "2023a", {"MedCreditGranted:$"}, {}},
         {"PERIODES", "2014", {"NrETI:S", "ETI:$"}, {}},
         {"REKENING", "2014", {"ETI:S"}, {}},
         {"REKON", "2014n", {"Rek24Tot:$", "Tot4118:$"}, {}},

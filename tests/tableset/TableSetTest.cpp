@@ -150,7 +150,8 @@ TEST(TableSet, PaySheetHistoryRepeatsThePaySheetLinesInOrder)
     ASSERT_GT(to, from);
     EXPECT_EQ(history.mid(0, 2), (QStringList{QStringLiteral("Nr"), QStringLiteral("Periode")}));
     EXPECT_EQ(history.mid(2, to - from + 1), sheet.mid(from, to - from + 1));
-    EXPECT_EQ(history.last(), QStringLiteral("ETI"));
+    EXPECT_EQ(history.mid(history.size() - 2),
+              (QStringList{QStringLiteral("ETI"), QStringLiteral("MedCreditGranted")}));
     EXPECT_EQ(history.mid(history.indexOf(QStringLiteral("UreGewerk")) + 1, 3),
               (QStringList{QStringLiteral("1M"), QStringLiteral("2M"), QStringLiteral("3M")}));
     for (const char *dropped : {"BetaalGrp", "Posnaam", "Afwesig", "TotHoev1", "6M", "8F"})

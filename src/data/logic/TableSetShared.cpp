@@ -102,6 +102,7 @@ Table bstaat1()
     t.numbered("W%1N", 1, 5, "N");
     t.fields({"SDLAmount:$", "SDLCalcTot:$", "Medcapped:$"});
     t.since("2014").fields({"ETI:$"});
+    t.since("2023a").fields({"MedCreditGranted:$"}); // the pay sheet's credit granted, posted
     t.key({"Nr"});
     t.index("PerNumeries", {"Periode", "Nommer"});
     return t;

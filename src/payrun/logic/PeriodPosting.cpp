@@ -1,5 +1,6 @@
 #include "payrun/logic/PeriodPosting.h"
 
+#include "payrun/logic/PaySheetReset.h"
 #include "payrun/logic/PeriodSummary.h"
 #include "payrun/logic/TableGuards.h"
 
@@ -130,6 +131,15 @@ std::optional<PostingRefusal> accessGuard(PostingCheck &c)
         return std::nullopt;
     return PostingRefusal{PostingMessage::Warning, lang(QStringLiteral("Password level too low"),
                                                         QStringLiteral("Wagwoord vlak te laag"))};
+}
+
+// Pay sheets without an employee record could be neither posted nor reset.
+std::optional<PostingRefusal> orphanGuard(PostingCheck &c)
+{
+    const QList<int> orphans = orphanPaySheets(c.dm);
+    if (orphans.isEmpty())
+        return std::nullopt;
+    return PostingRefusal{PostingMessage::Error, orphanPaySheetsText(orphans)};
 }
 
 // Every record counts, paid or not.
@@ -559,12 +569,15 @@ int writePass(PassContext &c)
 
 const std::vector<PostingGuard> &postingGuards()
 {
+    // clang-format off
     static const std::vector<PostingGuard> guards{
         {true, accessGuard},
+        {true, orphanGuard},
         {false, negativePayGuard},
         {false, periodRowGuard},
         {false, frequencyGuard},
     };
+    // clang-format on
     return guards;
 }
 

@@ -7,10 +7,13 @@
 #include "data/logic/TableSet.h"
 
 #include "platform/core/Paths.h"
+#include "platform/db/Errors.h"
+#include "platform/db/TableFiles.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace shell {
 
@@ -90,8 +93,25 @@ QList<Step> stepsOf(const QString &version)
     if (version == QLatin1String("2021d"))
         return {table("NamKodes.DB")};
     if (version == QLatin1String("2023a"))
-        return {restructure(M::Bstaat2023a)};
+        return {restructure(M::Bstaat1_2023a), restructure(M::Bstaat2023a)};
     return {};
+}
+
+// A home template without a structure template of its own takes the catalogue's layout, from an
+// empty table of that layout in a scratch folder; its records are carried as by any restructure.
+void restructureHomeToCatalogue(RestructureMember member, const QString &table, const QString &homeFolder,
+                                UpgradeProgress &progress)
+{
+    const data::TableDef *current = data::findTable(table);
+    if (!current)
+        throw platform::db::DbError(QStringLiteral("no catalogue layout"), table);
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw platform::db::DbError(QStringLiteral("no scratch folder: ") + scratch.errorString(), table);
+    platform::db::TableLayout layout = current->layout;
+    layout.fileName = restructureTemplate(member);
+    platform::db::TableFiles::create(scratch.path(), layout);
+    RestructureTable(member, scratch.path(), homeFolder, progress);
 }
 
 QString homeFile(const QString &homeFolder, const QString &name)
@@ -171,8 +191,11 @@ void RunHomeLevelPart(const QString &version, const QString &homeFolder, Upgrade
         RestructureTable(RestructureMember::Firma2014, homeFolder, homeFolder, progress);
     else if (version == QLatin1String("2019d"))
         RestructureTable(RestructureMember::Firma2019d, homeFolder, homeFolder, progress);
-    else if (version == QLatin1String("2023a"))
+    else if (version == QLatin1String("2023a")) {
+        restructureHomeToCatalogue(RestructureMember::Bstaat1_2023a, QStringLiteral("BSTAAT1.DB"), homeFolder,
+                                   progress);
         RestructureTable(RestructureMember::Bstaat2023a, homeFolder, homeFolder, progress);
+    }
 }
 
 void UpgradeDataVersions(const QString &homeFolder, UpgradeProgress &progress, const CopyMessages &messages)

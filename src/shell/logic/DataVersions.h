@@ -34,7 +34,7 @@ bool ApplyDataVersion(const QString &version, const QString &homeFolder, const Q
                       UpgradeProgress &progress, const CopyMessages &messages);
 
 // The version's part on the home folder itself (2014 and 2019d convert the template company
-// record, 2023a the template pay sheet; the others have none). Errors are thrown.
+// record, 2023a the template pay sheet and posted pay sheets; the others have none). Errors are thrown.
 void RunHomeLevelPart(const QString &version, const QString &homeFolder, UpgradeProgress &progress);
 
 // Every version in order: its home-level part once per home folder (key = the version in

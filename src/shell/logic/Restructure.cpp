@@ -87,6 +87,8 @@ Member memberOf(RestructureMember m)
         return {"Bstaat", "Bstaat.DB", "", structureFile("BSTAAT", "2023a"), "BSTAAT.DB", false};
     case RestructureMember::Bstaat1_2014:
         return {"Bstaat1", "Bstaat1.DB", "PerNumeries", QStringLiteral("Bstaat1.DB"), "BSTAAT1.DB", false};
+    case RestructureMember::Bstaat1_2023a:
+        return {"Bstaat1", "Bstaat1.DB", "", QStringLiteral("Bstaat1.DB"), "BSTAAT1.DB", false};
     case RestructureMember::Periodes2014:
         return {"Periodes", "Periodes.DB", "", QStringLiteral("Periodes.DB"), "PERIODES.DB", false};
     case RestructureMember::Rekening2014:
@@ -177,6 +179,11 @@ bool CopyTableFile(const QString &sourceFolder, const QString &tableName, const 
 QString restructureLine(RestructureMember member)
 {
     return QString::fromLatin1(memberOf(member).line);
+}
+
+QString restructureTemplate(RestructureMember member)
+{
+    return memberOf(member).templateTable;
 }
 
 void RestructureTable(RestructureMember member, const QString &homeFolder, const QString &payrollFolder,

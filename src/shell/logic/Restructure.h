@@ -34,6 +34,7 @@ enum class RestructureMember
     Bstaat2015u,
     Bstaat2023a, // "Bstaat.DB" into the structure of "BSTAAT2.DB"
     Bstaat1_2014,
+    Bstaat1_2023a, // "Bstaat1.DB" into the structure of the home's "Bstaat1.DB"
     Periodes2014,
     Rekening2014,
     Rekon, // 2014n and 2015r
@@ -41,6 +42,9 @@ enum class RestructureMember
 
 // The text of the upgrade window's table line for a member ("Firma", "Aanstel" ...).
 QString restructureLine(RestructureMember member);
+
+// The home folder's table whose structure a member takes ("FIRMA2.DB", "Bstaat1.DB" ...).
+QString restructureTemplate(RestructureMember member);
 
 // Copies the payroll's table record by record, field by field by position, into an empty copy
 // of the home folder's template of the newer structure, then puts that copy in place of the

@@ -1,8 +1,10 @@
 // A workstation that posts a payroll's current period, for the crash tests:
 //   payrun_posting_worker <payroll folder>
 // posts as a paymaster answering Yes to every question, with 2025-02-20 as today, and prints
-// "go" just before the posting begins. Exits 0 once the period is posted.
+// "go" just before the posting begins. The pay sheets are reset inside the posting's unit, as
+// the close does, without the clock card. Exits 0 once the period is posted.
 
+#include "payrun/logic/PaySheetReset.h"
 #include "payrun/logic/PeriodPosting.h"
 
 #include "data/logic/PaySheetState.h"
@@ -24,6 +26,13 @@ struct Quiet : payrun::PostingScreen
     void hideStatus() override {}
     void suspendPhoto() override {}
     void restorePhoto() override {}
+};
+
+struct NoProgress : payrun::ResetProgress
+{
+    void start(int, const QString &) override {}
+    void step() override {}
+    void finish() override {}
 };
 
 struct AlwaysYes : payrun::PostingDialogue
@@ -53,8 +62,12 @@ int main(int argc, char **argv)
         AlwaysYes dialogue;
         std::puts("go");
         std::fflush(stdout);
-        const payrun::PostingResult result =
-            payrun::postPeriod(dm, {.accessLevel = 5, .user = QStringLiteral("Werker")}, screen, dialogue);
+        NoProgress progress;
+        const payrun::PostingOptions options{
+            .accessLevel = 5, .user = QStringLiteral("Werker"), .beforeCommit = [&] {
+                payrun::ResetPaySheetsForNewPeriod(dm, progress, false);
+            }};
+        const payrun::PostingResult result = payrun::postPeriod(dm, options, screen, dialogue);
         return result.outcome == payrun::PostingOutcome::Posted ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
