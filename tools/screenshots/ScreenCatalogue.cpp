@@ -32,6 +32,7 @@
 #include "payslips/forms/ReportPayslipCommands.h"
 #include "payrun/forms/VerwerkWizF.h"
 #include "payrun/forms/Opsom.h"
+#include "payrun/forms/SkillsForm.h"
 #include "paysheet/forms/Kleingeld.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
@@ -413,6 +414,7 @@ private:
         }
         paySheet(stage, main);
         processingWizard(stage);
+        skillsLevy();
         employeeMaster(stage, main);
         paySheetDialogs(stage, main);
         leaveFile(stage, main);
@@ -531,6 +533,14 @@ private:
         }
         dm.Table12.clearMasterLink();
         data::shellState.Stelsel.clear();
+    }
+
+    // The skills-levy settings over the payroll's pay lines, without a skills.ini.
+    void skillsLevy()
+    {
+        TSkillsForm skills;
+        shown(QStringLiteral("SkillsForm"), skills, skills.size());
+        skills.reject();
     }
 
     // The employee master form on each of its pages, its tables open as the main window's
