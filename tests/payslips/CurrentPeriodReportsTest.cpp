@@ -449,4 +449,48 @@ TEST_F(CurrentPeriodReports, ReconciliationRunsOverEveryPeriodWithItsTotals)
               QStringLiteral("TOTALS 9 7 3 300.00 70.50 3,000.25 15,000.00 7,050.00 3,370.75"));
 }
 
+TEST_F(CurrentPeriodReports, QuantitiesBalancesAndDeductionsTotalTheirColumnsOverTheRanges)
+{
+    addFour();
+    const auto f = [](const char *name) { return QString::fromLatin1(name); };
+    addPerson(6, f("Erasmus E"),
+              {{f("Hoev6"), 4.5}, {f("Hoev2"), 2}, {f("Bal8"), 1000}, {f("Bedrag1"), 30.25}});
+    openTables();
+    const struct
+    {
+        payslips::CurrentPeriodReport report;
+        const char *title;
+        QStringList heads;
+        const char *totals;
+    } cases[] = {
+        {payslips::CurrentPeriodReport::Quantities1,
+         "Quantities",
+         {f("Quantity1"), f("Quantity5"), f("Period: 2023/03/01 - 2023/03/31"), f("Group: A to: B")},
+         "Totals : 2.00 2.00 0.00 0.00 0.00"},
+        {payslips::CurrentPeriodReport::Quantities6,
+         "Quantities",
+         {f("Quantity6"), f("Quantity10")},
+         "Totals : 4.50 0.00 0.00 0.00 0.00"},
+        {payslips::CurrentPeriodReport::Balances,
+         "Balance Totals",
+         {f("Loan"), f("Period: 2023/03/01 to 2023/03/31")},
+         "Totals: 10.00 0.00 0.00 0.00 0.00 0.00 0.00 1,000.00"},
+        {payslips::CurrentPeriodReport::SumDeductions,
+         "SUMMARY - DEDUCTIONS",
+         {f("Cash Portion"), f("Nett-Rounded")},
+         "Totals : 1,500.00 30.25 10.00 50.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 1,409.75"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const Shown shown = run(c.report, true);
+        EXPECT_TRUE(shown.text.contains(QString::fromLatin1(c.title)));
+        for (const QString &head : c.heads)
+            EXPECT_FALSE(line(shown.text, head).isEmpty()) << head.toStdString();
+        EXPECT_FALSE(line(shown.text, QStringLiteral("Erasmus E")).isEmpty());
+        EXPECT_TRUE(line(shown.text, QStringLiteral("Botha B")).isEmpty());
+        const QString totals = QString::fromLatin1(c.totals);
+        EXPECT_EQ(line(shown.text, totals.left(totals.indexOf(QLatin1Char(':')) + 1)), totals);
+    }
+}
+
 } // namespace
