@@ -33,6 +33,8 @@
 #include "payrun/forms/PeriodPostingCommand.h"
 #include "paysheet/forms/Kleingeld.h"
 #include "data/logic/Unitdata.h"
+// The current-period reports.
+#include "payslips/forms/CurrentPeriodCommands.h"
 // The period close of the pay-sheet screen.
 #include "payrun/forms/PeriodClose.h"
 #include "payrun/logic/PaySheetReset.h"
@@ -185,6 +187,12 @@ void CreateLongLivedWindows(TLaai &splash)
     TFormbstaat::EMailPaysheets1Click = pdfPayslips(true);
     TFormbstaat::EMailPaysheets2Click = pdfPayslips(true);
     TFormbstaat::EMailPayslips1Click = pdfPayslips(true);
+    // The periods tab's "UIF SDL PAYE Reconsiliation".
+    TFormbstaat::uifSdlPayeReconciliation = [](TFormbstaat &screen) {
+        payslips::CurrentPeriodScreen current{
+            &screen, &screen.CDS_BSOpsies, &payslips::PayslipDatasets::of(screen), &screen.CDS_StelselInfo};
+        payslips::previewCurrentPeriodReport(current, payslips::CurrentPeriodReport::Reconciliation);
+    };
     // The pay sheet's processing command opens the processing wizard.
     TFormbstaat::showProcessingWizard = [](QWidget *parent) {
         return platform::ui::runModal<TVerwerkWizForm>(parent);

@@ -37,6 +37,7 @@
 // Tax adjustment screen.
 #include "payrun/forms/Herstel.h"
 #include "payrun/logic/AdjustmentReport.h"
+#include "payrun/forms/SkillsForm.h"
 #include "paysheet/forms/Kleingeld.h"
 // Annual bonus and contribution pairs.
 #include "paysheet/forms/BonusBerekening.h"
@@ -450,6 +451,7 @@ private:
         paySheet(stage, main);
         processingWizard(stage);
         taxAdjustment(stage);
+        skillsLevy();
         employeeMaster(stage, main);
         paySheetDialogs(stage, main);
         leaveFile(stage, main);
@@ -613,6 +615,14 @@ private:
             form.reject();
         }
         dm.Table12.clearMasterLink();
+    }
+
+    // The skills-levy settings over the payroll's pay lines, without a skills.ini.
+    void skillsLevy()
+    {
+        TSkillsForm skills;
+        shown(QStringLiteral("SkillsForm"), skills, skills.size());
+        skills.reject();
     }
 
     // The employee master form on each of its pages, its tables open as the main window's
