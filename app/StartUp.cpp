@@ -23,6 +23,7 @@
 #include "payrun/forms/WageRun.h"
 #include "payrun/forms/PostedCorrections.h"
 #include "payrun/forms/Herstel.h"
+#include "payrun/forms/SkillsForm.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
 #include "payslips/forms/EMailPayslipsUnit.h"
@@ -86,8 +87,40 @@ private:
 
 // The pay sheet's menu commands of the payslips: the "Payslip" submenus, the options of the tax
 // adjustment (ranges only) and the options chosen first.
+// What the current-period reports use of the pay-sheet screen.
+payslips::CurrentPeriodScreen currentPeriodScreen(TFormbstaat &screen)
+{
+    return {&screen, &screen.CDS_BSOpsies, &payslips::PayslipDatasets::of(screen), &screen.CDS_StelselInfo};
+}
+
+TFormbstaat::Command currentPeriodReport(payslips::CurrentPeriodReport report)
+{
+    return [report](TFormbstaat &screen) {
+        payslips::CurrentPeriodScreen current = currentPeriodScreen(screen);
+        payslips::previewCurrentPeriodReport(current, report);
+    };
+}
+
 void installPaySheetMenus()
 {
+    // "Verslae slegs vir huidige periode".
+    using payslips::CurrentPeriodReport;
+    TFormbstaat::earningsSheet = currentPeriodReport(CurrentPeriodReport::SumEarnings);
+    TFormbstaat::deductionsSheet = currentPeriodReport(CurrentPeriodReport::SumDeductions);
+    TFormbstaat::quantities1To5 = currentPeriodReport(CurrentPeriodReport::Quantities1);
+    TFormbstaat::quantities6To10 = currentPeriodReport(CurrentPeriodReport::Quantities6);
+    TFormbstaat::debtBalances = currentPeriodReport(CurrentPeriodReport::Balances);
+    TFormbstaat::uifReport = currentPeriodReport(CurrentPeriodReport::Account12);
+    TFormbstaat::account13Report = currentPeriodReport(CurrentPeriodReport::Account13);
+    TFormbstaat::exportWages = [](TFormbstaat &screen) {
+        payslips::CurrentPeriodScreen current = currentPeriodScreen(screen);
+        payslips::exportWages(current);
+    };
+    TFormbstaat::exportEtiList = [](TFormbstaat &screen) {
+        payslips::CurrentPeriodScreen current = currentPeriodScreen(screen);
+        payslips::exportEtiList(current);
+    };
+    TFormbstaat::skillsLevyReport = [](TFormbstaat &screen) { payrun::showSkillsForm(&screen); };
     // "Belasting aanpassing" / "Tax adjustments", shown by the pay sheet after the range options.
     TFormbstaat::showTaxAdjustment = [](TFormbstaat &screen) { payrun::openTaxAdjustment(&screen); };
     // "Rebuild History from Paysheets" and "Pos belasting verskille alleenlik na die transaksie lêer".
@@ -188,11 +221,8 @@ void CreateLongLivedWindows(TLaai &splash)
     TFormbstaat::EMailPaysheets2Click = pdfPayslips(true);
     TFormbstaat::EMailPayslips1Click = pdfPayslips(true);
     // The periods tab's "UIF SDL PAYE Reconsiliation".
-    TFormbstaat::uifSdlPayeReconciliation = [](TFormbstaat &screen) {
-        payslips::CurrentPeriodScreen current{
-            &screen, &screen.CDS_BSOpsies, &payslips::PayslipDatasets::of(screen), &screen.CDS_StelselInfo};
-        payslips::previewCurrentPeriodReport(current, payslips::CurrentPeriodReport::Reconciliation);
-    };
+    TFormbstaat::uifSdlPayeReconciliation =
+        currentPeriodReport(payslips::CurrentPeriodReport::Reconciliation);
     // The pay sheet's processing command opens the processing wizard.
     TFormbstaat::showProcessingWizard = [](QWidget *parent) {
         return platform::ui::runModal<TVerwerkWizForm>(parent);

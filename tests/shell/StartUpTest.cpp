@@ -110,17 +110,32 @@ TEST(StartUp, InstallsTheOpenersOfOneSubsystemsScreensForAnother)
 }
 
 // The pay sheet's command hooks of the screens that exist: the six PDF payslip items, the
-// annual bonus, the contribution reports, the two corrections of posted periods and the tax adjustment.
+// annual bonus, the contribution reports, the two corrections of posted periods, the tax adjustment and the
+// current-period reports.
 TEST(StartUp, FillsThePaySheetsCommandHooksOfTheBuiltScreens)
 {
     TLaai splash({QStringLiteral("korvel")});
     using Hook = std::function<void(TFormbstaat &)>;
-    Hook *hooks[] = {&TFormbstaat::CreatePDFPaysheets1Click, &TFormbstaat::CreatePDFPaysheets2Click,
-                     &TFormbstaat::CreatePDFPaysheets3Click, &TFormbstaat::EMailPaysheets1Click,
-                     &TFormbstaat::EMailPaysheets2Click,     &TFormbstaat::EMailPayslips1Click,
-                     &TFormbstaat::showAnnualBonus,          &TFormbstaat::contributionReports,
-                     &TFormbstaat::rebuildHistory,           &TFormbstaat::postTaxDifferences,
-                     &TFormbstaat::showTaxAdjustment};
+    Hook *hooks[] = {&TFormbstaat::CreatePDFPaysheets1Click,
+                     &TFormbstaat::CreatePDFPaysheets2Click,
+                     &TFormbstaat::CreatePDFPaysheets3Click,
+                     &TFormbstaat::EMailPaysheets1Click,
+                     &TFormbstaat::EMailPaysheets2Click,
+                     &TFormbstaat::EMailPayslips1Click,
+                     &TFormbstaat::showAnnualBonus,
+                     &TFormbstaat::contributionReports,
+                     &TFormbstaat::rebuildHistory,
+                     &TFormbstaat::postTaxDifferences,
+                     &TFormbstaat::showTaxAdjustment,
+                     &TFormbstaat::earningsSheet,
+                     &TFormbstaat::deductionsSheet,
+                     &TFormbstaat::quantities1To5,
+                     &TFormbstaat::quantities6To10,
+                     &TFormbstaat::debtBalances,
+                     &TFormbstaat::uifReport,
+                     &TFormbstaat::account13Report,
+                     &TFormbstaat::exportWages,
+                     &TFormbstaat::exportEtiList};
     for (Hook *hook : hooks)
         *hook = nullptr;
     CreateLongLivedWindows(splash);
