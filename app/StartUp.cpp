@@ -27,6 +27,7 @@
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
 #include "payslips/forms/EMailPayslipsUnit.h"
+#include "payslips/forms/PayEnvelopesCommand.h"
 #include "payslips/forms/ReportPayslipCommands.h"
 #include "payslips/logic/PayslipOptions.h"
 #include "payrun/forms/VerwerkWizF.h"
@@ -150,6 +151,11 @@ void installPaySheetMenus()
     TFormbstaat::reportOptionsFirst = [payslipScreen](TFormbstaat &screen) {
         payslips::PayslipScreen options = payslipScreen(screen);
         payslips::chooseOptionsFirst(options);
+    };
+    // "Druk loonkoeverte / betaalstate" and "Print pay envelopes", both hidden.
+    TFormbstaat::printPayEnvelopes = [payslipScreen](TFormbstaat &screen) {
+        payslips::PayslipScreen envelopes = payslipScreen(screen);
+        payslips::printPayEnvelopes(envelopes);
     };
 }
 
