@@ -1,0 +1,193 @@
+#include "payslips/logic/PayslipOptions.h"
+#include "payslips/logic/PreviousPayslips.h"
+#include "payslips/logic/ReportPayslips.h"
+
+#include "data/logic/Unitdata.h"
+
+#include "platform/report/Formats.h"
+
+namespace payslips {
+
+using namespace platform::report;
+
+namespace {
+
+const Font kText;                                     // Arial 10
+const Font kBold = Font().withBold();                 // labels
+const Font kHeading = Font().withSize(12).withBold(); // title line and totals
+const Font kLarge = Font().withSize(16).withBold();
+
+QString posted(const QString &field)
+{
+    return QStringLiteral("[%1.\"%2\"]").arg(source::PaySheet, field);
+}
+QString company(const QString &field)
+{
+    return QStringLiteral("[%1.\"%2\"]").arg(source::Company, field);
+}
+QString employee(const QString &field)
+{
+    return QStringLiteral("[%1.\"%2\"]").arg(source::Employee, field);
+}
+QString period(const QString &field)
+{
+    return QStringLiteral("[%1.\"%2\"]").arg(kPrevPeriodSource, field);
+}
+QString mark(int line)
+{
+    return QStringLiteral("[%1.\"Label%2\"]").arg(source::PrevMarks).arg(17 + line);
+}
+
+TextObject &text(Band &band, double x, double y, double w, double h, const QString &content,
+                 const Font &font = kText, HAlign align = HAlign::Left)
+{
+    TextObject &t = band.addText(QRectF(x, y, w, h), content, font, align);
+    t.clip = true;
+    return t;
+}
+
+} // namespace
+
+Report FR_PrevPayslip()
+{
+    Report r;
+    r.title = QStringLiteral("FR_PrevPayslip");
+    r.page = PageSetup::a4(QPageLayout::Portrait, 10);
+    DataBand &d = r.addData(source::PaySheet, 268);
+    Band &b = d.band;
+    const double W = 190;
+    const double row = 4.5;
+    double y = 0;
+
+    b.addRect(QRectF(0, y, W, 8));
+    text(b, 2, y + 1, 36, 6, QStringLiteral("PAYSHEET"), kHeading);
+    text(b, 40, y + 1, 82, 6, posted(QStringLiteral("Naam")), kHeading);
+    text(b, 124, y + 1, 30, 6, posted(QStringLiteral("Nommer")), kHeading, HAlign::Right);
+    text(b, 156, y + 1, 32, 6, posted(QStringLiteral("Alfanommer")), kHeading);
+    y += 9;
+
+    b.addRect(QRectF(0, y, W, 31));
+    text(b, 2, y + 1, 186, 6, company(QStringLiteral("FirmaNaam")), kHeading);
+    double ly = y + 7.5;
+    text(b, 2, ly, 120, row, company(QStringLiteral("Adreslyn2")));
+    ly += row;
+    text(b, 2, ly, 120, row, company(QStringLiteral("Adreslyn1")));
+    text(b, 124, ly, 64, row, posted(QStringLiteral("Werkspan")), kBold);
+    ly += row;
+    text(b, 2, ly, 120, row, company(QStringLiteral("Adreslyn3")));
+    text(b, 124, ly, 24, row, QStringLiteral("Postcode :"), kBold);
+    text(b, 148, ly, 40, row, company(QStringLiteral("Poskode")));
+    ly += row;
+    text(b, 2, ly, 38, row, QStringLiteral("Personnel Manager:"), kBold);
+    text(b, 40, ly, 82, row, company(QStringLiteral("Vraesteller")));
+    text(b, 124, ly, 24, row, QStringLiteral("Tel:"), kBold);
+    text(b, 148, ly, 40, row, company(QStringLiteral("Telefoon")));
+    ly += row;
+    text(b, 2, ly, 38, row, QStringLiteral("UIF Number:"), kBold);
+    text(b, 40, ly, 82, row, company(QStringLiteral("WVFNommer")));
+    y += 33;
+
+    b.addRect(QRectF(0, y, W, 30));
+    text(b, 0, y + 2, W, 9, QStringLiteral("Attach Here"), kLarge, HAlign::Center);
+    y += 32;
+
+    const QString rows[4][5] = {
+        {QStringLiteral("Job title:"), employee(QStringLiteral("Posbenaming")), QStringLiteral("Tax no:"),
+         employee(QStringLiteral("Belasting nr")), QStringLiteral("PAYMENT METHOD")},
+        {QStringLiteral("Period from:"), period(QStringLiteral("BPerDatum")), QStringLiteral("ID no :"),
+         employee(QStringLiteral("ID nommer")), posted(QStringLiteral("Betaalmetode"))},
+        {QStringLiteral("to:"), period(QStringLiteral("EPerDatum")), QStringLiteral("Available leave:"),
+         posted(QStringLiteral("Verlofbal")), employee(QStringLiteral("Taknommer"))},
+        {QStringLiteral("Hours Worked:"), posted(QStringLiteral("UreGewerk")),
+         QStringLiteral("Date of submission:"), employee(QStringLiteral("Datum indiens")),
+         employee(QStringLiteral("Bankrekeningnr"))},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const auto &line = rows[i];
+        text(b, 0, y, 28, row, line[0], kBold);
+        text(b, 28, y, 36, row, line[1]);
+        text(b, 66, y, 36, row, line[2], kBold);
+        text(b, 102, y, 42, row, line[3]);
+        text(b, 146, y, 44, row, line[4], i == 0 ? kBold : kText);
+        y += row;
+    }
+    y += 2;
+
+    text(b, 0, y, 70, 6, QStringLiteral("EARNINGS"), kHeading);
+    text(b, 72, y, 26, 6, QStringLiteral("AMOUNT"), kHeading, HAlign::Right);
+    text(b, 100, y, 30, 6, QStringLiteral("TARIFF"), kHeading, HAlign::Right);
+    text(b, 132, y, 34, 6, QStringLiteral("SUB-TOT"), kHeading, HAlign::Right);
+    text(b, 168, y, 20, 6, QStringLiteral("C"), kHeading, HAlign::Center);
+    y += 6;
+    for (int k = 1; k <= 10; ++k) {
+        text(b, 0, y, 70, row, posted(QStringLiteral("Beskr%1").arg(k)));
+        text(b, 72, y, 26, row, posted(QStringLiteral("Hoev%1").arg(k)), kText, HAlign::Right).format =
+            ValueFormat::money(2);
+        text(b, 100, y, 30, row, posted(QStringLiteral("Tarief%1").arg(k)), kText, HAlign::Right);
+        text(b, 132, y, 34, row, posted(QStringLiteral("Bedr%1").arg(k)), kText, HAlign::Right);
+        text(b, 168, y, 20, row, mark(k), kText, HAlign::Center);
+        y += row;
+    }
+    y += 1;
+    text(b, 0, y, 62, 6, QStringLiteral("TAXABLE AMOUNTS"), kHeading);
+    text(b, 62, y, 34, 6, posted(QStringLiteral("BelasbareBedr")), kHeading, HAlign::Right).format =
+        ValueFormat::money(2);
+    text(b, 100, y, 50, 6, QStringLiteral("TOTAL PACKAGE"), kHeading);
+    text(b, 150, y, 38, 6, posted(QStringLiteral("TotVerd")), kHeading, HAlign::Right);
+    y += 6;
+    text(b, 0, y, 110, 6, QStringLiteral("AMOUNT PAYABLE FOR DEDUCTIONS"), kHeading);
+    text(b, 150, y, 38, 6, posted(QStringLiteral("Kontver")), kHeading, HAlign::Right);
+    y += 7;
+
+    text(b, 0, y, 90, 6, QStringLiteral("DEDUCTIONS"), kHeading);
+    text(b, 92, y, 40, 6, QStringLiteral("AMOUNT"), kHeading, HAlign::Right);
+    text(b, 136, y, 40, 6, QStringLiteral("BALANCE"), kHeading, HAlign::Right);
+    y += 6;
+    for (int k = 1; k <= 10; ++k) {
+        text(b, 0, y, 90, row, posted(deductionField(k)));
+        text(b, 92, y, 40, row, posted(QStringLiteral("Bedrag%1").arg(k)), kText, HAlign::Right);
+        text(b, 136, y, 40, row, posted(balanceField(k)), kText, HAlign::Right);
+        y += row;
+    }
+    y += 1;
+    const QString totals[3][2] = {{QStringLiteral("TOTAL DEDUCTIONS"), QStringLiteral("TotAft")},
+                                  {QStringLiteral("CALCULATE NET"), QStringLiteral("Netto")},
+                                  {QStringLiteral("NET PAYABLE"), QStringLiteral("NKleing")}};
+    for (const auto &t : totals) {
+        text(b, 0, y, 90, 6, t[0], kHeading);
+        text(b, 92, y, 40, 6, posted(t[1]), kHeading, HAlign::Right);
+        y += 6;
+    }
+    text(b, 0, y, W, 5, posted(QStringLiteral("Koevert_boodskap")));
+    y += 7;
+
+    b.addLine(QPointF(0, y), QPointF(W, y));
+    y += 1;
+    text(b, 0, y, W, 6, QStringLiteral("ACKNOWLEDGEMENT OF RECEIPT"), kHeading, HAlign::Center);
+    y += 6;
+    text(b, 0, y, 24, 6, posted(QStringLiteral("Nommer")), kHeading);
+    text(b, 26, y, 110, 6, posted(QStringLiteral("Naam")), kHeading);
+    text(b, 140, y, 48, 6, posted(QStringLiteral("NKleing")), kHeading, HAlign::Right);
+    y += 8;
+    text(b, 0, y, 70, 6, QStringLiteral("Date: [Date]"), kBold);
+    b.addLine(QPointF(100, y + 5), QPointF(164, y + 5));
+    text(b, 166, y, 24, 6, QStringLiteral("SIGNATURE"), kBold);
+    y += 8;
+    text(b, 0, y, W, 6, QStringLiteral("APPROVAL: IMMEDIATE HEAD"), kBold);
+    return r;
+}
+
+PreviousPayslipSources::PreviousPayslipSources(TFormdata &dm, PayslipDatasets &datasets,
+                                               const PeriodDates &dates)
+    : m_posted(dm.Table3), m_company(dm.Tablemagt), m_employee(dm.Table12), m_marks(datasets.CDS_PrevPayslip),
+      m_period({QStringLiteral("BPerDatum"), QStringLiteral("EPerDatum")})
+{
+    m_period.append({dates.begin, dates.end});
+    m_sources.add(source::PaySheet, m_posted)
+        .add(source::Company, m_company)
+        .add(source::Employee, m_employee)
+        .add(source::PrevMarks, m_marks)
+        .add(kPrevPeriodSource, m_period);
+}
+
+} // namespace payslips

@@ -1,0 +1,269 @@
+#include "PayslipFixture.h"
+
+#include "payslips/logic/PreviousPayslips.h"
+
+#include "support/PdfText.h"
+
+#include "platform/report/Render.h"
+
+#include <gtest/gtest.h>
+
+using payslips::PreviousPrintout;
+
+namespace {
+
+// Periods 1 and 2 posted: 1, 5 (not paid) and 9 in period 1; 1 and 7 in period 2.
+class PreviousPeriodPrintout : public PayslipTest
+{
+protected:
+    void SetUp() override
+    {
+        PayslipTest::SetUp();
+        addPeriod(1, QDate(2023, 2, 1), QDate(2023, 2, 28));
+        addPeriod(2, QDate(2023, 3, 1), QDate(2023, 3, 31));
+        posted(1, 1, QStringLiteral("Adams A"), QStringLiteral("Betaal"));
+        posted(1, 5, QStringLiteral("Botha B"), QStringLiteral("Betaal nie"));
+        posted(1, 9, QStringLiteral("Cele C"), QStringLiteral("Betaal"));
+        posted(2, 7, QStringLiteral("Dube D"), QStringLiteral("Betaal"));
+        posted(2, 1, QStringLiteral("Adams A"), QStringLiteral("Betaal"));
+        for (int n : {1, 5, 7, 9})
+            addRow(QStringLiteral("AANSTEL.DB"),
+                   {{QStringLiteral("Nommer"), n},
+                    {QStringLiteral("Posbenaming"), QStringLiteral("Tractor driver")},
+                    {QStringLiteral("ID nommer"), QStringLiteral("800101500900%1").arg(n)}});
+        addPayLines({1, 0, 2, 1});
+        openTables();
+        dm->Table3.open();
+        // As the previous-period view has it: the employee master following the posted record.
+        dm->Table12.setMasterLink(&dm->Table3, {QStringLiteral("Nommer")}, {QStringLiteral("Nommer")});
+    }
+
+    void addPeriod(int number, QDate begin, QDate end)
+    {
+        addRow(QStringLiteral("PERIODES.DB"), {{QStringLiteral("Periodenr"), number},
+                                               {QStringLiteral("Begindatum"), begin},
+                                               {QStringLiteral("Einddatum"), end}});
+    }
+
+    void posted(int period, int nommer, const QString &naam, const QString &betaal)
+    {
+        addRow(QStringLiteral("BSTAAT1.DB"), {{QStringLiteral("Periode"), period},
+                                              {QStringLiteral("Nommer"), nommer},
+                                              {QStringLiteral("Naam"), naam},
+                                              {QStringLiteral("Betaal"), betaal},
+                                              {QStringLiteral("Beskr1"), QStringLiteral("Normal hours")},
+                                              {QStringLiteral("Hoev1"), 160 + period},
+                                              {QStringLiteral("Beskr2"), QStringLiteral("Rations")},
+                                              {QStringLiteral("NKleing"), 1000 * period + nommer}});
+    }
+
+    // The previous-period view on a period: PERIODES there, the posted pay sheets following it.
+    void show(int period)
+    {
+        ASSERT_TRUE(dm->Table6.locate({QStringLiteral("Periodenr")}, {period}));
+        dm->Table3.first();
+    }
+
+    QList<int> shownNumbers()
+    {
+        QList<int> numbers;
+        for (dm->Table3.first(); !dm->Table3.eof(); dm->Table3.next())
+            numbers << dm->Table3.fieldByName(QStringLiteral("Nommer")).asInteger();
+        return numbers;
+    }
+
+    QString exported(const platform::report::Report &layout, const payslips::PeriodDates &dates)
+    {
+        payslips::PreviousPayslipSources sources(*dm, datasets, dates);
+        const platform::report::Document doc = platform::report::prepare(layout, sources.sources());
+        const QString pdf = dir.filePath(QStringLiteral("previous.pdf"));
+        EXPECT_TRUE(platform::report::exportPdf(doc, pdf));
+        return pdf;
+    }
+
+    static QString line(const QString &page, const QString &containing)
+    {
+        for (const QString &l : page.split(QLatin1Char('\n')))
+            if (l.contains(containing))
+                return l;
+        return {};
+    }
+    int marksRecords()
+    {
+        return datasets.CDS_PrevPayslip.active() ? datasets.CDS_PrevPayslip.recordCount() : 0;
+    }
+};
+
+TEST_F(PreviousPeriodPrintout, RangeListsHoldOnlyTheShownPeriodsEmployees)
+{
+    for (const auto &[period, expected] :
+         {std::pair{1, QList<int>{1, 5, 9}}, std::pair{2, QList<int>{1, 7}}}) {
+        show(period);
+        QList<int> numbers;
+        for (const payslips::PostedEmployee &e : payslips::postedEmployees(dm->Table3))
+            numbers << e.nommer;
+        EXPECT_EQ(numbers, expected) << "period " << period;
+    }
+    show(2);
+    EXPECT_EQ(payslips::postedEmployees(dm->Table3).value(1).naam, QStringLiteral("Dube D"));
+}
+
+TEST_F(PreviousPeriodPrintout, TheRangeSelectsPaidOrNotInEmployeeOrderAndIsUndoneAfterwards)
+{
+    struct Case
+    {
+        int period, from, to;
+        QList<int> printed;
+        QDate begin, end;
+    };
+    const QList<Case> cases{
+        {1, 1, 9999, {1, 5, 9}, QDate(2023, 2, 1), QDate(2023, 2, 28)},
+        {1, 5, 5, {5}, QDate(2023, 2, 1), QDate(2023, 2, 28)}, // not paid, printed
+        {1, 2, 4, {}, QDate(2023, 2, 1), QDate(2023, 2, 28)},  // between the period's employees
+        {2, 1, 6, {1}, QDate(2023, 3, 1), QDate(2023, 3, 31)},
+        {2, 8, 9999, {}, QDate(2023, 3, 1), QDate(2023, 3, 31)}, // 9 is in period 1 only
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "period " << c.period << " range " << c.from << ".." << c.to);
+        show(c.period);
+        const QList<int> all = shownNumbers();
+        {
+            PreviousPrintout printout(dm->Table3, dm->Table6, dm->Table1, datasets.CDS_PrevPayslip,
+                                      QStringLiteral("A4 Betaalstaat"), c.from, c.to);
+            ASSERT_TRUE(printout.valid());
+            EXPECT_EQ(printout.dates().begin, c.begin);
+            EXPECT_EQ(printout.dates().end, c.end);
+            EXPECT_EQ(shownNumbers(), c.printed);
+            EXPECT_EQ(marksRecords(), 1);
+        }
+        EXPECT_FALSE(dm->Table3.filtered());
+        EXPECT_EQ(shownNumbers(), all);
+        EXPECT_EQ(marksRecords(), 0);
+    }
+}
+
+TEST_F(PreviousPeriodPrintout, TypesGiveTheirLayoutAndMarks)
+{
+    // REKENING: line 1 in money, 2 in kind, 3 employer contribution, 4 in money; 5 to 10 absent.
+    const QString h = QStringLiteral("#"), b = QStringLiteral(" ");
+    const std::array<QString, 4> money{h, b, b, h}, notMoney{b, h, h, b};
+    struct Case
+    {
+        QString koevert, layout, heading;
+        std::array<QString, 4> marks;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("A4 Betaalstaat"), QStringLiteral("FR_PrevPayslip"), QStringLiteral("C"), money},
+        {QStringLiteral("A4 Loonstaat"), QStringLiteral("FR_PrevPayslip1"), QStringLiteral("C"), money},
+        {QStringLiteral("A4 Loonkoevert"), QStringLiteral("FR_PrevPayslip2"), QStringLiteral("C"), money},
+        {QStringLiteral("2Koeverte op A4"), QStringLiteral("FR_PrevPayslip3"), QStringLiteral("N"), notMoney},
+        {QStringLiteral("A5 Loonkoevert"), QStringLiteral("FR_PrevPayslip4"), QStringLiteral("C"), money},
+        {QStringLiteral("A5 Teksstaat"), QStringLiteral("FR_PrevPayslip4"), QStringLiteral("C"), money},
+        {QString(), QStringLiteral("FR_PrevPayslip4"), QStringLiteral("C"), money},
+    };
+    show(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.koevert.toStdString());
+        PreviousPrintout printout(dm->Table3, dm->Table6, dm->Table1, datasets.CDS_PrevPayslip, c.koevert, 1,
+                                  9999);
+        EXPECT_EQ(printout.type().layout, c.layout);
+        EXPECT_EQ(printout.type().markHeading, c.heading);
+        platform::db::MemDataset &marks = datasets.CDS_PrevPayslip;
+        ASSERT_EQ(marks.recordCount(), 1);
+        marks.first();
+        for (int k = 1; k <= 10; ++k) {
+            const QString expected = k <= 4 ? c.marks[std::size_t(k - 1)] : QString();
+            EXPECT_EQ(marks.fieldByName(QStringLiteral("Label%1").arg(17 + k)).asString(), expected)
+                << "line " << k;
+        }
+    }
+    EXPECT_EQ(payslips::previousPayslipTypes(),
+              QStringList({QStringLiteral("A5 Loonkoevert"), QStringLiteral("A4 Loonkoevert"),
+                           QStringLiteral("A4 Loonstaat"), QStringLiteral("A4 Betaalstaat"),
+                           QStringLiteral("2Koeverte op A4")}));
+}
+
+TEST_F(PreviousPeriodPrintout, APostedRecordWhosePeriodIsMissingSetsNothingUp)
+{
+    posted(4, 3, QStringLiteral("Els E"), QStringLiteral("Betaal"));
+    dm->Table3.refresh();
+    dm->Table3.clearMasterLink();
+    dm->Table3.setRange({4}, {4});
+    dm->Table3.first();
+    {
+        PreviousPrintout printout(dm->Table3, dm->Table6, dm->Table1, datasets.CDS_PrevPayslip,
+                                  QStringLiteral("A4 Betaalstaat"), 1, 9999);
+        EXPECT_FALSE(printout.valid());
+        EXPECT_FALSE(dm->Table3.filtered());
+        EXPECT_EQ(marksRecords(), 0);
+    }
+    EXPECT_EQ(payslips::invalidPeriodMessage(), QStringLiteral("Period number and dates are invalid."));
+    EXPECT_EQ(shownNumbers(), QList<int>{3});
+}
+
+TEST_F(PreviousPeriodPrintout, TheA4PayslipPrintsOnePageEachWithThePeriodsDatesAndTheMoneyMarks)
+{
+    const QVariant begin = dm->Tablemagt.fieldByName(QStringLiteral("BPerDatum")).value();
+    const QVariant end = dm->Tablemagt.fieldByName(QStringLiteral("EPerDatum")).value();
+    show(1);
+    QString pdf;
+    {
+        PreviousPrintout printout(dm->Table3, dm->Table6, dm->Table1, datasets.CDS_PrevPayslip,
+                                  QStringLiteral("A4 Betaalstaat"), 1, 5);
+        ASSERT_TRUE(printout.valid());
+        ASSERT_EQ(printout.type().layout, QStringLiteral("FR_PrevPayslip"));
+        pdf = exported(payslips::FR_PrevPayslip(), printout.dates());
+    }
+    const QStringList pages = pdftext::pages(pdf);
+    ASSERT_EQ(pages.size(), 2); // 9 outside the range
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Adams A")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Botha B"))); // not paid
+    EXPECT_TRUE(line(pages[1], QStringLiteral("ID no :")).contains(QStringLiteral("8001015009005")));
+    for (const QString &caption : {QStringLiteral("PAYSHEET"),
+                                   QStringLiteral("Postcode :"),
+                                   QStringLiteral("Personnel Manager:"),
+                                   QStringLiteral("Tel:"),
+                                   QStringLiteral("UIF Number:"),
+                                   QStringLiteral("Attach Here"),
+                                   QStringLiteral("Job title:"),
+                                   QStringLiteral("Tax no:"),
+                                   QStringLiteral("PAYMENT METHOD"),
+                                   QStringLiteral("Period from:"),
+                                   QStringLiteral("ID no :"),
+                                   QStringLiteral("to:"),
+                                   QStringLiteral("Available leave:"),
+                                   QStringLiteral("Hours Worked:"),
+                                   QStringLiteral("Date of submission:"),
+                                   QStringLiteral("EARNINGS"),
+                                   QStringLiteral("TARIFF"),
+                                   QStringLiteral("SUB-TOT"),
+                                   QStringLiteral("TAXABLE AMOUNTS"),
+                                   QStringLiteral("TOTAL PACKAGE"),
+                                   QStringLiteral("AMOUNT PAYABLE FOR DEDUCTIONS"),
+                                   QStringLiteral("DEDUCTIONS"),
+                                   QStringLiteral("BALANCE"),
+                                   QStringLiteral("TOTAL DEDUCTIONS"),
+                                   QStringLiteral("CALCULATE NET"),
+                                   QStringLiteral("NET PAYABLE"),
+                                   QStringLiteral("ACKNOWLEDGEMENT OF RECEIPT"),
+                                   QStringLiteral("Date: "),
+                                   QStringLiteral("SIGNATURE"),
+                                   QStringLiteral("APPROVAL: IMMEDIATE HEAD")})
+        EXPECT_TRUE(pages[0].contains(caption)) << caption.toStdString();
+    // Period 1's dates, not the company record's.
+    EXPECT_TRUE(line(pages[0], QStringLiteral("Period from:")).contains(QStringLiteral("2023/02/01")));
+    EXPECT_TRUE(line(pages[0], QStringLiteral("to:")).contains(QStringLiteral("2023/02/28")));
+    // Hours in money format; line 1 is paid in money, line 2 in kind.
+    const QString hours = line(pages[0], QStringLiteral("Normal hours")).simplified();
+    EXPECT_TRUE(hours.contains(QStringLiteral("161.00"))) << hours.toStdString();
+    EXPECT_TRUE(hours.endsWith(QLatin1Char('#'))) << hours.toStdString();
+    EXPECT_FALSE(line(pages[0], QStringLiteral("Rations")).contains(QLatin1Char('#')));
+    EXPECT_TRUE(line(pages[0], QStringLiteral("SUB-TOT")).simplified().endsWith(QStringLiteral(" C")));
+
+    const QString info = pdftext::info(pdf);
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+    EXPECT_EQ(dm->Tablemagt.fieldByName(QStringLiteral("BPerDatum")).value(), begin);
+    EXPECT_EQ(dm->Tablemagt.fieldByName(QStringLiteral("EPerDatum")).value(), end);
+}
+
+} // namespace
