@@ -1,10 +1,15 @@
 #include "PayslipFixture.h"
 
+#include "payslips/logic/PaysheetHistory.h"
 #include "payslips/logic/PreviousPayslips.h"
 
+#include "support/GoldenFile.h"
 #include "support/PdfText.h"
+#include "support/TestSupport.h"
 
 #include "platform/report/Render.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -21,10 +26,21 @@ protected:
         PayslipTest::SetUp();
         addPeriod(1, QDate(2023, 2, 1), QDate(2023, 2, 28));
         addPeriod(2, QDate(2023, 3, 1), QDate(2023, 3, 31));
-        posted(1, 1, QStringLiteral("Adams A"), QStringLiteral("Betaal"));
+        const QString obrien = QStringLiteral("O'Brien");
+        posted(1, 1, QStringLiteral("Adams A"), QStringLiteral("Betaal"),
+               {{QStringLiteral("Werkspan"), obrien},
+                {QStringLiteral("Totverd"), 1234.5},
+                {QStringLiteral("Bedrag2"), 12.5},
+                {QStringLiteral("Bedrag1"), 100},
+                {QStringLiteral("SDLAmount"), 12.5}});
         posted(1, 5, QStringLiteral("Botha B"), QStringLiteral("Betaal nie"));
-        posted(1, 9, QStringLiteral("Cele C"), QStringLiteral("Betaal"));
-        posted(2, 7, QStringLiteral("Dube D"), QStringLiteral("Betaal"));
+        posted(1, 9, QStringLiteral("Cele, C"), QStringLiteral("Betaal"),
+               {{QStringLiteral("Totverd"), 10000000},
+                {QStringLiteral("Bedrag2"), 148.81},
+                {QStringLiteral("Bedrag1"), 2500000},
+                {QStringLiteral("SDLAmount"), 100000}});
+        posted(2, 7, QStringLiteral("Dube D"), QStringLiteral("Betaal"),
+               {{QStringLiteral("Werkspan"), obrien}});
         posted(2, 1, QStringLiteral("Adams A"), QStringLiteral("Betaal"));
         for (int n : {1, 5, 7, 9})
             addRow(QStringLiteral("AANSTEL.DB"),
@@ -45,16 +61,17 @@ protected:
                                                {QStringLiteral("Einddatum"), end}});
     }
 
-    void posted(int period, int nommer, const QString &naam, const QString &betaal)
+    void posted(int period, int nommer, const QString &naam, const QString &betaal, const Row &more = {})
     {
-        addRow(QStringLiteral("BSTAAT1.DB"), {{QStringLiteral("Periode"), period},
-                                              {QStringLiteral("Nommer"), nommer},
-                                              {QStringLiteral("Naam"), naam},
-                                              {QStringLiteral("Betaal"), betaal},
-                                              {QStringLiteral("Beskr1"), QStringLiteral("Normal hours")},
-                                              {QStringLiteral("Hoev1"), 160 + period},
-                                              {QStringLiteral("Beskr2"), QStringLiteral("Rations")},
-                                              {QStringLiteral("NKleing"), 1000 * period + nommer}});
+        Row row{{QStringLiteral("Periode"), period},
+                {QStringLiteral("Nommer"), nommer},
+                {QStringLiteral("Naam"), naam},
+                {QStringLiteral("Betaal"), betaal},
+                {QStringLiteral("Beskr1"), QStringLiteral("Normal hours")},
+                {QStringLiteral("Hoev1"), 160 + period},
+                {QStringLiteral("Beskr2"), QStringLiteral("Rations")},
+                {QStringLiteral("NKleing"), 1000 * period + nommer}};
+        addRow(QStringLiteral("BSTAAT1.DB"), row + more);
     }
 
     // The previous-period view on a period: PERIODES there, the posted pay sheets following it.
@@ -264,6 +281,99 @@ TEST_F(PreviousPeriodPrintout, TheA4PayslipPrintsOnePageEachWithThePeriodsDatesA
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
     EXPECT_EQ(dm->Tablemagt.fieldByName(QStringLiteral("BPerDatum")).value(), begin);
     EXPECT_EQ(dm->Tablemagt.fieldByName(QStringLiteral("EPerDatum")).value(), end);
+}
+
+// The browser reads every posted pay sheet, in period order.
+class PaysheetHistory : public PreviousPeriodPrintout
+{
+protected:
+    void SetUp() override
+    {
+        PreviousPeriodPrintout::SetUp();
+        dm->Table3.clearMasterLink();
+        dm->Table3.setIndexName(QStringLiteral("PerNumeries"));
+    }
+
+    QList<std::pair<int, int>> shown()
+    {
+        QList<std::pair<int, int>> records;
+        for (dm->Table3.first(); !dm->Table3.eof(); dm->Table3.next())
+            records.append({dm->Table3.fieldByName(QStringLiteral("Periode")).asInteger(),
+                            dm->Table3.fieldByName(QStringLiteral("Nommer")).asInteger()});
+        return records;
+    }
+
+    void apply(const payslips::HistoryChoice &choice)
+    {
+        const std::optional<platform::db::Filter> filter = payslips::historyFilter(choice);
+        ASSERT_TRUE(filter.has_value());
+        dm->Table3.setFilter(*filter);
+        dm->Table3.setFiltered(!filter->isAll());
+    }
+};
+
+TEST_F(PaysheetHistory, TheBoxesSelectByPeriodEmployeeAndWorkGroup)
+{
+    using Records = QList<std::pair<int, int>>;
+    const QString obrien = QStringLiteral("O'Brien");
+    struct Case
+    {
+        const char *name;
+        payslips::HistoryChoice choice;
+        Records records;
+    };
+    const QList<Case> cases{
+        {"none ticked", {}, Records{{1, 1}, {1, 5}, {1, 9}, {2, 1}, {2, 7}}},
+        {"period 2", {.period = true, .periode = 2}, Records{{2, 1}, {2, 7}}},
+        {"period 2, employee 1",
+         {.period = true, .periode = 2, .employee = true, .employeeText = QStringLiteral(" 1 ")},
+         Records{{2, 1}}},
+        {"employee 1 in both periods",
+         {.employee = true, .employeeText = QStringLiteral("1")},
+         Records{{1, 1}, {2, 1}}},
+        {"work group, trimmed",
+         {.workGroup = true, .workGroupText = obrien + QStringLiteral("  ")},
+         Records{{1, 1}, {2, 7}}},
+        {"unticked boxes keep no condition",
+         {.periode = 2, .employeeText = QStringLiteral("abc")},
+         Records{{1, 1}, {1, 5}, {1, 9}, {2, 1}, {2, 7}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        apply(c.choice);
+        EXPECT_EQ(shown(), c.records);
+    }
+}
+
+TEST_F(PaysheetHistory, AnEmployeeNumberThatIsNotWholeIsRefused)
+{
+    for (const QString &typed : {QStringLiteral("abc"), QString(), QStringLiteral("3.5")}) {
+        QString error;
+        EXPECT_FALSE(payslips::historyFilter({.employee = true, .employeeText = typed}, &error).has_value());
+        EXPECT_EQ(error, QStringLiteral("'%1' is not a valid integer value").arg(typed));
+    }
+}
+
+TEST_F(PaysheetHistory, DatumsRunsFromTheFirstPeriodToTheLast)
+{
+    const payslips::PeriodDates dates = payslips::allPeriodDates(dm->Table6);
+    EXPECT_EQ(dates.begin, QDate(2023, 2, 1));
+    EXPECT_EQ(dates.end, QDate(2023, 4, 30));
+    const std::optional<payslips::PeriodDates> two = payslips::periodDates(dm->Table6, 2);
+    ASSERT_TRUE(two.has_value());
+    EXPECT_EQ(two->begin, QDate(2023, 3, 1));
+    EXPECT_EQ(two->end, QDate(2023, 3, 31));
+    EXPECT_FALSE(payslips::periodDates(dm->Table6, 7).has_value());
+}
+
+TEST_F(PaysheetHistory, TheExportWritesTheShownRecordsInThePayrollFolder)
+{
+    apply({.period = true, .periode = 1});
+    const QString path = payslips::paysheetExportPath(payroll);
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(payroll).absoluteFilePath());
+    payslips::writePaysheetExport(dm->Table3, path);
+    EXPECT_TRUE(testsupport::matchesGolden(testsupport::readFile(path),
+                                           QStringLiteral("payslips/reports/Paysheet_Export.csv")));
 }
 
 } // namespace
