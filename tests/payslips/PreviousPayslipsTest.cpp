@@ -93,7 +93,7 @@ protected:
     {
         payslips::PreviousPayslipSources sources(*dm, datasets, dates);
         const platform::report::Document doc = platform::report::prepare(layout, sources.sources());
-        const QString pdf = dir.filePath(QStringLiteral("previous.pdf"));
+        const QString pdf = dir.filePath(layout.title + QStringLiteral(".pdf"));
         EXPECT_TRUE(platform::report::exportPdf(doc, pdf));
         return pdf;
     }
@@ -281,6 +281,58 @@ TEST_F(PreviousPeriodPrintout, TheA4PayslipPrintsOnePageEachWithThePeriodsDatesA
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
     EXPECT_EQ(dm->Tablemagt.fieldByName(QStringLiteral("BPerDatum")).value(), begin);
     EXPECT_EQ(dm->Tablemagt.fieldByName(QStringLiteral("EPerDatum")).value(), end);
+}
+
+TEST_F(PreviousPeriodPrintout, TheCompactPayslipsPrintOnePerSheetOfTheirPaper)
+{
+    struct Case
+    {
+        platform::report::Report layout;
+        const char *pageSize; // as pdfinfo gives it
+    };
+    const QList<Case> cases{{payslips::FR_PrevPayslip1(), "595 x 842 pts"},
+                            {payslips::FR_PrevPayslip2(), "595 x 842 pts"},
+                            {payslips::FR_PrevPayslip4(), "595 x 420 pts"}};
+    show(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.layout.title.toStdString());
+        QString pdf;
+        {
+            PreviousPrintout printout(dm->Table3, dm->Table6, dm->Table1, datasets.CDS_PrevPayslip,
+                                      QStringLiteral("A4 Loonstaat"), 5, 9);
+            ASSERT_TRUE(printout.valid());
+            pdf = exported(c.layout, printout.dates());
+        }
+        const QStringList pages = pdftext::pages(pdf);
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Botha B")));
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("Cele, C")));
+        for (const QString &caption :
+             {QStringLiteral("PAYSHEET"),         QStringLiteral("Kleinplaas Boerdery"),
+              QStringLiteral("Period: From"),     QStringLiteral("ID No:"),
+              QStringLiteral("Tax No:"),          QStringLiteral("EARNINGS"),
+              QStringLiteral("QUANTITY"),         QStringLiteral("SUB-TOT"),
+              QStringLiteral("DEDUCTIONS"),       QStringLiteral("BALANCE"),
+              QStringLiteral("Hours Worked:"),    QStringLiteral("GROSS INCOME"),
+              QStringLiteral("TOTAL DEDUCTIONS"), QStringLiteral("Available leave:"),
+              QStringLiteral("CASH EARNINGS"),    QStringLiteral("CALCULATE NET"),
+              QStringLiteral("NET ROUNDED"),      QStringLiteral("UIF Number:"),
+              QStringLiteral("Contact:"),         QStringLiteral("Tel:"),
+              QStringLiteral("Address:"),         QStringLiteral("Postcode:")})
+            EXPECT_TRUE(pages[0].contains(caption)) << caption.toStdString();
+        const QString dates = line(pages[0], QStringLiteral("Period: From")).simplified();
+        EXPECT_TRUE(dates.contains(QStringLiteral("2023/02/01 To 2023/02/28"))) << dates.toStdString();
+        const QString heads = line(pages[0], QStringLiteral("QUANTITY")).simplified();
+        EXPECT_TRUE(
+            heads.startsWith(QStringLiteral("EARNINGS AMOUNT QUANTITY SUB-TOT C DEDUCTIONS AMOUNT BALANCE")))
+            << heads.toStdString();
+        const QString hours = line(pages[0], QStringLiteral("Normal hours")).simplified();
+        EXPECT_TRUE(hours.contains(QStringLiteral("161"))) << hours.toStdString();
+        EXPECT_TRUE(hours.contains(QLatin1Char('#'))) << hours.toStdString();
+        EXPECT_FALSE(line(pages[0], QStringLiteral("Rations")).contains(QLatin1Char('#')));
+        EXPECT_TRUE(pdftext::info(pdf).contains(QString::fromLatin1(c.pageSize)))
+            << pdftext::info(pdf).toStdString();
+    }
 }
 
 // The browser reads every posted pay sheet, in period order.

@@ -46,7 +46,120 @@ TextObject &text(Band &band, double x, double y, double w, double h, const QStri
     return t;
 }
 
+// The compact payslip of FR_PrevPayslip1, FR_PrevPayslip2 and FR_PrevPayslip4, 106 mm high.
+void compactContent(Band &b)
+{
+    const Font small = Font().withSize(9);
+    const Font smallBold = small.withBold();
+    const double row = 4.5;
+    double y = 0;
+    text(b, 0, y, 50, 8, QStringLiteral("PAYSHEET"), kLarge);
+    text(b, 52, y, 138, 8, company(QStringLiteral("FirmaNaam")), kLarge);
+    y += 9;
+    text(b, 0, y, 16, 5, posted(QStringLiteral("Nommer")), kBold);
+    text(b, 18, y, 90, 5, posted(QStringLiteral("Naam")), kBold);
+    text(b, 110, y, 80, 5, employee(QStringLiteral("Posbenaming")), kText, HAlign::Right);
+    y += 5.5;
+    text(b, 0, y, 26, 5, QStringLiteral("Period: From"), kBold);
+    text(b, 26, y, 22, 5, period(QStringLiteral("BPerDatum")));
+    text(b, 49, y, 8, 5, QStringLiteral("To"), kBold);
+    text(b, 57, y, 22, 5, period(QStringLiteral("EPerDatum")));
+    text(b, 82, y, 16, 5, QStringLiteral("ID No:"), kBold);
+    text(b, 98, y, 36, 5, employee(QStringLiteral("ID nommer")));
+    text(b, 136, y, 18, 5, QStringLiteral("Tax No:"), kBold);
+    text(b, 154, y, 36, 5, employee(QStringLiteral("Belasting nr")));
+    y += 6;
+
+    struct Column
+    {
+        double x, w;
+        const char *heading;
+        HAlign align;
+    };
+    const Column columns[8] = {{0, 38, "EARNINGS", HAlign::Left},   {38, 20, "AMOUNT", HAlign::Right},
+                               {58, 20, "QUANTITY", HAlign::Right}, {78, 20, "SUB-TOT", HAlign::Right},
+                               {98, 6, "C", HAlign::Center},        {106, 38, "DEDUCTIONS", HAlign::Left},
+                               {144, 22, "AMOUNT", HAlign::Right},  {168, 22, "BALANCE", HAlign::Right}};
+    b.addLine(QPointF(0, y), QPointF(190, y));
+    for (const Column &c : columns)
+        text(b, c.x, y, c.w, row, QString::fromLatin1(c.heading), smallBold, c.align);
+    y += row;
+    b.addLine(QPointF(0, y), QPointF(190, y));
+    for (int k = 1; k <= 10; ++k) {
+        const QString fields[8] = {posted(QStringLiteral("Beskr%1").arg(k)),
+                                   posted(QStringLiteral("Tarief%1").arg(k)),
+                                   posted(QStringLiteral("Hoev%1").arg(k)),
+                                   posted(QStringLiteral("Bedr%1").arg(k)),
+                                   mark(k),
+                                   posted(deductionField(k)),
+                                   posted(QStringLiteral("Bedrag%1").arg(k)),
+                                   posted(balanceField(k))};
+        for (int i = 0; i < 8; ++i)
+            text(b, columns[i].x, y, columns[i].w, row, fields[i], small, columns[i].align);
+        y += row;
+    }
+    b.addLine(QPointF(0, y), QPointF(190, y));
+    y += 1;
+
+    // Label and value pairs in three columns of 64 mm.
+    const auto pair = [&b](int column, double top, const QString &label, const QString &value) {
+        const double x = column * 64;
+        text(b, x, top, 40, 5, label, kBold);
+        text(b, x + 40, top, 22, 5, value, kText, column == 0 ? HAlign::Left : HAlign::Right);
+    };
+    pair(0, y, QStringLiteral("Hours Worked:"), posted(QStringLiteral("UreGewerk")));
+    pair(1, y, QStringLiteral("GROSS INCOME"), posted(QStringLiteral("TotVerd")));
+    pair(2, y, QStringLiteral("TOTAL DEDUCTIONS"), posted(QStringLiteral("TotAft")));
+    y += 5;
+    pair(0, y, QStringLiteral("Available leave:"), posted(QStringLiteral("Verlofbal")));
+    pair(1, y, QStringLiteral("CASH EARNINGS"), posted(QStringLiteral("Kontver")));
+    pair(2, y, QStringLiteral("CALCULATE NET"), posted(QStringLiteral("Netto")));
+    y += 5;
+    pair(2, y, QStringLiteral("NET ROUNDED"), posted(QStringLiteral("NKleing")));
+    y += 5;
+    text(b, 0, y, 140, 5, posted(QStringLiteral("Koevert_boodskap")));
+    text(b, 140, y, 50, 5, QStringLiteral("[Date] [Time]"), kText, HAlign::Right);
+    y += 5;
+    text(b, 0, y, 24, 5, QStringLiteral("UIF Number:"), kBold);
+    text(b, 24, y, 40, 5, company(QStringLiteral("WVFNommer")));
+    text(b, 66, y, 16, 5, QStringLiteral("Contact:"), kBold);
+    text(b, 82, y, 60, 5, company(QStringLiteral("Vraesteller")));
+    text(b, 144, y, 10, 5, QStringLiteral("Tel:"), kBold);
+    text(b, 154, y, 36, 5, company(QStringLiteral("Telefoon")));
+    y += 5;
+    text(b, 0, y, 18, 5, QStringLiteral("Address:"), kBold);
+    text(b, 18, y, 62, 5, company(QStringLiteral("Adreslyn1")));
+    text(b, 82, y, 62, 5, company(QStringLiteral("Adreslyn2")));
+    text(b, 144, y, 20, 5, QStringLiteral("Postcode:"), kBold);
+    text(b, 164, y, 26, 5, company(QStringLiteral("Poskode")));
+}
+
+Report compactReport(const QString &title, const PageSetup &page, double bandHeight)
+{
+    Report r;
+    r.title = title;
+    r.page = page;
+    DataBand &d = r.addData(source::PaySheet, bandHeight);
+    compactContent(d.band);
+    return r;
+}
+
 } // namespace
+
+Report FR_PrevPayslip1()
+{
+    return compactReport(QStringLiteral("FR_PrevPayslip1"), PageSetup::a4(QPageLayout::Portrait, 10), 277);
+}
+
+Report FR_PrevPayslip2()
+{
+    return compactReport(QStringLiteral("FR_PrevPayslip2"), PageSetup::a4(QPageLayout::Portrait, 10), 277);
+}
+
+Report FR_PrevPayslip4()
+{
+    return compactReport(QStringLiteral("FR_PrevPayslip4"), PageSetup::a5(QPageLayout::Landscape, 10), 128);
+}
 
 Report FR_PrevPayslip()
 {

@@ -100,6 +100,11 @@ inline const QString kPrevPeriodSource = QStringLiteral("FRDS_PrevPeriod");
 
 // "A4 Betaalstaat": one payslip per A4 page over "FRDS_Table16".
 platform::report::Report FR_PrevPayslip();
+// "A4 Loonstaat" and "A4 Loonkoevert": the compact payslip at the top of each A4 page.
+platform::report::Report FR_PrevPayslip1();
+platform::report::Report FR_PrevPayslip2();
+// Any other type: the compact payslip on sheets of 210 by 148 mm, long side horizontal.
+platform::report::Report FR_PrevPayslip4();
 
 // The sources of the layouts: "FRDS_Table16" on the posted pay sheets (Table3), the company
 // record, the employee master (expected to follow the posted pay sheet), the marks record and the
