@@ -1,6 +1,7 @@
 #include "employees/logic/EmployeeTables.h"
 
 #include "platform/core/Language.h"
+#include "platform/db/WideChange.h"
 
 namespace employees {
 
@@ -41,6 +42,34 @@ const std::vector<EmployeeTable> &employeeTables()
 QString stepName(const EmployeeTable &table)
 {
     return platform::core::lang(table.stepEnglish, table.stepAfrikaans);
+}
+
+bool isMasterTable(const EmployeeTable &table)
+{
+    return table.table.compare(QStringLiteral("AANSTEL.DB"), Qt::CaseInsensitive) == 0 ||
+           table.table.compare(QStringLiteral("AANSTEL1.DB"), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<std::vector<EmployeeTable>> employeeTableSteps()
+{
+    std::vector<std::vector<EmployeeTable>> groups;
+    std::vector<EmployeeTable> master;
+    for (const EmployeeTable &t : employeeTables()) {
+        if (isMasterTable(t))
+            master.push_back(t);
+        else if (!groups.empty() && groups.back().front().stepAfrikaans == t.stepAfrikaans)
+            groups.back().push_back(t);
+        else
+            groups.push_back({t});
+    }
+    std::vector<std::vector<EmployeeTable>> steps;
+    for (const auto &group : groups) {
+        if (steps.empty() || steps.back().size() + group.size() > size_t(platform::db::kMaxStepTables))
+            steps.emplace_back();
+        steps.back().insert(steps.back().end(), group.begin(), group.end());
+    }
+    steps.push_back(master);
+    return steps;
 }
 
 } // namespace employees

@@ -23,4 +23,11 @@ const std::vector<EmployeeTable> &employeeTables();
 // The step name in the interface language.
 QString stepName(const EmployeeTable &table);
 
+// AANSTEL or AANSTEL1: the master record and its notes.
+bool isMasterTable(const EmployeeTable &table);
+
+// The tables in steps of at most a wide change's table count; tables sharing a step name stay in
+// one step (SKULD1 with SKULD2), and the master record and its notes form the last.
+std::vector<std::vector<EmployeeTable>> employeeTableSteps();
+
 } // namespace employees

@@ -82,39 +82,10 @@ bool isTable(const EmployeeTable &t, const char *name)
     return t.table.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0;
 }
 
-bool isMasterTable(const EmployeeTable &t)
-{
-    return isTable(t, "AANSTEL.DB") || isTable(t, "AANSTEL1.DB");
-}
-
 // Rows under a number no employee holds: enrolment clears these, so the move may too.
 bool isClearable(const EmployeeTable &t)
 {
     return isTable(t, "Ontslag.db") || isTable(t, "PligVer.DB") || isTable(t, "Fingerprints.DB");
-}
-
-// Tables sharing a step name stay in one step (SKULD1 with SKULD2); the notes and the master
-// record in the last.
-std::vector<std::vector<EmployeeTable>> moveStepTables()
-{
-    std::vector<std::vector<EmployeeTable>> groups;
-    std::vector<EmployeeTable> master;
-    for (const EmployeeTable &t : employeeTables()) {
-        if (isMasterTable(t))
-            master.push_back(t);
-        else if (!groups.empty() && groups.back().front().stepAfrikaans == t.stepAfrikaans)
-            groups.back().push_back(t);
-        else
-            groups.push_back({t});
-    }
-    std::vector<std::vector<EmployeeTable>> steps;
-    for (const auto &group : groups) {
-        if (steps.empty() || steps.back().size() + group.size() > size_t(platform::db::kMaxStepTables))
-            steps.emplace_back();
-        steps.back().insert(steps.back().end(), group.begin(), group.end());
-    }
-    steps.push_back(master);
-    return steps;
 }
 
 // The caller's progress while a move runs; none while a plan is resumed at an opening.
@@ -337,7 +308,7 @@ std::vector<WideStep> moveSteps(const QString &folder, const QJsonObject &parame
         NumberPlan pairs;
         for (const QJsonValue &v : moves)
             pairs.emplace_back(v.toArray()[0].toInt(), v.toArray()[1].toInt());
-        for (std::vector<EmployeeTable> tables : moveStepTables()) {
+        for (std::vector<EmployeeTable> tables : employeeTableSteps()) {
             WideStep step = stepOf(tables);
             // The ledger before the balances, which are recomputed from it.
             std::stable_partition(tables.begin(), tables.end(),
@@ -361,7 +332,7 @@ std::vector<WideStep> moveSteps(const QString &folder, const QJsonObject &parame
     for (qsizetype p = 0; p < phases.size(); ++p) {
         const NumberPlan pairs = pairsOf(phases[p].toArray());
         const QList<int> clear = p == 0 ? leftovers : QList<int>{};
-        for (const std::vector<EmployeeTable> &tables : moveStepTables()) {
+        for (const std::vector<EmployeeTable> &tables : employeeTableSteps()) {
             WideStep step = stepOf(tables);
             step.run = [folder, tables, pairs, clear] {
                 for (const EmployeeTable &t : tables) {

@@ -33,40 +33,10 @@ void report(const EmployeeTable &table, int number)
         (*currentProgress)(table, number);
 }
 
-bool isMaster(const EmployeeTable &t)
-{
-    return t.table.compare(QStringLiteral("AANSTEL.DB"), Qt::CaseInsensitive) == 0 ||
-           t.table.compare(QStringLiteral("AANSTEL1.DB"), Qt::CaseInsensitive) == 0;
-}
-
 bool isEvaluation(const EmployeeTable &t)
 {
     return t.table.compare(QStringLiteral("PROJEKTE.DB"), Qt::CaseInsensitive) == 0 ||
            t.table.compare(QStringLiteral("EIENSKAP.DB"), Qt::CaseInsensitive) == 0;
-}
-
-// The tables of one step, grouped so that tables sharing a step name stay in one step.
-std::vector<std::vector<EmployeeTable>> stepTables()
-{
-    std::vector<std::vector<EmployeeTable>> groups;
-    std::vector<EmployeeTable> master;
-    for (const EmployeeTable &t : employeeTables()) {
-        if (isMaster(t))
-            master.push_back(t);
-        else if (!groups.empty() && groups.back().front().stepAfrikaans == t.stepAfrikaans)
-            groups.back().push_back(t);
-        else
-            groups.push_back({t});
-    }
-    std::vector<std::vector<EmployeeTable>> steps;
-    for (const auto &group : groups) {
-        if (steps.empty() || steps.back().size() + group.size() > size_t(platform::db::kMaxStepTables))
-            steps.emplace_back();
-        steps.back().insert(steps.back().end(), group.begin(), group.end());
-    }
-    // The master record goes last, after everything that belongs to it.
-    steps.push_back(master);
-    return steps;
 }
 
 bool leads(const QStringList &fields, const QString &field)
@@ -155,7 +125,7 @@ std::vector<WideStep> purgeSteps(const QString &folder, const QJsonObject &param
     for (const QJsonValue &v : parameters[QStringLiteral("numbers")].toArray())
         numbers << v.toInt();
     std::vector<WideStep> steps;
-    for (const std::vector<EmployeeTable> &tables : stepTables()) {
+    for (const std::vector<EmployeeTable> &tables : employeeTableSteps()) {
         WideStep step;
         step.name = stepName(tables.front());
         for (const EmployeeTable &t : tables)

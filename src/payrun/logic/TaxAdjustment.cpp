@@ -1,6 +1,7 @@
 #include "payrun/logic/TaxAdjustment.h"
 
 #include "payrun/logic/AdjustmentReport.h"
+#include "payrun/logic/PayRunSteps.h"
 #include "payrun/logic/TableGuards.h"
 
 #include "data/logic/Unitdata.h"
@@ -394,19 +395,9 @@ DaysEmployed daysEmployed(const QList<EmploymentPeriod> &periods, QDate begin, Q
 
 double adjustmentPeriodsPerYear(const QString &betaalPeriode)
 {
-    if (betaalPeriode == QLatin1String("Maandeliks"))
-        return 12;
-    if (betaalPeriode == QLatin1String("Vier Weekliks"))
-        return 13;
-    if (betaalPeriode == QLatin1String("Drie Weekliks"))
-        return 17.33;
-    if (betaalPeriode == QLatin1String("Twee Weekliks"))
-        return 26;
-    if (betaalPeriode == QLatin1String("Weekliks"))
-        return 52;
-    if (betaalPeriode == QLatin1String("Daagliks"))
-        return 365;
-    return 1; // "Jaarliks" and every other value
+    // The pay run's periods per year; an unknown frequency counts as once a year.
+    const double periods = periodsPerYear(betaalPeriode);
+    return periods == 0 ? 1 : periods;
 }
 
 double periodsWorked(int daysWorked, int periodsInRange, int daysInRange)

@@ -37,10 +37,7 @@ public:
                 paySheet.locate({QStringLiteral("Nommer")}, {employee_});
             platform::db::MemDataset &heads = screen_.datasets->CDS_SumEarnings;
             if (heads.active())
-                while (!heads.isEmpty()) {
-                    heads.first();
-                    heads.deleteRecord();
-                }
+                heads.emptyDataSet();
             if (screen_.options)
                 screen_.options->close();
         });

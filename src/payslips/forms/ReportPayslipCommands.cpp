@@ -46,11 +46,8 @@ namespace {
 
 void removeRecords(platform::db::MemDataset &cds)
 {
-    if (!cds.active())
-        return;
-    cds.first();
-    while (!cds.isEmpty())
-        cds.deleteRecord();
+    if (cds.active())
+        cds.emptyDataSet();
 }
 
 // Undoes what a command set up, however it ends.

@@ -88,11 +88,8 @@ public:
         dm_.Table16.setFilter(platform::db::Filter());
         dm_.Table16.enableControls();
         platform::db::MemDataset &marks = datasets_.CDS_PayrolNature;
-        if (marks.active()) {
-            marks.first();
-            while (!marks.isEmpty())
-                marks.deleteRecord();
-        }
+        if (marks.active())
+            marks.emptyDataSet();
     }
     RunState(const RunState &) = delete;
     RunState &operator=(const RunState &) = delete;

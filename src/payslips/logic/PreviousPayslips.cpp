@@ -122,11 +122,8 @@ PreviousPrintout::~PreviousPrintout()
         return;
     posted_.setFiltered(false);
     posted_.setFilter({});
-    if (marks_.active()) {
-        marks_.first();
-        while (!marks_.isEmpty())
-            marks_.deleteRecord();
-    }
+    if (marks_.active())
+        marks_.emptyDataSet();
 }
 
 } // namespace payslips
