@@ -83,15 +83,26 @@ function(korvel_add_subdirectories)
   endforeach()
 endfunction()
 
-# korvel_test(NAME SOURCES ... [DEPS ...])
-# One GoogleTest executable, run by ctest on Qt's offscreen platform.
+# korvel_test(NAME SOURCES ... [DEPS ...] [SHARDS n])
+# One GoogleTest executable, run by ctest on Qt's offscreen platform. With SHARDS, ctest runs it as
+# n tests NAME.1 .. NAME.n, each a GoogleTest shard, so a large suite runs in parallel.
 function(korvel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE korvel_test_support ${ARG_DEPS})
   korvel_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
-    TIMEOUT 600)
+  set(environment "QT_QPA_PLATFORM=offscreen;KORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    add_test(NAME ${name}.${number} COMMAND ${name})
+    set_tests_properties(${name}.${number} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+      TIMEOUT 600)
+  endforeach()
 endfunction()
