@@ -43,12 +43,14 @@ class NameListUpload : public ::testing::Test
 {
 protected:
     static inline std::unique_ptr<QTemporaryDir> servers;
-    static inline std::unique_ptr<nettest::TestServer> strict; // explicit TLS, refuses clear text
-    static inline std::unique_ptr<nettest::TestServer> plain;  // clear text only
+    static inline std::unique_ptr<nettest::TestServer> strict;   // explicit TLS, refuses clear text
+    static inline std::unique_ptr<nettest::TestServer> plain;    // clear text only
+    static inline std::unique_ptr<nettest::TestServer> misnamed; // a certificate for another host
 
     static QString at(const QString &relative) { return servers->filePath(relative); }
 
-    static void startServer(std::unique_ptr<nettest::TestServer> &server, const QString &name, bool tls)
+    static void startServer(std::unique_ptr<nettest::TestServer> &server, const QString &name, bool tls,
+                            const QString &certificate = QStringLiteral("server"))
     {
         QDir().mkpath(at(name + QLatin1Char('/') + kBase));
         QStringList args{QStringLiteral("--root"),     at(name), QStringLiteral("--user"), kUser,
@@ -69,14 +71,18 @@ protected:
         servers = std::make_unique<QTemporaryDir>();
         nettest::makeCertificate(servers->path(), QStringLiteral("server"), QStringLiteral("localhost"),
                                  QStringLiteral("DNS:localhost,IP:127.0.0.1"));
+        nettest::makeCertificate(servers->path(), QStringLiteral("other"), QStringLiteral("upload.example"),
+                                 QStringLiteral("DNS:upload.example"));
         startServer(strict, QStringLiteral("strict"), true);
         startServer(plain, QStringLiteral("plain"), false);
+        startServer(misnamed, QStringLiteral("misnamed"), true, QStringLiteral("other"));
     }
 
     static void TearDownTestSuite()
     {
         strict.reset();
         plain.reset();
+        misnamed.reset();
         servers.reset();
     }
 
@@ -87,7 +93,6 @@ protected:
         job.homeFolder = dir.filePath(QStringLiteral("home"));
         job.payrollFolder = dir.filePath(QStringLiteral("home/Payroll"));
         job.programFolder = dir.filePath(QStringLiteral("program"));
-        job.payrollName = QStringLiteral("Payroll");
         job.now = QDateTime(QDate(2024, 3, 15), QTime(10, 0, 5));
         QDir().mkpath(job.payrollFolder);
         QDir().mkpath(job.programFolder);
@@ -204,16 +209,35 @@ TEST_F(NameListUpload, AServerThatIsGoneGivesTheMessageAndNoLogLine)
     EXPECT_FALSE(QFile::exists(localLog()));
 }
 
-TEST_F(NameListUpload, APlainServerIsRefusedUnlessTheSettingAllowsIt)
+TEST_F(NameListUpload, AConnectionThatIsNotSafeIsRefused)
 {
-    settings(*plain);
-    EXPECT_FALSE(upload());
-    EXPECT_EQ(dialogue.lines,
-              QStringList{QStringLiteral("Error connecting to the server please try again.")});
-    EXPECT_FALSE(QFile::exists(remote(QStringLiteral("plain"), kNameList)));
-    EXPECT_FALSE(QFile::exists(localLog()));
+    const struct
+    {
+        const char *what;
+        const char *server;
+        const nettest::TestServer *at;
+        QList<std::pair<QString, QString>> more;
+    } cases[] = {
+        {"a plain server while TLS is required", "plain", plain.get(), {}},
+        {"a certificate nobody trusts", "strict", strict.get(), {{QStringLiteral("CAFile"), QString()}}},
+        {"a certificate for another host",
+         "misnamed",
+         misnamed.get(),
+         {{QStringLiteral("CAFile"), at(QStringLiteral("other.crt"))}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        settings(*c.at, c.more);
+        EXPECT_FALSE(upload());
+        EXPECT_EQ(dialogue.lines,
+                  QStringList{QStringLiteral("Error connecting to the server please try again.")});
+        EXPECT_FALSE(QFile::exists(remote(QString::fromUtf8(c.server), kNameList)));
+        EXPECT_FALSE(QFile::exists(localLog()));
+    }
+}
 
-    // Plain FTP by the setting, into a base path of its own.
+TEST_F(NameListUpload, PlainFtpOnlyByTheSettingIntoABasePathOfItsOwn)
+{
     settings(*plain, {{QStringLiteral("PlainFtp"), QStringLiteral("1")},
                       {QStringLiteral("BasePath"), QStringLiteral("area/in")}});
     ASSERT_TRUE(upload());

@@ -119,9 +119,10 @@ QString uploadFolder(const QString &programFolder)
         .trimmed();
 }
 
-QString nameListFileName(const QString &payrollName)
+QString nameListFileName(const QString &payrollFolder)
 {
-    return payrollName + QStringLiteral("_NameList.csv");
+    return QFileInfo(platform::core::withoutTrailingSeparator(payrollFolder)).fileName() +
+           QStringLiteral("_NameList.csv");
 }
 
 QString nameListLogLine(const QString &fileName, const QDateTime &when)
@@ -155,7 +156,7 @@ bool uploadNameList(const NameListUpload &job, SpeedFileDialogue &dialogue)
         return false;
     }
     const QString nameList =
-        platform::core::findEntryNoCase(job.payrollFolder, nameListFileName(job.payrollName));
+        platform::core::findEntryNoCase(job.payrollFolder, nameListFileName(job.payrollFolder));
     if (nameList.isEmpty() || !QFileInfo(nameList).isFile()) {
         dialogue.message(kNoNameList);
         return false;

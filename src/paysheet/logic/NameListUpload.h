@@ -5,8 +5,7 @@
 //
 //   paysheet::NameListUpload job{.programFolder = platform::core::programFolder(),
 //                                .homeFolder = platform::core::homeFolder(),
-//                                .payrollFolder = dm.payrollFolder(),
-//                                .payrollName = data::shellState.Stelsel};
+//                                .payrollFolder = dm.payrollFolder()};
 //   paysheet::uploadNameList(job, dialogue);
 //
 // The customer's folder is [Upload] Folder of Upload.ini in the program folder (the company
@@ -49,8 +48,8 @@ UploadSettings readUploadSettings(const QString &programFolder);
 // [Upload] Folder of Upload.ini in programFolder, without blanks around it.
 QString uploadFolder(const QString &programFolder);
 
-// "<payroll>_NameList.csv".
-QString nameListFileName(const QString &payrollName);
+// "<payroll folder's name>_NameList.csv".
+QString nameListFileName(const QString &payrollFolder);
 
 inline const QString NameListLogFile = QStringLiteral("NameListLogFile.txt");
 
@@ -64,9 +63,8 @@ void appendNameListLog(const QString &path, const QString &line);
 struct NameListUpload
 {
     QString programFolder;
-    QString homeFolder; // where the log is kept
-    QString payrollFolder;
-    QString payrollName;
+    QString homeFolder;    // where the log is kept
+    QString payrollFolder; // holds the name list
     QDateTime now = QDateTime::currentDateTime();
 };
 
