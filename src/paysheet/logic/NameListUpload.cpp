@@ -35,7 +35,7 @@ const QString kConnectionError = QStringLiteral("Error connecting to the server 
 // Stores the file under its own name; false on any failure. No host: nothing to connect to.
 bool store(const UploadSettings &settings, const QString &folder, const QString &path)
 {
-    if (settings.host.isEmpty())
+    if (settings.server.host.isEmpty())
         return false;
     try {
         platform::net::FtpClient client(settings.ftp(folder));
@@ -75,16 +75,8 @@ QString UploadSettings::remoteFolder(const QString &folder) const
 
 platform::net::FtpSettings UploadSettings::ftp(const QString &folder) const
 {
-    platform::net::FtpSettings s;
-    s.host = host;
-    s.port = port;
-    s.user = user;
-    s.password = password;
+    platform::net::FtpSettings s = server;
     s.remoteFolder = remoteFolder(folder);
-    s.tls = plainFtp ? platform::net::FtpTls::Never : platform::net::FtpTls::Required;
-    s.caFile = caFile;
-    s.connectTimeoutSeconds = std::min(timeoutSeconds, 15);
-    s.timeoutSeconds = timeoutSeconds;
     return s;
 }
 
@@ -92,19 +84,22 @@ UploadSettings readUploadSettings(const QString &programFolder)
 {
     platform::ini::IniFile ini(joinPath(programFolder, data::InstallationSettingsFile));
     UploadSettings s;
-    s.host = ini.readString(kUpload, QStringLiteral("Host")).trimmed();
-    s.port = ini.readInteger(kUpload, QStringLiteral("Port"), s.port);
-    s.user = ini.readString(kUpload, QStringLiteral("User"));
+    platform::net::FtpSettings &server = s.server;
+    server.host = ini.readString(kUpload, QStringLiteral("Host")).trimmed();
+    server.port = ini.readInteger(kUpload, QStringLiteral("Port"), 21);
+    server.user = ini.readString(kUpload, QStringLiteral("User"));
+    server.tls = ini.readBool(kUpload, QStringLiteral("PlainFtp"), false) ? platform::net::FtpTls::Never
+                                                                          : platform::net::FtpTls::Required;
+    server.caFile = ini.readString(kUpload, QStringLiteral("CAFile")).trimmed();
+    server.timeoutSeconds = 30;
     s.siteFolder = ini.readString(kUpload, QStringLiteral("SiteFolder")).trimmed();
     s.basePath = ini.readString(kUpload, QStringLiteral("BasePath")).trimmed();
-    s.plainFtp = ini.readBool(kUpload, QStringLiteral("PlainFtp"), false);
-    s.caFile = ini.readString(kUpload, QStringLiteral("CAFile")).trimmed();
     const QString stored = ini.readString(kUpload, kPassword);
     try {
         const platform::secret::SecretBox box(programFolder);
-        s.password = box.unprotect(stored);
+        server.password = box.unprotect(stored);
         if (!stored.isEmpty() && !platform::secret::isProtected(stored))
-            ini.writeString(kUpload, kPassword, box.protect(s.password));
+            ini.writeString(kUpload, kPassword, box.protect(server.password));
     } catch (const std::exception &) {
         // A value that does not open under this installation's key, or a file that cannot be
         // written back: the log-in then fails like any refused one.

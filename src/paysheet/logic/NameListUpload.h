@@ -26,18 +26,15 @@ class SpeedFileDialogue;
 
 struct UploadSettings
 {
-    QString host;
-    int port = 21;
-    QString user;
-    QString password; // clear, in memory only
+    // Host, port, account (the password clear, in memory only), TLS and trusted certificates;
+    // its remoteFolder is set by ftp().
+    platform::net::FtpSettings server;
     QString siteFolder;
     QString basePath; // empty: "public_html", the site folder, "clientuploads"
-    bool plainFtp = false;
-    QString caFile;
-    int timeoutSeconds = 30;
 
     // The base path and then folder, levels separated by "/".
     QString remoteFolder(const QString &folder) const;
+    // The server with remoteFolder(folder).
     platform::net::FtpSettings ftp(const QString &folder) const;
 };
 
