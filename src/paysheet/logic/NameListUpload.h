@@ -1,0 +1,77 @@
+#pragma once
+
+// "Upload To Cloud" of the speed entry: the payroll's name list, then the upload log, into the
+// customer's folder of the upload area.
+//
+//   paysheet::NameListUpload job{.programFolder = platform::core::programFolder(),
+//                                .homeFolder = platform::core::homeFolder(),
+//                                .payrollFolder = dm.payrollFolder()};
+//   paysheet::uploadNameList(job, dialogue);
+//
+// The customer's folder is [Upload] Folder of Upload.ini in the program folder (the company
+// setup writes it). The server is the installation's, [Upload] of KorvelLone.ini in the program
+// folder: Host, Port (21), User, Password (stored protected; a clear value is protected when
+// read), SiteFolder, BasePath (default "public_html/" SiteFolder "/clientuploads"), PlainFtp
+// (default false: explicit TLS 1.2 or more is required, with the server's certificate and host
+// name verified), CAFile (the PEM certificates trusted; empty: the system's).
+
+#include "platform/net/FtpClient.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace paysheet {
+
+class SpeedFileDialogue;
+
+struct UploadSettings
+{
+    // Host, port, account (the password clear, in memory only), TLS and trusted certificates;
+    // its remoteFolder is set by ftp().
+    platform::net::FtpSettings server;
+    QString siteFolder;
+    QString basePath; // empty: "public_html", the site folder, "clientuploads"
+
+    // The base path and then folder, levels separated by "/".
+    QString remoteFolder(const QString &folder) const;
+    // The server with remoteFolder(folder).
+    platform::net::FtpSettings ftp(const QString &folder) const;
+};
+
+// From KorvelLone.ini of programFolder; a clear password is written back protected. A stored
+// password that does not open under this installation's key reads as empty.
+UploadSettings readUploadSettings(const QString &programFolder);
+
+// [Upload] Folder of Upload.ini in programFolder, without blanks around it.
+QString uploadFolder(const QString &programFolder);
+
+// "<payroll folder's name>_NameList.csv".
+QString nameListFileName(const QString &payrollFolder);
+
+inline const QString NameListLogFile = QStringLiteral("NameListLogFile.txt");
+
+// "<file>, <short date>, <long time>" in the regional formats.
+QString nameListLogLine(const QString &fileName, const QDateTime &when);
+
+// Adds line to the log file at path (made when missing): Windows-1252, CR LF, the whole file
+// replaced through a temporary file. Throws platform::core::IoError.
+void appendNameListLog(const QString &path, const QString &line);
+
+struct NameListUpload
+{
+    QString programFolder;
+    QString homeFolder;    // where the log is kept
+    QString payrollFolder; // holds the name list
+    QDateTime now = QDateTime::currentDateTime();
+};
+
+// The command. No customer folder, or one with a "." or ".." level or a backslash that would
+// leave the upload area: "Please do the Upload Setup in Company information first.";
+// no name list: "Right click on the table by week 1 and 2 and export the namelist first." (no
+// connection in either case). The name list is stored under its own name; when that fails:
+// "Error connecting to the server please try again." and no log line. Then the log line, and
+// the log stored the same way (a failure there shows the same message and goes on), and
+// "Uploaded". True when the name list arrived.
+bool uploadNameList(const NameListUpload &job, SpeedFileDialogue &dialogue);
+
+} // namespace paysheet
