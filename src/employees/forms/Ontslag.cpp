@@ -1,6 +1,7 @@
 #include "employees/forms/Ontslag.h"
 
 #include "employees/logic/Termination.h"
+#include "data/logic/TerminationRow.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/DataSource.h"
@@ -41,12 +42,7 @@ QStringList TFormOntslag::statusTexts()
 
 QStringList TFormOntslag::equityReasons()
 {
-    return {QStringLiteral("Resignation"),
-            QStringLiteral("Non-renewal of contract"),
-            QStringLiteral("Operational requirement"),
-            QStringLiteral("Misconduct"),
-            QStringLiteral("Incapacity"),
-            QStringLiteral("Other")};
+    return data::equityDismissalReasons();
 }
 
 TFormOntslag::TFormOntslag(QWidget *parent) : QDialog(parent)

@@ -1,10 +1,9 @@
 #include "employees/logic/Termination.h"
 
+#include "data/logic/TerminationRow.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/Transaction.h"
-
-#include <algorithm>
 
 namespace employees {
 
@@ -21,21 +20,10 @@ void terminateEmployee(TFormdata &dm, const TerminationChoice &choice)
     platform::db::Dataset &master = dm.Table12;
     if (master.active() && !master.isEmpty() &&
         master.fieldByName(QStringLiteral("Aktief")).asString() == QStringLiteral("Aktief")) {
-        platform::db::Dataset &rows = dm.TableOntslag;
-        if (!rows.active())
-            rows.open();
-        // The row with the highest Nr, or a new one.
-        int last = -1;
-        for (rows.first(); !rows.eof(); rows.next())
-            last = std::max(last, rows.fieldByName(QStringLiteral("Nr")).asInteger());
-        if (last >= 0 && rows.locate({QStringLiteral("Nr")}, {last}))
-            rows.edit();
-        else
-            rows.append();
-        rows.fieldByName(QStringLiteral("Ontslagdatum")).setAsDate(choice.date);
-        rows.fieldByName(QStringLiteral("RedeVirOntslag")).setAsString(choice.status);
-        rows.fieldByName(QStringLiteral("EquityReason")).setAsString(choice.equityReason);
-        rows.post();
+        if (!dm.TableOntslag.active())
+            dm.TableOntslag.open();
+        data::postTerminationRow(dm.TableOntslag, master.fieldByName(QStringLiteral("Nommer")).value(),
+                                 choice.date, choice.status, choice.equityReason);
 
         master.edit();
         master.fieldByName(QStringLiteral("Diensstatus")).setAsString(choice.status.left(30));
