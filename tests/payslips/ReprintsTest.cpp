@@ -5,6 +5,7 @@
 
 #include "platform/core/Language.h"
 #include "platform/core/Paths.h"
+#include "platform/ui/testing/LayoutCheck.h"
 #include "platform/ui/testing/TestSeam.h"
 #include "support/TestSupport.h"
 
@@ -241,4 +242,14 @@ TEST_F(Reprints, TheCommandOpensTheDialogOverTheOpenPayroll)
                            u"confirmation: Druk na LPT2 ? -> Yes"_s,
                            u"start lp -d stoor "_s + joinPath(folder.path(), u"a.BBS"_s)}));
     EXPECT_TRUE(ui.problems().isEmpty()) << ui.problems().join(u'\n').toStdString();
+}
+
+TEST_F(Reprints, TheLayoutHoldsInBothLanguages)
+{
+    for (bool english : {false, true}) {
+        platform::core::setEnglish(english);
+        THerdrukForm form(folder.path(), printers);
+        form.show();
+        EXPECT_EQ(platform::ui::checkLayout(form).lines(), QStringList()) << english;
+    }
 }
