@@ -1,8 +1,8 @@
 #include "payslips/forms/HerdrukF.h"
 
 #include "payslips/logic/Reprints.h"
+#include "payslips/logic/TextStatementRuns.h"
 
-#include "data/logic/InstallationSettings.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/IoError.h"
@@ -136,10 +136,7 @@ namespace payslips {
 
 void showReprints(QWidget *parent)
 {
-    THerdrukForm form(Formdata->payrollFolder(),
-                      platform::textprint::readSettings(platform::core::joinPath(
-                          platform::core::programFolder(), data::InstallationSettingsFile)),
-                      parent);
+    THerdrukForm form(Formdata->payrollFolder(), installationPrinters(), parent);
     platform::ui::showModal(form);
 }
 
