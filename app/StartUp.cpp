@@ -40,6 +40,8 @@
 // The period close of the pay-sheet screen.
 #include "payrun/forms/PeriodClose.h"
 #include "payrun/logic/PaySheetReset.h"
+// The reprints of the text statements.
+#include "payslips/forms/HerdrukF.h"
 
 #include "platform/core/Paths.h"
 
@@ -157,6 +159,8 @@ void installPaySheetMenus()
         payslips::PayslipScreen envelopes = payslipScreen(screen);
         payslips::printPayEnvelopes(envelopes);
     };
+    // "Herdruk van A5 Teksstate" in "Spesiale formules en funksies".
+    TFormbstaat::reprintA5Statements = [](TFormbstaat &screen) { payslips::showReprints(&screen); };
 }
 
 } // namespace

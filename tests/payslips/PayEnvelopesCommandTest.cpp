@@ -3,6 +3,7 @@
 #include "payslips/forms/BSOpsies.h"
 #include "payslips/forms/PayEnvelopesCommand.h"
 #include "payslips/logic/PayslipsState.h"
+#include "payslips/logic/TextStatements.h"
 
 #include "data/logic/PaySheetState.h"
 
@@ -10,15 +11,21 @@
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/testing/TestSeam.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using payslips::EnvelopeFormat;
@@ -148,4 +155,69 @@ TEST_F(PayEnvelopesCommand, FormTypesPrintNothingAndSaySo)
     payslips::printPayEnvelopes(screen);
     ASSERT_FALSE(ui.lines().isEmpty());
     EXPECT_TRUE(ui.lines().last().startsWith(u"form QPrintDialog"_s)) << ui.lines().last().toStdString();
+}
+
+namespace {
+
+// The scripted answers, with the file size limited from the port question on: the options
+// dialog has posted the company record by then, and only the run's own writes are held to it.
+class LimitFromThePortQuestion final : public platform::ui::Backend
+{
+public:
+    LimitFromThePortQuestion(ScriptedUi &ui, rlim_t bytes) : ui_(ui), bytes_(bytes)
+    {
+        platform::ui::setBackend(this);
+    }
+    ~LimitFromThePortQuestion() override { platform::ui::setBackend(&ui_); }
+
+    Answer message(const platform::ui::Message &m) override
+    {
+        if (m.text == u"Druk na LPT1 ?"_s)
+            limit_.emplace(bytes_);
+        return ui_.message(m);
+    }
+    std::optional<QString> askText(const platform::ui::TextQuestion &q) override { return ui_.askText(q); }
+    std::optional<QString> openFileName(const platform::ui::FileQuestion &q) override
+    {
+        return ui_.openFileName(q);
+    }
+    std::optional<QString> saveFileName(const platform::ui::FileQuestion &q) override
+    {
+        return ui_.saveFileName(q);
+    }
+    std::optional<QString> folderName(const QString &title, const QString &start) override
+    {
+        return ui_.folderName(title, start);
+    }
+    int showModal(QDialog &form) override { return ui_.showModal(form); }
+
+private:
+    ScriptedUi &ui_;
+    rlim_t bytes_;
+    std::optional<testsupport::FileSizeLimit> limit_;
+};
+
+} // namespace
+
+TEST_F(PayEnvelopesCommand, ARunThatFailsHalfwayShowsItsErrorAndPrintsNothing)
+{
+    setKoevert(u"A5 Teksstaat"_s);
+    testsupport::writeFile(printFile(), "earlier\r\n");
+    // Room for employee 1's statement only; employee 5's write fails.
+    ASSERT_TRUE(dm->Table16.locate({u"Nommer"_s}, {1}));
+    QBuffer first;
+    first.open(QIODevice::WriteOnly);
+    payslips::WriteTextStatementA5(first, payslips::dataModuleRecords(*dm), false);
+    ui.answer(Answer::Yes).answer(Answer::Yes);
+    {
+        LimitFromThePortQuestion limited(ui, rlim_t(first.size()));
+        payslips::printPayEnvelopes(screen);
+    }
+    EXPECT_EQ(ui.lines().mid(1),
+              QStringList({u"confirmation: Druk betaalstate ? -> Yes"_s,
+                           u"confirmation: Druk na LPT1 ? -> Yes"_s, u"error: I/O error %1"_s.arg(EFBIG)}));
+    EXPECT_EQ(dm->Table16.fieldByName(u"Nommer"_s).asInteger(), 5);
+    EXPECT_EQ(testsupport::readFile(printFile()), "earlier\r\n");
+    EXPECT_TRUE(QDir(payroll).entryList({u"*.bbs"_s, u"*.tmp"_s}, QDir::Files).isEmpty());
+    EXPECT_TRUE(ui.problems().isEmpty()) << ui.problems().join(u'\n').toStdString();
 }

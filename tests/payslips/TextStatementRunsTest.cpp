@@ -5,6 +5,7 @@
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/testing/TestSeam.h"
+#include "support/FileSizeLimit.h"
 #include "support/PayrollFixture.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 using payslips::TextRun;
@@ -300,4 +303,44 @@ TEST_F(TextStatementRuns, FailuresEndTheRunWithTheirMessage)
                                                            {0, u"Unknown error"_s}};
     for (const auto &[code, message] : messages)
         EXPECT_EQ(payslips::textFileMessage(code, u"Unknown error"_s), message);
+}
+
+TEST_F(TextStatementRuns, AWriteFailingHalfwayLeavesNoHalfFile)
+{
+    // The file may hold the first two selected employees' text; the third one's write fails,
+    // for the statement writers and for the payslip writer alike.
+    const std::vector<std::tuple<QString, TextRun, bool>> cases = {
+        {u"A5 Teksstaat"_s, TextRun::StatementsA5, false},
+        {u"A6 Teksstaat"_s, TextRun::StatementsA6, false},
+        {u"URB FORMAAT"_s, TextRun::Payslips, false},
+        {u"A5 Teksstaat"_s, TextRun::StatementsA5, true},
+    };
+    for (const auto &[koevert, kind, direct] : cases) {
+        SCOPED_TRACE(koevert.toStdString() + (direct ? " direct" : ""));
+        setCompanyField(u"Koevert"_s, koevert);
+        setVerwerk(u"TEKSSTAAT"_s, u"METODE"_s, direct ? u"1"_s : u"0"_s);
+        testsupport::writeFile(printFile(), "earlier\r\n");
+        const rlim_t two = rlim_t(expected(kind, {1, 2}).size());
+        // Direct printing writes its file in the temporary folder: one of this case's own.
+        QTemporaryDir temporary;
+        const QByteArray savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        QString message;
+        {
+            testsupport::FileSizeLimit limit(two);
+            message = payslips::PrintTextStatements(setup());
+        }
+        if (savedTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp);
+        EXPECT_EQ(message, u"I/O error %1"_s.arg(EFBIG));
+        // Employee 4 is the third selected: the pay sheet stands where the run stopped.
+        EXPECT_EQ(dm->Table16.fieldByName(u"Nommer"_s).asInteger(), 4);
+        EXPECT_EQ(testsupport::readFile(printFile()), "earlier\r\n");
+        EXPECT_TRUE(backups().isEmpty());
+        EXPECT_TRUE(QDir(payroll).entryList({u"*.tmp"_s}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+        EXPECT_TRUE(ui.lines().isEmpty()) << ui.lines().join(u'\n').toStdString();
+    }
 }

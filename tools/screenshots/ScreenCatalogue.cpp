@@ -39,6 +39,13 @@
 #include "payrun/logic/AdjustmentReport.h"
 #include "payrun/forms/SkillsForm.h"
 #include "paysheet/forms/Kleingeld.h"
+// The reprints of the text statements.
+#include "payslips/forms/HerdrukF.h"
+#include "payslips/logic/TextStatements.h"
+#include "platform/core/Codec.h"
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 // Annual bonus and contribution pairs.
 #include "paysheet/forms/BonusBerekening.h"
 #include "paysheet/forms/Bydrae.h"
@@ -457,6 +464,7 @@ private:
         leaveFile(stage, main);
         addEmployeeWizard(main);
         backupWizard(main);
+        reprints(stage, main);
         {
             TFormAvailableNumbers available(&main);
             shown(QStringLiteral("FormAvailableNumbers"), available);
@@ -615,6 +623,58 @@ private:
             form.reject();
         }
         dm.Table12.clearMasterLink();
+    }
+
+    // The reprints of the text statements: two dated copies, the first shown, then a part of it
+    // selected; and a payroll folder without copies.
+    void reprints(Stage &stage, TMainForm &main)
+    {
+        payslips::StatementValues v;
+        v.firmaNaam = Company;
+        v.bPerDatum = QDate(2026, 3, 1);
+        v.ePerDatum = QDate(2026, 3, 31);
+        v.nommer = 7;
+        v.naam = QStringLiteral("Botha JP");
+        v.werkspan = QStringLiteral("Oes");
+        v.lines[0] = {QStringLiteral("Basiese loon"), 45.5, 160, 7280, QStringLiteral("Belasting"), 412.6, 0};
+        v.lines[1] = {QStringLiteral("Oortyd"), 68.25, 6, 409.5, QStringLiteral("WVF"), 76.9, 0};
+        v.totVerd = 7689.5;
+        v.totAft = 489.5;
+        v.netto = 7200;
+        v.nKleing = 7200;
+        v.posbenaming = QStringLiteral("Trekkerdrywer");
+        const payslips::StatementOptions options{.english = english_};
+        QStringList a5 = payslips::textStatementA5Lines(v, options);
+        v.nommer = 8;
+        v.naam = QStringLiteral("Dlamini S");
+        a5 += payslips::textStatementA5Lines(v, options);
+        const QStringList copies[] = {a5, payslips::hoursEnvelopeA5Lines(v, options)};
+        QStringList written;
+        for (int n = 0; n < 2; ++n) {
+            const QString path =
+                platform::core::joinPath(stage.payroll, QStringLiteral("20260315%1.bbs").arg(n + 1));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(platform::core::encodeLines(copies[n]));
+            written << path;
+        }
+        {
+            THerdrukForm form(stage.payroll, {}, &main);
+            shown(QStringLiteral("HerdrukForm"), form);
+            QTextCursor cursor(form.View->document()->findBlockByNumber(2));
+            cursor.setPosition(form.View->document()->findBlockByNumber(9).position(),
+                               QTextCursor::KeepAnchor);
+            form.View->setTextCursor(cursor);
+            form.View->setFocus();
+            shown(QStringLiteral("HerdrukForm-Selected"), form);
+        }
+        for (const QString &path : written)
+            QFile::remove(path);
+        {
+            QTemporaryDir empty;
+            THerdrukForm form(empty.path(), {}, &main);
+            shown(QStringLiteral("HerdrukForm-Empty"), form);
+        }
     }
 
     // The skills-levy settings over the payroll's pay lines, without a skills.ini.

@@ -122,8 +122,9 @@ QString writeRun(const TextRunSetup &setup, Writer writer, const RunSelection &s
                     WriteTextPayslip(runFile, setup.records);
             return QString();
         }
+        // Unbuffered, so a failed write ends the run on the employee it was writing.
         QFile target(runFile);
-        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             return textFileMessage(errno, target.errorString());
         PayslipsState &state = payslipsState();
         if (writer == Writer::StatementA6)
@@ -182,18 +183,23 @@ QString run(const TextRunSetup &setup, Writer writer, bool payGroups)
     if (runFile.isEmpty())
         return failure;
     failure = writeRun(setup, writer, selection, runFile);
+    if (!failure.isEmpty()) {
+        // A half text is neither printed nor put in place of TSTAAT.TXT.
+        QFile::remove(runFile);
+        return failure;
+    }
     const QString port = payslipsState().printPort;
     QString reason;
     if (direct) {
-        if (failure.isEmpty() && !platform::textprint::printFile(runFile, port, setup.printers, &reason))
+        if (!platform::textprint::printFile(runFile, port, setup.printers, &reason))
             return reason;
-        return failure;
+        return QString();
     }
 
     // The backup copy is printed: it never changes, where TSTAAT.TXT may be replaced by another
     // workstation's run while the printer reads it.
     QString printed = platform::core::joinPath(folder, kPrintFile);
-    if (failure.isEmpty() && writer != Writer::Payslip) {
+    if (writer != Writer::Payslip) {
         const QString backup = MakeBackupFileName(folder, setup.today);
         QFile copyFrom(runFile);
         if (copyFrom.copy(backup))
@@ -226,14 +232,19 @@ TextRun textRunFor(const QString &koevert)
     return TextRun::None;
 }
 
+platform::textprint::Settings installationPrinters()
+{
+    return platform::textprint::readSettings(
+        platform::core::joinPath(platform::core::programFolder(), data::InstallationSettingsFile));
+}
+
 TextRunSetup dataModuleRun(TFormdata &dataModule, bool english)
 {
     return TextRunSetup{
         .records = dataModuleRecords(dataModule),
         .english = english,
         .today = QDate::currentDate(),
-        .printers = platform::textprint::readSettings(
-            platform::core::joinPath(platform::core::programFolder(), data::InstallationSettingsFile)),
+        .printers = installationPrinters(),
     };
 }
 

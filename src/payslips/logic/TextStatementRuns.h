@@ -43,7 +43,10 @@ struct TextRunSetup
     platform::textprint::Settings printers; // the port is payslipsState().printPort
 };
 
-// The data module's records, today and the printers of KorvelLone.ini in the program folder.
+// The printers of KorvelLone.ini in the program folder.
+platform::textprint::Settings installationPrinters();
+
+// The data module's records, today and the installation's printers.
 TextRunSetup dataModuleRun(TFormdata &dataModule, bool english);
 
 // Each returns the failure's message, empty when the run went through. A failure of the output

@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace payslips {
 
@@ -185,12 +186,21 @@ template <typename Cell> QString row(const std::array<int, 10> &widths, Cell cel
     return text;
 }
 
+// The failed call's error of a file, with the system's error number it left.
+platform::core::IoError fileError(const QFileDevice &file, int errorCode)
+{
+    const platform::core::IoError e = platform::core::IoError::fromFile(file);
+    return platform::core::IoError(e.systemText(), e.path(), errorCode);
+}
+
 void append(QIODevice &target, const QStringList &lines)
 {
     const QByteArray bytes = platform::core::encodeLines(lines);
+    errno = 0;
     if (target.write(bytes) != bytes.size()) {
+        const int code = errno;
         if (const auto *file = qobject_cast<QFileDevice *>(&target))
-            throw platform::core::IoError::fromFile(*file);
+            throw fileError(*file, code);
         throw platform::core::IoError(target.errorString());
     }
 }
@@ -439,11 +449,13 @@ void WriteTextPayslip(const QString &targetName, const StatementRecords &records
 {
     const QStringList lines = textPayslipLines(currentValues(records));
     QFile target(targetName);
+    errno = 0;
     if (!target.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly))
-        throw platform::core::IoError::fromFile(target);
+        throw fileError(target, errno);
     append(target, lines);
+    errno = 0;
     if (!target.flush())
-        throw platform::core::IoError::fromFile(target);
+        throw fileError(target, errno);
     target.close();
 }
 
