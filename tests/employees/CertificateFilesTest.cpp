@@ -11,6 +11,7 @@
 #include "platform/core/RegionalSettings.h"
 #include "platform/db/Filter.h"
 #include "platform/db/Table.h"
+#include "platform/ui/testing/LayoutCheck.h"
 #include "support/GoldenFile.h"
 #include "support/TestSupport.h"
 
@@ -510,6 +511,7 @@ TEST_F(CertificateFilesTest, TheFormatInfoBoxAndTheCountryCodes)
         EXPECT_FALSE(form.PageControl1->isVisible());
         EXPECT_TRUE(form.MemoInfo->isReadOnly());
         EXPECT_EQ(form.MemoInfo->toPlainText(), expected);
+        EXPECT_EQ(platform::ui::checkLayout(*form.PanelInfo).lines(), QStringList{});
         EXPECT_TRUE(platform::ui::click(form, text("BitBtnInfoOkay")));
         EXPECT_FALSE(form.PanelInfo->isVisible());
         EXPECT_TRUE(form.PageControl1->isVisible());
