@@ -426,6 +426,30 @@ TEST(TableScanTest, FieldsFirstReadMidScanAndBackwardMovesGiveRightValues)
     EXPECT_EQ(t.fieldByName("VerlofRede").asString(), "r2");
 }
 
+TEST(TableScanTest, RecordAtOfOthersLeavesTheCurrentRecordsUnreadFieldsItsOwn)
+{
+    // A grid or an export reads every row by position while the cursor rests on one found.
+    Folder f;
+    Table t;
+    t.addCalcField("Dubbel", FieldType::Number);
+    t.onCalcFields = [](Dataset &ds) {
+        ds.fieldByName("Dubbel").setAsFloat(2 * ds.fieldByName("KlokNr").asFloat());
+    };
+    numbered(f, t, 3);
+    t.setIndexName("Numeries");
+    ASSERT_TRUE(t.locate({"KlokNr"}, {2}));
+    const int bv = t.fieldByName("BV").index();
+    const int rede = t.fieldByName("VerlofRede").index();
+    QVariantList rows;
+    for (int position = 0; position < 3; ++position) {
+        const std::vector<QVariant> row = t.recordAt(position);
+        rows << row[size_t(bv)] << row[size_t(rede)];
+    }
+    EXPECT_EQ(rows, (QVariantList{10.0, QStringLiteral("r1"), 20.0, QStringLiteral("r2"), 30.0,
+                                  QStringLiteral("r3")}));
+    EXPECT_EQ(t.fieldByName("VerlofRede").asString(), "r2");
+}
+
 TEST(TableScanTest, EditingEveryRecordOfAScanInATransactionVisitsEachOnce)
 {
     Folder f;

@@ -2,6 +2,7 @@
 
 #include "SheetTestSupport.h"
 #include "platform/core/RegionalSettings.h"
+#include "platform/sheet/CsvReader.h"
 #include "platform/sheet/Workbook.h"
 #include "support/QtPrint.h"
 #include "support/TestSupport.h"
@@ -107,4 +108,22 @@ TEST_F(CsvReaderTest, CellsOutsideTheSheetAreEmpty)
     }
     EXPECT_EQ(sheet.cell(2, 1).number, 3);
     EXPECT_EQ(sheet.cell(2, 1).text, u"3"_s);
+}
+
+TEST_F(CsvReaderTest, SplitKeepsFieldsAsWrittenAndNamesTheLineEachRecordStartsOn)
+{
+    const std::vector<CsvLine> records =
+        splitCsv(u"007, 1.50 ,\"a,\"\"b\"\"\"\r\n\r\n\"two\nlines\",x\"y\nlast,"_s, 3);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].line, 3);
+    EXPECT_EQ(records[0].fields, (QStringList{u"007"_s, u" 1.50 "_s, u"a,\"b\""_s}));
+    EXPECT_EQ(records[1].line, 4);
+    EXPECT_EQ(records[1].fields, QStringList{QString()});
+    EXPECT_EQ(records[2].line, 5);
+    EXPECT_EQ(records[2].fields, (QStringList{u"two\nlines"_s, u"x\"y"_s}));
+    EXPECT_EQ(records[3].line, 7);
+    EXPECT_EQ(records[3].fields, (QStringList{u"last"_s, QString()}));
+    EXPECT_TRUE(splitCsv(u"only\r\n"_s).size() == 1 && splitCsv(QString()).empty());
+    EXPECT_EQ(decodeCsv("\xEF\xBB\xBFHendri\xC3\xAB"), u"Hendri\u00EB"_s);
+    EXPECT_EQ(decodeCsv("Hendri\xEB"), u"Hendri\u00EB"_s);
 }

@@ -82,6 +82,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/DbGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -809,6 +810,14 @@ private:
                           .arg(tab),
                       form, size);
             }
+        }
+        // The format info box of the tax-number and certificate-data files, over the pages.
+        {
+            form.PanelOther->hide();
+            form.PageControl1->setCurrentIndex(0);
+            form.action(QStringLiteral("ImportExportFormat1"))->trigger();
+            shown(QStringLiteral("FormIndiens-FormatInfo"), form, size);
+            form.BitBtnInfoOkay->click();
         }
         form.reject();
         // The employee search (a row marked, then a multi deletion's step) and the deletion dialog

@@ -30,6 +30,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -248,6 +249,22 @@ public:
     void FingerprintClearClick();
     void FingerprintLoadClick(); // fingerprint.DB of the home folder
 
+    // The tax-number and certificate-data files (IndiensCertificates.cpp): the three exports in
+    // the payroll folder, opened in the spreadsheet program; the tax-number import from the
+    // revenue authority's file; the two imports of IRP5data.csv; the format info box, brought
+    // over the pages; the passport country codes.
+    QWidget *PanelInfo = nullptr;
+    QPlainTextEdit *MemoInfo = nullptr;
+    QPushButton *BitBtnInfoOkay = nullptr; // "Okay": hides the box
+    void ExportTaxNumbersClick();
+    void ExportIrp5DataClick();
+    void GeneralReportClick();
+    void ImportTaxNumbersClick();
+    void ImportIrp5DataClick();
+    void ImportIrp5Data2Click();
+    void FormatInfoClick();
+    void CountryCodesClick();
+
     // Closing: runs the closing steps, and stays open when a pending edit cannot be posted.
     void done(int result) override;
 
@@ -276,6 +293,8 @@ private:
     void connectPayFileCommands();
     void connectPurgeCommands();
     void connectRenumberCommands();
+    void connectCertificateCommands();
+    void buildFormatInfo();
     // The labels and bar of the bottom panel while numbers move (barSteps 0: no bar).
     employees::MoveProgress moveProgress(int barSteps);
     void showMoveStatus(bool on, int barSteps);

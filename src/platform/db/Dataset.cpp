@@ -764,8 +764,12 @@ std::vector<QVariant> Dataset::recordAt(int position)
         return out;
     }
     // Borrow the buffer: keep the current record (and any edit) aside, load the other one,
-    // compute its calculated fields, then put everything back.
+    // compute its calculated fields, then put everything back. The current record is read whole
+    // first: the back end reads a field left unread from the record it fetched last.
     doRelease();
+    if (current_ && state_ != DatasetState::Insert)
+        for (int i = 0; i < storedCount_; ++i)
+            valueOf(i);
     auto values = values_;
     auto loaded = loaded_;
     auto modified = modified_;

@@ -1,3 +1,5 @@
+#include "platform/sheet/CsvReader.h"
+
 #include "platform/core/Codec.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/sheet/WorkbookReaders.h"
@@ -20,63 +22,80 @@ void putField(Sheet &sheet, int row, int column, const QString &field)
 
 } // namespace
 
-// RFC 4180: fields separated by commas, records by LF or CR LF; a field that starts with a quote
-// runs to the closing quote, holding commas, line breaks and doubled quotes. A quote inside an
-// unquoted field is a character; text after a closing quote is kept as written.
+// One field at a time, as splitCsv gives them.
 Sheet readCsv(const QByteArray &bytes)
 {
-    const QString text =
-        bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : core::fromWindows1252(bytes);
     Sheet sheet;
     int row = 1;
-    int column = 1;
-    QString field;
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    bool lineHasContent = false;
-    while (i < size) {
-        const QChar c = text[i];
-        if (c == u'"' && field.isEmpty()) {
-            // A quoted field, up to the quote not followed by another.
-            ++i;
-            while (i < size) {
-                if (text[i] == u'"') {
-                    if (i + 1 < size && text[i + 1] == u'"') {
-                        field += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field += text[i++];
-            }
-            lineHasContent = true;
-            continue;
-        }
-        if (c == u',') {
+    for (const CsvLine &record : splitCsv(decodeCsv(bytes))) {
+        int column = 1;
+        for (const QString &field : record.fields)
             putField(sheet, row, column++, field);
-            field.clear();
-            lineHasContent = true;
-            ++i;
-            continue;
-        }
-        if (c == u'\n' || (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')) {
-            putField(sheet, row, column, field);
-            field.clear();
-            i += c == u'\r' ? 2 : 1;
-            ++row;
-            column = 1;
-            lineHasContent = false;
-            continue;
-        }
-        field += c;
-        lineHasContent = true;
-        ++i;
+        ++row;
     }
-    if (lineHasContent)
-        putField(sheet, row, column, field);
     return sheet;
 }
 
 } // namespace platform::sheet::detail
+
+namespace platform::sheet {
+
+std::vector<CsvLine> splitCsv(const QString &text, int firstLine)
+{
+    std::vector<CsvLine> records;
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    int line = firstLine;
+    while (i < size) {
+        CsvLine record;
+        record.line = line;
+        QString field;
+        bool ended = false;
+        while (i < size && !ended) {
+            const QChar c = text[i];
+            if (c == u'"' && field.isEmpty()) {
+                // A quoted field, up to the quote not followed by another.
+                ++i;
+                while (i < size) {
+                    if (text[i] == u'"') {
+                        if (i + 1 < size && text[i + 1] == u'"') {
+                            field += u'"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (text[i] == u'\n')
+                        ++line;
+                    field += text[i++];
+                }
+                continue;
+            }
+            if (c == u',') {
+                record.fields << field;
+                field.clear();
+                ++i;
+                continue;
+            }
+            if (c == u'\n' || (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')) {
+                i += c == u'\r' ? 2 : 1;
+                ++line;
+                ended = true;
+                continue;
+            }
+            field += c;
+            ++i;
+        }
+        record.fields << field;
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+QString decodeCsv(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : core::fromWindows1252(bytes);
+}
+
+} // namespace platform::sheet
