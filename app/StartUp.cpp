@@ -37,6 +37,9 @@
 #include "data/logic/Unitdata.h"
 // The current-period reports.
 #include "payslips/forms/CurrentPeriodCommands.h"
+// The previous-period payslips and the pay-sheet history browser.
+#include "payslips/forms/PreviousPayslipCommand.h"
+#include "payslips/forms/UnitPaysheet.h"
 // The period close of the pay-sheet screen.
 #include "payrun/forms/PeriodClose.h"
 #include "payrun/logic/PaySheetReset.h"
@@ -156,6 +159,15 @@ void installPaySheetMenus()
     TFormbstaat::printPayEnvelopes = [payslipScreen](TFormbstaat &screen) {
         payslips::PayslipScreen envelopes = payslipScreen(screen);
         payslips::printPayEnvelopes(envelopes);
+    };
+    // "Old payslips" (BitBtn23) in the previous-period view, and "Paysheet History Report".
+    TFormbstaat::previousPayslip = [](TFormbstaat &screen) {
+        payslips::PreviousPayslipScreen previous{&screen, screen.DataSource16,
+                                                 &payslips::PayslipDatasets::of(screen)};
+        payslips::printPreviousPayslips(previous);
+    };
+    TFormbstaat::showPaysheetHistory = [](TFormbstaat &screen) {
+        platform::ui::runModal<payslips::TFormPaysheet>(&screen);
     };
 }
 

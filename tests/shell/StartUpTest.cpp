@@ -135,7 +135,9 @@ TEST(StartUp, FillsThePaySheetsCommandHooksOfTheBuiltScreens)
                      &TFormbstaat::uifReport,
                      &TFormbstaat::account13Report,
                      &TFormbstaat::exportWages,
-                     &TFormbstaat::exportEtiList};
+                     &TFormbstaat::exportEtiList,
+                     &TFormbstaat::previousPayslip,
+                     &TFormbstaat::showPaysheetHistory};
     for (Hook *hook : hooks)
         *hook = nullptr;
     CreateLongLivedWindows(splash);

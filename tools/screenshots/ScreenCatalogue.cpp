@@ -31,6 +31,9 @@
 #include "payslips/forms/EMailPayslipsUnit.h"
 #include "payslips/logic/PayslipOptions.h"
 #include "payslips/forms/ReportPayslipCommands.h"
+// The previous-period payslips and the pay-sheet history browser.
+#include "payslips/forms/PreviousPayslipCommand.h"
+#include "payslips/forms/UnitPaysheet.h"
 #include "payrun/forms/VerwerkWizF.h"
 #include "payrun/forms/Opsom.h"
 #include "payrun/forms/PostedCorrections.h"
@@ -1235,6 +1238,23 @@ private:
             form.Panel1->hide();
             form.SpeedButton36->click();
             shown(QStringLiteral("Formbstaat-PostedPeriod"), form, size, {}, picker);
+            // The previous period's payslips: the type and range; the history browser as it
+            // opens, narrowed to period 1 and made editable.
+            {
+                payslips::TFormKoev koev(*form.DataSource16, &form);
+                shown(QStringLiteral("FormKoev"), koev);
+            }
+            {
+                payslips::TFormPaysheet history(&form);
+                shown(QStringLiteral("FormPaysheet"), history);
+                dm.Tablemagt.edit();
+                dm.Tablemagt.fieldByName(QStringLiteral("BPeriode")).setAsInteger(1);
+                dm.Tablemagt.post();
+                history.CheckBox1->click();
+                history.Button3->click();
+                shown(QStringLiteral("FormPaysheet-Period"), history);
+                history.BitBtn2->click();
+            }
             form.SpeedButton35->click();
             {
                 platform::db::Table posted(stage.payroll, QStringLiteral("Bstaat1.DB"));
