@@ -684,6 +684,29 @@ TEST_F(PreviousPeriodPrintout, TheTwoOnA4LayoutMarksTheLinesInKindWithoutBalance
     EXPECT_FALSE(line(page, QStringLiteral("Normal hours")).contains(QLatin1Char('#')));
 }
 
+TEST_F(PreviousPeriodPrintout, TheDialogStoresItsChoicesHoweverItIsClosed)
+{
+    browse(1, 1);
+    platform::db::DataSource posted(&dm->Table3);
+    for (const QString &type : {QStringLiteral("2Koeverte op A4"), QStringLiteral("A4 Loonstaat")}) {
+        SCOPED_TRACE(type.toStdString());
+        payslips::TFormKoev koev(posted);
+        koev.show();
+        choose(*koev.DBComboBox1, type);
+        choose(*koev.DBLookupComboBox2, 5);
+        ASSERT_TRUE(dm->Tablemagt.isEditing());
+        if (type.startsWith(QLatin1Char('2')))
+            ASSERT_TRUE(platform::ui::closeFromTitleBar(koev));
+        else
+            koev.BitBtn1->click();
+        EXPECT_FALSE(dm->Tablemagt.isEditing());
+        platform::db::Table firma(payroll, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        EXPECT_EQ(firma.fieldByName(QStringLiteral("Koevert")).asString(), type);
+        EXPECT_EQ(firma.fieldByName(QStringLiteral("EKlok")).asInteger(), 5);
+    }
+}
+
 TEST_F(PreviousPeriodPrintout, NoOrAMissingPeriodPrintsNothing)
 {
     browse(1, 1);
