@@ -162,9 +162,7 @@ void installPaySheetMenus()
     };
     // "Old payslips" (BitBtn23) in the previous-period view, and "Paysheet History Report".
     TFormbstaat::previousPayslip = [](TFormbstaat &screen) {
-        payslips::PreviousPayslipScreen previous{&screen, screen.DataSource16,
-                                                 &payslips::PayslipDatasets::of(screen)};
-        payslips::printPreviousPayslips(previous);
+        payslips::printPreviousPayslips(screen, *screen.DataSource16);
     };
     TFormbstaat::showPaysheetHistory = [](TFormbstaat &screen) {
         platform::ui::runModal<payslips::TFormPaysheet>(&screen);

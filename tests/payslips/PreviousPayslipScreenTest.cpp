@@ -4,7 +4,6 @@
 
 #include "payslips/forms/PreviousPayslipCommand.h"
 #include "payslips/forms/UnitPaysheet.h"
-#include "payslips/logic/PayslipOptions.h"
 
 #include "data/logic/Unitdata.h"
 
@@ -40,9 +39,7 @@ protected:
         }
         // As the start-up fills them.
         TFormbstaat::previousPayslip = [](TFormbstaat &screen) {
-            payslips::PreviousPayslipScreen previous{&screen, screen.DataSource16,
-                                                     &payslips::PayslipDatasets::of(screen)};
-            payslips::printPreviousPayslips(previous);
+            payslips::printPreviousPayslips(screen, *screen.DataSource16);
         };
         TFormbstaat::showPaysheetHistory = [](TFormbstaat &screen) {
             platform::ui::runModal<payslips::TFormPaysheet>(&screen);

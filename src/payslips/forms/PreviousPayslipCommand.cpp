@@ -155,4 +155,10 @@ void printPreviousPayslips(PreviousPayslipScreen &screen)
     previewReport(report, sources.sources(), posted, screen.window);
 }
 
+void printPreviousPayslips(QWidget &window, platform::db::DataSource &posted)
+{
+    PreviousPayslipScreen screen{&window, &posted, &PayslipDatasets::of(window)};
+    printPreviousPayslips(screen);
+}
+
 } // namespace payslips

@@ -52,5 +52,7 @@ struct PreviousPayslipScreen
 // The command. The employee master follows the posted record while the preview is shown and is
 // left open or closed as it was; the shown posted record is current again afterwards.
 void printPreviousPayslips(PreviousPayslipScreen &screen);
+// The same on the pay-sheet screen `window`, whose `posted` shows the posted pay sheets.
+void printPreviousPayslips(QWidget &window, platform::db::DataSource &posted);
 
 } // namespace payslips
