@@ -37,6 +37,9 @@
 #include "data/logic/Unitdata.h"
 // The current-period reports.
 #include "payslips/forms/CurrentPeriodCommands.h"
+// The previous-period payslips and the pay-sheet history browser.
+#include "payslips/forms/PreviousPayslipCommand.h"
+#include "payslips/forms/UnitPaysheet.h"
 // The period close of the pay-sheet screen.
 #include "payrun/forms/PeriodClose.h"
 #include "payrun/logic/PaySheetReset.h"
@@ -161,6 +164,13 @@ void installPaySheetMenus()
     };
     // "Herdruk van A5 Teksstate" in "Spesiale formules en funksies".
     TFormbstaat::reprintA5Statements = [](TFormbstaat &screen) { payslips::showReprints(&screen); };
+    // "Old payslips" (BitBtn23) in the previous-period view, and "Paysheet History Report".
+    TFormbstaat::previousPayslip = [](TFormbstaat &screen) {
+        payslips::printPreviousPayslips(screen, *screen.DataSource16);
+    };
+    TFormbstaat::showPaysheetHistory = [](TFormbstaat &screen) {
+        platform::ui::runModal<payslips::TFormPaysheet>(&screen);
+    };
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "PayslipFixture.h"
 
+#include "payslips/forms/PreviousPayslipCommand.h"
+#include "payslips/forms/UnitPaysheet.h"
 #include "payslips/logic/PaysheetHistory.h"
 #include "payslips/logic/PreviousPayslips.h"
 
@@ -8,14 +10,35 @@
 #include "support/TestSupport.h"
 
 #include "platform/report/Render.h"
+#include "platform/report/preview/PreviewWindow.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/testing/LayoutCheck.h"
+#include "platform/ui/testing/TestSeam.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 using payslips::PreviousPrintout;
+using platform::ui::ScriptedUi;
 
 namespace {
+
+// Picks the item of a list as the user would: by its key, or by its text.
+void choose(QComboBox &box, const QVariant &item)
+{
+    for (int i = 0; i < box.count(); ++i)
+        if ((box.itemData(i).isValid() && box.itemData(i) == item) || box.itemText(i) == item.toString()) {
+            emit box.activated(i);
+            return;
+        }
+    ADD_FAILURE() << box.objectName().toStdString() << " has no " << item.toString().toStdString();
+}
 
 // Periods 1 and 2 posted: 1, 5 (not paid) and 9 in period 1; 1 and 7 in period 2.
 class PreviousPeriodPrintout : public PayslipTest
@@ -109,6 +132,66 @@ protected:
     {
         return datasets.CDS_PrevPayslip.active() ? datasets.CDS_PrevPayslip.recordCount() : 0;
     }
+
+    // The previous-period view as the command finds it: the employee master closed and linked to
+    // the pay sheet, the posted pay sheets shown through the screen's data source.
+    void browse(int period, int nommer)
+    {
+        show(period);
+        dm->Table12.close();
+        dm->linkEmployeeMasterToPaySheet();
+        ASSERT_TRUE(dm->Table3.locate({QStringLiteral("Nommer")}, {nommer}));
+    }
+
+    struct Run
+    {
+        QStringList fromItems, toItems;
+        QString layout;
+        QStringList pages;
+        QString info;
+        bool employeeOpen = false;
+        bool filtered = false;
+        int marks = 0;
+    };
+
+    // `choice` acts on TFormKoev (nothing: closed from the title bar as it stands).
+    Run run(const std::function<void(payslips::TFormKoev &)> &choice)
+    {
+        Run r;
+        ui.onForm(QStringLiteral("FormKoev"), [&](QDialog &d) {
+            auto &koev = static_cast<payslips::TFormKoev &>(d);
+            for (int i = 0; i < koev.DBLookupComboBox1->count(); ++i) {
+                r.fromItems << koev.DBLookupComboBox1->itemText(i);
+                r.toItems << koev.DBLookupComboBox2->itemText(i);
+            }
+            if (choice)
+                choice(koev);
+            else
+                platform::ui::closeFromTitleBar(d);
+        });
+        ui.onForm(QStringLiteral("PreviewWindow"), [&](QDialog &d) {
+            const auto &doc = static_cast<platform::report::PreviewWindow &>(d).document();
+            r.layout = doc.title;
+            const QString pdf = dir.filePath(QStringLiteral("previous.pdf"));
+            EXPECT_TRUE(platform::report::exportPdf(doc, pdf));
+            r.pages = doc.pageCount() > 0 ? pdftext::pages(pdf) : QStringList();
+            r.info = pdftext::info(pdf);
+            r.employeeOpen = dm->Table12.active();
+            r.filtered = dm->Table3.filtered();
+            r.marks = marksRecords();
+        });
+        platform::db::DataSource posted(&dm->Table3);
+        payslips::PreviousPayslipScreen previous{nullptr, &posted, &datasets};
+        payslips::printPreviousPayslips(previous);
+        return r;
+    }
+
+    QVariant company(const char *field)
+    {
+        return dm->Tablemagt.fieldByName(QString::fromLatin1(field)).value();
+    }
+
+    ScriptedUi ui;
 };
 
 TEST_F(PreviousPeriodPrintout, RangeListsHoldOnlyTheShownPeriodsEmployees)
@@ -355,6 +438,38 @@ protected:
         return records;
     }
 
+    // The dialog opened, WSPAN holding "O'Brien".
+    void openDialog()
+    {
+        dm->Table4.append();
+        dm->Table4.fieldByName(QStringLiteral("Werkspan")).setAsString(QStringLiteral("O'Brien"));
+        dm->Table4.post();
+        begin = company("BPerDatum");
+        end = company("EPerDatum");
+        form = std::make_unique<payslips::TFormPaysheet>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        PreviousPeriodPrintout::TearDown();
+    }
+
+    // What the grid shows: period and employee per row.
+    QList<std::pair<int, int>> grid()
+    {
+        platform::ui::DatasetModel *model = form->DBGrid1->datasetModel();
+        model->reload();
+        QList<std::pair<int, int>> rows;
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows.append({model->index(row, 0).data().toInt(), model->index(row, 1).data().toInt()});
+        return rows;
+    }
+    std::pair<QString, QString> dates() { return {form->DateEdit1->text(), form->DateEdit2->text()}; }
+    void tick(QCheckBox *box) { box->click(); }
+
+    QVariant begin, end;
+    std::unique_ptr<payslips::TFormPaysheet> form;
+
     void apply(const payslips::HistoryChoice &choice)
     {
         const std::optional<platform::db::Filter> filter = payslips::historyFilter(choice);
@@ -426,6 +541,411 @@ TEST_F(PaysheetHistory, TheExportWritesTheShownRecordsInThePayrollFolder)
     payslips::writePaysheetExport(dm->Table3, path);
     EXPECT_TRUE(testsupport::matchesGolden(testsupport::readFile(path),
                                            QStringLiteral("payslips/reports/Paysheet_Export.csv")));
+}
+
+TEST_F(PreviousPeriodPrintout, PreviewsTheChosenTypeOverTheRangeAndPutsEverythingBack)
+{
+    struct Case
+    {
+        const char *name;
+        int period, shown;
+        QString koevert; // chosen in the dialog; empty: the dialog closed from the title bar
+        int from, to;
+        QString layout;
+        QList<QStringList> names; // per page
+        const char *pageSize;
+    };
+    const QString noChoice;
+    const QList<Case> cases{
+        {"one per A4 page, the unpaid employee included",
+         1,
+         5,
+         QStringLiteral("A4 Betaalstaat"),
+         1,
+         5,
+         QStringLiteral("FR_PrevPayslip"),
+         {{QStringLiteral("Adams A")}, {QStringLiteral("Botha B")}},
+         "595 x 842 pts"},
+        {"two on A4",
+         2,
+         7,
+         QStringLiteral("2Koeverte op A4"),
+         1,
+         7,
+         QStringLiteral("FR_PrevPayslip3"),
+         {{QStringLiteral("Adams A"), QStringLiteral("Dube D")}},
+         "595 x 842 pts"},
+        {"a text statement type left in Koevert",
+         1,
+         1,
+         noChoice,
+         9,
+         9,
+         QStringLiteral("FR_PrevPayslip4"),
+         {{QStringLiteral("Cele, C")}},
+         "595 x 420 pts"},
+        {"a range outside the period's employees",
+         2,
+         1,
+         noChoice,
+         2,
+         6,
+         QStringLiteral("FR_PrevPayslip4"),
+         {},
+         nullptr},
+    };
+    const QVariant begin = company("BPerDatum"), end = company("EPerDatum");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clearTranscript();
+        if (c.koevert.isEmpty()) {
+            dm->Tablemagt.edit();
+            dm->Tablemagt.fieldByName(QStringLiteral("Koevert")).setAsString(QStringLiteral("A5 Teksstaat"));
+            dm->Tablemagt.fieldByName(QStringLiteral("BKlok")).setAsInteger(c.from);
+            dm->Tablemagt.fieldByName(QStringLiteral("EKlok")).setAsInteger(c.to);
+            dm->Tablemagt.post();
+        }
+        browse(c.period, c.shown);
+        ui.answer(platform::ui::Answer::Yes);
+        const Run r = run(c.koevert.isEmpty() ? std::function<void(payslips::TFormKoev &)>()
+                                              : [&c](payslips::TFormKoev &koev) {
+                                                    choose(*koev.DBComboBox1, c.koevert);
+                                                    choose(*koev.DBLookupComboBox1, c.from);
+                                                    choose(*koev.DBLookupComboBox2, c.to);
+                                                    platform::ui::click(koev, QStringLiteral("BitBtn1"));
+                                                });
+        EXPECT_EQ(ui.lines().value(0), QStringLiteral("confirmation: Print paysheet? -> Yes"));
+        // The lists hold the shown period's employees only.
+        const QStringList employees =
+            c.period == 1 ? QStringList{QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("9")}
+                          : QStringList{QStringLiteral("1"), QStringLiteral("7")};
+        EXPECT_EQ(r.fromItems, employees);
+        EXPECT_EQ(r.toItems, employees);
+        EXPECT_EQ(r.layout, c.layout);
+        if (c.names.isEmpty()) {
+            EXPECT_FALSE(r.pages.join(QString()).contains(QStringLiteral("PAYSHEET"))); // a blank page
+        } else {
+            ASSERT_EQ(r.pages.size(), c.names.size());
+            for (int p = 0; p < c.names.size(); ++p)
+                for (const QString &name : c.names[p])
+                    EXPECT_TRUE(r.pages[p].contains(name)) << "page " << p << ": " << name.toStdString();
+        }
+        if (c.pageSize) {
+            EXPECT_TRUE(r.info.contains(QString::fromLatin1(c.pageSize))) << r.info.toStdString();
+        }
+        EXPECT_TRUE(r.employeeOpen);
+        EXPECT_TRUE(r.filtered);
+        EXPECT_EQ(r.marks, 1);
+        EXPECT_EQ(ui.problems(), QStringList());
+
+        // Afterwards: the choices kept, FIRMA's dates as they were, nothing left switched on.
+        EXPECT_FALSE(dm->Tablemagt.isEditing());
+        EXPECT_EQ(company("Koevert").toString(),
+                  c.koevert.isEmpty() ? QStringLiteral("A5 Teksstaat") : c.koevert);
+        EXPECT_EQ(company("BKlok").toInt(), c.from);
+        EXPECT_EQ(company("EKlok").toInt(), c.to);
+        EXPECT_EQ(company("BPerDatum"), begin);
+        EXPECT_EQ(company("EPerDatum"), end);
+        EXPECT_FALSE(dm->Table12.active());
+        EXPECT_EQ(dm->Table12.master(), &dm->Table16);
+        EXPECT_FALSE(dm->Table3.filtered());
+        EXPECT_EQ(marksRecords(), 0);
+        EXPECT_EQ(dm->Table3.fieldByName(QStringLiteral("Nommer")).asInteger(), c.shown);
+    }
+}
+
+TEST_F(PreviousPeriodPrintout, TheTwoOnA4LayoutMarksTheLinesInKindWithoutBalancesOrMessage)
+{
+    browse(1, 1);
+    ui.answer(platform::ui::Answer::Yes);
+    const Run r = run([](payslips::TFormKoev &koev) {
+        choose(*koev.DBComboBox1, QStringLiteral("2Koeverte op A4"));
+        choose(*koev.DBLookupComboBox1, 1);
+        choose(*koev.DBLookupComboBox2, 9);
+        platform::ui::click(koev, QStringLiteral("BitBtn1"));
+    });
+    ASSERT_EQ(r.pages.size(), 2); // three payslips, two to a page
+    const QString page = r.pages[0];
+    EXPECT_TRUE(page.contains(QStringLiteral("Adams A")) && page.contains(QStringLiteral("Botha B")));
+    for (const char *caption :
+         {"PAYSHEET", "Period: From", "RATE", "SUB-TOT", "DEDUCTIONS", "Available leave:", "GROSS INCOME",
+          "Hours Worked:", "CALCULATE NET", "Avg Total", "NET ROUNDED", "CASH EARNINGS",
+          "UIF Number:", "Contact:", "Address:", "Postcode:"})
+        EXPECT_TRUE(page.contains(QString::fromLatin1(caption))) << caption;
+    EXPECT_FALSE(page.contains(QStringLiteral("BALANCE")));
+    const QString heads = line(page, QStringLiteral("RATE")).simplified();
+    EXPECT_TRUE(heads.startsWith(QStringLiteral("EARNINGS AMOUNT RATE SUB-TOT N DEDUCTIONS AMOUNT")))
+        << heads.toStdString();
+    // Period 1's dates; "Rations" (in kind) marked, "Normal hours" (in money) not.
+    EXPECT_TRUE(line(page, QStringLiteral("Period: From"))
+                    .simplified()
+                    .contains(QStringLiteral("2023/02/01 To 2023/02/28")));
+    EXPECT_TRUE(line(page, QStringLiteral("Rations")).contains(QLatin1Char('#')));
+    EXPECT_FALSE(line(page, QStringLiteral("Normal hours")).contains(QLatin1Char('#')));
+}
+
+TEST_F(PreviousPeriodPrintout, TheDialogStoresItsChoicesHoweverItIsClosed)
+{
+    browse(1, 1);
+    platform::db::DataSource posted(&dm->Table3);
+    for (const QString &type : {QStringLiteral("2Koeverte op A4"), QStringLiteral("A4 Loonstaat")}) {
+        SCOPED_TRACE(type.toStdString());
+        payslips::TFormKoev koev(posted);
+        koev.show();
+        choose(*koev.DBComboBox1, type);
+        choose(*koev.DBLookupComboBox2, 5);
+        ASSERT_TRUE(dm->Tablemagt.isEditing());
+        if (type.startsWith(QLatin1Char('2')))
+            ASSERT_TRUE(platform::ui::closeFromTitleBar(koev));
+        else
+            koev.BitBtn1->click();
+        EXPECT_FALSE(dm->Tablemagt.isEditing());
+        platform::db::Table firma(payroll, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        EXPECT_EQ(firma.fieldByName(QStringLiteral("Koevert")).asString(), type);
+        EXPECT_EQ(firma.fieldByName(QStringLiteral("EKlok")).asInteger(), 5);
+    }
+}
+
+TEST_F(PreviousPeriodPrintout, NoOrAMissingPeriodPrintsNothing)
+{
+    browse(1, 1);
+    ui.answer(platform::ui::Answer::No);
+    run([](payslips::TFormKoev &) { ADD_FAILURE() << "the dialog was shown"; });
+    EXPECT_EQ(ui.lines(), QStringList{QStringLiteral("confirmation: Print paysheet? -> No")});
+
+    // A posted record of period 4, which PERIODES does not hold.
+    posted(4, 3, QStringLiteral("Els E"), QStringLiteral("Betaal"));
+    dm->Table3.clearMasterLink();
+    dm->Table3.refresh();
+    dm->Table3.setRange({4}, {4});
+    dm->Table3.first();
+    const QVariant begin = company("BPerDatum"), end = company("EPerDatum");
+    ui.clearTranscript();
+    ui.answer(platform::ui::Answer::Yes);
+    const Run r = run({});
+    EXPECT_TRUE(r.layout.isEmpty()); // no preview
+    EXPECT_EQ(ui.lines().value(2), QStringLiteral("message: Period number and dates are invalid."));
+    EXPECT_EQ(ui.lines().size(), 3);
+    EXPECT_EQ(company("BPerDatum"), begin);
+    EXPECT_EQ(company("EPerDatum"), end);
+    EXPECT_FALSE(dm->Table12.active());
+    EXPECT_EQ(marksRecords(), 0);
+}
+
+TEST_F(PaysheetHistory, TheBoxesNarrowTheGridAndThePeriodSetsTheReportDates)
+{
+    openDialog();
+    using Rows = QList<std::pair<int, int>>;
+    const std::pair<QString, QString> all{QStringLiteral("2023/02/01"), QStringLiteral("2023/04/30")};
+    const std::pair<QString, QString> two{QStringLiteral("2023/03/01"), QStringLiteral("2023/03/31")};
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Paysheet History"));
+    EXPECT_EQ(grid(), (Rows{{1, 1}, {1, 5}, {1, 9}, {2, 1}, {2, 7}}));
+    EXPECT_EQ(dates(), all);
+    EXPECT_EQ(form->DBGrid1->datasetModel()->columnOf(QStringLiteral("Betaal")), 4);
+    EXPECT_EQ(form->DBGrid1->datasetModel()->columnOf(QStringLiteral("Bedr10")), 21);
+
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+        Rows rows;
+        std::pair<QString, QString> dates;
+    };
+    const QList<Step> steps{
+        {"period 2",
+         [&] {
+             choose(*form->DBLookupComboBox1, 2);
+             tick(form->CheckBox1);
+         },
+         {{2, 1}, {2, 7}},
+         two},
+        {"and employee 7",
+         [&] {
+             form->Edit1->setText(QStringLiteral("7"));
+             tick(form->CheckBox2);
+         },
+         {{2, 7}},
+         two},
+        {"period unticked: Datums", [&] { tick(form->CheckBox1); }, {{2, 7}}, all},
+        {"employee 1 alone, in both periods",
+         [&] {
+             tick(form->CheckBox2);
+             form->Edit1->setText(QStringLiteral("1"));
+             tick(form->CheckBox2);
+         },
+         {{1, 1}, {2, 1}},
+         all},
+        {"work group O'Brien",
+         [&] {
+             tick(form->CheckBox2);
+             choose(*form->DBLookupComboBox2, QStringLiteral("O'Brien"));
+             tick(form->CheckBox3);
+         },
+         {{1, 1}, {2, 7}},
+         all},
+        {"a period not in PERIODES leaves the dates",
+         [&] {
+             tick(form->CheckBox3);
+             dm->Tablemagt.edit();
+             dm->Tablemagt.fieldByName(QStringLiteral("BPeriode")).setAsInteger(7);
+             tick(form->CheckBox1);
+         },
+         {},
+         all},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(grid(), s.rows);
+        EXPECT_EQ(dates(), s.dates);
+    }
+    EXPECT_EQ(ui.lines(), QStringList());
+
+    // "abc": the message, the box back as it was and the filter kept.
+    tick(form->CheckBox1);
+    form->Edit1->setText(QStringLiteral("abc"));
+    tick(form->CheckBox2);
+    EXPECT_EQ(ui.lines(), QStringList{QStringLiteral("error: 'abc' is not a valid integer value")});
+    EXPECT_FALSE(form->CheckBox2->isChecked());
+    EXPECT_EQ(grid(), (Rows{{1, 1}, {1, 5}, {1, 9}, {2, 1}, {2, 7}}));
+}
+
+TEST_F(PaysheetHistory, TheSummaryAndTheExportCoverTheRecordsShown)
+{
+    openDialog();
+    const auto summary = [&] {
+        QStringList pages;
+        QString info;
+        ui.onForm(QStringLiteral("PreviewWindow"), [&](QDialog &d) {
+            const auto &doc = static_cast<platform::report::PreviewWindow &>(d).document();
+            const QString pdf = dir.filePath(QStringLiteral("payrep.pdf"));
+            EXPECT_TRUE(platform::report::exportPdf(doc, pdf));
+            pages = pdftext::pages(pdf);
+            info = pdftext::info(pdf);
+            EXPECT_EQ(form->CDS_PayRep.recordCount(), 1);
+        });
+        form->BitBtn1->click();
+        EXPECT_EQ(form->CDS_PayRep.recordCount(), 0);
+        EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts"))) << info.toStdString();
+        return pages;
+    };
+    EXPECT_EQ(form->BitBtn1->text(), QStringLiteral("\"Betaal\" Only"));
+    // No box ticked: every record, the unpaid one too.
+    const QStringList every = summary();
+    ASSERT_EQ(every.size(), 1);
+    const QString page = every[0];
+    for (const char *text : {"REPORT : SUMMARY EARNINGS",
+                             "Kleinplaas Boerdery",
+                             "Nr",
+                             "Name",
+                             "Normal hours",
+                             "Rations",
+                             "OT2",
+                             "Gross",
+                             "Cash Portion",
+                             "Totals",
+                             "Basic",
+                             "Overtime",
+                             "Loan",
+                             "Extra",
+                             "Bonus",
+                             "Spray",
+                             "Nagtarief",
+                             "Crates",
+                             "Page : 1",
+                             "Printed : ",
+                             "Adams A",
+                             "Botha B",
+                             "Cele, C",
+                             "Dube D"})
+        EXPECT_TRUE(page.contains(QString::fromLatin1(text))) << text;
+    EXPECT_TRUE(line(page, QStringLiteral("Period Nr :"))
+                    .simplified()
+                    .contains(QStringLiteral("2023/02/01 To 2023/04/30")));
+    EXPECT_TRUE(line(page, QStringLiteral("Cele, C")).contains(QStringLiteral("10,000,000.00")) ||
+                line(page, QStringLiteral("Cele, C")).contains(QStringLiteral("10000000.00")))
+        << line(page, QStringLiteral("Cele, C")).toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("Workgroup : ")));
+
+    choose(*form->DBLookupComboBox2, QStringLiteral("O'Brien"));
+    form->CheckBox3->click();
+    const QStringList group = summary();
+    ASSERT_EQ(group.size(), 1);
+    EXPECT_TRUE(group[0].contains(QStringLiteral("Workgroup : O'Brien")));
+    EXPECT_TRUE(group[0].contains(QStringLiteral("Dube D")));
+    EXPECT_FALSE(group[0].contains(QStringLiteral("Botha B")));
+
+    // The export: No writes nothing; Yes writes period 1 as shown, "Betaal nie" included.
+    form->CheckBox3->click();
+    choose(*form->DBLookupComboBox1, 1);
+    form->CheckBox1->click();
+    const QString path = payslips::paysheetExportPath(payroll);
+    ui.clearTranscript();
+    ui.answer(platform::ui::Answer::No).answer(platform::ui::Answer::Yes);
+    form->Button2->click();
+    EXPECT_FALSE(QFile::exists(path));
+    form->Button2->click();
+    EXPECT_EQ(ui.lines(), (QStringList{QStringLiteral("warning: Export data - are you sure? -> No"),
+                                       QStringLiteral("warning: Export data - are you sure? -> Yes")}));
+    EXPECT_TRUE(testsupport::matchesGolden(testsupport::readFile(path),
+                                           QStringLiteral("payslips/reports/Paysheet_Export.csv")));
+    EXPECT_EQ(ui.problems(), QStringList());
+}
+
+TEST_F(PaysheetHistory, EditStoresAChangeAndClosingKeepsTheCompanysDatesAndChoices)
+{
+    openDialog();
+    platform::ui::DatasetModel *model = form->DBGrid1->datasetModel();
+    const int gross = model->columnOf(QStringLiteral("Totverd"));
+    EXPECT_FALSE(model->flags(model->index(0, gross)) & Qt::ItemIsEditable);
+    form->Button3->click();
+    ASSERT_TRUE(model->flags(model->index(0, gross)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->setData(model->index(0, gross), QStringLiteral("4321.5"), Qt::EditRole));
+
+    choose(*form->DBLookupComboBox1, 2);
+    form->CheckBox1->click();
+    EXPECT_EQ(dates(), (std::pair{QStringLiteral("2023/03/01"), QStringLiteral("2023/03/31")}));
+    // An employee number changed after its box was ticked does not hold the close up.
+    form->Edit1->setText(QStringLiteral("1"));
+    form->CheckBox2->click();
+    form->Edit1->setText(QStringLiteral("abc"));
+    // PERIODES goes back to the current period.
+    dm->Tablemagt.edit();
+    dm->Tablemagt.fieldByName(QStringLiteral("Periode")).setAsInteger(2);
+    dm->Tablemagt.post();
+    dm->Table6.last();
+    form->show();
+    form->BitBtn2->click();
+    EXPECT_EQ(dm->Table6.fieldByName(QStringLiteral("Periodenr")).asInteger(), 2);
+    EXPECT_EQ(ui.lines(), QStringList());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->CheckBox1->isChecked());
+    EXPECT_FALSE(form->CheckBox2->isChecked());
+    EXPECT_FALSE(form->Posted.filtered());
+
+    platform::db::Table stored(payroll, QStringLiteral("Bstaat1.DB"));
+    stored.open();
+    ASSERT_TRUE(stored.locate({QStringLiteral("Periode"), QStringLiteral("Nommer")}, {1, 1}));
+    EXPECT_DOUBLE_EQ(stored.fieldByName(QStringLiteral("Totverd")).asFloat(), 4321.5);
+    platform::db::Table firma(payroll, QStringLiteral("FIRMA.DB"));
+    firma.open();
+    EXPECT_EQ(firma.fieldByName(QStringLiteral("BPeriode")).asInteger(), 2);
+    EXPECT_EQ(firma.fieldByName(QStringLiteral("BPerDatum")).value(), begin);
+    EXPECT_EQ(firma.fieldByName(QStringLiteral("EPerDatum")).value(), end);
+}
+
+TEST_F(PaysheetHistory, BothDialogsShowTheirControlsWhole)
+{
+    browse(1, 1);
+    platform::db::DataSource posted(&dm->Table3);
+    payslips::TFormKoev koev(posted);
+    koev.show();
+    EXPECT_EQ(platform::ui::checkLayout(koev).lines().join(QLatin1Char('\n')).toStdString(), "");
+    koev.hide();
+    openDialog();
+    form->show();
+    EXPECT_EQ(platform::ui::checkLayout(*form).lines().join(QLatin1Char('\n')).toStdString(), "");
 }
 
 } // namespace

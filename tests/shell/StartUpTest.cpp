@@ -137,7 +137,9 @@ TEST(StartUp, FillsThePaySheetsCommandHooksOfTheBuiltScreens)
                      &TFormbstaat::exportWages,
                      &TFormbstaat::exportEtiList,
                      &TFormbstaat::printPayEnvelopes,
-                     &TFormbstaat::reprintA5Statements};
+                     &TFormbstaat::reprintA5Statements,
+                     &TFormbstaat::previousPayslip,
+                     &TFormbstaat::showPaysheetHistory};
     for (Hook *hook : hooks)
         *hook = nullptr;
     CreateLongLivedWindows(splash);

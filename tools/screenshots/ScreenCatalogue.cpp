@@ -31,6 +31,9 @@
 #include "payslips/forms/EMailPayslipsUnit.h"
 #include "payslips/logic/PayslipOptions.h"
 #include "payslips/forms/ReportPayslipCommands.h"
+// The previous-period payslips and the pay-sheet history browser.
+#include "payslips/forms/PreviousPayslipCommand.h"
+#include "payslips/forms/UnitPaysheet.h"
 #include "payrun/forms/VerwerkWizF.h"
 #include "payrun/forms/Opsom.h"
 #include "payrun/forms/PostedCorrections.h"
@@ -1304,6 +1307,38 @@ private:
             form.Panel1->hide();
             form.SpeedButton36->click();
             shown(QStringLiteral("Formbstaat-PostedPeriod"), form, size, {}, picker);
+            // The previous period's payslips: the type and the range of the posted employee; the
+            // history browser as it opens, narrowed to period 1 and made editable. The company
+            // record's choices put back afterwards.
+            {
+                const QStringList choices{QStringLiteral("BKlok"), QStringLiteral("EKlok"),
+                                          QStringLiteral("BPeriode")};
+                QVariantList savedChoices;
+                for (const QString &f : choices)
+                    savedChoices << dm.Tablemagt.fieldByName(f).value();
+                const QVariant employee = dm.Table3.fieldByName(QStringLiteral("Nommer")).value();
+                dm.Tablemagt.edit();
+                dm.Tablemagt.fieldByName(QStringLiteral("BKlok")).setValue(employee);
+                dm.Tablemagt.fieldByName(QStringLiteral("EKlok")).setValue(employee);
+                dm.Tablemagt.post();
+                {
+                    payslips::TFormKoev koev(*form.DataSource16, &form);
+                    shown(QStringLiteral("FormKoev"), koev);
+                }
+                payslips::TFormPaysheet history(&form);
+                shown(QStringLiteral("FormPaysheet"), history);
+                dm.Tablemagt.edit();
+                dm.Tablemagt.fieldByName(QStringLiteral("BPeriode")).setAsInteger(1);
+                dm.Tablemagt.post();
+                history.CheckBox1->click();
+                history.Button3->click();
+                shown(QStringLiteral("FormPaysheet-Period"), history);
+                history.BitBtn2->click();
+                dm.Tablemagt.edit();
+                for (int i = 0; i < choices.size(); ++i)
+                    dm.Tablemagt.fieldByName(choices[i]).setValue(savedChoices[i]);
+                dm.Tablemagt.post();
+            }
             form.SpeedButton35->click();
             {
                 platform::db::Table posted(stage.payroll, QStringLiteral("Bstaat1.DB"));

@@ -320,6 +320,7 @@ void TFormbstaat::buildHiddenCarriers()
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
 
     // "Old payslips": the payslip of the period browsed.
+    BitBtn23->setToolTip(QStringLiteral("Print a payslip of a previous  period"));
     connect(BitBtn23, &QPushButton::clicked, this, [this] {
         if (previousPayslip)
             handleErrors([this] { previousPayslip(*this); });

@@ -1,5 +1,6 @@
 #include "payslips/forms/CurrentPeriodCommands.h"
 
+#include "payslips/forms/ReportPreview.h"
 #include "payslips/forms/BSOpsies.h"
 #include "payslips/logic/CurrentPeriodReports.h"
 #include "payslips/logic/PayslipOptions.h"
@@ -8,7 +9,6 @@
 
 #include "platform/core/Paths.h"
 #include "platform/db/MemDataset.h"
-#include "platform/report/preview/PreviewWindow.h"
 #include "platform/sheet/Spreadsheet.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/Seam.h"
@@ -78,23 +78,7 @@ void preview(CurrentPeriodScreen &screen, const platform::report::Report &report
     TFormdata &dm = *Formdata;
     const CurrentPeriodSources sources(dm, screen.datasets->CDS_SumEarnings, *screen.systemInfo);
     // The screen's controls follow the pay sheet again once the report has walked it.
-    dm.Table16.disableControls();
-    platform::report::Document doc;
-    try {
-        doc = platform::report::prepare(report, sources.sources());
-    } catch (...) {
-        dm.Table16.enableControls();
-        throw;
-    }
-    dm.Table16.enableControls();
-    platform::report::PreviewWindow window(doc, screen.window);
-    window.setObjectName(QStringLiteral("PreviewWindow"));
-    window.setRebuild([&](const platform::report::PageSetup &page) {
-        platform::report::Report changed = report;
-        changed.page = page;
-        return platform::report::prepare(changed, sources.sources());
-    });
-    platform::ui::showModal(window);
+    previewReport(report, sources.sources(), dm.Table16, screen.window);
 }
 
 } // namespace

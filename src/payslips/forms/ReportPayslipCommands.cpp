@@ -1,5 +1,6 @@
 #include "payslips/forms/ReportPayslipCommands.h"
 
+#include "payslips/forms/ReportPreview.h"
 #include "payslips/forms/BSOpsies.h"
 #include "payslips/logic/PayslipOptions.h"
 #include "payslips/logic/ReportPayslips.h"
@@ -9,7 +10,6 @@
 
 #include "platform/core/Language.h"
 #include "platform/db/MemDataset.h"
-#include "platform/report/preview/PreviewWindow.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/Seam.h"
 
@@ -122,23 +122,7 @@ void printReportPayslips(PayslipScreen &screen, PayslipLayout layout)
     const platform::report::Report report = layoutOf(layout);
     const PayslipSources sources(dm, *screen.options, *screen.balances, *screen.datasets);
     // The screen's controls follow the pay sheet again once the report has walked it.
-    dm.Table16.disableControls();
-    platform::report::Document doc;
-    try {
-        doc = platform::report::prepare(report, sources.sources());
-    } catch (...) {
-        dm.Table16.enableControls();
-        throw;
-    }
-    dm.Table16.enableControls();
-    platform::report::PreviewWindow window(doc, screen.window);
-    window.setObjectName(QStringLiteral("PreviewWindow"));
-    window.setRebuild([&](const platform::report::PageSetup &page) {
-        platform::report::Report changed = report;
-        changed.page = page;
-        return platform::report::prepare(changed, sources.sources());
-    });
-    platform::ui::showModal(window);
+    previewReport(report, sources.sources(), dm.Table16, screen.window);
 }
 
 void chooseOptionsFirst(PayslipScreen &screen)

@@ -13,7 +13,8 @@
 
 namespace platform::db {
 class Dataset;
-}
+class MemDataset;
+} // namespace platform::db
 
 namespace payslips {
 
@@ -43,5 +44,31 @@ QString paysheetExportPath(const QString &payrollFolder);
 // The export over the posted pay sheets as shown (filter included), from the first record to the
 // last: Windows-1252, CR LF, a name holding a comma quoted. Throws IoError when it cannot write.
 void writePaysheetExport(platform::db::Dataset &posted, const QString &path);
+
+// The dialog's in-memory CDS_PayRep: Workgroup, text 50 ("FRDS_PayRep").
+void definePayRepRecord(platform::db::MemDataset &cds);
+// "Workgroup : " and the work group when "Workgroup" is ticked, else empty.
+QString payRepWorkgroup(bool workGroupTicked, const QString &werkspan);
+
+// The summary of earnings over the posted pay sheets shown, A4 landscape.
+platform::report::Report FR_PayRep();
+
+// FR_PayRep's sources: "FRDS_Table3" on the posted pay sheets, the company record, "FRDS_PayRep"
+// and the report dates ("FRDS_ReportDates": BPerDatum, EPerDatum).
+class PayRepSources
+{
+public:
+    PayRepSources(platform::db::Dataset &posted, platform::db::Dataset &company,
+                  platform::db::MemDataset &payRep, const PeriodDates &dates);
+    PayRepSources(const PayRepSources &) = delete;
+    PayRepSources &operator=(const PayRepSources &) = delete;
+
+    const platform::report::Sources &sources() const { return m_sources; }
+
+private:
+    platform::report::DatasetSource m_posted, m_company, m_payRep;
+    platform::report::MemoryRowSource m_dates;
+    platform::report::Sources m_sources;
+};
 
 } // namespace payslips

@@ -46,18 +46,23 @@ TextObject &text(Band &band, double x, double y, double w, double h, const QStri
     return t;
 }
 
-// The compact payslip of FR_PrevPayslip1, FR_PrevPayslip2 and FR_PrevPayslip4, 106 mm high.
-void compactContent(Band &b)
+// The compact payslip: FR_PrevPayslip1, FR_PrevPayslip2 and FR_PrevPayslip4 over "FRDS_Table16",
+// 106 mm high, with quantities, balances and the envelope message; FR_PrevPayslip3 (twoOnA4) over
+// "FRDS_Table3", about 135 mm high, with rates, the average tariff and neither balances nor message.
+void compactContent(Band &b, bool twoOnA4)
 {
     const Font small = Font().withSize(9);
     const Font smallBold = small.withBold();
     const double row = 4.5;
+    const auto field = [twoOnA4](const QString &name) {
+        return QStringLiteral("[%1.\"%2\"]").arg(twoOnA4 ? kPostedSource : source::PaySheet, name);
+    };
     double y = 0;
     text(b, 0, y, 50, 8, QStringLiteral("PAYSHEET"), kLarge);
     text(b, 52, y, 138, 8, company(QStringLiteral("FirmaNaam")), kLarge);
     y += 9;
-    text(b, 0, y, 16, 5, posted(QStringLiteral("Nommer")), kBold);
-    text(b, 18, y, 90, 5, posted(QStringLiteral("Naam")), kBold);
+    text(b, 0, y, 16, 5, field(QStringLiteral("Nommer")), kBold);
+    text(b, 18, y, 90, 5, field(QStringLiteral("Naam")), kBold);
     text(b, 110, y, 80, 5, employee(QStringLiteral("Posbenaming")), kText, HAlign::Right);
     y += 5.5;
     text(b, 0, y, 26, 5, QStringLiteral("Period: From"), kBold);
@@ -75,49 +80,75 @@ void compactContent(Band &b)
         double x, w;
         const char *heading;
         HAlign align;
+        QString (*content)(int line); // the posted field of line k; none: the mark
     };
-    const Column columns[8] = {{0, 38, "EARNINGS", HAlign::Left},   {38, 20, "AMOUNT", HAlign::Right},
-                               {58, 20, "QUANTITY", HAlign::Right}, {78, 20, "SUB-TOT", HAlign::Right},
-                               {98, 6, "C", HAlign::Center},        {106, 38, "DEDUCTIONS", HAlign::Left},
-                               {144, 22, "AMOUNT", HAlign::Right},  {168, 22, "BALANCE", HAlign::Right}};
+    const auto beskr = [](int k) { return QStringLiteral("Beskr%1").arg(k); };
+    const auto tarief = [](int k) { return QStringLiteral("Tarief%1").arg(k); };
+    const auto hoev = [](int k) { return QStringLiteral("Hoev%1").arg(k); };
+    const auto bedr = [](int k) { return QStringLiteral("Bedr%1").arg(k); };
+    const auto bedrag = [](int k) { return QStringLiteral("Bedrag%1").arg(k); };
+    const QList<Column> columns = twoOnA4
+                                      ? QList<Column>{{0, 44, "EARNINGS", HAlign::Left, beskr},
+                                                      {44, 22, "AMOUNT", HAlign::Right, hoev},
+                                                      {66, 22, "RATE", HAlign::Right, tarief},
+                                                      {88, 24, "SUB-TOT", HAlign::Right, bedr},
+                                                      {112, 6, "N", HAlign::Center, nullptr},
+                                                      {120, 46, "DEDUCTIONS", HAlign::Left, deductionField},
+                                                      {166, 24, "AMOUNT", HAlign::Right, bedrag}}
+                                      : QList<Column>{{0, 38, "EARNINGS", HAlign::Left, beskr},
+                                                      {38, 20, "AMOUNT", HAlign::Right, tarief},
+                                                      {58, 20, "QUANTITY", HAlign::Right, hoev},
+                                                      {78, 20, "SUB-TOT", HAlign::Right, bedr},
+                                                      {98, 6, "C", HAlign::Center, nullptr},
+                                                      {106, 38, "DEDUCTIONS", HAlign::Left, deductionField},
+                                                      {144, 22, "AMOUNT", HAlign::Right, bedrag},
+                                                      {168, 22, "BALANCE", HAlign::Right, balanceField}};
     b.addLine(QPointF(0, y), QPointF(190, y));
     for (const Column &c : columns)
         text(b, c.x, y, c.w, row, QString::fromLatin1(c.heading), smallBold, c.align);
     y += row;
     b.addLine(QPointF(0, y), QPointF(190, y));
     for (int k = 1; k <= 10; ++k) {
-        const QString fields[8] = {posted(QStringLiteral("Beskr%1").arg(k)),
-                                   posted(QStringLiteral("Tarief%1").arg(k)),
-                                   posted(QStringLiteral("Hoev%1").arg(k)),
-                                   posted(QStringLiteral("Bedr%1").arg(k)),
-                                   mark(k),
-                                   posted(deductionField(k)),
-                                   posted(QStringLiteral("Bedrag%1").arg(k)),
-                                   posted(balanceField(k))};
-        for (int i = 0; i < 8; ++i)
-            text(b, columns[i].x, y, columns[i].w, row, fields[i], small, columns[i].align);
+        for (const Column &c : columns)
+            text(b, c.x, y, c.w, row, c.content ? field(c.content(k)) : mark(k), small, c.align);
         y += row;
     }
     b.addLine(QPointF(0, y), QPointF(190, y));
     y += 1;
 
     // Label and value pairs in three columns of 64 mm.
-    const auto pair = [&b](int column, double top, const QString &label, const QString &value) {
+    const auto pair = [&b](int column, double top, const QString &label,
+                           const QString &value) -> TextObject & {
         const double x = column * 64;
         text(b, x, top, 40, 5, label, kBold);
-        text(b, x + 40, top, 22, 5, value, kText, column == 0 ? HAlign::Left : HAlign::Right);
+        return text(b, x + 40, top, 22, 5, value, kText, column == 0 ? HAlign::Left : HAlign::Right);
     };
-    pair(0, y, QStringLiteral("Hours Worked:"), posted(QStringLiteral("UreGewerk")));
-    pair(1, y, QStringLiteral("GROSS INCOME"), posted(QStringLiteral("TotVerd")));
-    pair(2, y, QStringLiteral("TOTAL DEDUCTIONS"), posted(QStringLiteral("TotAft")));
-    y += 5;
-    pair(0, y, QStringLiteral("Available leave:"), posted(QStringLiteral("Verlofbal")));
-    pair(1, y, QStringLiteral("CASH EARNINGS"), posted(QStringLiteral("Kontver")));
-    pair(2, y, QStringLiteral("CALCULATE NET"), posted(QStringLiteral("Netto")));
-    y += 5;
-    pair(2, y, QStringLiteral("NET ROUNDED"), posted(QStringLiteral("NKleing")));
-    y += 5;
-    text(b, 0, y, 140, 5, posted(QStringLiteral("Koevert_boodskap")));
+    if (twoOnA4) {
+        pair(0, y, QStringLiteral("Available leave:"), field(QStringLiteral("Verlofbal")));
+        pair(1, y, QStringLiteral("GROSS INCOME"), field(QStringLiteral("TotVerd")));
+        pair(2, y, QStringLiteral("TOTAL DEDUCTIONS"), field(QStringLiteral("TotAft")));
+        y += 5;
+        pair(0, y, QStringLiteral("Hours Worked:"), field(QStringLiteral("UreGewerk")));
+        pair(2, y, QStringLiteral("CALCULATE NET"), field(QStringLiteral("Netto")));
+        y += 5;
+        pair(0, y, QStringLiteral("Avg Total"), field(QStringLiteral("FinalTariff"))).format =
+            ValueFormat::money(2);
+        pair(2, y, QStringLiteral("NET ROUNDED"), field(QStringLiteral("NKleing")));
+        y += 5;
+        pair(0, y, QStringLiteral("CASH EARNINGS"), field(QStringLiteral("Kontver")));
+    } else {
+        pair(0, y, QStringLiteral("Hours Worked:"), field(QStringLiteral("UreGewerk")));
+        pair(1, y, QStringLiteral("GROSS INCOME"), field(QStringLiteral("TotVerd")));
+        pair(2, y, QStringLiteral("TOTAL DEDUCTIONS"), field(QStringLiteral("TotAft")));
+        y += 5;
+        pair(0, y, QStringLiteral("Available leave:"), field(QStringLiteral("Verlofbal")));
+        pair(1, y, QStringLiteral("CASH EARNINGS"), field(QStringLiteral("Kontver")));
+        pair(2, y, QStringLiteral("CALCULATE NET"), field(QStringLiteral("Netto")));
+        y += 5;
+        pair(2, y, QStringLiteral("NET ROUNDED"), field(QStringLiteral("NKleing")));
+        y += 5;
+        text(b, 0, y, 140, 5, field(QStringLiteral("Koevert_boodskap")));
+    }
     text(b, 140, y, 50, 5, QStringLiteral("[Date] [Time]"), kText, HAlign::Right);
     y += 5;
     text(b, 0, y, 24, 5, QStringLiteral("UIF Number:"), kBold);
@@ -140,7 +171,7 @@ Report compactReport(const QString &title, const PageSetup &page, double bandHei
     r.title = title;
     r.page = page;
     DataBand &d = r.addData(source::PaySheet, bandHeight);
-    compactContent(d.band);
+    compactContent(d.band, false);
     return r;
 }
 
@@ -159,6 +190,16 @@ Report FR_PrevPayslip2()
 Report FR_PrevPayslip4()
 {
     return compactReport(QStringLiteral("FR_PrevPayslip4"), PageSetup::a5(QPageLayout::Landscape, 10), 128);
+}
+
+Report FR_PrevPayslip3()
+{
+    Report r;
+    r.title = QStringLiteral("FR_PrevPayslip3");
+    r.page = PageSetup::a4(QPageLayout::Portrait, 10);
+    DataBand &d = r.addData(kPostedSource, 135);
+    compactContent(d.band, true);
+    return r;
 }
 
 Report FR_PrevPayslip()
@@ -290,13 +331,27 @@ Report FR_PrevPayslip()
     return r;
 }
 
+Report previousPayslipLayout(const QString &layout)
+{
+    if (layout == QLatin1String("FR_PrevPayslip"))
+        return FR_PrevPayslip();
+    if (layout == QLatin1String("FR_PrevPayslip1"))
+        return FR_PrevPayslip1();
+    if (layout == QLatin1String("FR_PrevPayslip2"))
+        return FR_PrevPayslip2();
+    if (layout == QLatin1String("FR_PrevPayslip3"))
+        return FR_PrevPayslip3();
+    return FR_PrevPayslip4();
+}
+
 PreviousPayslipSources::PreviousPayslipSources(TFormdata &dm, PayslipDatasets &datasets,
                                                const PeriodDates &dates)
-    : m_posted(dm.Table3), m_company(dm.Tablemagt), m_employee(dm.Table12), m_marks(datasets.CDS_PrevPayslip),
-      m_period({QStringLiteral("BPerDatum"), QStringLiteral("EPerDatum")})
+    : m_posted(dm.Table3), m_postedDirect(dm.Table3), m_company(dm.Tablemagt), m_employee(dm.Table12),
+      m_marks(datasets.CDS_PrevPayslip), m_period({QStringLiteral("BPerDatum"), QStringLiteral("EPerDatum")})
 {
     m_period.append({dates.begin, dates.end});
     m_sources.add(source::PaySheet, m_posted)
+        .add(kPostedSource, m_postedDirect)
         .add(source::Company, m_company)
         .add(source::Employee, m_employee)
         .add(source::PrevMarks, m_marks)

@@ -95,6 +95,8 @@ private:
     std::optional<PeriodDates> dates_;
 };
 
+// The posted pay sheets read directly (FR_PrevPayslip3).
+inline const QString kPostedSource = QStringLiteral("FRDS_Table3");
 // The shown period's dates for the layouts: "FRDS_PrevPeriod", fields BPerDatum and EPerDatum.
 inline const QString kPrevPeriodSource = QStringLiteral("FRDS_PrevPeriod");
 
@@ -103,10 +105,15 @@ platform::report::Report FR_PrevPayslip();
 // "A4 Loonstaat" and "A4 Loonkoevert": the compact payslip at the top of each A4 page.
 platform::report::Report FR_PrevPayslip1();
 platform::report::Report FR_PrevPayslip2();
+// "2Koeverte op A4": two compact payslips per A4 page over "FRDS_Table3".
+platform::report::Report FR_PrevPayslip3();
 // Any other type: the compact payslip on sheets of 210 by 148 mm, long side horizontal.
 platform::report::Report FR_PrevPayslip4();
 
-// The sources of the layouts: "FRDS_Table16" on the posted pay sheets (Table3), the company
+// The layout of a type's name (PreviousPayslipType::layout).
+platform::report::Report previousPayslipLayout(const QString &layout);
+
+// The sources of the layouts: "FRDS_Table16" and "FRDS_Table3" on the posted pay sheets (Table3), the company
 // record, the employee master (expected to follow the posted pay sheet), the marks record and the
 // period's dates.
 class PreviousPayslipSources
@@ -119,7 +126,7 @@ public:
     const platform::report::Sources &sources() const { return m_sources; }
 
 private:
-    platform::report::DatasetSource m_posted, m_company, m_employee, m_marks;
+    platform::report::DatasetSource m_posted, m_postedDirect, m_company, m_employee, m_marks;
     platform::report::MemoryRowSource m_period;
     platform::report::Sources m_sources;
 };
