@@ -750,6 +750,17 @@ private:
                       form, size);
             }
         }
+        // Bulk corrections: a command's question, "Search ID" on "Name List" with a whole number,
+        // and the form after "Scale" > "Increase".
+        {
+            form.PageControl1->setCurrentWidget(form.TabSheet1);
+            box(QStringLiteral("FormIndiens-BulkQuestion"),
+                [&] { form.action(QStringLiteral("ResetCertificatetoITReg1"))->trigger(); });
+            form.EditSearchID1->setText(QStringLiteral("8001015009087"));
+            shown(QStringLiteral("FormIndiens-SearchID"), form, size);
+            form.action(QStringLiteral("Increase1"))->trigger();
+            shown(QStringLiteral("FormIndiens-Scaled"), form, size);
+        }
         form.reject();
         // The employee search (a row marked, then a multi deletion's step) and the deletion dialog
         // of the current employee (idle, then deleting).

@@ -34,6 +34,10 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 
+namespace employees {
+struct BulkCommand;
+}
+
 namespace platform::db {
 class DataSource;
 }
@@ -235,6 +239,13 @@ public:
     void BitBtn6Click();
     void ConsolidateworkerswithsameID1Click();
 
+    // The bulk corrections of "Grou&p", each over the list as it is shown, the exact "Search ID"
+    // of "Name List" and "Scale" (IndiensBulk.cpp).
+    void BulkCorrectionClick(const employees::BulkCommand &command);
+    void EditSearchID1Change();
+    void Increase1Click(); // by 110/100
+    void Decrease1Click(); // by 90/100
+
     // The black list, the duplicate checks, the clean-ups and the fingerprint commands
     // (IndiensChecks.cpp).
     void BlacklistEmployeeClick();
@@ -276,6 +287,7 @@ private:
     void connectPayFileCommands();
     void connectPurgeCommands();
     void connectRenumberCommands();
+    void connectBulkCommands();
     // The labels and bar of the bottom panel while numbers move (barSteps 0: no bar).
     employees::MoveProgress moveProgress(int barSteps);
     void showMoveStatus(bool on, int barSteps);

@@ -58,6 +58,7 @@ void TFormIndiens::connectCommands()
     connectEquityCommands();
     connectPurgeCommands();
     connectRenumberCommands();
+    connectBulkCommands();
 }
 
 bool TFormIndiens::eventFilter(QObject *watched, QEvent *event)
