@@ -329,6 +329,23 @@ TEST_F(BulkCorrectionsTest, NoChangesNothingAndAnActiveOnlyListLeavesTheInactive
     EXPECT_EQ(ui.problems(), QStringList{});
 }
 
+TEST_F(BulkCorrectionsTest, TheClerksUnpostedEditIsCopiedAndPosted)
+{
+    for (int n = 1; n <= 3; ++n)
+        addEmployee(n, QStringLiteral("Werker %1").arg(n), s("Aktief"), {{s("Bank"), s("ABSA")}});
+    openAsMainWindow();
+    showForm([&](TFormIndiens &form) {
+        ASSERT_TRUE(dm->Table12.locate({s("Nommer")}, {2}));
+        dm->Table12.edit();
+        dm->Table12.fieldByName(s("Bank")).setAsString(s("Nedbank"));
+        ui.answer(Answer::Yes);
+        findEntry(form.action(s("Group1"))->menu(), s("Copy All Banking Details"))->trigger();
+        EXPECT_FALSE(dm->Table12.isEditing());
+        EXPECT_EQ(column(s("AANSTEL.DB"), s("Bank")), QVariantList(3, s("Nedbank")));
+    });
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
 TEST_F(BulkCorrectionsTest, DateOfBirthFromTheIdNumberEveryDateCheckedFirst)
 {
     const QDate kept(1990, 6, 15);

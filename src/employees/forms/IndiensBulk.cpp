@@ -10,13 +10,11 @@
 #include "platform/ui/DataAware.h"
 #include "platform/ui/Seam.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTableView>
 
 #include <cmath>
