@@ -822,6 +822,22 @@ private:
             shown(QStringLiteral("FormIndiens-FormatInfo"), form, size);
             form.BitBtnInfoOkay->click();
         }
+        // Bulk corrections: a command's question, "Search ID" on "Name List" with a whole number,
+        // and the form after "Scale" > "Increase" and then "Decrease" twice. Increased on this
+        // screen, the page tabs no longer fit and scroll.
+        {
+            form.PageControl1->setCurrentWidget(form.TabSheet1);
+            box(QStringLiteral("FormIndiens-BulkQuestion"),
+                [&] { form.action(QStringLiteral("ResetCertificatetoITReg1"))->trigger(); });
+            form.EditSearchID1->setText(QStringLiteral("8001015009087"));
+            shown(QStringLiteral("FormIndiens-SearchID"), form, size);
+            form.action(QStringLiteral("Increase1"))->trigger();
+            shown(QStringLiteral("FormIndiens-ScaledUp"), form, size,
+                  {QStringLiteral("qt_tabwidget_tabbar")});
+            form.action(QStringLiteral("Decrease1"))->trigger();
+            form.action(QStringLiteral("Decrease1"))->trigger();
+            shown(QStringLiteral("FormIndiens-ScaledDown"), form, size);
+        }
         form.reject();
         // The employee search (a row marked, then a multi deletion's step) and the deletion dialog
         // of the current employee (idle, then deleting).

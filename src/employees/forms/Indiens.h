@@ -35,6 +35,10 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 
+namespace employees {
+struct BulkCommand;
+}
+
 namespace platform::db {
 class DataSource;
 }
@@ -236,6 +240,13 @@ public:
     void BitBtn6Click();
     void ConsolidateworkerswithsameID1Click();
 
+    // The bulk corrections of "Grou&p", each over the list as it is shown, the exact "Search ID"
+    // of "Name List" and "Scale" (IndiensBulk.cpp).
+    void BulkCorrectionClick(const employees::BulkCommand &command);
+    void EditSearchID1Change();
+    void Increase1Click(); // by 110/100
+    void Decrease1Click(); // by 90/100
+
     // The black list, the duplicate checks, the clean-ups and the fingerprint commands
     // (IndiensChecks.cpp).
     void BlacklistEmployeeClick();
@@ -295,6 +306,7 @@ private:
     void connectRenumberCommands();
     void connectCertificateCommands();
     void buildFormatInfo();
+    void connectBulkCommands();
     // The labels and bar of the bottom panel while numbers move (barSteps 0: no bar).
     employees::MoveProgress moveProgress(int barSteps);
     void showMoveStatus(bool on, int barSteps);

@@ -59,6 +59,7 @@ void TFormIndiens::connectCommands()
     connectPurgeCommands();
     connectRenumberCommands();
     connectCertificateCommands();
+    connectBulkCommands();
 }
 
 bool TFormIndiens::eventFilter(QObject *watched, QEvent *event)

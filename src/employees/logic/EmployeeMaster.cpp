@@ -4,25 +4,14 @@
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 
+#include <functional>
+
 namespace employees {
 
 using platform::db::Dataset;
 using platform::db::Table;
 
 namespace {
-
-// Bound controls stay as they are until it goes.
-class ControlsHeld
-{
-public:
-    explicit ControlsHeld(Dataset &d) : d_(d) { d_.disableControls(); }
-    ~ControlsHeld() { d_.enableControls(); }
-    ControlsHeld(const ControlsHeld &) = delete;
-    ControlsHeld &operator=(const ControlsHeld &) = delete;
-
-private:
-    Dataset &d_;
-};
 
 QVariant value(Dataset &d, const char *field)
 {
@@ -38,6 +27,30 @@ bool findPaySheet(Dataset &paySheet, const QVariant &nommer)
     if (!paySheet.isEmpty() && value(paySheet, "Nommer") == nommer)
         return true;
     return paySheet.locate({QStringLiteral("Nommer")}, {nommer});
+}
+
+// From the first record, the first whose ID nommer matches; without one the first record, or the
+// last with lastWhenNone. Controls are told once, by the refresh.
+bool seekIdNumber(Dataset &employees, const std::function<bool(const QString &)> &matches, bool lastWhenNone)
+{
+    bool found = false;
+    {
+        ControlsHeld held(employees);
+        for (employees.first(); !employees.eof(); employees.next()) {
+            if (matches(employees.fieldByName(QStringLiteral("ID nommer")).asString())) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            if (lastWhenNone)
+                employees.last();
+            else
+                employees.first();
+        }
+    }
+    employees.refresh();
+    return found;
 }
 
 } // namespace
@@ -76,20 +89,14 @@ bool refreshPayFile(Dataset &employee, Dataset &paySheet)
 bool findIdNumber(Dataset &employees, const QString &text)
 {
     const QString wanted = text.toUpper();
-    bool found = false;
-    {
-        ControlsHeld held(employees);
-        for (employees.first(); !employees.eof(); employees.next()) {
-            if (employees.fieldByName(QStringLiteral("ID nommer")).asString().toUpper().contains(wanted)) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            employees.first();
-    }
-    employees.refresh();
-    return found;
+    return seekIdNumber(
+        employees, [&](const QString &id) { return id.toUpper().contains(wanted); }, false);
+}
+
+bool findExactIdNumber(Dataset &employees, const QString &text)
+{
+    return seekIdNumber(
+        employees, [&](const QString &id) { return id == text; }, true);
 }
 
 void applyPositionTariff(Dataset &employee, Dataset &position, Dataset &paySheet)

@@ -10,6 +10,19 @@
 
 namespace employees {
 
+// Bound controls stay as they are until it goes.
+class ControlsHeld
+{
+public:
+    explicit ControlsHeld(platform::db::Dataset &d) : d_(d) { d_.disableControls(); }
+    ~ControlsHeld() { d_.enableControls(); }
+    ControlsHeld(const ControlsHeld &) = delete;
+    ControlsHeld &operator=(const ControlsHeld &) = delete;
+
+private:
+    platform::db::Dataset &d_;
+};
+
 // Finger.ini in the home folder: [FIND] DIR = the open payroll's name, read by the external
 // fingerprint programs.
 void writeFingerIni(const QString &homeFolder, const QString &payrollName);
@@ -27,6 +40,10 @@ bool refreshPayFile(platform::db::Dataset &employee, platform::db::Dataset &payS
 // text, both in capitals; without one, the first record. Bound controls are not updated while it
 // reads; the dataset is refreshed afterwards. True when a record matched.
 bool findIdNumber(platform::db::Dataset &employees, const QString &text);
+
+// The search of "Name List": from the first record, the first whose ID nommer is the text
+// exactly; without one, the last record. Otherwise as findIdNumber.
+bool findExactIdNumber(platform::db::Dataset &employees, const QString &text);
 
 // The position's tariff for the employee: Werksure := Ure and Uurtarief := Uurtarief of the
 // position's current record, the employee left in edit state; the employee's pay-sheet record,
