@@ -1,5 +1,6 @@
 #include "employees/logic/AvailableNumbers.h"
 
+#include "platform/db/ControlsDisabled.h"
 #include "platform/db/Dataset.h"
 
 #include <set>
@@ -21,12 +22,7 @@ QList<int> availableNumbers(platform::db::Dataset &employees, int count)
     std::set<int> used;
     if (employees.active() && !employees.isEmpty()) {
         const QVariant current = employees.fieldByName(QStringLiteral("Nommer")).value();
-        employees.disableControls();
-        struct Enable
-        {
-            platform::db::Dataset &d;
-            ~Enable() { d.enableControls(); }
-        } enable{employees};
+        const platform::db::ControlsDisabled quiet(employees);
         for (employees.first(); !employees.eof(); employees.next())
             used.insert(employees.fieldByName(QStringLiteral("Nommer")).asInteger());
         employees.locate({QStringLiteral("Nommer")}, {current});

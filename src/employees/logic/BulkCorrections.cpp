@@ -2,6 +2,7 @@
 
 #include "employees/logic/EmployeeMaster.h"
 
+#include "platform/db/ControlsDisabled.h"
 #include "platform/db/Transaction.h"
 
 #include <QVariant>
@@ -201,7 +202,7 @@ void runBulkCommand(const BulkCommand &command, platform::db::Table &list, const
         values.push_back(f.whole ? QVariant(field.asInteger()) : QVariant(field.asString()));
     }
     {
-        ControlsHeld held(list);
+        const platform::db::ControlsDisabled held(list);
         if (command.refusal)
             for (list.first(); !list.eof(); list.next())
                 if (const QString refused = command.refusal(list, today); !refused.isEmpty())

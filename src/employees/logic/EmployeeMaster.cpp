@@ -1,6 +1,7 @@
 #include "employees/logic/EmployeeMaster.h"
 
 #include "platform/core/Paths.h"
+#include "platform/db/ControlsDisabled.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 
@@ -35,7 +36,7 @@ bool seekIdNumber(Dataset &employees, const std::function<bool(const QString &)>
 {
     bool found = false;
     {
-        ControlsHeld held(employees);
+        const platform::db::ControlsDisabled held(employees);
         for (employees.first(); !employees.eof(); employees.next()) {
             if (matches(employees.fieldByName(QStringLiteral("ID nommer")).asString())) {
                 found = true;

@@ -10,19 +10,6 @@
 
 namespace employees {
 
-// Bound controls stay as they are until it goes.
-class ControlsHeld
-{
-public:
-    explicit ControlsHeld(platform::db::Dataset &d) : d_(d) { d_.disableControls(); }
-    ~ControlsHeld() { d_.enableControls(); }
-    ControlsHeld(const ControlsHeld &) = delete;
-    ControlsHeld &operator=(const ControlsHeld &) = delete;
-
-private:
-    platform::db::Dataset &d_;
-};
-
 // Finger.ini in the home folder: [FIND] DIR = the open payroll's name, read by the external
 // fingerprint programs.
 void writeFingerIni(const QString &homeFolder, const QString &payrollName);

@@ -4,6 +4,7 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Paths.h"
+#include "platform/db/ControlsDisabled.h"
 #include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
@@ -180,12 +181,7 @@ void deleteCurrentLeave(TFormdata &dm)
     if (!hasMaster(dm) || !leave.active())
         return;
     platform::db::Transaction tx(dm.payrollFolder(), {dm.Table34.tableName()});
-    leave.disableControls();
-    struct Enable
-    {
-        Dataset &d;
-        ~Enable() { d.enableControls(); }
-    } enable{leave};
+    const platform::db::ControlsDisabled quiet(leave);
     leave.first();
     while (!leave.isEmpty())
         leave.deleteRecord();

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -41,19 +42,6 @@ using platform::db::FieldType;
 using platform::ui::handleErrors;
 
 namespace {
-
-// Runs its action when it goes, however the scope is left.
-class Finally
-{
-public:
-    explicit Finally(std::function<void()> action) : action_(std::move(action)) {}
-    ~Finally() { action_(); }
-    Finally(const Finally &) = delete;
-    Finally &operator=(const Finally &) = delete;
-
-private:
-    std::function<void()> action_;
-};
 
 // The employee's eleven scores, in the order of ListBox1 to ListBox11.
 const char *const kScores[11] = {"Bekwaamheid", "Gedrag",    "Houding", "Lojaliteit",  "Fisiek",    "Geestes",
@@ -218,7 +206,7 @@ void TFormbstaat::numberRecords()
     dm.Table12.disableControls();
     auto progress = std::make_unique<TProgressForm>();
     ProgressForm = progress.get();
-    const Finally resume([&] {
+    const auto resume = qScopeGuard([&] {
         ProgressForm = nullptr;
         progress.reset();
         dm.Table12.enableControls();

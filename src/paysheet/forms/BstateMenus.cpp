@@ -15,25 +15,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace paysheet::widgets;
 using platform::ui::handleErrors;
 
 namespace {
-
-// Runs its action when it goes, however the scope is left.
-class Finally
-{
-public:
-    explicit Finally(std::function<void()> action) : action_(std::move(action)) {}
-    ~Finally() { action_(); }
-    Finally(const Finally &) = delete;
-    Finally &operator=(const Finally &) = delete;
-
-private:
-    std::function<void()> action_;
-};
 
 QMenu *submenu(QMenu *menu, const char *name, const char *caption)
 {
@@ -347,13 +335,13 @@ void TFormbstaat::SpeedEntry(int startPage)
 void TFormbstaat::Belastingaanpassing1Click()
 {
     handleErrors([this] {
-        const Finally closeOptions([this] { CDS_BSOpsies.close(); });
+        const auto closeOptions = qScopeGuard([this] { CDS_BSOpsies.close(); });
         if (showRangeOptions)
             showRangeOptions(*this);
         CDS_StelselInfo.close();
         // Hidden without ending this screen's own modal loop, which a dialog's hide() would.
         QWidget::setVisible(false);
-        const Finally showAgain([this] { show(); });
+        const auto showAgain = qScopeGuard([this] { show(); });
         if (showTaxAdjustment)
             showTaxAdjustment(*this);
     });
@@ -386,7 +374,7 @@ void TFormbstaat::BesigtigPersoneeller1Click()
                 t->open();
                 opened << t;
             }
-        const Finally close([&opened] {
+        const auto close = qScopeGuard([&opened] {
             for (platform::db::Table *t : opened)
                 t->close();
         });

@@ -2,6 +2,8 @@
 
 #include "platform/db/Dataset.h"
 
+#include <QScopeGuard>
+
 namespace paysheet {
 
 namespace {
@@ -24,14 +26,6 @@ EntryBox onward(EntryColumn column, int row, EntryColumn wrapColumn)
 
 const QString kNumeries = QStringLiteral("Numeries");
 const QString kNommer = QStringLiteral("Nommer");
-
-// Runs its action when it goes, however the scope is left.
-template <class F> struct Finally
-{
-    F action;
-    ~Finally() { action(); }
-};
-template <class F> Finally(F) -> Finally<F>;
 
 } // namespace
 
@@ -106,7 +100,7 @@ void searchPaySheetByName(platform::db::Dataset &sheet, const QString &text)
     sheet.setIndexName(kNumeries);
     {
         sheet.disableControls();
-        const Finally resume{[&sheet] { sheet.enableControls(); }};
+        const auto resume = qScopeGuard([&sheet] { sheet.enableControls(); });
         const QVariant remembered = sheet.isEmpty() ? QVariant() : sheet.fieldByName(kNommer).value();
         const QString wanted = text.toUpper();
         bool found = false;

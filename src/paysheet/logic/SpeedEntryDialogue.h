@@ -36,21 +36,4 @@ public:
     virtual void hideProgress() {}
 };
 
-// Runs its action when the scope ends, also through an exception.
-class SpeedFinally
-{
-public:
-    explicit SpeedFinally(std::function<void()> action) : action_(std::move(action)) {}
-    ~SpeedFinally()
-    {
-        if (action_)
-            action_();
-    }
-    SpeedFinally(const SpeedFinally &) = delete;
-    SpeedFinally &operator=(const SpeedFinally &) = delete;
-
-private:
-    std::function<void()> action_;
-};
-
 } // namespace paysheet

@@ -6,6 +6,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <QScopeGuard>
+
 namespace paysheet {
 
 namespace {
@@ -81,7 +83,7 @@ DismissalOutcome dismissMarked(TFormdata &dm, const QList<int> &marked, const Di
     if (marked.isEmpty())
         return DismissalOutcome::NothingMarked;
 
-    const SpeedFinally reread([&dm] {
+    const auto reread = qScopeGuard([&dm] {
         for (Table *t : {&dm.Table12, &dm.TableOntslag})
             if (t->active() && !t->isEditing())
                 t->refresh();

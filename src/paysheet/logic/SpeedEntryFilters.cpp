@@ -2,6 +2,8 @@
 
 #include "platform/db/Dataset.h"
 
+#include <QScopeGuard>
+
 namespace paysheet {
 
 namespace {
@@ -87,7 +89,7 @@ bool applySpeedFilter(Dataset &paySheet, Dataset &master, const SpeedFilterBoxes
 void renumberShown(Dataset &paySheet)
 {
     paySheet.disableControls();
-    const SpeedFinally resume([&paySheet] { paySheet.enableControls(); });
+    const auto resume = qScopeGuard([&paySheet] { paySheet.enableControls(); });
     platform::db::Field &volgnr = paySheet.fieldByName(QStringLiteral("Volgnr"));
     int n = 0;
     for (paySheet.first(); !paySheet.eof(); paySheet.next()) {
@@ -142,7 +144,7 @@ std::optional<int> resetPayGroup(Dataset &paySheet, SpeedEntryDialogue &dialogue
     paySheet.setIndexName(kNumeries);
 
     paySheet.disableControls();
-    const SpeedFinally resume([&paySheet] { paySheet.enableControls(); });
+    const auto resume = qScopeGuard([&paySheet] { paySheet.enableControls(); });
     platform::db::Field &betaalGrp = paySheet.fieldByName(kBetaalGrp);
     int cleared = 0;
     for (paySheet.first(); !paySheet.eof(); paySheet.next()) {

@@ -4,6 +4,7 @@
 
 #include "platform/db/Table.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace paysheet {
@@ -74,7 +75,7 @@ std::optional<int> postLeave(TFormdata &dm, const LeavePosting &mode, SpeedFilte
             dm.Table34.refresh();
     };
     {
-        const SpeedFinally reread(refreshLeave);
+        const auto reread = qScopeGuard(refreshLeave);
         for (paySheet.first(); !paySheet.eof(); paySheet.next()) {
             if (paySheet.fieldByName(kBetaal).asString() != kBetaal)
                 continue;

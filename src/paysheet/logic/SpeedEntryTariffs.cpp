@@ -8,6 +8,8 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/db/Dataset.h"
 
+#include <QScopeGuard>
+
 namespace paysheet {
 
 namespace {
@@ -35,7 +37,7 @@ bool addToTariff1(Dataset &paySheet, SpeedEntryDialogue &dialogue)
         return false;
     }
     dialogue.showProgress(paySheet.recordCount());
-    const SpeedFinally hide([&dialogue] { dialogue.hideProgress(); });
+    const auto hide = qScopeGuard([&dialogue] { dialogue.hideProgress(); });
     paySheet.setIndexName(kNumeries);
     platform::db::Field &tarief1 = paySheet.fieldByName(QStringLiteral("Tarief1"));
     for (paySheet.first(); !paySheet.eof(); paySheet.next()) {
@@ -71,7 +73,7 @@ TariffPostOutcome postTariffsAndOvertime(TFormdata &dm, const QString &deeltal, 
 
     Dataset &paySheet = dm.Table16;
     Dataset &master = dm.Table12;
-    const SpeedFinally hide([&dialogue] { dialogue.hideProgress(); });
+    const auto hide = qScopeGuard([&dialogue] { dialogue.hideProgress(); });
     dialogue.showProgress(paySheet.recordCount());
     paySheet.setIndexName(kNumeries);
     const QString nommer = QStringLiteral("Nommer");
