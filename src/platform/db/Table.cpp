@@ -764,6 +764,10 @@ QVariant Table::doLoad(int field)
         if (lazy_ == stream_)
             streamBroken_ = true;
     }
+    // The records read ahead lack it too: the next ones are read with it instead.
+    if (!lazy_ && !aheadIds_.empty() &&
+        std::find(aheadHot_.begin(), aheadHot_.end(), field) == aheadHot_.end())
+        dropAhead();
     const Context ctx{displayName(), QStringLiteral("read"), fieldDef(field).name};
     sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?")
                                            .arg(quoted_[size_t(field)], store_->records()),
