@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -700,4 +701,62 @@ TEST(TableScanTest, AViewReadInPartsActsAsAWholeOne)
         EXPECT_EQ(e.record(), 150);
     }
     EXPECT_EQ(read, 148); // records 1 to 149 but 64, deleted and posted anew above
+}
+
+TEST(TableTest, DatesAreStoredAsIsoTextAndReadBackOnTheirDayInEveryYear)
+{
+    Folder f;
+    f.create(staffLayout());
+    const struct
+    {
+        QDate date;
+        const char *stored;
+    } cases[] = {{QDate(999, 12, 31), "0999-12-31"},
+                 {QDate(1000, 1, 1), "1000-01-01"},
+                 {QDate(1899, 12, 30), "1899-12-30"},
+                 {QDate(2024, 3, 9), "2024-03-09"},
+                 {QDate(9999, 12, 31), "9999-12-31"}};
+    {
+        Table t(f.path(), "AANSTEL.DB");
+        t.open();
+        int n = 0;
+        for (const auto &c : cases) {
+            t.append();
+            t.fieldByName("Nommer").setAsInteger(++n);
+            t.fieldByName("Datum indiens").setAsDate(c.date);
+            t.post();
+        }
+    }
+    Table t(f.path(), "AANSTEL.DB");
+    t.open();
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(t.findKey({++n}));
+        EXPECT_EQ(t.fieldByName("Datum indiens").asDate(), c.date);
+        Query q;
+        q.setDatabaseName(f.path());
+        q.setSql(QStringLiteral("SELECT Nommer FROM AANSTEL WHERE \"Datum indiens\" = '%1'")
+                     .arg(QLatin1String(c.stored)));
+        q.open();
+        EXPECT_EQ(q.recordCount(), 1);
+    }
+}
+
+TEST(TableTest, AnEmptyKeyOfAFieldTheTableObjectDoesNotShowIsStillOneValue)
+{
+    Folder f;
+    f.create(staffLayout());
+    Table t(f.path(), "AANSTEL.DB");
+    t.setFieldNames({"Van & voorletters", "Werkspan"}); // not the key Nommer
+    t.setIndexName("Snumeries");
+    t.open();
+    t.append();
+    t.fieldByName("Werkspan").setAsString("Bou");
+    t.post();
+    t.append();
+    t.fieldByName("Werkspan").setAsString("Kombuis");
+    EXPECT_THROW(t.post(), KeyViolation);
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 1);
 }

@@ -133,6 +133,8 @@ private:
         platform::db::Dataset *dataset = nullptr;
         bool valid = false;
         std::array<platform::db::Field *, 10> hoev{}, tarief{}, bedrag{}, bedr{};
+        std::array<platform::db::Field *, 10> balance{}; // of deduction lines 1 to 10: Bal9, Bal10, Bal1 ...
+        platform::db::Field *nommer = nullptr;
         platform::db::Field *totHoev1 = nullptr, *bv = nullptr, *ov = nullptr, *sv = nullptr, *mv = nullptr,
                             *ureGewerk = nullptr, *sickCalc = nullptr, *sickBal = nullptr,
                             *personeelHoev = nullptr, *asv = nullptr, *totVerd = nullptr, *kontver = nullptr,

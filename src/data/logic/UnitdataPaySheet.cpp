@@ -7,6 +7,8 @@
 
 #include "data/logic/PaySheetCalc.h"
 
+#include <bit>
+
 using platform::db::Dataset;
 using platform::db::DatasetState;
 using platform::db::Field;
@@ -73,7 +75,9 @@ TFormdata::PaySheetFields &TFormdata::paySheetFields(Dataset &d)
         c.tarief[size_t(i - 1)] = f(numbered("Tarief", i));
         c.bedrag[size_t(i - 1)] = f(numbered("Bedrag", i));
         c.bedr[size_t(i - 1)] = f(numbered("Bedr", i));
+        c.balance[size_t(i - 1)] = f(balanceField(i));
     }
+    c.nommer = f(QStringLiteral("Nommer"));
     c.totHoev1 = f(QStringLiteral("TotHoev1"));
     c.bv = f(QStringLiteral("BV"));
     c.ov = f(QStringLiteral("OV"));
@@ -148,28 +152,32 @@ void TFormdata::Table16CalcFields(Dataset &d)
 // changed meanwhile counts as the balance the user started from.
 void TFormdata::Table16AfterEdit(Dataset &d)
 {
-    for (int line = 1; line <= 10; ++line) {
-        SavedBalances[size_t(line - 1)] = d.fieldByName(balanceField(line)).asFloat();
-        SavedAmounts[size_t(line - 1)] = d.fieldByName(numbered("Bedrag", line)).asFloat();
+    const PaySheetFields &c = paySheetFields(d);
+    for (size_t i = 0; i < 10; ++i) {
+        SavedBalances[i] = c.balance[i]->asFloat();
+        SavedAmounts[i] = c.bedrag[i]->asFloat();
     }
 }
 
 void TFormdata::Table16BeforePost(Dataset &d)
 {
-    if (d.fieldByName(QStringLiteral("Nommer")).asString().isEmpty()) {
+    const PaySheetFields &c = paySheetFields(d);
+    if (c.nommer->asString().isEmpty()) {
         d.cancel();
         platform::db::abortSilently();
     }
     if (d.state() != DatasetState::Edit)
         return;
-    for (int line = 1; line <= 10; ++line) {
-        Field &balance = d.fieldByName(balanceField(line));
-        const double saved = SavedBalances[size_t(line - 1)];
-        // A balance the user left alone follows the change of the deduction amount.
-        if (QString::number(saved, 'f', 2) != QString::number(balance.asFloat(), 'f', 2))
+    for (size_t i = 0; i < 10; ++i) {
+        Field &balance = *c.balance[i];
+        const double saved = SavedBalances[i];
+        const double now = balance.asFloat();
+        // A balance the user left alone follows the change of the deduction amount (the same bits
+        // show the same text).
+        if (std::bit_cast<quint64>(now) != std::bit_cast<quint64>(saved) &&
+            QString::number(saved, 'f', 2) != QString::number(now, 'f', 2))
             continue;
-        const double amount = d.fieldByName(numbered("Bedrag", line)).asFloat();
-        balance.setAsFloat(saved + SavedAmounts[size_t(line - 1)] - amount);
+        balance.setAsFloat(saved + SavedAmounts[i] - c.bedrag[i]->asFloat());
     }
 }
 

@@ -1016,7 +1016,8 @@ void Dataset::post()
     // An edit that changed no field the view selects or orders by keeps the records and their
     // order, so walking a table while posting each record stays one pass.
     const bool reselect = state_ == DatasetState::Insert || editChangesView();
-    if (state_ == DatasetState::Insert) {
+    const bool inserted = state_ == DatasetState::Insert;
+    if (inserted) {
         const qint64 ref = doInsert();
         current_ = ref;
     } else {
@@ -1028,7 +1029,12 @@ void Dataset::post()
         rowsDirty_ = true;
     beforeInsert_.reset();
     eof_ = bof_ = false;
-    computeCalcFields();
+    // A new record may have been numbered by the table: calculated at once. An edited record is
+    // as it was in the buffer: calculated when a calculated field is next read.
+    if (inserted)
+        computeCalcFields();
+    else if (!calcDefs_.empty())
+        calcStale_ = true;
     emitState();
     if (afterPost)
         afterPost(*this);

@@ -115,6 +115,26 @@ void Table::doOpen()
     hot_.clear();
     hotColumn_.assign(columns_.size(), -1);
     hotChanged_ = true;
+    keyChecks_.clear();
+    const auto addKeyCheck = [&](const QStringList &fields, const char *what) {
+        if (fields.isEmpty())
+            return;
+        KeyCheck key{fields, {}, {}, what};
+        for (const QString &name : fields) {
+            const int li = layout.fieldIndex(name);
+            int shown = -1;
+            for (size_t f = 0; f < columns_.size(); ++f)
+                if (columns_[f] == li)
+                    shown = int(f);
+            key.layoutFields.push_back(li);
+            key.bufferFields.push_back(shown);
+        }
+        keyChecks_.push_back(std::move(key));
+    };
+    addKeyCheck(layout.primaryKey, "key");
+    for (const IndexDef &ix : layout.indexes)
+        if (ix.unique)
+            addKeyCheck(ix.fields, "unique index value");
     store_->attach(this);
 }
 
@@ -570,6 +590,10 @@ void Table::finalizeFetch()
         sqlite3_finalize(insert_);
     insert_ = nullptr;
     insertDb_ = nullptr;
+    if (full_)
+        sqlite3_finalize(full_);
+    full_ = nullptr;
+    fullDb_ = nullptr;
 }
 
 void Table::endStream()
@@ -664,6 +688,8 @@ bool Table::doFetch(qint64 ref, bool complete)
         return true;
     }
     endStream();
+    if (complete)
+        return fetchComplete(ref);
     sqlite3_stmt *st = fetchStatement();
     sqlite3_bind_int64(st, 1, ref);
     if (!detail::step(store_->db(), st, ctx)) {
@@ -675,8 +701,52 @@ bool Table::doFetch(qint64 ref, bool complete)
     lazy_ = st;
     lazyColumn_ = &hotColumn_;
     lazyRef_ = ref;
-    if (complete)
-        doRelease();
+    return true;
+}
+
+// The whole record in one read, as an edit takes it. A stored value that does not fit its field
+// raises once every other field is in the buffer; it stays unread, to raise when it is read.
+bool Table::fetchComplete(qint64 ref)
+{
+    const Context ctx{displayName(), QStringLiteral("read"), {}};
+    if (!full_ || fullDb_ != store_->db()) {
+        if (full_)
+            sqlite3_finalize(full_);
+        full_ = nullptr;
+        QString cols;
+        for (int f = 0; f < storedFieldCount(); ++f)
+            cols += QStringLiteral(", ") + quoted_[size_t(f)];
+        full_ = prepareOwn(QStringLiteral("SELECT korvel_version%1 FROM %2 WHERE korvel_id = ?")
+                               .arg(cols, store_->records()));
+        fullDb_ = store_->db();
+    }
+    sqlite3_stmt *st = full_;
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, ref);
+    try {
+        if (!detail::step(store_->db(), st, ctx)) {
+            sqlite3_reset(st);
+            return false;
+        }
+    } catch (...) {
+        sqlite3_reset(st);
+        throw;
+    }
+    version_ = sqlite3_column_int64(st, 0);
+    markUnloaded();
+    lazyRef_ = ref;
+    std::optional<BadValue> bad;
+    for (int f = 0; f < storedFieldCount(); ++f) {
+        try {
+            setBufferValue(f, stored(st, f + 1, f));
+        } catch (const BadValue &e) {
+            if (!bad)
+                bad = e;
+        }
+    }
+    sqlite3_reset(st);
+    if (bad)
+        throw *bad;
     return true;
 }
 
@@ -686,14 +756,18 @@ QVariant Table::doLoad(int field)
     const int col = lazy_ ? (*lazyColumn_)[size_t(field)] : -1;
     if (col > 0)
         return stored(lazy_, col, field);
-    // A field not read before: from now on the fetch statements bring it too, and a scan
-    // restarts its stream with it on the next move.
-    if (lazy_ && hotColumn_[size_t(field)] < 0 && std::find(hot_.begin(), hot_.end(), field) == hot_.end()) {
+    // A field not read before: from now on the fetch statements and the read ahead of a select
+    // bring it too, and a scan restarts its stream with it on the next move.
+    if (std::find(hot_.begin(), hot_.end(), field) == hot_.end()) {
         hot_.push_back(field);
         hotChanged_ = true;
         if (lazy_ == stream_)
             streamBroken_ = true;
     }
+    // The records read ahead lack it too: the next ones are read with it instead.
+    if (!lazy_ && !aheadIds_.empty() &&
+        std::find(aheadHot_.begin(), aheadHot_.end(), field) == aheadHot_.end())
+        dropAhead();
     const Context ctx{displayName(), QStringLiteral("read"), fieldDef(field).name};
     sqlite3_stmt *st = store_->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE korvel_id = ?")
                                            .arg(quoted_[size_t(field)], store_->records()),
@@ -877,34 +951,35 @@ void Table::reloadAfterChange()
         refresh();
 }
 
-void Table::checkNullKeys(const QStringList &keyFields, std::optional<qint64> self, const char *what)
+void Table::checkUniqueKeys(std::optional<qint64> self)
 {
-    if (keyFields.isEmpty())
-        return;
-    const TableLayout &layout = store_->layout();
+    for (const KeyCheck &key : keyChecks_)
+        checkNullKeys(key, self);
+}
+
+void Table::checkNullKeys(const KeyCheck &key, std::optional<qint64> self)
+{
+    const auto valueOf = [&](size_t i) {
+        const int f = key.bufferFields[i];
+        return f < 0 ? QVariant() : bufferValue(f);
+    };
     bool anyNull = false;
-    QList<std::pair<int, QVariant>> values;
-    for (const QString &k : keyFields) {
-        const int li = layout.fieldIndex(k);
-        QVariant v;
-        for (int f = 0; f < storedFieldCount(); ++f)
-            if (columns_[size_t(f)] == li)
-                v = bufferValue(f);
-        anyNull = anyNull || isNullValue(v);
-        values.append({li, v});
-    }
+    for (size_t i = 0; i < key.bufferFields.size() && !anyNull; ++i)
+        anyNull = key.bufferFields[i] < 0 || isNullValue(bufferValue(key.bufferFields[i]));
     if (!anyNull)
         return; // the unique index itself refuses duplicates without empty values
+    const TableLayout &layout = store_->layout();
     Sql sql;
-    for (const auto &[li, v] : values) {
+    for (size_t i = 0; i < key.layoutFields.size(); ++i) {
+        const int li = key.layoutFields[i];
         sql.where << quoteIdent(layout.fields[li].name) + QStringLiteral(" IS ?");
-        sql.bind(layout.fields[li].type, v);
+        sql.bind(layout.fields[li].type, valueOf(i));
     }
     if (self) {
         sql.where << QStringLiteral("korvel_id <> ?");
         sql.bind(FieldType::Integer, *self);
     }
-    const Context ctx{displayName(), QStringLiteral("post"), keyFields.join(QLatin1Char(';'))};
+    const Context ctx{displayName(), QStringLiteral("post"), key.fields.join(QLatin1Char(';'))};
     sqlite3_stmt *st = store_->prepare(
         QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(store_->records(), sql.whereClause()), ctx);
     sql.apply(st);
@@ -912,8 +987,8 @@ void Table::checkNullKeys(const QStringList &keyFields, std::optional<qint64> se
     sqlite3_reset(st);
     if (dup)
         throw KeyViolation(
-            QStringLiteral("Key violation: another record has the same %1").arg(QLatin1String(what)),
-            displayName(), keyFields.join(QLatin1Char(';')), QStringLiteral("post"));
+            QStringLiteral("Key violation: another record has the same %1").arg(QLatin1String(key.what)),
+            displayName(), key.fields.join(QLatin1Char(';')), QStringLiteral("post"));
 }
 
 // The one decision that a write guarded by the record's version (korvel_version as read) found
@@ -992,10 +1067,7 @@ qint64 Table::doInsert()
             for (int f : autoFields)
                 if (!bufferValue(f).isValid())
                     setBufferValue(f, int(store_->nextAutoInc(columns_[size_t(f)], ctx)));
-            checkNullKeys(layout.primaryKey, std::nullopt, "key");
-            for (const IndexDef &ix : layout.indexes)
-                if (ix.unique)
-                    checkNullKeys(ix.fields, std::nullopt, "unique index value");
+            checkUniqueKeys(std::nullopt);
             if (!insert_ || insertDb_ != store_->db()) {
                 if (insert_)
                     sqlite3_finalize(insert_);
@@ -1056,10 +1128,7 @@ void Table::doUpdate(qint64 ref)
         return;
     store_->write(QStringLiteral("post"), [&] {
         const Context ctx{displayName(), QStringLiteral("post"), {}};
-        checkNullKeys(layout.primaryKey, ref, "key");
-        for (const IndexDef &ix : layout.indexes)
-            if (ix.unique)
-                checkNullKeys(ix.fields, ref, "unique index value");
+        checkUniqueKeys(ref);
         const QString text = QStringLiteral("UPDATE %1 SET %2, korvel_version = korvel_version + 1 WHERE "
                                             "korvel_id = ? AND korvel_version = ?")
                                  .arg(store_->records(), sets.join(QStringLiteral(", ")));

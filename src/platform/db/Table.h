@@ -82,7 +82,15 @@ private:
     QVariant stored(sqlite3_stmt *st, int column, int field) const; // BadValue when it does not fit
     void bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields);
     void viewWhere(const View &view, Sql &sql) const;
-    void checkNullKeys(const QStringList &keyFields, std::optional<qint64> self, const char *what);
+    struct KeyCheck
+    {
+        QStringList fields;
+        std::vector<int> layoutFields, bufferFields; // the field shown last for each, or -1
+        const char *what;
+    };
+    void checkNullKeys(const KeyCheck &key, std::optional<qint64> self);
+    void checkUniqueKeys(std::optional<qint64> self);
+    bool fetchComplete(qint64 ref);
     sqlite3_stmt *fetchStatement();
     sqlite3_stmt *prepareOwn(const QString &text);
     bool fetchFromStream(qint64 ref);
@@ -122,6 +130,9 @@ private:
     sqlite3 *fetchDb_ = nullptr;
     sqlite3_stmt *insert_ = nullptr;
     sqlite3 *insertDb_ = nullptr;
+    sqlite3_stmt *full_ = nullptr; // the version and every shown field of a record
+    sqlite3 *fullDb_ = nullptr;
+    std::vector<KeyCheck> keyChecks_; // the primary key, then the unique indexes
     // The records at the top of the view, read with the select: ids, versions and the values of
     // aheadHot_ (row by row). Dropped when the read ends or the table is written.
     static constexpr int kAheadValues = 1024, kAheadRows = 256;

@@ -41,6 +41,7 @@ Transaction::Transaction(const QString &folder, const QStringList &tableFiles)
     conn_ = std::make_unique<detail::Connection>(stores_.front()->path(), detail::Connection::Mode::ReadWrite,
                                                  Database::lockWait(), ctx);
     conn_->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), ctx);
+    conn_->exec(QStringLiteral("PRAGMA cache_size = %1").arg(detail::kTransactionCacheSizePragma), ctx);
     for (size_t i = 1; i < stores_.size(); ++i) {
         sqlite3_stmt *st = conn_->prepare(QStringLiteral("ATTACH DATABASE ? AS t%1").arg(i), ctx);
         const QByteArray path = stores_[i]->path().toUtf8();
@@ -48,6 +49,10 @@ Transaction::Transaction(const QString &folder, const QStringList &tableFiles)
         detail::step(conn_->handle(), st, {stores_[i]->name(), op, {}});
         sqlite3_reset(st);
         conn_->exec(QStringLiteral("PRAGMA t%1.journal_mode=DELETE").arg(i), ctx);
+        // The page cache of an attached file is SQLite's default (2 MB) unless set for it.
+        conn_->exec(
+            QStringLiteral("PRAGMA t%1.cache_size = %2").arg(i).arg(detail::kTransactionCacheSizePragma),
+            ctx);
     }
     conn_->clearCache();
     // Take every table's write lock now, so no table can fail half-way for a lock; this

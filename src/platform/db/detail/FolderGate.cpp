@@ -443,6 +443,9 @@ void install()
 #ifdef Q_OS_UNIX
     static std::once_flag once;
     std::call_once(once, [] {
+        // Before SQLite starts (finding a file system starts it): no count of the memory in use,
+        // which would take a lock around every allocation. Refused, harmlessly, when started.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         gRoot = sqlite3_vfs_find(nullptr);
         if (!gRoot)
             return;

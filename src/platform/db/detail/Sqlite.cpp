@@ -84,9 +84,8 @@ Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Con
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     }
     setLockWait(lockWaitMs);
-    // 16 MB of page cache per connection: a year's pay-sheet history stays in memory while
-    // it is written, instead of spilling pages to disk in the middle of a transaction.
-    sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, QByteArray("PRAGMA cache_size = " + QByteArray::number(kCacheSizePragma)).constData(),
+                 nullptr, nullptr, nullptr);
 }
 
 Connection::~Connection()

@@ -18,6 +18,14 @@ struct Context
     QString field;
 };
 
+// The page cache of each table file a connection opens or attaches, as PRAGMA cache_size gives
+// it (negative: KiB): 16 MB, so that a year's pay-sheet history stays in memory while it is
+// written, instead of spilling pages to disk in the middle of a transaction.
+constexpr int kCacheSizePragma = -16384;
+// The same for each table file of a transaction, which may change every page of a large table
+// (a pay sheet of 10,000 employees and its posted copy): 64 MB, taken only as pages are used.
+constexpr int kTransactionCacheSizePragma = -65536;
+
 // Raises the exception that fits an SQLite result code.
 [[noreturn]] void raise(sqlite3 *db, int rc, const Context &ctx);
 

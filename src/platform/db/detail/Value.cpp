@@ -211,11 +211,40 @@ QVariant canonical(const FieldDef &field, const QVariant &in)
     return {};
 }
 
+namespace {
+
+// "yyyy-MM-dd" of a date of the years 1000 to 9999 into out (10 characters), as
+// QDate::toString writes it; false for other dates.
+bool dateText(const QVariant &v, char *out)
+{
+    const QDate d = holds<QDate>(v) ? valueAs<QDate>(v) : v.toDate();
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (!d.isValid() || y < 1000 || y > 9999)
+        return false;
+    const auto put = [&out](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            out[at + i] = char('0' + value % 10);
+    };
+    put(0, y, 4);
+    out[4] = '-';
+    put(5, m, 2);
+    out[7] = '-';
+    put(8, day, 2);
+    return true;
+}
+
+} // namespace
+
 QString storedText(FieldType type, const QVariant &v)
 {
     switch (type) {
-    case FieldType::Date:
+    case FieldType::Date: {
+        char text[10];
+        if (dateText(v, text))
+            return QString::fromLatin1(text, 10);
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    }
     case FieldType::Time:
         return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
     case FieldType::DateTime:
@@ -277,6 +306,11 @@ void bindValue(sqlite3_stmt *stmt, int index, FieldType type, const QVariant &v)
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::DateTime: {
+        char text[10];
+        if (type == FieldType::Date && dateText(v, text)) {
+            sqlite3_bind_text(stmt, index, text, 10, SQLITE_TRANSIENT);
+            return;
+        }
         const QByteArray s = storedText(type, v).toLatin1();
         sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
         return;
