@@ -135,7 +135,8 @@ TEST(StartUp, FillsThePaySheetsCommandHooksOfTheBuiltScreens)
                      &TFormbstaat::uifReport,
                      &TFormbstaat::account13Report,
                      &TFormbstaat::exportWages,
-                     &TFormbstaat::exportEtiList};
+                     &TFormbstaat::exportEtiList,
+                     &TFormbstaat::showSpeedEntry};
     for (Hook *hook : hooks)
         *hook = nullptr;
     CreateLongLivedWindows(splash);
