@@ -297,7 +297,8 @@ TEST_F(SpeedEntry, PieceWorkPageListsEveryMasterRecordAndRelinksWhenLeft)
             EXPECT_EQ(module.Table12.master(), &module.Table16);
             form.PageControl1->setCurrentIndex(TSpoedForm::PieceWorkHours);
             EXPECT_EQ(module.Table12.master(), nullptr);
-            form.PieceWorkGrid->datasetModel()->reload();
+            platform::ui::processPendingMessages(); // as the grid repaints
+            EXPECT_EQ(module.Table12.master(), nullptr) << "still detached";
             EXPECT_EQ(form.PieceWorkGrid->model()->rowCount(), 3);
             EXPECT_EQ(module.Table12.fieldByName(QStringLiteral("Nommer")).asInteger(), 1);
             module.Table12.last();

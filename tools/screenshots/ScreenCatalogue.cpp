@@ -1178,7 +1178,17 @@ private:
             data::shellState.SpeedEntryStartPage = 1;
             const auto savedToday = TSpoedForm::today;
             TSpoedForm::today = [] { return QDate(2026, 3, 15); };
+            // The piece-work page lists the employee master, which gets its employee only later.
+            platform::db::Table employees(stage.payroll, QStringLiteral("AANSTEL.DB"));
+            employees.open();
+            employees.append();
+            employees.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
+            employees.fieldByName(QStringLiteral("Van & voorletters"))
+                .setAsString(QStringLiteral("Botha JP"));
+            employees.fieldByName(QStringLiteral("Verlofbegin")).setAsFloat(12.5);
+            employees.post();
             TSpoedForm speed(&form);
+            speed.setWindowModality(Qt::ApplicationModal); // as the pay sheet shows it
             for (int p = 0; p < speed.PageControl1->count(); ++p) {
                 speed.PageControl1->setCurrentIndex(p);
                 QString tab = speed.PageControl1->tabText(p);
@@ -1190,6 +1200,10 @@ private:
             shown(QStringLiteral("SpoedForm-12-Leave-OpeningBalances"), speed);
             speed.OpeningBalancesCheck->setChecked(false);
             speed.close();
+            employees.refresh();
+            if (employees.locate({QStringLiteral("Nommer")}, {7}))
+                employees.deleteRecord();
+            dm.Table12.refresh();
             TSpoedForm::today = savedToday;
             data::shellState.SpeedEntryStartPage = 0;
         }

@@ -407,7 +407,7 @@ void TSpoedForm::buildEntryPages()
     const auto lines = [](const char *stem, int from, int to) {
         QList<GridColumn> columns;
         for (int line = from; line <= to; ++line)
-            columns << column(numbered(stem, line), {}, 70);
+            columns << column(numbered(stem, line), {}, 84);
         return columns;
     };
     const auto onPage = [this](Page p, DbGrid *g) {
@@ -535,31 +535,28 @@ void TSpoedForm::buildPayGroupsPage()
     QWidget *sheet = Sheets[PayGroups];
     PayGroupsGrid = grid(sheet, "PayGroupsGrid", DataSource16);
     PayGroupsGrid->setColumns(numberAndName(true) +
-                              QList<GridColumn>{column(QStringLiteral("Werkspan"), {}, 110, true),
-                                                column(QStringLiteral("Posnaam"), {}, 110),
-                                                column(QStringLiteral("BetaalGrp"), {}, 70)});
+                              QList<GridColumn>{column(QStringLiteral("Werkspan"), {}, 100, true),
+                                                column(QStringLiteral("Posnaam"), {}, 100),
+                                                column(QStringLiteral("BetaalGrp"), {}, 64)});
     PayGroupsGrid->setMultiSelect(true);
     auto *page = new QHBoxLayout(sheet);
     page->addWidget(PayGroupsGrid, 1);
 
     auto *groups = new QVBoxLayout;
-    groups->addWidget(label(sheet, "PayGroupNotesLabel", QStringLiteral("Betaalgroepe")));
     PayGroupNotes = new QPlainTextEdit(sheet);
     PayGroupNotes->setObjectName(QStringLiteral("PayGroupNotes"));
+    PayGroupNotes->setFixedWidth(200);
     groups->addWidget(PayGroupNotes, 1);
-    auto *groupButtons = new QHBoxLayout;
     StoorButton = button(sheet, "StoorButton", QStringLiteral("Stoor"));
     ResetPayGroupButton = button(sheet, "ResetPayGroupButton", QStringLiteral("Reset 'n Betaalgroep"));
-    groupButtons->addWidget(StoorButton);
-    groupButtons->addWidget(ResetPayGroupButton);
-    groupButtons->addStretch();
-    groups->addLayout(groupButtons);
-    page->addLayout(groups, 1);
+    groups->addWidget(StoorButton);
+    groups->addWidget(ResetPayGroupButton);
+    page->addLayout(groups);
 
     DismissalPanel = new QFrame(sheet);
     DismissalPanel->setObjectName(QStringLiteral("DismissalPanel"));
     DismissalPanel->setFrameShape(QFrame::StyledPanel);
-    DismissalPanel->setFixedWidth(300);
+    DismissalPanel->setFixedWidth(250);
     auto *dismissal = new QVBoxLayout(DismissalPanel);
     dismissal->addWidget(
         label(DismissalPanel, "DismissalNote",
