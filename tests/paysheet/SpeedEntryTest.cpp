@@ -97,6 +97,19 @@ protected:
         periods.post();
     }
 
+    // Every row gone, for the next case of a table.
+    void emptyTables(const QStringList &tables) const
+    {
+        for (const QString &table : tables) {
+            platform::db::Table t(payroll, table);
+            t.open();
+            while (!t.isEmpty()) {
+                t.first();
+                t.deleteRecord();
+            }
+        }
+    }
+
     // Volgnr of the employees, by number.
     QList<int> sequence(const QList<int> &numbers) const
     {
@@ -424,14 +437,7 @@ TEST_F(SpeedBulk, AmountForAllWritesTheQuantityOrTheDeductionOfTheChosenLine)
                       QStringLiteral("error: 12,5 is nie 'n geldige bedrag/hoeveelheid nie"));
         }
         EXPECT_EQ(ui.problems(), QStringList{}) << c.typed;
-        for (const char *table : {"BSTAAT.DB", "AANSTEL.DB"}) {
-            platform::db::Table t(payroll, QString::fromUtf8(table));
-            t.open();
-            while (!t.isEmpty()) {
-                t.first();
-                t.deleteRecord();
-            }
-        }
+        emptyTables({QStringLiteral("BSTAAT.DB"), QStringLiteral("AANSTEL.DB")});
     }
 }
 
@@ -502,14 +508,7 @@ TEST_F(SpeedBulk, PayStatusChangesOnlyTheRecordsShown)
         {"OmgekeerdButton",
          {QStringLiteral("Betaal nie"), QStringLiteral("Betaal"), QStringLiteral("Betaal")}}};
     for (const Case &c : cases) {
-        {
-            platform::db::Table t(payroll, QStringLiteral("BSTAAT.DB"));
-            t.open();
-            while (!t.isEmpty()) {
-                t.first();
-                t.deleteRecord();
-            }
-        }
+        emptyTables({QStringLiteral("BSTAAT.DB")});
         const QString a = QStringLiteral("A"), b = QStringLiteral("B");
         addEmployee(1, QStringLiteral("Een"), {{QStringLiteral("Werkspan"), a}}, false);
         addEmployee(
