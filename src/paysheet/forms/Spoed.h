@@ -18,6 +18,7 @@
 #include <functional>
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -116,6 +117,10 @@ public:
 
     // The pages.
     QTabWidget *PageControl1 = nullptr;
+    // The pages' captions, two rows of buttons over PageControl1 (its own tab bar is hidden): all
+    // thirteen are seen at once on the screen's width.
+    QWidget *PageTabs = nullptr;
+    QButtonGroup *PageButtons = nullptr;
     std::array<QWidget *, PageCount> Sheets{};
     // Register grids of pages 0 to 4, the day calendar, and one grid a page from 5 on.
     std::array<DbGrid *, 5> RegisterGrids{}; // weeks 1-2, 3-4, 5, 6-7, 8

@@ -21,6 +21,7 @@
 #include "platform/ui/Seam.h"
 #include "platform/ui/Window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QScopeGuard>
@@ -37,6 +38,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -153,6 +155,7 @@ TSpoedForm::TSpoedForm(QWidget *parent) : QDialog(parent)
     buildTopPanel();
     layout->addWidget(TopPanel);
     buildPages();
+    layout->addWidget(PageTabs);
     layout->addWidget(PageControl1, 1);
     buildBottomPanel();
     layout->addWidget(BottomPanel);
@@ -310,12 +313,38 @@ void TSpoedForm::buildPages()
         "RegisterSheet1", "RegisterSheet2",  "RegisterSheet3", "RegisterSheet4", "RegisterSheet5",
         "PieceWorkSheet", "QuantitiesSheet", "TariffsSheet",   "EarningsSheet",  "DeductionsSheet",
         "SummarySheet",   "LeaveSheet",      "PayGroupsSheet"};
+    PageControl1->tabBar()->hide();
+    PageTabs = new QWidget(this);
+    PageTabs->setObjectName(QStringLiteral("PageTabs"));
+    auto *rows = new QVBoxLayout(PageTabs);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    std::array<QHBoxLayout *, 2> row{new QHBoxLayout, new QHBoxLayout};
+    PageButtons = new QButtonGroup(this);
+    PageButtons->setExclusive(true);
     for (int p = 0; p < PageCount; ++p) {
         auto *sheet = new QWidget(PageControl1);
         sheet->setObjectName(QString::fromUtf8(names[p]));
         Sheets[size_t(p)] = sheet;
         PageControl1->addTab(sheet, QString::fromUtf8(captions[p]));
+        auto *tab = new QPushButton(QString::fromUtf8(captions[p]), PageTabs);
+        tab->setObjectName(QStringLiteral("PageButton%1").arg(p));
+        tab->setCheckable(true);
+        tab->setFocusPolicy(Qt::NoFocus);
+        PageButtons->addButton(tab, p);
+        row[p < PieceWorkHours + 1 ? 0 : 1]->addWidget(tab);
     }
+    for (QHBoxLayout *r : row) {
+        r->setSpacing(2);
+        r->addStretch();
+        rows->addLayout(r);
+    }
+    PageButtons->button(0)->setChecked(true);
+    connect(PageButtons, &QButtonGroup::idClicked, PageControl1, &QTabWidget::setCurrentIndex);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (QAbstractButton *tab = PageButtons->button(page))
+            tab->setChecked(true);
+    });
     buildRegisterPages();
     buildEntryPages();
     buildLeavePage();
