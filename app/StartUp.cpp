@@ -34,6 +34,7 @@
 #include "payrun/forms/VerwerkWizReports.h"
 #include "payrun/forms/PeriodPostingCommand.h"
 #include "paysheet/forms/Kleingeld.h"
+#include "paysheet/forms/Spoed.h"
 #include "data/logic/Unitdata.h"
 // The current-period reports.
 #include "payslips/forms/CurrentPeriodCommands.h"
@@ -171,6 +172,9 @@ void installPaySheetMenus()
     TFormbstaat::showPaysheetHistory = [](TFormbstaat &screen) {
         platform::ui::runModal<payslips::TFormPaysheet>(&screen);
     };
+    // "Spoed inskrywings = doen lone en verlof" (F4), "Speed entries and Leave", "SPOED/SPEED" and
+    // "Enter Leave Taken": the speed-entry screen.
+    TFormbstaat::showSpeedEntry = [](TFormbstaat &screen) { paysheet::showSpeedEntry(&screen); };
 }
 
 } // namespace

@@ -139,7 +139,8 @@ TEST(StartUp, FillsThePaySheetsCommandHooksOfTheBuiltScreens)
                      &TFormbstaat::printPayEnvelopes,
                      &TFormbstaat::reprintA5Statements,
                      &TFormbstaat::previousPayslip,
-                     &TFormbstaat::showPaysheetHistory};
+                     &TFormbstaat::showPaysheetHistory,
+                     &TFormbstaat::showSpeedEntry};
     for (Hook *hook : hooks)
         *hook = nullptr;
     CreateLongLivedWindows(splash);

@@ -52,6 +52,7 @@
 // Annual bonus and contribution pairs.
 #include "paysheet/forms/BonusBerekening.h"
 #include "paysheet/forms/Bydrae.h"
+#include "paysheet/forms/Spoed.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/BackupProgress.h"
@@ -1258,6 +1259,42 @@ private:
         }
         TFormbstaat::fillPayslipPrinting = savedPayslipPrinting;
         TFormbstaat::addPayslipMenu = savedPayslipMenu;
+
+        // The speed entry over the pay sheet, the whole screen: each page, named by its tab in
+        // letters and digits ("SpoedForm-7-Quantities"), and the leave page for opening balances.
+        {
+            data::shellState.SpeedEntryStartPage = 1;
+            const auto savedToday = TSpoedForm::today;
+            TSpoedForm::today = [] { return QDate(2026, 3, 15); };
+            // The piece-work page lists the employee master, which gets its employee only later.
+            platform::db::Table employees(stage.payroll, QStringLiteral("AANSTEL.DB"));
+            employees.open();
+            employees.append();
+            employees.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
+            employees.fieldByName(QStringLiteral("Van & voorletters"))
+                .setAsString(QStringLiteral("Botha JP"));
+            employees.fieldByName(QStringLiteral("Verlofbegin")).setAsFloat(12.5);
+            employees.post();
+            TSpoedForm speed(&form);
+            speed.setWindowModality(Qt::ApplicationModal); // as the pay sheet shows it
+            for (int p = 0; p < speed.PageControl1->count(); ++p) {
+                speed.PageControl1->setCurrentIndex(p);
+                QString tab = speed.PageControl1->tabText(p);
+                tab.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+                shown(QStringLiteral("SpoedForm-%1-").arg(p + 1) + tab, speed);
+            }
+            speed.PageControl1->setCurrentIndex(TSpoedForm::Leave);
+            speed.OpeningBalancesCheck->setChecked(true);
+            shown(QStringLiteral("SpoedForm-12-Leave-OpeningBalances"), speed);
+            speed.OpeningBalancesCheck->setChecked(false);
+            speed.close();
+            employees.refresh();
+            if (employees.locate({QStringLiteral("Nommer")}, {7}))
+                employees.deleteRecord();
+            dm.Table12.refresh();
+            TSpoedForm::today = savedToday;
+            data::shellState.SpeedEntryStartPage = 0;
+        }
 
         // The pay-line setup: an earning line, the two overtime lines, the tax and UIF lines and a
         // formula line; the help texts and the code look-up over the first.

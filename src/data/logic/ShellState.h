@@ -4,6 +4,7 @@
 // payroll is open, and the flags the main window carries between screens. One thread reads and
 // writes it, as the screens do.
 
+#include <QDate>
 #include <QString>
 
 namespace data {
@@ -31,6 +32,10 @@ struct ShellState
     // 3 "Detailed Employee report", 4 "Summary per Account", 5 "Days and hours worked",
     // 6 "Determine sick leave"; set by the payroll screen's report items.
     int ReportChoice = 0;
+    // The current period's first and last day, set by the speed entry when it is created; its
+    // day calendar and the attendance handlers on it read them.
+    QDate PeriodBeginDate;
+    QDate PeriodEndDate;
 
     void reset() { *this = ShellState{}; }
 };

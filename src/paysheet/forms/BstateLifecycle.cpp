@@ -98,7 +98,11 @@ TFormbstaat::TFormbstaat(QWidget *parent) : QDialog(parent)
     // when a dialog it opened closes; coming back from another program is no activation.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
         // Not while it activates or closes: the focus that an error box gives back is no new activation.
-        if (focus && focus == windowHandle() && focusInProgram_ && !closed_ && !busy_ && isVisible())
+        // Nor while a dialog it opened is still open over it (the speed entry's piece-work page
+        // keeps the master detached until it is left).
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (focus && focus == windowHandle() && focusInProgram_ && !closed_ && !busy_ && isVisible() &&
+            (!modal || modal == this))
             FormActivate();
         focusInProgram_ = focus != nullptr;
     });

@@ -68,6 +68,7 @@ void DatasetModel::setColumnTitle(int column, const QString &title)
     if (column < 0 || column >= columns_.size())
         return;
     columns_[column].title = title;
+    columns_[column].titleSet = true;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
@@ -87,8 +88,10 @@ void DatasetModel::resolve()
         for (const QString &name : ds->fieldNames()) {
             GridColumn c{name};
             const int old = columnOf(name); // keep a title already set
-            if (old >= 0)
+            if (old >= 0) {
                 c.title = columns_[old].title;
+                c.titleSet = columns_[old].titleSet;
+            }
             all << c;
         }
         columns_ = all;
@@ -257,7 +260,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns_.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const GridColumn &c = columns_[section];
-    return c.title.isEmpty() ? c.field : c.title;
+    return c.title.isEmpty() && !c.titleSet ? c.field : c.title;
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const

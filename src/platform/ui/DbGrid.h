@@ -21,6 +21,7 @@ struct GridColumn
     // masked password column, for instance). A column with a display is edited from empty.
     std::function<QString(const QVariant &value)> display{};
     std::function<void(platform::db::Field &, const QString &)> write{};
+    bool titleSet = false; // a title given by setColumnTitle, kept also when empty
 };
 
 // The rows of a dataset for a view: one row per record in the dataset's order (the inserted
@@ -42,6 +43,8 @@ public:
     bool readOnly() const { return readOnly_; }
 
     int currentRow() const; // the dataset's current record, -1 when none
+    // The value of a column's field in a row, as the row shows it; invalid for no such cell.
+    QVariant valueAt(int row, int column) const;
     bool isInsertRow(int row) const { return insertRow_ && row == int(rows_.size()); }
     // True while rows come and go; the view's own moves of its current cell then do not move
     // the dataset.
@@ -67,7 +70,6 @@ private:
     void syncCurrent();
     void resolve();
     platform::db::Field *fieldAt(int column) const;
-    QVariant valueAt(int row, int column) const;
 
     QPointer<platform::db::DataSource> source_;
     std::vector<QMetaObject::Connection> connections_;
@@ -96,7 +98,7 @@ public:
     void setDataSource(platform::db::DataSource *source);
     platform::db::DataSource *dataSource() const { return model_->dataSource(); }
     void setColumns(const QList<GridColumn> &columns);
-    // False when the grid has no column of the field.
+    // False when the grid has no column of the field. An empty title leaves the header empty.
     Q_INVOKABLE bool setColumnTitle(const QString &field, const QString &title);
     bool hasColumn(const QString &field) const { return model_->columnOf(field) >= 0; }
     void setReadOnly(bool on);
