@@ -8,6 +8,7 @@
 #include "paysheet/logic/PayPeriods.h"
 #include "paysheet/logic/ScreenSettings.h"
 #include "paysheet/logic/SpeedEntry.h"
+#include "paysheet/logic/SpeedEntryDismissal.h"
 
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
@@ -163,6 +164,10 @@ TSpoedForm::TSpoedForm(QWidget *parent) : QDialog(parent)
     connectCommands();
 
     handleErrors([this] { FormCreate(); });
+    // After the creation, so that filling the lists does not rebuild the filter.
+    wireFilters();
+    wireLeave();
+    wireTariffs();
 }
 
 TSpoedForm::~TSpoedForm()
@@ -596,12 +601,7 @@ void TSpoedForm::buildPayGroupsPage()
                                QStringLiteral("Nuwe diensstatus vir elektroniese WVF deklarasie"), true));
     ServiceStatusBox = new QComboBox(DismissalPanel);
     ServiceStatusBox->setObjectName(QStringLiteral("ServiceStatusBox"));
-    for (const char *status :
-         {"02 = Oorlede", "03 = Afgetree", "04 = Ontslaan", "05 = Kontrak verstryk", "06 = Bedank",
-          "07 = Konstruktief ontslaan", "08 = Werkgewer insolvent", "09 = Kraam / aannemingsverlof",
-          "10 = Siekte verlof", "11 = Afgedank", "12 = Oorgeplaas na ander tak", "13 = Dros / verdwyn",
-          "14 = Besigheid gesluit"})
-        ServiceStatusBox->addItem(QString::fromUtf8(status));
+    ServiceStatusBox->addItems(paysheet::dismissalStatuses());
     ServiceStatusBox->setCurrentIndex(-1);
     dismissal->addWidget(ServiceStatusBox);
     dismissal->addWidget(label(DismissalPanel, "DismissalDateLabel", QStringLiteral("Ontslag datum")));
@@ -612,9 +612,7 @@ void TSpoedForm::buildPayGroupsPage()
         label(DismissalPanel, "EquityReasonLabel", QStringLiteral("Equity dismissal reason")));
     EquityReasonBox = new QComboBox(DismissalPanel);
     EquityReasonBox->setObjectName(QStringLiteral("EquityReasonBox"));
-    for (const char *reason : {"Resignation", "Non-renewal of contract", "Operational requirement",
-                               "Misconduct", "Incapacity", "Other"})
-        EquityReasonBox->addItem(QString::fromUtf8(reason));
+    EquityReasonBox->addItems(paysheet::equityReasons());
     EquityReasonBox->setCurrentIndex(-1);
     dismissal->addWidget(EquityReasonBox);
     MultiDismissalButton = button(DismissalPanel, "MultiDismissalButton", QStringLiteral("Multi ontslag"));
