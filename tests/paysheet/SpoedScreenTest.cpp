@@ -6,6 +6,8 @@
 
 #include "paysheet/logic/SpeedEntryDismissal.h"
 
+#include "data/logic/SharedState.h"
+
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Seam.h"
 #include "platform/ui/Window.h"
@@ -288,5 +290,53 @@ TEST_F(SpoedScreen, TariffMenuAddsAnAmountAndPostsTariffsToTheMaster)
     });
     EXPECT_DOUBLE_EQ(paySheetField(1, QStringLiteral("Tarief1")).toDouble(), 112.5);
     EXPECT_DOUBLE_EQ(masterField(1, QStringLiteral("Uurtarief")).toDouble(), 112.5);
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+TEST_F(SpoedScreen, FillPieceWHrsOnThePieceWorkPageFillsTheMastersOfTheWorkGroup)
+{
+    addStaff();
+    ui.answerText(QStringLiteral("4.25")).answer(Answer::Yes);
+    speedEntry(QStringLiteral("SpoedSpeed1"), [](TSpoedForm &form) {
+        form.WorkgroupBox->setCurrentIndex(form.WorkgroupBox->findText(QStringLiteral("B")));
+        form.WorkgroupCheck->click();
+        form.PageControl1->setCurrentIndex(TSpoedForm::PieceWorkHours);
+        trigger(form, "FillPieceWHrswithanumber1");
+    });
+    EXPECT_EQ(masterField(3, QStringLiteral("Verlofbegin")).toDouble(), 4.25);
+    for (int n : {1, 2, 4})
+        EXPECT_TRUE(masterField(n, QStringLiteral("Verlofbegin")).isNull()) << n;
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+TEST_F(SpoedScreen, NumbersAndNamesWritesTheListOfTheRecordsShownAndOpensIt)
+{
+    addStaff();
+    speedEntry(QStringLiteral("SpoedSpeed1"), [](TSpoedForm &form) {
+        form.WorkgroupBox->setCurrentIndex(form.WorkgroupBox->findText(QStringLiteral("B")));
+        form.WorkgroupCheck->click();
+        trigger(form, "NumbersandNames1");
+    });
+    QFile list(payrollFile(QStringLiteral("Payroll_NameList.csv")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(list.readAll().endsWith("Number,Name,Workgroup\r\n3,Carl,B\r\n"));
+    EXPECT_EQ(messages(ui).filter(QStringLiteral("open ")).size(), 1);
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+TEST_F(SpoedScreen, TariffPercentageSetsTheIndexAndOpensTheIncreaseDialogOverThePaySheet)
+{
+    addEmployee(1, QStringLiteral("Anna"));
+    bool opened = false, onPaySheet = false;
+    TFormbstaat::showVerhoging = [&](data::PaySheetContext &) {
+        opened = true;
+        onPaySheet = data::employeeState.IncreaseOnPaySheet;
+        return int(QDialog::Accepted);
+    };
+    speedEntry(QStringLiteral("SpoedSpeed1"),
+               [](TSpoedForm &form) { trigger(form, "increasetariff1percentagewise1"); });
+    TFormbstaat::showVerhoging = nullptr;
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(onPaySheet);
     EXPECT_EQ(ui.problems(), QStringList{});
 }

@@ -5,10 +5,12 @@
 
 #include "paysheet/forms/Bstate.h"
 #include "paysheet/logic/LeaveSetup.h"
+#include "paysheet/logic/NameList.h"
 #include "paysheet/logic/PayPeriods.h"
 #include "paysheet/logic/ScreenSettings.h"
 #include "paysheet/logic/SpeedEntry.h"
 #include "paysheet/logic/SpeedEntryDismissal.h"
+#include "paysheet/logic/SpeedEntryLeave.h"
 
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
@@ -768,18 +770,14 @@ void TSpoedForm::connectCommands()
 
 void TSpoedForm::layoutLeavePage()
 {
-    const bool opening = OpeningBalancesCheck->isChecked();
+    const paysheet::LeavePageColumns layout = paysheet::leavePageColumns(OpeningBalancesCheck->isChecked());
     platform::ui::DatasetModel *model = LeaveGrid->datasetModel();
     for (int c = 0; c < model->columnCount(); ++c) {
         const QString field = model->columns()[c].field;
-        const bool numberOrName = field == QLatin1String("Nommer") || field == QLatin1String("Naam");
+        LeaveGrid->setColumnHidden(c, !layout.shown.contains(field));
         if (field == QLatin1String("Verlofink")) {
-            LeaveGrid->setColumnHidden(c, !opening);
-            LeaveGrid->setColumnTitle(field,
-                                      opening ? QStringLiteral("Opening Balance") : QStringLiteral("Inc"));
-            LeaveGrid->setColumnWidth(c, opening ? 100 : 64);
-        } else {
-            LeaveGrid->setColumnHidden(c, opening && !numberOrName);
+            LeaveGrid->setColumnTitle(field, layout.verlofinkTitle);
+            LeaveGrid->setColumnWidth(c, layout.verlofinkWidth);
         }
     }
 }
@@ -828,7 +826,7 @@ void TSpoedForm::FormCreate()
     PosnaamBox->setCurrentIndex(-1);
 
     // 5. The pay-group notes.
-    PayGroupNotes->setPlainText(paysheet::readPayGroupNotes(folder).join(QLatin1Char('\n')));
+    PayGroupNotes->setPlainText(paysheet::loadPayGroupNotes(folder).join(QLatin1Char('\n')));
 
     // 6. The whole screen.
     if (QScreen *s = screen())
