@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,21 +145,27 @@ TEST_F(SpoedScreen, FilterBoxesClickedShowTheirRecordsNumberedAndUntickingShowsA
 TEST_F(SpoedScreen, PayGroupBoxRefusesNonDigitsButTakesTheKeyAndFiltersWhenLeft)
 {
     addStaff();
-    QList<int> shown;
+    QList<int> shown, leftShown{-1};
     QString typed;
     speedEntry(QStringLiteral("SpoedSpeed1"), [&](TSpoedForm &form) {
         form.PayGroupEdit->setFocus();
-        QTest::keyClicks(form.PayGroupEdit, QStringLiteral("7x"));
+        QTest::keyClicks(form.PayGroupEdit, QStringLiteral("7xy"));
+        QTest::keyClick(form.PayGroupEdit, Qt::Key_Backspace); // refused too, and still deletes
         typed = form.PayGroupEdit->text();
         form.PayGroupEdit->setText(QStringLiteral("abc"));
         form.PayGroupCheck->click(); // not a whole number: the filter stays off
         shown = shownNumbers();
+        form.PayGroupEdit->setText(QStringLiteral("5"));
+        QFocusEvent left(QEvent::FocusOut);
+        QApplication::sendEvent(form.PayGroupEdit, &left);
+        leftShown = shownNumbers();  // nobody is in pay group 5
         form.PayGroupCheck->click(); // unticked, so that leaving the box asks nothing
     });
-    EXPECT_EQ(typed, QStringLiteral("7x")) << "the key still reaches the box";
+    EXPECT_EQ(leftShown, QList<int>{});
+    EXPECT_EQ(typed, QStringLiteral("7x")) << "the keys still reach the box";
     EXPECT_EQ(shown, (QList<int>{1, 2, 3, 4}));
-    EXPECT_EQ(messages(ui), (QStringList{QStringLiteral("message: Ongeldige heelgetal"),
-                                         QStringLiteral("message: Ongeldige heelgetal")}));
+    EXPECT_EQ(messages(ui), QStringList(4, QStringLiteral("message: Ongeldige heelgetal")))
+        << "x, y, backspace, and the ticked box";
 }
 
 TEST_F(SpoedScreen, FunctionKeysTurnPagesOrderAndSearch)

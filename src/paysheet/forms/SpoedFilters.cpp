@@ -92,8 +92,9 @@ public:
                 form_->FunctionKey(key->key());
                 return true;
             }
-            if (watched == form_->PayGroupEdit && !key->text().isEmpty() &&
-                !paysheet::isPayGroupDigit(key->text().front()))
+            // Tab moves the focus and types nothing, as in the original.
+            if (watched == form_->PayGroupEdit && !key->text().isEmpty() && key->key() != Qt::Key_Tab &&
+                key->key() != Qt::Key_Backtab && !paysheet::isPayGroupDigit(key->text().front()))
                 form_->dialogue().tell(paysheet::SpeedMessage::Plain, paysheet::invalidPayGroupText());
         } else if (event->type() == QEvent::FocusOut && watched == form_->PayGroupEdit) {
             form_->FilterChange();
