@@ -1287,6 +1287,17 @@ private:
             speed.OpeningBalancesCheck->setChecked(true);
             shown(QStringLiteral("SpoedForm-12-Leave-OpeningBalances"), speed);
             speed.OpeningBalancesCheck->setChecked(false);
+            // Issue 30: the leave page's own dates, and a filter ticked.
+            speed.NoPeriodDatesCheck->click();
+            shown(QStringLiteral("SpoedForm-12-Leave-CustomDates"), speed);
+            speed.NoPeriodDatesCheck->click();
+            speed.PageControl1->setCurrentIndex(TSpoedForm::Quantities);
+            speed.GenderBox->setCurrentIndex(0);
+            speed.GenderCheck->click();
+            speed.PayGroupEdit->setText(QStringLiteral("3"));
+            shown(QStringLiteral("SpoedForm-7-Quantities-Filtered"), speed);
+            speed.GenderCheck->click();
+            speed.PayGroupEdit->clear();
             speed.close();
             employees.refresh();
             if (employees.locate({QStringLiteral("Nommer")}, {7}))

@@ -9,6 +9,9 @@
 // destruction, the piece-work page's master switch), SpoedBulk.cpp (the bulk commands, the pay
 // status, the order keys, record moves and the day calendar's commands).
 
+#include "paysheet/logic/SpeedEntryDialogue.h"
+#include "paysheet/logic/SpeedEntryFilters.h"
+
 #include "platform/db/DataSource.h"
 
 #include <QDate>
@@ -16,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QButtonGroup;
@@ -199,6 +203,38 @@ private:
     int shownPage_ = -1;
     bool closed_ = false;
     bool destroyed_ = false;
+
+public:
+    // ===== Filters, keys, pay groups, leave, dismissal, fills and tariff tools (issue 30) =====
+    // SpoedFilters.cpp: the filter panel, F3-F7, the pay-groups page, "Numbers and Names".
+    paysheet::SpeedFilterBoxes filterBoxes() const; // the five boxes as shown
+    void FilterChange();                            // every box click, list change, pay group left
+    void FunctionKey(int key);                      // Qt::Key_F3 to Qt::Key_F7
+    void StoorClick();
+    void ResetPayGroupClick();
+    void NumbersAndNamesClick();
+    // SpoedLeave.cpp: the leave page, the column fills, multi dismissal.
+    void PostLeaveClick();
+    void NoPeriodDatesClick();
+    void ResetLeavePageClick();
+    void FillHoursWorkedClick();
+    void FillPieceWorkHoursClick();
+    void MultiDismissalClick();
+    // SpoedTariffs.cpp: the tariff tools of the Tariffs menu.
+    void AddToTariff1Click();
+    void TariffPercentageClick();
+    void PostTariffsClick();
+    // The passes' questions, messages and progress through the user-interface seam.
+    paysheet::SpeedEntryDialogue &dialogue();
+
+private:
+    void wireFilters();
+    void wireLeave();
+    void wireTariffs();
+    // The menu item of that object name runs click, and is enabled.
+    void wireCommand(const char *name, void (TSpoedForm::*click)());
+    std::unique_ptr<paysheet::SpeedEntryDialogue> dialogue_;
+    // ===== end of issue 30 =====
 };
 
 // The screen while it exists.

@@ -5,9 +5,12 @@
 
 #include "paysheet/forms/Bstate.h"
 #include "paysheet/logic/LeaveSetup.h"
+#include "paysheet/logic/NameList.h"
 #include "paysheet/logic/PayPeriods.h"
 #include "paysheet/logic/ScreenSettings.h"
 #include "paysheet/logic/SpeedEntry.h"
+#include "paysheet/logic/SpeedEntryDismissal.h"
+#include "paysheet/logic/SpeedEntryLeave.h"
 
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
@@ -163,6 +166,10 @@ TSpoedForm::TSpoedForm(QWidget *parent) : QDialog(parent)
     connectCommands();
 
     handleErrors([this] { FormCreate(); });
+    // After the creation, so that filling the lists does not rebuild the filter.
+    wireFilters();
+    wireLeave();
+    wireTariffs();
 }
 
 TSpoedForm::~TSpoedForm()
@@ -596,12 +603,7 @@ void TSpoedForm::buildPayGroupsPage()
                                QStringLiteral("Nuwe diensstatus vir elektroniese WVF deklarasie"), true));
     ServiceStatusBox = new QComboBox(DismissalPanel);
     ServiceStatusBox->setObjectName(QStringLiteral("ServiceStatusBox"));
-    for (const char *status :
-         {"02 = Oorlede", "03 = Afgetree", "04 = Ontslaan", "05 = Kontrak verstryk", "06 = Bedank",
-          "07 = Konstruktief ontslaan", "08 = Werkgewer insolvent", "09 = Kraam / aannemingsverlof",
-          "10 = Siekte verlof", "11 = Afgedank", "12 = Oorgeplaas na ander tak", "13 = Dros / verdwyn",
-          "14 = Besigheid gesluit"})
-        ServiceStatusBox->addItem(QString::fromUtf8(status));
+    ServiceStatusBox->addItems(paysheet::dismissalStatuses());
     ServiceStatusBox->setCurrentIndex(-1);
     dismissal->addWidget(ServiceStatusBox);
     dismissal->addWidget(label(DismissalPanel, "DismissalDateLabel", QStringLiteral("Ontslag datum")));
@@ -612,9 +614,7 @@ void TSpoedForm::buildPayGroupsPage()
         label(DismissalPanel, "EquityReasonLabel", QStringLiteral("Equity dismissal reason")));
     EquityReasonBox = new QComboBox(DismissalPanel);
     EquityReasonBox->setObjectName(QStringLiteral("EquityReasonBox"));
-    for (const char *reason : {"Resignation", "Non-renewal of contract", "Operational requirement",
-                               "Misconduct", "Incapacity", "Other"})
-        EquityReasonBox->addItem(QString::fromUtf8(reason));
+    EquityReasonBox->addItems(paysheet::equityReasons());
     EquityReasonBox->setCurrentIndex(-1);
     dismissal->addWidget(EquityReasonBox);
     MultiDismissalButton = button(DismissalPanel, "MultiDismissalButton", QStringLiteral("Multi ontslag"));
@@ -770,18 +770,14 @@ void TSpoedForm::connectCommands()
 
 void TSpoedForm::layoutLeavePage()
 {
-    const bool opening = OpeningBalancesCheck->isChecked();
+    const paysheet::LeavePageColumns layout = paysheet::leavePageColumns(OpeningBalancesCheck->isChecked());
     platform::ui::DatasetModel *model = LeaveGrid->datasetModel();
     for (int c = 0; c < model->columnCount(); ++c) {
         const QString field = model->columns()[c].field;
-        const bool numberOrName = field == QLatin1String("Nommer") || field == QLatin1String("Naam");
+        LeaveGrid->setColumnHidden(c, !layout.shown.contains(field));
         if (field == QLatin1String("Verlofink")) {
-            LeaveGrid->setColumnHidden(c, !opening);
-            LeaveGrid->setColumnTitle(field,
-                                      opening ? QStringLiteral("Opening Balance") : QStringLiteral("Inc"));
-            LeaveGrid->setColumnWidth(c, opening ? 100 : 64);
-        } else {
-            LeaveGrid->setColumnHidden(c, opening && !numberOrName);
+            LeaveGrid->setColumnTitle(field, layout.verlofinkTitle);
+            LeaveGrid->setColumnWidth(c, layout.verlofinkWidth);
         }
     }
 }
@@ -830,7 +826,7 @@ void TSpoedForm::FormCreate()
     PosnaamBox->setCurrentIndex(-1);
 
     // 5. The pay-group notes.
-    PayGroupNotes->setPlainText(paysheet::readPayGroupNotes(folder).join(QLatin1Char('\n')));
+    PayGroupNotes->setPlainText(paysheet::loadPayGroupNotes(folder).join(QLatin1Char('\n')));
 
     // 6. The whole screen.
     if (QScreen *s = screen())

@@ -1,12 +1,9 @@
 #include "paysheet/logic/SpeedEntry.h"
 
-#include "platform/core/Codec.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Filter.h"
 #include "platform/ini/IniFile.h"
-
-#include <QFile>
 
 #include <QVariant>
 
@@ -174,15 +171,6 @@ void writeHoursPerDay(const QString &folder, const QString &factor)
 {
     platform::ini::IniFile ini(platform::core::joinPath(folder, QStringLiteral("RESET.INI")));
     ini.writeString(QStringLiteral("RESET"), QStringLiteral("DEELTAL"), factor);
-}
-
-QStringList readPayGroupNotes(const QString &folder)
-{
-    const QString path = platform::core::findEntryNoCase(folder, QStringLiteral("BGroep.txt"));
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return platform::core::decodeLines(file.readAll());
 }
 
 } // namespace paysheet

@@ -74,8 +74,5 @@ void setHoliday(platform::db::Dataset &calendar, bool holiday);
 
 // The hours-per-day factor into RESET.INI [RESET] DEELTAL of the payroll folder, that key alone.
 void writeHoursPerDay(const QString &folder, const QString &factor);
-// The pay-group notes: BGroep.txt of the payroll folder, Windows-1252, one line a line; empty
-// when there is no such file.
-QStringList readPayGroupNotes(const QString &folder);
 
 } // namespace paysheet
