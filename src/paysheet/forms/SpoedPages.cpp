@@ -161,6 +161,7 @@ TSpoedForm::TSpoedForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(BottomPanel);
     buildMenus();
     connectCommands();
+    connectFileCommands();
 
     handleErrors([this] { FormCreate(); });
 }
