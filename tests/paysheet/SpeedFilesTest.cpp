@@ -17,6 +17,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Seam.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/testing/TestSeam.h"
 #include "support/TestServers.h"
 #include "support/TestSupport.h"
@@ -132,7 +133,17 @@ TEST_F(SpeedFiles, ImportFromFileWritesTheRowsIntoTheRecordsShownAndSaysDone)
     addStaff();
     const QString path = testsupport::fixturePath(QStringLiteral("paysheet/DayHours.csv"));
     ui.choosePath(path);
-    speedEntry([](TSpoedForm &form) { platform::ui::click(form, QStringLiteral("ImportFromFileButton")); });
+    QVariant shownHours;
+    int progress = -1;
+    speedEntry([&](TSpoedForm &form) {
+        platform::ui::click(form, QStringLiteral("ImportFromFileButton"));
+        // The register grid shows the new hours at once, and the progress bar is back at 0.
+        platform::ui::DatasetModel *model = form.RegisterGrids[0]->datasetModel();
+        shownHours = model->valueAt(0, model->columnOf(QStringLiteral("1M")));
+        progress = form.ProgressBar1->value();
+    });
+    EXPECT_DOUBLE_EQ(shownHours.toDouble(), 11.0);
+    EXPECT_EQ(progress, 0);
     ASSERT_EQ(ui.fileQuestions().size(), 1);
     EXPECT_EQ(ui.fileQuestions()[0].filter, QStringLiteral("csvonly|*.csv"));
     EXPECT_EQ(messages(ui),
@@ -332,4 +343,23 @@ TEST_F(SpeedUpload, WithoutFolderOrNameListTheScreenSaysSoAndDoesNotConnect)
         EXPECT_EQ(sessions(), before) << "no connection";
         EXPECT_FALSE(QFile::exists(localLog()));
     }
+}
+
+TEST_F(SpeedFiles, AnExportFollowsTheScreensOrderAfterF4)
+{
+    addStaff();
+    QByteArray tariffs;
+    speedEntry([&](TSpoedForm &form) {
+        form.F4Button->click(); // name order (the hidden carrier of F4)
+        form.findChild<QAction *>(QStringLiteral("ExporttariffstoExcel1"))->trigger();
+        tariffs = testsupport::readFile(payrollFile(QStringLiteral("Tariffs.csv")));
+    });
+    QList<QByteArray> numbers;
+    const QList<QByteArray> lines = tariffs.split('\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        if (!lines[i].isEmpty())
+            numbers << lines[i].split(',').value(0);
+    }
+    EXPECT_EQ(numbers, (QList<QByteArray>{"3", "1", "2", "4"}))
+        << tariffs.toStdString(); // Drie, Een, Twee, Vier
 }
