@@ -25,7 +25,7 @@
 #include <QScopeGuard>
 
 #include <array>
-#include <utility>
+#include <algorithm>
 
 using paysheet::SpeedExport;
 using platform::ui::handleErrors;
@@ -44,20 +44,21 @@ public:
     void error(const QString &text) override { platform::ui::error(text); }
 };
 
-// Each export's menu item (by objectName in its menu).
+// Each export's menu and its item there (by objectName).
 struct ExportItem
 {
     SpeedExport which;
+    QMenu *TSpoedForm::*menu;
     const char *item;
 };
 
 constexpr std::array<ExportItem, 6> kExportItems{{
-    {SpeedExport::Quantities, "ExportpaysheetqtystoExcel1"},
-    {SpeedExport::Tariffs, "ExporttariffstoExcel1"},
-    {SpeedExport::Earnings, "ExportearningstoExcel1"},
-    {SpeedExport::Deductions, "ExportdeductionstoExcel1"},
-    {SpeedExport::Summary, "ExportsummarytoExcel1"},
-    {SpeedExport::Leave, "ExporttoExcel1"},
+    {SpeedExport::Quantities, &TSpoedForm::QuantitiesMenu, "ExportpaysheetqtystoExcel1"},
+    {SpeedExport::Tariffs, &TSpoedForm::TariffsMenu, "ExporttariffstoExcel1"},
+    {SpeedExport::Earnings, &TSpoedForm::EarningsMenu, "ExportearningstoExcel1"},
+    {SpeedExport::Deductions, &TSpoedForm::DeductionsMenu, "ExportdeductionstoExcel1"},
+    {SpeedExport::Summary, &TSpoedForm::SummaryMenu, "ExportsummarytoExcel1"},
+    {SpeedExport::Leave, &TSpoedForm::LeaveMenu, "ExporttoExcel1"},
 }};
 
 } // namespace
@@ -70,15 +71,13 @@ void TSpoedForm::connectFileCommands()
     connect(ImportFromFileButton, &QPushButton::clicked, this, [this] { ImportFromFileClick(); });
     connect(UploadToCloudButton, &QPushButton::clicked, this, [this] { UploadToCloudClick(); });
 
-    const std::array<QMenu *, 6> menus{QuantitiesMenu, TariffsMenu, EarningsMenu,
-                                       DeductionsMenu, SummaryMenu, LeaveMenu};
-    for (size_t i = 0; i < kExportItems.size(); ++i) {
-        auto *action = menus[i]->findChild<QAction *>(QString::fromUtf8(kExportItems[i].item),
-                                                      Qt::FindDirectChildrenOnly);
+    for (const ExportItem &e : kExportItems) {
+        auto *action =
+            (this->*e.menu)->findChild<QAction *>(QString::fromUtf8(e.item), Qt::FindDirectChildrenOnly);
         if (!action)
             continue;
         action->setEnabled(true);
-        const SpeedExport which = kExportItems[i].which;
+        const SpeedExport which = e.which;
         connect(action, &QAction::triggered, this, [this, which] { ExportClick(which); });
     }
 }
