@@ -363,3 +363,18 @@ TEST_F(SpeedFiles, AnExportFollowsTheScreensOrderAfterF4)
     EXPECT_EQ(numbers, (QList<QByteArray>{"3", "1", "2", "4"}))
         << tariffs.toStdString(); // Drie, Een, Twee, Vier
 }
+
+TEST_F(SpeedUpload, AServerThatCannotBeReachedGivesTheMessageAndNoLogLine)
+{
+    addStaff();
+    setFolder(folder);
+    testsupport::writeFile(payrollFile(QStringLiteral("Payroll_NameList.csv")), "Number,Name\r\n");
+    // Nothing listens on port 1 of 127.0.0.1.
+    platform::ini::IniFile(QDir(program).filePath(data::InstallationSettingsFile))
+        .writeInteger(QStringLiteral("Upload"), QStringLiteral("Port"), 1);
+    speedEntry([](TSpoedForm &form) { platform::ui::click(form, QStringLiteral("UploadToCloudButton")); });
+    ASSERT_EQ(messages(ui).size(), 1);
+    EXPECT_TRUE(messages(ui)[0].endsWith(QStringLiteral("Error connecting to the server please try again.")))
+        << messages(ui)[0].toStdString();
+    EXPECT_FALSE(QFile::exists(localLog()));
+}
