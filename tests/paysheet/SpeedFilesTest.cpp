@@ -373,8 +373,7 @@ TEST_F(SpeedUpload, AServerThatCannotBeReachedGivesTheMessageAndNoLogLine)
     platform::ini::IniFile(QDir(program).filePath(data::InstallationSettingsFile))
         .writeInteger(QStringLiteral("Upload"), QStringLiteral("Port"), 1);
     speedEntry([](TSpoedForm &form) { platform::ui::click(form, QStringLiteral("UploadToCloudButton")); });
-    ASSERT_EQ(messages(ui).size(), 1);
-    EXPECT_TRUE(messages(ui)[0].endsWith(QStringLiteral("Error connecting to the server please try again.")))
-        << messages(ui)[0].toStdString();
+    EXPECT_EQ(messages(ui),
+              QStringList{QStringLiteral("message: Error connecting to the server please try again.")});
     EXPECT_FALSE(QFile::exists(localLog()));
 }
