@@ -1283,6 +1283,18 @@ private:
                 tab.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
                 shown(QStringLiteral("SpoedForm-%1-").arg(p + 1) + tab, speed);
             }
+            // The right-click menus of the six exporting pages, each export enabled (issue 31).
+            for (const auto &[page, menu] : {std::pair{TSpoedForm::Quantities, speed.QuantitiesMenu},
+                                             {TSpoedForm::Tariffs, speed.TariffsMenu},
+                                             {TSpoedForm::Earnings, speed.EarningsMenu},
+                                             {TSpoedForm::Deductions, speed.DeductionsMenu},
+                                             {TSpoedForm::Summary, speed.SummaryMenu},
+                                             {TSpoedForm::Leave, speed.LeaveMenu}}) {
+                speed.PageControl1->setCurrentIndex(page);
+                menu->popup(speed.mapToGlobal(QPoint(40, 200)));
+                shown(QStringLiteral("SpoedForm-Menu-") + menu->objectName(), *menu);
+                menu->hide();
+            }
             speed.PageControl1->setCurrentIndex(TSpoedForm::Leave);
             speed.OpeningBalancesCheck->setChecked(true);
             shown(QStringLiteral("SpoedForm-12-Leave-OpeningBalances"), speed);

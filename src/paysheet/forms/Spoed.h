@@ -7,7 +7,8 @@
 //
 // Its members are split by page group: SpoedPages.cpp (the pages, panels and grids, creation to
 // destruction, the piece-work page's master switch), SpoedBulk.cpp (the bulk commands, the pay
-// status, the order keys, record moves and the day calendar's commands).
+// status, the order keys, record moves and the day calendar's commands), SpoedFiles.cpp (the
+// day-hour import, the six exports and the name-list upload).
 
 #include "paysheet/logic/SpeedEntryDialogue.h"
 #include "paysheet/logic/SpeedEntryFilters.h"
@@ -16,6 +17,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -34,6 +36,10 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace paysheet {
+enum class SpeedExport;
+} // namespace paysheet
 
 namespace platform::ui {
 class DbGrid;
@@ -162,6 +168,15 @@ public:
     QMenu *RegisterMenu = nullptr, *CalendarMenu = nullptr, *PieceWorkMenu = nullptr,
           *QuantitiesMenu = nullptr, *TariffsMenu = nullptr, *EarningsMenu = nullptr,
           *DeductionsMenu = nullptr, *SummaryMenu = nullptr, *LeaveMenu = nullptr;
+
+    // ===== Files and cloud (SpoedFiles.cpp) =====
+    void ImportFromFileClick(); // "Import from File": the day hours of a CSV file
+    void UploadToCloudClick();  // "Upload To Cloud": the name list to the upload area
+    // The six right-click exports, and the current titles of the grid's columns that each takes.
+    void ExportClick(paysheet::SpeedExport which);
+    QStringList exportTitles(paysheet::SpeedExport which) const;
+    // Enables and connects the file buttons and export items (called once, at construction).
+    void connectFileCommands();
 
     // Lays the leave page out for the state of "Post opening balances".
     void layoutLeavePage();

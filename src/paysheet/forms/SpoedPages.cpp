@@ -164,6 +164,7 @@ TSpoedForm::TSpoedForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(BottomPanel);
     buildMenus();
     connectCommands();
+    connectFileCommands();
 
     handleErrors([this] { FormCreate(); });
     // After the creation, so that filling the lists does not rebuild the filter.
