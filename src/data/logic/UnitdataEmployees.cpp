@@ -7,12 +7,109 @@
 
 #include "platform/core/Language.h"
 
+#include <array>
+
 using data::record::num;
 using data::record::set;
 using data::record::setText;
 using platform::db::Dataset;
 using platform::db::FieldType;
 using platform::db::Table;
+
+namespace {
+
+// The fields the employee calculation reads and writes, found once per open dataset (as the
+// pay sheet's PaySheetFields): the calculation runs on every fetch of AANSTEL, which follows the
+// pay sheet. A field the dataset does not have stays null here and is asked for by name where it
+// is used, which raises as before.
+struct EmployeeFields
+{
+    static constexpr std::array<const char *, 11> kScores{
+        "Bekwaamheid", "Kwaliteit",  "Werktempo", "Netheid", "Teenwoordig", "Gedrag",
+        "Houding",     "Lojaliteit", "Fisiek",    "Geestes", "Betroubaar"};
+    enum Name
+    {
+        Werksure,
+        Pers,
+        Benutting,
+        Verlofopgehoop,
+        BV,
+        Beskikb,
+        Verlofbal,
+        Verlofinkrement,
+        Tot,
+        Uurtarief,
+        Totaal,
+        Geboortedatum,
+        IdNommer,
+        IDGebore,
+        Ouderdom1,
+        Evalpunt,
+        DatumIndiens,
+        ETICandidate,
+        Count
+    };
+    static constexpr std::array<const char *, Count> kNames{"Werksure",
+                                                            "Pers",
+                                                            "Benutting",
+                                                            "Verlofopgehoop",
+                                                            "BV",
+                                                            "Beskikb",
+                                                            "Verlofbal",
+                                                            "Verlofinkrement",
+                                                            "Tot",
+                                                            "Uurtarief",
+                                                            "Totaal",
+                                                            "Geboortedatum",
+                                                            "ID nommer",
+                                                            "IDGebore",
+                                                            "Ouderdom1",
+                                                            "evalpunt",
+                                                            "Datum indiens",
+                                                            "ETICandidate"};
+
+    Dataset *dataset = nullptr;
+    bool valid = false;
+    std::array<platform::db::Field *, Count> field{};
+    std::array<platform::db::Field *, kScores.size()> score{};
+    QMetaObject::Connection onActive, onDestroyed;
+
+    platform::db::Field &operator()(Name n) const
+    {
+        return field[size_t(n)] ? *field[size_t(n)]
+                                : dataset->fieldByName(QString::fromUtf8(kNames[size_t(n)]));
+    }
+    platform::db::Field &scoreField(size_t i) const
+    {
+        return score[i] ? *score[i] : dataset->fieldByName(QString::fromUtf8(kScores[i]));
+    }
+};
+
+EmployeeFields &employeeFields(Dataset &d)
+{
+    static EmployeeFields c;
+    if (c.valid && c.dataset == &d)
+        return c;
+    if (c.dataset != &d) {
+        QObject::disconnect(c.onActive);
+        QObject::disconnect(c.onDestroyed);
+        // Field references last while the dataset stays open.
+        c.onActive = QObject::connect(&d, &Dataset::activeChanged, [] { c.valid = false; });
+        c.onDestroyed = QObject::connect(&d, &QObject::destroyed, [] {
+            c.dataset = nullptr;
+            c.valid = false;
+        });
+    }
+    c.dataset = &d;
+    for (size_t i = 0; i < c.field.size(); ++i)
+        c.field[i] = d.findField(QString::fromUtf8(EmployeeFields::kNames[i]));
+    for (size_t i = 0; i < c.score.size(); ++i)
+        c.score[i] = d.findField(QString::fromUtf8(EmployeeFields::kScores[i]));
+    c.valid = d.active();
+    return c;
+}
+
+} // namespace
 
 void TFormdata::declareEmployeeCalcFields()
 {
@@ -125,17 +222,19 @@ void TFormdata::Table54BeforeEdit(Dataset &d)
 
 void TFormdata::Table12CalcFields(Dataset &d)
 {
-    const double werksure = num(d, "Werksure");
-    set(d, "Pers", num(d, "Benutting") / (werksure == 0 ? 0.001 : werksure) * 100);
-    const double beskikb = num(d, "Verlofopgehoop") - num(d, "BV");
-    set(d, "Beskikb", beskikb);
-    set(d, "Verlofbal", beskikb + num(d, "Verlofinkrement"));
-    set(d, "Tot", werksure * num(d, "Uurtarief"));
+    using F = EmployeeFields;
+    const EmployeeFields &c = employeeFields(d);
+    const double werksure = c(F::Werksure).asFloat();
+    c(F::Pers).setAsFloat(c(F::Benutting).asFloat() / (werksure == 0 ? 0.001 : werksure) * 100);
+    const double beskikb = c(F::Verlofopgehoop).asFloat() - c(F::BV).asFloat();
+    c(F::Beskikb).setAsFloat(beskikb);
+    c(F::Verlofbal).setAsFloat(beskikb + c(F::Verlofinkrement).asFloat());
+    c(F::Tot).setAsFloat(werksure * c(F::Uurtarief).asFloat());
     if (data::paySheetState.PaySheetOpen && Table16.active())
-        set(d, "Totaal",
-            Table16.fieldByName(QStringLiteral("TotVerd")).asFloat() - werksure * num(d, "Uurtarief"));
+        c(F::Totaal).setAsFloat(Table16.fieldByName(QStringLiteral("TotVerd")).asFloat() -
+                                werksure * c(F::Uurtarief).asFloat());
 
-    const QDate birth = d.fieldByName(QStringLiteral("Geboortedatum")).asDate();
+    const QDate birth = c(F::Geboortedatum).asDate();
     QString birthText;
     if (birth.isValid()) {
         const int year = birth.year();
@@ -146,8 +245,8 @@ void TFormdata::Table12CalcFields(Dataset &d)
                 .arg(birth.month(), 2, 10, QLatin1Char('0'))
                 .arg(birth.day(), 2, 10, QLatin1Char('0'));
     }
-    const QString idStart = d.fieldByName(QStringLiteral("ID nommer")).asString().left(6);
-    d.fieldByName(QStringLiteral("IDGebore"))
+    const QString idStart = c(F::IdNommer).asString().left(6);
+    c(F::IDGebore)
         .setAsString(idStart == birthText ? QString()
                      : platform::core::english()
                          ? QStringLiteral("ID number does not correspond with date of birth !")
@@ -164,15 +263,13 @@ void TFormdata::Table12CalcFields(Dataset &d)
             age = b >= 65 ? b : a;
         }
     }
-    set(d, "Ouderdom1", age);
+    c(F::Ouderdom1).setAsFloat(age);
 
     double scores = 0;
-    for (const char *f : {"Bekwaamheid", "Kwaliteit", "Werktempo", "Netheid", "Teenwoordig", "Gedrag",
-                          "Houding", "Lojaliteit", "Fisiek", "Geestes", "Betroubaar"})
-        scores += num(d, f);
-    set(d, "evalpunt", scores / 11);
+    for (size_t i = 0; i < F::kScores.size(); ++i)
+        scores += c.scoreField(i).asFloat();
+    c(F::Evalpunt).setAsFloat(scores / 11);
 
-    const QDate started = d.fieldByName(QStringLiteral("Datum indiens")).asDate();
-    d.fieldByName(QStringLiteral("ETICandidate"))
-        .setAsBoolean(started.isValid() && started >= QDate(2013, 10, 1));
+    const QDate started = c(F::DatumIndiens).asDate();
+    c(F::ETICandidate).setAsBoolean(started.isValid() && started >= QDate(2013, 10, 1));
 }

@@ -533,14 +533,14 @@ std::vector<qint64> Table::doFind(const View &view, const std::vector<Condition>
     return ids;
 }
 
-sqlite3_stmt *Table::prepareOwn(const QString &text)
+sqlite3_stmt *Table::prepareOwn(const QString &text, const QString &op)
 {
     sqlite3_stmt *st = nullptr;
     const QByteArray utf8 = text.toUtf8();
     const int rc = sqlite3_prepare_v3(store_->db(), utf8.constData(), int(utf8.size()),
                                       SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK)
-        detail::raise(store_->db(), rc, Context{displayName(), QStringLiteral("read"), {}});
+        detail::raise(store_->db(), rc, Context{displayName(), op, {}});
     return st;
 }
 
@@ -594,6 +594,11 @@ void Table::finalizeFetch()
         sqlite3_finalize(full_);
     full_ = nullptr;
     fullDb_ = nullptr;
+    if (update_)
+        sqlite3_finalize(update_);
+    update_ = nullptr;
+    updateDb_ = nullptr;
+    updateFields_.clear();
 }
 
 void Table::endStream()
@@ -1117,22 +1122,36 @@ qint64 Table::doInsert()
 void Table::doUpdate(qint64 ref)
 {
     const TableLayout &layout = store_->layout();
-    QStringList sets;
-    std::vector<int> changed;
+    std::vector<int> &changed = changed_;
+    changed.clear();
     for (int f = 0; f < storedFieldCount(); ++f)
-        if (bufferModified(f)) {
-            sets << column(f) + QStringLiteral(" = ?");
+        if (bufferModified(f))
             changed.push_back(f);
-        }
     if (changed.empty())
         return;
     store_->write(QStringLiteral("post"), [&] {
         const Context ctx{displayName(), QStringLiteral("post"), {}};
         checkUniqueKeys(ref);
-        const QString text = QStringLiteral("UPDATE %1 SET %2, korvel_version = korvel_version + 1 WHERE "
-                                            "korvel_id = ? AND korvel_version = ?")
-                                 .arg(store_->records(), sets.join(QStringLiteral(", ")));
-        sqlite3_stmt *st = store_->prepare(text, ctx);
+        // One statement of the table object's own for the last set of changed fields: a walk
+        // that posts the same fields of every record builds and prepares its text once.
+        if (!update_ || updateDb_ != store_->db() || updateFields_ != changed) {
+            if (update_)
+                sqlite3_finalize(update_);
+            update_ = nullptr;
+            updateDb_ = nullptr;
+            updateFields_.clear();
+            QStringList sets;
+            for (int f : changed)
+                sets << column(f) + QStringLiteral(" = ?");
+            update_ = prepareOwn(QStringLiteral("UPDATE %1 SET %2, korvel_version = korvel_version + 1 WHERE "
+                                                "korvel_id = ? AND korvel_version = ?")
+                                     .arg(store_->records(), sets.join(QStringLiteral(", "))),
+                                 ctx.operation);
+            updateDb_ = store_->db();
+            updateFields_ = changed;
+        }
+        sqlite3_stmt *st = update_;
+        sqlite3_reset(st);
         bindBuffer(st, 1, changed);
         int i = int(changed.size()) + 1;
         sqlite3_bind_int64(st, i++, ref);

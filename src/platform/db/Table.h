@@ -92,7 +92,7 @@ private:
     void checkUniqueKeys(std::optional<qint64> self);
     bool fetchComplete(qint64 ref);
     sqlite3_stmt *fetchStatement();
-    sqlite3_stmt *prepareOwn(const QString &text);
+    sqlite3_stmt *prepareOwn(const QString &text, const QString &op = QStringLiteral("read"));
     bool fetchFromStream(qint64 ref);
     bool fetchAhead(qint64 ref);
     void dropAhead();
@@ -132,6 +132,9 @@ private:
     sqlite3 *insertDb_ = nullptr;
     sqlite3_stmt *full_ = nullptr; // the version and every shown field of a record
     sqlite3 *fullDb_ = nullptr;
+    sqlite3_stmt *update_ = nullptr; // the UPDATE of the fields in updateFields_
+    sqlite3 *updateDb_ = nullptr;
+    std::vector<int> updateFields_, changed_;
     std::vector<KeyCheck> keyChecks_; // the primary key, then the unique indexes
     // The records at the top of the view, read with the select: ids, versions and the values of
     // aheadHot_ (row by row). Dropped when the read ends or the table is written.
