@@ -67,7 +67,7 @@ void TSpoedForm::connectFileCommands()
 {
     ImportFromFileButton->setEnabled(true);
     UploadToCloudButton->setEnabled(true);
-    ImportFromCloudButton->setEnabled(false); // TFormImport (Part 0.7) is not built yet
+    ImportFromCloudButton->setEnabled(false); // no cloud import screen yet
     connect(ImportFromFileButton, &QPushButton::clicked, this, [this] { ImportFromFileClick(); });
     connect(UploadToCloudButton, &QPushButton::clicked, this, [this] { UploadToCloudClick(); });
 

@@ -1,5 +1,5 @@
 // The speed-entry screen's filter panel, its function keys F3 to F7, the pay-groups page ("Stoor",
-// "Reset 'n Betaalgroep") and "Numbers and Names" (Part 3.123), and the screen's answer to the
+// "Reset 'n Betaalgroep") and "Numbers and Names", and the screen's answer to the
 // passes' questions through the user-interface seam.
 
 #include "paysheet/forms/Spoed.h"
@@ -77,7 +77,7 @@ private:
     QProgressBar *progress_;
 };
 
-// F3 to F7 on the controls Part 3.123 lists; on the pay-group box also the digit check of every
+// F3 to F7 on the controls that wireFilters lists; on the pay-group box also the digit check of every
 // typed key (the key still reaches the box) and the filter when the box is left.
 class KeyFilter final : public QObject
 {
@@ -209,7 +209,7 @@ void TSpoedForm::wireFilters()
     ResetPayGroupButton->setEnabled(true);
     wireCommand("NumbersandNames1", &TSpoedForm::NumbersAndNamesClick);
 
-    // The controls of Part 3.123's key handling: every page's grid but the piece-work page's and
+    // The controls with the function keys: every page's grid but the piece-work page's and
     // the day calendar, the account list and its buttons, the pay-status buttons, the filter
     // boxes, the notes box with its buttons and the exit button.
     auto *keys = new KeyFilter(this);

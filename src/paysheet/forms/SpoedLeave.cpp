@@ -1,6 +1,6 @@
 // The speed-entry screen's leave page ("Post to Leave File", "Don't use pay period Dates", "Reset
 // page"), the column fills of the Quantities and PieceWork Hours pages and the multi dismissal of
-// the pay-groups page (Parts 3.124, 3.133).
+// the pay-groups page.
 
 #include "paysheet/forms/Spoed.h"
 

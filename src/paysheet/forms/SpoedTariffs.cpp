@@ -1,4 +1,4 @@
-// The speed-entry screen's tariff tools on the Tariffs page's right-click menu (Part 3.125): an
+// The speed-entry screen's tariff tools on the Tariffs page's right-click menu: an
 // amount added to Tarief1, the percentage dialog, and the tariffs carried to the personnel file
 // with the overtime tariffs recomputed.
 
