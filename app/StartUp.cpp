@@ -178,9 +178,10 @@ void installPaySheetMenus()
     // "Enter Leave Taken": the speed-entry screen.
     TFormbstaat::showSpeedEntry = [](TFormbstaat &screen) { paysheet::showSpeedEntry(&screen); };
     // Its "Fill column with specific account hours": the attendance dialog's ticks.
-    TSpoedForm::chooseAccountHours = [](QWidget *parent, const QStringList &captions)
-        -> std::optional<paysheet::AccountHoursChoice> {
-        const std::optional<attendance::AccountTicks> ticks = attendance::chooseAccountHours(parent, captions);
+    TSpoedForm::chooseAccountHours =
+        [](QWidget *parent, const QStringList &captions) -> std::optional<paysheet::AccountHoursChoice> {
+        const std::optional<attendance::AccountTicks> ticks =
+            attendance::chooseAccountHours(parent, captions);
         if (!ticks)
             return std::nullopt;
         return paysheet::AccountHoursChoice{.lines = ticks->lines, .pieceWork = ticks->pieceWork};

@@ -109,8 +109,8 @@ TEST_F(SpoedScreen, IssueThirtysControlsAreEnabled)
               "Increasetariff1addanamount1", "increasetariff1percentagewise1", "Postnewtariffs1"})
             EXPECT_TRUE(form.findChild<QAction *>(QString::fromUtf8(name))->isEnabled()) << name;
         // Without the attendance dialog's hook the account-hours fill stays disabled.
-        for (const char *name : {"Determineabsence1", "Determineleaveincrement1",
-                                 "Fillcolumnwithspecificaccounthours1"})
+        for (const char *name :
+             {"Determineabsence1", "Determineleaveincrement1", "Fillcolumnwithspecificaccounthours1"})
             EXPECT_FALSE(form.findChild<QAction *>(QString::fromUtf8(name))->isEnabled()) << name;
         // The dismissal lists start without a choice, the date is today.
         EXPECT_EQ(form.ServiceStatusBox->currentIndex(), -1);
@@ -268,9 +268,10 @@ TEST_F(SpoedScreen, FillColumnWithANumberFillsUreGewerk)
 // installs it: the captions of the current record, the ticks, then the pass with the factor box.
 TEST_F(SpoedScreen, FillColumnWithSpecificAccountHoursCombinesTheTickedLines)
 {
-    TSpoedForm::chooseAccountHours = [](QWidget *parent, const QStringList &captions)
-        -> std::optional<paysheet::AccountHoursChoice> {
-        const std::optional<attendance::AccountTicks> ticks = attendance::chooseAccountHours(parent, captions);
+    TSpoedForm::chooseAccountHours =
+        [](QWidget *parent, const QStringList &captions) -> std::optional<paysheet::AccountHoursChoice> {
+        const std::optional<attendance::AccountTicks> ticks =
+            attendance::chooseAccountHours(parent, captions);
         if (!ticks)
             return std::nullopt;
         return paysheet::AccountHoursChoice{.lines = ticks->lines, .pieceWork = ticks->pieceWork};
@@ -291,10 +292,23 @@ TEST_F(SpoedScreen, FillColumnWithSpecificAccountHoursCombinesTheTickedLines)
         double anna, ben;
         QStringList messages;
     } cases[] = {
-        {"1.5", true, Answer::Yes, 2 * 1.5 + 3 + 4, 1 * 1.5 + 1.5,
+        {"1.5",
+         true,
+         Answer::Yes,
+         2 * 1.5 + 3 + 4,
+         1 * 1.5 + 1.5,
          {QStringLiteral("confirmation: Combine the totals of the earning accounts? -> Yes")}},
-        {"1,5", true, Answer::Yes, 0, 0, {QStringLiteral("message: Die deeltal bevat nie 'n geldige waarde nie!")}},
-        {"1.5", true, Answer::No, 0, 0,
+        {"1,5",
+         true,
+         Answer::Yes,
+         0,
+         0,
+         {QStringLiteral("message: Die deeltal bevat nie 'n geldige waarde nie!")}},
+        {"1.5",
+         true,
+         Answer::No,
+         0,
+         0,
          {QStringLiteral("confirmation: Combine the totals of the earning accounts? -> No")}},
         {"1.5", false, Answer::Yes, 0, 0, {}},
     };
@@ -325,7 +339,8 @@ TEST_F(SpoedScreen, FillColumnWithSpecificAccountHoursCombinesTheTickedLines)
             form.DeeltalEdit->setText(QString::fromUtf8(c.factor));
             trigger(form, "Fillcolumnwithspecificaccounthours1");
         });
-        EXPECT_EQ(captions.mid(0, 3), (QStringList{QStringLiteral("Basic"), QStringLiteral("Overtime"), QString()}))
+        EXPECT_EQ(captions.mid(0, 3),
+                  (QStringList{QStringLiteral("Basic"), QStringLiteral("Overtime"), QString()}))
             << c.factor;
         EXPECT_EQ(paySheetField(1, QStringLiteral("UreGewerk")).toDouble(), c.anna) << c.factor;
         EXPECT_EQ(paySheetField(2, QStringLiteral("UreGewerk")).toDouble(), c.ben) << c.factor;

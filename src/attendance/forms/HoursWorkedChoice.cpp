@@ -12,8 +12,7 @@
 
 #include <memory>
 
-TFormHoursWorkedChoice::TFormHoursWorkedChoice(const QStringList &captions, QWidget *parent)
-    : QDialog(parent)
+TFormHoursWorkedChoice::TFormHoursWorkedChoice(const QStringList &captions, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormHoursWorkedChoice"));
     // English in both interface languages (Part 0.7).

@@ -34,11 +34,11 @@ public:
     // captions: the ten line boxes' captions (Beskr1 to Beskr10; missing ones are empty).
     explicit TFormHoursWorkedChoice(const QStringList &captions, QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;                  // "Choose which accounts to combine."
-    std::array<QCheckBox *, 10> LineBoxes{};   // CheckBox1 to CheckBox10
-    QCheckBox *CheckBox11 = nullptr;           // "PieceWHrs"
-    QPushButton *BitBtn1 = nullptr;            // "Cancel" (Esc)
-    QPushButton *BitBtn2 = nullptr;            // "Combine" (Enter)
+    QLabel *Label1 = nullptr;                // "Choose which accounts to combine."
+    std::array<QCheckBox *, 10> LineBoxes{}; // CheckBox1 to CheckBox10
+    QCheckBox *CheckBox11 = nullptr;         // "PieceWHrs"
+    QPushButton *BitBtn1 = nullptr;          // "Cancel" (Esc)
+    QPushButton *BitBtn2 = nullptr;          // "Combine" (Enter)
 
     // The ticks as shown.
     attendance::AccountTicks ticks() const;

@@ -69,7 +69,7 @@ public:
     // (Part 0.7), given the captions Beskr1 to Beskr10 of the current record; the ticks after
     // "Combine", nothing after Cancel. Filled by app/StartUp.cpp; empty: the item is disabled.
     static inline std::function<std::optional<paysheet::AccountHoursChoice>(QWidget *parent,
-                                                                           const QStringList &captions)>
+                                                                            const QStringList &captions)>
         chooseAccountHours;
 
     // The pages, in order (PageControl1's index).

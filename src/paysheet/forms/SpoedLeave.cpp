@@ -79,8 +79,7 @@ void TSpoedForm::FillAccountHoursClick()
         const std::optional<paysheet::AccountHoursChoice> choice = chooseAccountHours(this, captions);
         if (!choice)
             return;
-        paysheet::combineAccountHours(paySheet, Formdata->Table12, DeeltalEdit->text(), *choice,
-                                      dialogue());
+        paysheet::combineAccountHours(paySheet, Formdata->Table12, DeeltalEdit->text(), *choice, dialogue());
     });
 }
 
