@@ -17,6 +17,7 @@ TFormHoursWorkedChoice::TFormHoursWorkedChoice(const QStringList &captions, QWid
     setObjectName(QStringLiteral("FormHoursWorkedChoice"));
     // English in both interface languages (Part 0.7).
     setWindowTitle(QStringLiteral("Select Accounts"));
+    setMinimumWidth(320); // room for the title
 
     auto *layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Choose which accounts to combine."), this);
