@@ -1,5 +1,7 @@
 #include "StartUp.h"
 
+#include "attendance/forms/HoursWorkedChoice.h"
+
 #include "employees/forms/Indiens.h"
 #include "employees/forms/Ontslag.h"
 #include "employees/forms/Swartlys.h"
@@ -175,6 +177,15 @@ void installPaySheetMenus()
     // "Spoed inskrywings = doen lone en verlof" (F4), "Speed entries and Leave", "SPOED/SPEED" and
     // "Enter Leave Taken": the speed-entry screen.
     TFormbstaat::showSpeedEntry = [](TFormbstaat &screen) { paysheet::showSpeedEntry(&screen); };
+    // Its "Fill column with specific account hours": the attendance dialog's ticks.
+    TSpoedForm::chooseAccountHours =
+        [](QWidget *parent, const QStringList &captions) -> std::optional<paysheet::AccountHoursChoice> {
+        const std::optional<attendance::AccountTicks> ticks =
+            attendance::chooseAccountHours(parent, captions);
+        if (!ticks)
+            return std::nullopt;
+        return paysheet::AccountHoursChoice{.lines = ticks->lines, .pieceWork = ticks->pieceWork};
+    };
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "paysheet/logic/SpeedEntryDismissal.h"
 
+#include "attendance/forms/HoursWorkedChoice.h"
+
 #include "data/logic/SharedState.h"
 
 #include "platform/ui/DbGrid.h"
@@ -106,7 +108,9 @@ TEST_F(SpoedScreen, IssueThirtysControlsAreEnabled)
              {"NumbersandNames1", "FillPieceWHrswithanumber1", "Fillcolumnwithanumber1", "Resetpage1",
               "Increasetariff1addanamount1", "increasetariff1percentagewise1", "Postnewtariffs1"})
             EXPECT_TRUE(form.findChild<QAction *>(QString::fromUtf8(name))->isEnabled()) << name;
-        for (const char *name : {"Determineabsence1", "Determineleaveincrement1"})
+        // Without the attendance dialog's hook the account-hours fill stays disabled.
+        for (const char *name :
+             {"Determineabsence1", "Determineleaveincrement1", "Fillcolumnwithspecificaccounthours1"})
             EXPECT_FALSE(form.findChild<QAction *>(QString::fromUtf8(name))->isEnabled()) << name;
         // The dismissal lists start without a choice, the date is today.
         EXPECT_EQ(form.ServiceStatusBox->currentIndex(), -1);
@@ -258,6 +262,92 @@ TEST_F(SpoedScreen, FillColumnWithANumberFillsUreGewerk)
     for (int n : {1, 2, 3, 4})
         EXPECT_EQ(paySheetField(n, QStringLiteral("UreGewerk")).toDouble(), 7.5) << n;
     EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+// "Fill column with specific account hours" through the attendance dialog, as app/StartUp.cpp
+// installs it: the captions of the current record, the ticks, then the pass with the factor box.
+TEST_F(SpoedScreen, FillColumnWithSpecificAccountHoursCombinesTheTickedLines)
+{
+    TSpoedForm::chooseAccountHours =
+        [](QWidget *parent, const QStringList &captions) -> std::optional<paysheet::AccountHoursChoice> {
+        const std::optional<attendance::AccountTicks> ticks =
+            attendance::chooseAccountHours(parent, captions);
+        if (!ticks)
+            return std::nullopt;
+        return paysheet::AccountHoursChoice{.lines = ticks->lines, .pieceWork = ticks->pieceWork};
+    };
+    addEmployee(1, QStringLiteral("Anna"),
+                {{QStringLiteral("Beskr1"), QStringLiteral("Basic")},
+                 {QStringLiteral("Beskr2"), QStringLiteral("Overtime")},
+                 {QStringLiteral("Hoev1"), 2.0},
+                 {QStringLiteral("Hoev2"), 3.0},
+                 {QStringLiteral("Hoev3"), 100.0}},
+                true, {{QStringLiteral("Verlofbegin"), 4.0}});
+    addEmployee(2, QStringLiteral("Ben"), {{QStringLiteral("Hoev1"), 1.0}, {QStringLiteral("Hoev2"), 1.5}});
+    const struct
+    {
+        const char *factor;
+        bool combine;
+        Answer answer;
+        double anna, ben;
+        QStringList messages;
+    } cases[] = {
+        {"1.5",
+         true,
+         Answer::Yes,
+         2 * 1.5 + 3 + 4,
+         1 * 1.5 + 1.5,
+         {QStringLiteral("confirmation: Combine the totals of the earning accounts? -> Yes")}},
+        {"1,5",
+         true,
+         Answer::Yes,
+         0,
+         0,
+         {QStringLiteral("message: Die deeltal bevat nie 'n geldige waarde nie!")}},
+        {"1.5",
+         true,
+         Answer::No,
+         0,
+         0,
+         {QStringLiteral("confirmation: Combine the totals of the earning accounts? -> No")}},
+        {"1.5", false, Answer::Yes, 0, 0, {}},
+    };
+    for (const auto &c : cases) {
+        ui.clearTranscript();
+        for (int n : {1, 2}) {
+            platform::db::Table t(payroll, QStringLiteral("BSTAAT.DB"));
+            t.open();
+            ASSERT_TRUE(t.locate({QStringLiteral("Nommer")}, {n}));
+            t.edit();
+            t.fieldByName(QStringLiteral("UreGewerk")).setAsFloat(0);
+            t.post();
+        }
+        QStringList captions;
+        ui.onForm(QStringLiteral("TFormHoursWorkedChoice"), [&](QDialog &dialog) {
+            auto &choice = static_cast<TFormHoursWorkedChoice &>(dialog);
+            for (QCheckBox *box : choice.LineBoxes)
+                captions << box->text();
+            EXPECT_EQ(choice.windowTitle(), QStringLiteral("Select Accounts"));
+            choice.LineBoxes[0]->setChecked(true);
+            choice.LineBoxes[1]->setChecked(true);
+            choice.CheckBox11->setChecked(true);
+            (c.combine ? choice.BitBtn2 : choice.BitBtn1)->click();
+        });
+        if (c.combine && QByteArray(c.factor) == "1.5")
+            ui.answer(c.answer);
+        speedEntry(QStringLiteral("SpoedSpeed1"), [&](TSpoedForm &form) {
+            form.DeeltalEdit->setText(QString::fromUtf8(c.factor));
+            trigger(form, "Fillcolumnwithspecificaccounthours1");
+        });
+        EXPECT_EQ(captions.mid(0, 3),
+                  (QStringList{QStringLiteral("Basic"), QStringLiteral("Overtime"), QString()}))
+            << c.factor;
+        EXPECT_EQ(paySheetField(1, QStringLiteral("UreGewerk")).toDouble(), c.anna) << c.factor;
+        EXPECT_EQ(paySheetField(2, QStringLiteral("UreGewerk")).toDouble(), c.ben) << c.factor;
+        EXPECT_EQ(messages(ui), c.messages) << c.factor;
+        EXPECT_EQ(ui.problems(), QStringList{});
+    }
+    TSpoedForm::chooseAccountHours = nullptr;
 }
 
 TEST_F(SpoedScreen, MultiOntslagDismissesTheMarkedRows)

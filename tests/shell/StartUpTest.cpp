@@ -14,6 +14,7 @@
 #include "shell/forms/PayrollScreenForms.h"
 #include "shell/forms/UpgradeStatus.h"
 #include "paysheet/forms/Bstate.h"
+#include "paysheet/forms/Spoed.h"
 #include "payrun/forms/WageRun.h"
 #include "data/logic/Unitdata.h"
 
@@ -146,6 +147,16 @@ TEST(StartUp, FillsThePaySheetsCommandHooksOfTheBuiltScreens)
     CreateLongLivedWindows(splash);
     for (Hook *hook : hooks)
         EXPECT_TRUE(bool(*hook));
+    FreeLongLivedWindows();
+}
+
+// The speed entry's "Fill column with specific account hours" reaches the attendance dialog.
+TEST(StartUp, FillsTheSpeedEntrysAccountHoursHook)
+{
+    TLaai splash({QStringLiteral("korvel")});
+    TSpoedForm::chooseAccountHours = nullptr;
+    CreateLongLivedWindows(splash);
+    EXPECT_TRUE(bool(TSpoedForm::chooseAccountHours));
     FreeLongLivedWindows();
 }
 

@@ -53,6 +53,7 @@
 #include "paysheet/forms/BonusBerekening.h"
 #include "paysheet/forms/Bydrae.h"
 #include "paysheet/forms/Spoed.h"
+#include "attendance/forms/HoursWorkedChoice.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/BackupProgress.h"
@@ -1310,6 +1311,18 @@ private:
             shown(QStringLiteral("SpoedForm-7-Quantities-Filtered"), speed);
             speed.GenderCheck->click();
             speed.PayGroupEdit->clear();
+            // "Fill column with specific account hours": the attendance dialog over the screen, its
+            // lines captioned from the current record, two boxes ticked.
+            {
+                QStringList captions;
+                for (int line = 1; line <= 10; ++line)
+                    captions << dm.Table16.fieldByName(QStringLiteral("Beskr%1").arg(line)).asString();
+                TFormHoursWorkedChoice choice(captions, &speed);
+                choice.LineBoxes[0]->setChecked(true);
+                choice.CheckBox11->setChecked(true);
+                shown(QStringLiteral("FormHoursWorkedChoice"), choice);
+                choice.reject();
+            }
             speed.close();
             employees.refresh();
             if (employees.locate({QStringLiteral("Nommer")}, {7}))

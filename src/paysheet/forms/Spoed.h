@@ -11,6 +11,7 @@
 // day-hour import, the six exports and the name-list upload).
 
 #include "paysheet/logic/SpeedEntryDialogue.h"
+#include "paysheet/logic/SpeedEntryFills.h"
 #include "paysheet/logic/SpeedEntryFilters.h"
 
 #include "platform/db/DataSource.h"
@@ -22,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
@@ -62,6 +64,13 @@ public:
 
     // Today's date for the dismissal date box; tests fix it.
     static inline std::function<QDate()> today = [] { return QDate::currentDate(); };
+
+    // "Fill column with specific account hours": the attendance dialog TFormHoursWorkedChoice
+    // (Part 0.7), given the captions Beskr1 to Beskr10 of the current record; the ticks after
+    // "Combine", nothing after Cancel. Filled by app/StartUp.cpp; empty: the item is disabled.
+    static inline std::function<std::optional<paysheet::AccountHoursChoice>(QWidget *parent,
+                                                                            const QStringList &captions)>
+        chooseAccountHours;
 
     // The pages, in order (PageControl1's index).
     enum Page
@@ -234,6 +243,7 @@ public:
     void ResetLeavePageClick();
     void FillHoursWorkedClick();
     void FillPieceWorkHoursClick();
+    void FillAccountHoursClick(); // the dialog through chooseAccountHours, then the pass
     void MultiDismissalClick();
     // SpoedTariffs.cpp: the tariff tools of the Tariffs menu.
     void AddToTariff1Click();

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -64,6 +65,24 @@ void TSpoedForm::FillPieceWorkHoursClick()
     handleErrors([this] { paysheet::fillPieceWorkHours(Formdata->Table12, dialogue()); });
 }
 
+void TSpoedForm::FillAccountHoursClick()
+{
+    handleErrors([this] {
+        if (!chooseAccountHours)
+            return;
+        platform::db::Dataset &paySheet = Formdata->Table16;
+        QStringList captions;
+        for (int line = 1; line <= 10; ++line)
+            captions << (paySheet.active() && !paySheet.isEmpty()
+                             ? paySheet.fieldByName(QStringLiteral("Beskr%1").arg(line)).asString()
+                             : QString());
+        const std::optional<paysheet::AccountHoursChoice> choice = chooseAccountHours(this, captions);
+        if (!choice)
+            return;
+        paysheet::combineAccountHours(paySheet, Formdata->Table12, DeeltalEdit->text(), *choice, dialogue());
+    });
+}
+
 void TSpoedForm::MultiDismissalClick()
 {
     handleErrors([this] {
@@ -89,4 +108,6 @@ void TSpoedForm::wireLeave()
     wireCommand("Resetpage1", &TSpoedForm::ResetLeavePageClick);
     wireCommand("Fillcolumnwithanumber1", &TSpoedForm::FillHoursWorkedClick);
     wireCommand("FillPieceWHrswithanumber1", &TSpoedForm::FillPieceWorkHoursClick);
+    if (chooseAccountHours)
+        wireCommand("Fillcolumnwithspecificaccounthours1", &TSpoedForm::FillAccountHoursClick);
 }
