@@ -15,7 +15,7 @@
 TFormHoursWorkedChoice::TFormHoursWorkedChoice(const QStringList &captions, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormHoursWorkedChoice"));
-    // English in both interface languages (Part 0.7).
+    // English in both interface languages.
     setWindowTitle(QStringLiteral("Select Accounts"));
     setMinimumWidth(320); // room for the title
 

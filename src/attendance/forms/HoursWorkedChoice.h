@@ -1,6 +1,6 @@
 #pragma once
 
-// The account-hours dialog "Select Accounts" (Part 0.7) of the speed entry's "Fill column with
+// The account-hours dialog "Select Accounts" of the speed entry's "Fill column with
 // specific account hours": the user ticks earning lines 1 to 10 (captioned with the current pay-sheet
 // record's Beskr1 to Beskr10) and "PieceWHrs" and presses "Combine". The dialog only collects the
 // ticks; the speed-entry screen runs the pass (factor, question, UreGewerk) once it has closed.

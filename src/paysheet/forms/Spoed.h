@@ -65,8 +65,8 @@ public:
     // Today's date for the dismissal date box; tests fix it.
     static inline std::function<QDate()> today = [] { return QDate::currentDate(); };
 
-    // "Fill column with specific account hours": the attendance dialog TFormHoursWorkedChoice
-    // (Part 0.7), given the captions Beskr1 to Beskr10 of the current record; the ticks after
+    // "Fill column with specific account hours": the attendance dialog TFormHoursWorkedChoice,
+    // given the captions Beskr1 to Beskr10 of the current record; the ticks after
     // "Combine", nothing after Cancel. Filled by app/StartUp.cpp; empty: the item is disabled.
     static inline std::function<std::optional<paysheet::AccountHoursChoice>(QWidget *parent,
                                                                             const QStringList &captions)>
