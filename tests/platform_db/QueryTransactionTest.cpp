@@ -360,6 +360,62 @@ TEST(TransactionTest, RollbackKeepsAnEditBegunBeforeItAndDropsOneBegunInIt)
     EXPECT_EQ(check.fieldByName("Werkspan").asString(), "typed");
 }
 
+// An edit inside a transaction may start from the record as it was read in it; a write to the
+// file since, by any table object, makes it read the record again.
+TEST(TransactionTest, AnEditStartsFromTheRecordAsStoredNow)
+{
+    const struct
+    {
+        const char *name;
+        bool byKey;       // onto the record by its key, else by moving from the first
+        bool otherWrites; // another table object changes the record between the read and the edit
+    } cases[] = {{"moved, unchanged", false, false},
+                 {"moved, changed", false, true},
+                 {"found, unchanged", true, false},
+                 {"found, changed", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        f.create(staffLayout());
+        Table reader(f.path(), "AANSTEL.DB"), other(f.path(), "AANSTEL.DB");
+        reader.open();
+        for (int n = 1; n <= 3; ++n)
+            addStaff(reader, n, QStringLiteral("Naam %1").arg(n), "A", n);
+        other.open();
+        {
+            Transaction tx(f.path(), {"AANSTEL.DB"});
+            if (c.byKey) {
+                ASSERT_TRUE(reader.findKey({2}));
+            } else {
+                reader.first();
+                reader.next();
+            }
+            ASSERT_EQ(reader.fieldByName("Nommer").asInteger(), 2);
+            EXPECT_EQ(reader.fieldByName("Werkspan").asString(), "A");
+            if (c.otherWrites) {
+                ASSERT_TRUE(other.findKey({2}));
+                other.edit();
+                other.fieldByName("Werkspan").setAsString("other");
+                other.post();
+            }
+            reader.edit();
+            EXPECT_EQ(reader.fieldByName("Werkspan").asString(), c.otherWrites ? "other" : "A");
+            EXPECT_EQ(reader.fieldByName("Van & voorletters").asString(), "Naam 2"); // not read before
+            reader.fieldByName("Uurtarief").setAsFloat(9);
+            EXPECT_NO_THROW(reader.post());
+            tx.commit();
+        }
+        Table check(f.path(), "AANSTEL.DB");
+        check.open();
+        ASSERT_TRUE(check.findKey({2}));
+        EXPECT_EQ(check.fieldByName("Werkspan").asString(), c.otherWrites ? "other" : "A");
+        EXPECT_EQ(check.fieldByName("Van & voorletters").asString(), "Naam 2");
+        EXPECT_DOUBLE_EQ(check.fieldByName("Uurtarief").asFloat(), 9.0);
+        ASSERT_TRUE(check.findKey({3}));
+        EXPECT_DOUBLE_EQ(check.fieldByName("Uurtarief").asFloat(), 3.0);
+    }
+}
+
 TEST(BatchMoveTest, AppendsByPositionIntoANewerLayout)
 {
     Folder oldYear, newYear;

@@ -942,13 +942,15 @@ void Dataset::edit()
         fail(QStringLiteral("There is no record to edit"), QStringLiteral("edit"));
     if (beforeEdit)
         beforeEdit(*this);
-    doDrop();
-    if (!doFetch(*current_, true)) {
-        rowsDirty_ = true;
-        current_.reset();
-        clearBuffer();
-        throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(),
-                            QString(), QStringLiteral("edit"));
+    if (!doKeepForEdit(*current_)) {
+        doDrop();
+        if (!doFetch(*current_, true)) {
+            rowsDirty_ = true;
+            current_.reset();
+            clearBuffer();
+            throw RecordChanged(QStringLiteral("The record was deleted by another user"), displayName(),
+                                QString(), QStringLiteral("edit"));
+        }
     }
     std::fill(modified_.begin(), modified_.end(), 0);
     state_ = DatasetState::Edit;

@@ -236,6 +236,13 @@ protected:
     }
     // Loads a record into the buffer (may leave fields unloaded for doLoad); false if gone.
     virtual bool doFetch(qint64 ref, bool complete) = 0;
+    // True when the buffer holds record ref as it is stored, so an edit need not read it again
+    // (the back end then keeps what it read and ends its pending reads).
+    virtual bool doKeepForEdit(qint64 ref)
+    {
+        Q_UNUSED(ref)
+        return false;
+    }
     virtual QVariant doLoad(int field) = 0;
     virtual void doRelease() {}            // keep the current record's values, end pending reads
     virtual void doDrop() { doRelease(); } // the buffer is about to be replaced

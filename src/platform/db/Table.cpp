@@ -411,6 +411,7 @@ std::vector<qint64> Table::doSelect(const View &view)
         }
         sqlite3_reset(st);
         aheadIds_.assign(ids.begin(), ids.begin() + qsizetype(aheadVersions_.size()));
+        aheadMark_ = markNow();
         if (int(ids.size()) < ahead)
             return ids;
     }
@@ -468,6 +469,7 @@ void Table::dropAhead()
     aheadIds_.clear();
     aheadVersions_.clear();
     aheadValues_.clear();
+    aheadMark_ = {};
 }
 
 bool Table::fetchAhead(qint64 ref)
@@ -481,6 +483,7 @@ bool Table::fetchAhead(qint64 ref)
     for (size_t i = 0; i < width; ++i)
         setBufferValue(aheadHot_[i], aheadValues_[size_t(pos) * width + i]);
     lazyRef_ = ref; // the other fields are read by id when asked for
+    readMark_ = aheadMark_;
     return true;
 }
 
@@ -683,6 +686,7 @@ bool Table::doFetch(qint64 ref, bool complete)
         sqlite3_reset(lazy_);
     }
     lazy_ = nullptr;
+    readMark_ = {};
     const Context ctx{displayName(), QStringLiteral("read"), {}};
     store_->beginRead();
     if (!complete && fetchAhead(ref))
@@ -690,6 +694,7 @@ bool Table::doFetch(qint64 ref, bool complete)
     if (!complete && fetchFromStream(ref)) {
         markUnloaded();
         lazyRef_ = ref;
+        readMark_ = markNow();
         return true;
     }
     endStream();
@@ -706,6 +711,26 @@ bool Table::doFetch(qint64 ref, bool complete)
     lazy_ = st;
     lazyColumn_ = &hotColumn_;
     lazyRef_ = ref;
+    readMark_ = markNow();
+    return true;
+}
+
+Table::ReadMark Table::markNow() const
+{
+    if (!store_->inTransaction())
+        return {};
+    return {store_->routeGeneration(), store_->writeCount()};
+}
+
+// Inside a transaction no other process writes the file, and this one writes it through its
+// store only: a record read in it is stored as read until the store writes again. The fields
+// not read yet are read by id when asked for.
+bool Table::doKeepForEdit(qint64 ref)
+{
+    if (ref != lazyRef_ || readMark_.route < 0 || readMark_ != markNow())
+        return false;
+    std::optional<BadValue> bad; // a value that does not fit stays unread, to raise when read
+    keepPending(bad);
     return true;
 }
 
@@ -740,6 +765,7 @@ bool Table::fetchComplete(qint64 ref)
     version_ = sqlite3_column_int64(st, 0);
     markUnloaded();
     lazyRef_ = ref;
+    readMark_ = markNow();
     std::optional<BadValue> bad;
     for (int f = 0; f < storedFieldCount(); ++f) {
         try {
@@ -833,28 +859,7 @@ void Table::keepRecord(bool strict)
     if (!lazy_)
         return;
     std::optional<BadValue> bad;
-    auto keep = [&](int f, sqlite3_stmt *st, int col) {
-        try {
-            setBufferValue(f, stored(st, col, f));
-        } catch (const BadValue &e) {
-            if (!bad)
-                bad = e;
-        }
-    };
-    bool cold = false;
-    for (int f = 0; f < storedFieldCount(); ++f) {
-        if (bufferLoaded(f))
-            continue;
-        const int col = (*lazyColumn_)[size_t(f)];
-        if (col > 0)
-            keep(f, lazy_, col);
-        else
-            cold = true;
-    }
-    sqlite3_reset(lazy_);
-    if (lazy_ == stream_)
-        streaming_ = false;
-    lazy_ = nullptr;
+    const bool cold = keepPending(bad);
     if (cold) {
         const Context ctx{displayName(), QStringLiteral("read"), {}};
         try {
@@ -873,7 +878,7 @@ void Table::keepRecord(bool strict)
             if (detail::step(store_->db(), st, ctx)) {
                 for (int f = 0; f < storedFieldCount(); ++f)
                     if (!bufferLoaded(f))
-                        keep(f, st, f);
+                        keepStored(f, st, f, bad);
             }
             sqlite3_reset(st);
         } catch (const DbError &) {
@@ -884,6 +889,39 @@ void Table::keepRecord(bool strict)
     }
     if (strict && bad)
         throw *bad;
+}
+
+void Table::keepStored(int field, sqlite3_stmt *st, int column, std::optional<BadValue> &bad)
+{
+    try {
+        setBufferValue(field, stored(st, column, field));
+    } catch (const BadValue &e) {
+        if (!bad)
+            bad = e;
+    }
+}
+
+// The values the pending read holds go into the buffer and its statement lets go: true when
+// fields it does not hold are still unread.
+bool Table::keepPending(std::optional<BadValue> &bad)
+{
+    if (!lazy_)
+        return false;
+    bool cold = false;
+    for (int f = 0; f < storedFieldCount(); ++f) {
+        if (bufferLoaded(f))
+            continue;
+        const int col = (*lazyColumn_)[size_t(f)];
+        if (col > 0)
+            keepStored(f, lazy_, col, bad);
+        else
+            cold = true;
+    }
+    sqlite3_reset(lazy_);
+    if (lazy_ == stream_)
+        streaming_ = false;
+    lazy_ = nullptr;
+    return cold;
 }
 
 void Table::releaseReader()

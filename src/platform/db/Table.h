@@ -46,6 +46,8 @@ private:
     void releaseReader();
     void keepRecord(bool strict);
     void keepValues();
+    bool keepPending(std::optional<BadValue> &bad);
+    void keepStored(int field, sqlite3_stmt *st, int column, std::optional<BadValue> &bad);
     void enterTransaction(); // the store now reads and writes through a transaction's connection
     void routeChanged();     // the store now reads and writes through another connection
     void reloadAfterChange();
@@ -60,6 +62,7 @@ private:
     bool doSelectNext(std::vector<qint64> &rows) override;
     void selectIds(std::vector<qint64> &ids, int limit);
     bool doFetch(qint64 ref, bool complete) override;
+    bool doKeepForEdit(qint64 ref) override;
     QVariant doLoad(int field) override;
     void doRelease() override;
     void doDrop() override;
@@ -106,6 +109,16 @@ private:
     std::shared_ptr<detail::TableStore> store_;
     std::vector<int> columns_; // layout position of each stored dataset field
     qint64 version_ = 0;
+    // The state of the file a record was read in: the store's route and its count of writes
+    // then (no route: read outside a transaction).
+    struct ReadMark
+    {
+        int route = -1;
+        quint64 writes = 0;
+        bool operator==(const ReadMark &) const = default;
+    };
+    ReadMark markNow() const;
+    ReadMark readMark_, aheadMark_; // of the buffer's record; of the records read ahead
     quint64 editsBeforeTransaction_ = 0; // editSerialNow() when the store entered its transaction
     std::vector<QString> quoted_;        // quoted column name of each stored dataset field
     std::vector<int> hot_, fetchHot_, hotColumn_;

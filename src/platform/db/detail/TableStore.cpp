@@ -368,6 +368,7 @@ void TableStore::reloadAfterRollback()
 void TableStore::write(const QString &operation, const std::function<void()> &f)
 {
     requireWritable(operation);
+    ++writes_;
     dropReadAhead(); // what was read ahead may be written now
     if (routed_) {
         f();

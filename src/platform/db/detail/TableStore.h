@@ -96,6 +96,7 @@ public:
     void flushCounters(const Context &ctx);
     // Changes whenever the store is routed elsewhere; SQL texts cached against it stay valid.
     int routeGeneration() const { return generation_; }
+    quint64 writeCount() const { return writes_; } // the writes begun on the file through this store
     void setLockWait(int ms) { own_->setLockWait(ms); }
 
 private:
@@ -108,6 +109,7 @@ private:
     std::vector<Table *> tables_;
     bool reading_ = false;
     int generation_ = 0;
+    quint64 writes_ = 0;
     QHash<int, QString> autoIncSql_;
     QHash<int, qint64> counters_;  // while routed: the last number given, not yet written
     std::optional<qint64> lastId_; // likewise for korvel_id
