@@ -89,6 +89,11 @@ TEST(NumberFormat, FixedFormatRoundsHalfAwayFromZeroAndPadsOnTheLeft)
         {0.5, 0, 0, "1"},
         {1e20, 2, 0, "100000000000000000000.00"},
         {3, 0, 3, "  3"},
+        {0.999996, 5, 0, "1.00000"}, // the carry makes a new integer digit
+        {-99.9999951, 5, 10, "-100.00000"},
+        {1e-7, 5, 0, "0.00000"},
+        {-1e-7, 5, 0, "0.00000"},
+        {0.000123456, 5, 0, "0.00012"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(formatFixed(c.value, c.decimals, c.width), QString::fromLatin1(c.expected))

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/NumberFormat.h"
 #include "platform/core/RegionalSettings.h"
 #include "data/logic/Numeric.h"
 
 #include <QLocale>
 
+#include <bit>
 #include <cmath>
+#include <iomanip>
+#include <random>
+#include <vector>
 
 using data::CountDenomination;
 using data::RoundTo2Decimals;
@@ -47,6 +52,55 @@ TEST(Numeric, RoundTo2DecimalsIsHalfUpOnTheThirdDecimalByMagnitude)
     EXPECT_DOUBLE_EQ(RoundTo2Decimals(12345678901.234), 12345678901.23);
     EXPECT_DOUBLE_EQ(RoundTo2Decimals(98765432109.876), 98765432109.88);
     EXPECT_DOUBLE_EQ(RoundTo2Decimals(-98765432109.876), -98765432109.88);
+}
+
+namespace {
+
+// The rounding as it is defined: the text of the amount with five decimals in ten places, its
+// integer part and its first three decimals.
+double roundByText(double amount)
+{
+    const QString text = platform::core::formatFixed(amount, 5, 10);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const int d1 = text.at(point + 1).digitValue();
+    const int d2 = text.at(point + 2).digitValue();
+    const int d3 = text.at(point + 3).digitValue();
+    const double integerPart =
+        std::fabs(platform::core::parseFixedNumber(text.left(point).trimmed()).value_or(0.0));
+    double r = double(static_cast<long double>(integerPart) +
+                      (static_cast<long double>(double(d1) / 10.0) + static_cast<long double>(double(d2) / 100.0)));
+    if (d3 >= 5)
+        r = double(static_cast<long double>(r) + 0.01L);
+    if (r == 0.0)
+        return 0.0;
+    return amount < 0 ? -r : r;
+}
+
+} // namespace
+
+TEST(Numeric, RoundTo2DecimalsEqualsTheRoundingOfItsText)
+{
+    std::vector<double> amounts;
+    // Half a cent and its neighbours, whole cents, and amounts that carry into a new digit.
+    for (long long cents : {0LL, 1LL, 99LL, 100LL, 12345LL, 99999LL, 100000000LL, 1234567890123LL})
+        for (int thousandths : {-1, 0, 4, 5, 6, 9})
+            for (int ulps = -2; ulps <= 2; ++ulps) {
+                double x = double(cents) / 100.0 + thousandths / 1000.0;
+                for (int u = 0; u < std::abs(ulps); ++u)
+                    x = std::nextafter(x, ulps < 0 ? -INFINITY : INFINITY);
+                amounts.push_back(x);
+                amounts.push_back(-x);
+            }
+    for (double x : {0.015625, 0.109375, 99.999995, 999999.999995, 1e15 + 0.5, 1e17, 1e-9, 5e-3})
+        amounts.insert(amounts.end(), {x, -x});
+    std::mt19937_64 random(20261227);
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-4, 13)(random));
+        amounts.push_back(std::uniform_real_distribution<double>(-magnitude, magnitude)(random));
+    }
+    for (double amount : amounts)
+        ASSERT_EQ(std::bit_cast<quint64>(RoundTo2Decimals(amount)), std::bit_cast<quint64>(roundByText(amount)))
+            << std::setprecision(17) << amount;
 }
 
 TEST(Numeric, RoundTo2DecimalsIgnoresTheDecimalSeparator)

@@ -2,9 +2,9 @@
 
 #include "platform/core/NumberFormat.h"
 
-#include <QString>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -28,14 +28,15 @@ double RoundTo2Decimals(const double &amount)
 {
     if (!std::isfinite(amount))
         return amount;
-    // "  12.34500": the integer part, then the first three decimals.
-    const QString text = platform::core::formatFixed(amount, 5, 10);
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    const int d1 = text.at(point + 1).digitValue();
-    const int d2 = text.at(point + 2).digitValue();
-    const int d3 = text.at(point + 3).digitValue();
-    const double integerPart =
-        std::fabs(platform::core::parseFixedNumber(text.left(point).trimmed()).value_or(0.0));
+    // The digits of "  12.34500": the integer part, then the first three decimals.
+    const platform::core::FixedDigits text = platform::core::fixedDigits(amount, 5);
+    const char *digits = text.digits.data();
+    const int point = text.integerDigits;
+    const int d1 = digits[point] - '0';
+    const int d2 = digits[point + 1] - '0';
+    const int d3 = digits[point + 2] - '0';
+    double integerPart = 0;
+    std::from_chars(digits, digits + point, integerPart);
 
     const double tenths = double(d1) / 10.0;
     const double hundredths = double(d2) / 100.0;

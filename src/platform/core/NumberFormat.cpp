@@ -12,13 +12,14 @@ namespace platform::core {
 
 namespace {
 
-// The value's decimal digits rounded to `significant` digits: digits without leading
-// zeros and the decimal exponent of the first digit (value = 0.d1d2... x 10^(exponent+1)).
+// The value's decimal digits rounded to `significant` digits (at most 18): digits without
+// leading zeros and the decimal exponent of the first digit (value = 0.d1d2... x 10^(exponent+1)).
 struct Digits
 {
     bool negative = false;
-    std::string digits; // empty for zero
-    int exponent = 0;   // power of ten of the first digit
+    char digits[20] = {};
+    int count = 0;    // 0 for zero
+    int exponent = 0; // power of ten of the first digit
 };
 
 Digits decimalDigits(double value, int significant)
@@ -30,19 +31,23 @@ Digits decimalDigits(double value, int significant)
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
                                        std::chars_format::scientific, significant - 1);
-    const std::string text(buffer, written.ptr);
-    const auto e = text.find('e');
-    for (std::size_t i = 0; i < e; ++i)
-        if (text[i] != '.')
-            result.digits += text[i];
-    result.exponent = std::atoi(text.c_str() + e + 1);
+    const char *p = buffer;
+    for (; p < written.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            result.digits[result.count++] = *p;
+    ++p; // after the 'e': a sign and the exponent's digits
+    const bool negativeExponent = *p == '-';
+    int exponent = 0;
+    for (++p; p < written.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    result.exponent = negativeExponent ? -exponent : exponent;
     return result;
 }
 
-void trimTrailingZeros(std::string &digits)
+void trimTrailingZeros(Digits &d)
 {
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
+    while (d.count > 0 && d.digits[d.count - 1] == '0')
+        --d.count;
 }
 
 } // namespace
@@ -54,19 +59,19 @@ QString formatGeneral(double value, QChar decimalSeparator)
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     Digits d = decimalDigits(value, 15);
-    trimTrailingZeros(d.digits);
-    if (d.digits.empty())
+    trimTrailingZeros(d);
+    if (d.count == 0)
         return QStringLiteral("0");
 
     QString text;
     if (d.negative)
         text += QLatin1Char('-');
-    const int count = int(d.digits.size());
+    const int count = d.count;
     if (d.exponent >= 15 || d.exponent < -5) {
         text += QLatin1Char(d.digits[0]);
         if (count > 1) {
             text += decimalSeparator;
-            text += QString::fromLatin1(d.digits.data() + 1, count - 1);
+            text += QString::fromLatin1(d.digits + 1, count - 1);
         }
         text += QLatin1Char('E');
         text += QString::number(d.exponent);
@@ -76,17 +81,17 @@ QString formatGeneral(double value, QChar decimalSeparator)
         text += QLatin1Char('0');
         text += decimalSeparator;
         text += QString(-d.exponent - 1, QLatin1Char('0'));
-        text += QString::fromLatin1(d.digits.data(), count);
+        text += QString::fromLatin1(d.digits, count);
         return text;
     }
     const int whole = d.exponent + 1;
     if (count <= whole) {
-        text += QString::fromLatin1(d.digits.data(), count);
+        text += QString::fromLatin1(d.digits, count);
         text += QString(whole - count, QLatin1Char('0'));
     } else {
-        text += QString::fromLatin1(d.digits.data(), whole);
+        text += QString::fromLatin1(d.digits, whole);
         text += decimalSeparator;
-        text += QString::fromLatin1(d.digits.data() + whole, count - whole);
+        text += QString::fromLatin1(d.digits + whole, count - whole);
     }
     return text;
 }
@@ -96,6 +101,45 @@ QString formatGeneral(double value)
     return formatGeneral(value, RegionalSettings::current().decimalSeparator);
 }
 
+FixedDigits fixedDigits(double value, int decimals)
+{
+    decimals = std::max(decimals, 0);
+    const Digits d = decimalDigits(value, 18);
+    FixedDigits out;
+    // Digits placed on a fixed grid: position 0 is the first integer digit or, for values
+    // below 1, the units digit "0".
+    out.integerDigits = std::max(d.exponent + 1, 1);
+    std::string &grid = out.digits;
+    grid.assign(std::size_t(out.integerDigits + decimals), '0');
+    bool roundUp = false;
+    for (int i = 0; i < d.count; ++i) {
+        const int position = out.integerDigits - 1 - (d.exponent - i);
+        if (position < 0)
+            continue;
+        if (position < int(grid.size()))
+            grid[std::size_t(position)] = d.digits[i];
+        else if (position == int(grid.size()))
+            roundUp = d.digits[i] >= '5';
+    }
+    if (roundUp) {
+        int i = int(grid.size()) - 1;
+        for (; i >= 0; --i) {
+            if (grid[std::size_t(i)] == '9') {
+                grid[std::size_t(i)] = '0';
+            } else {
+                ++grid[std::size_t(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            grid.insert(grid.begin(), '1');
+            ++out.integerDigits;
+        }
+    }
+    out.negative = d.negative && grid.find_first_not_of('0') != std::string::npos;
+    return out;
+}
+
 QString formatFixed(double value, int decimals, int width)
 {
     decimals = std::max(decimals, 0);
@@ -103,45 +147,17 @@ QString formatFixed(double value, int decimals, int width)
     if (!std::isfinite(value)) {
         text = formatGeneral(value, QLatin1Char('.'));
     } else {
-        const Digits d = decimalDigits(value, 18);
-        // Digits placed on a fixed grid: position 0 is the first integer digit or, for
-        // values below 1, the units digit "0".
-        const int integerDigits = std::max(d.exponent + 1, 1);
-        std::string grid(std::size_t(integerDigits + decimals), '0');
-        bool roundUp = false;
-        for (std::size_t i = 0; i < d.digits.size(); ++i) {
-            const int position = integerDigits - 1 - (d.exponent - int(i));
-            if (position < 0)
-                continue;
-            if (position < int(grid.size()))
-                grid[std::size_t(position)] = d.digits[i];
-            else if (position == int(grid.size()))
-                roundUp = d.digits[i] >= '5';
-        }
-        if (roundUp) {
-            int i = int(grid.size()) - 1;
-            for (; i >= 0; --i) {
-                if (grid[std::size_t(i)] == '9') {
-                    grid[std::size_t(i)] = '0';
-                } else {
-                    ++grid[std::size_t(i)];
-                    break;
-                }
-            }
-            if (i < 0)
-                grid.insert(grid.begin(), '1');
-        }
-        const std::size_t point = grid.size() - std::size_t(decimals);
-        std::string integerPart = grid.substr(0, point);
-        const std::size_t firstNonZero = integerPart.find_first_not_of('0');
-        integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
-        const bool allZero = grid.find_first_not_of('0') == std::string::npos;
-        if (d.negative && !allZero)
+        const FixedDigits f = fixedDigits(value, decimals);
+        const std::size_t point = std::size_t(f.integerDigits);
+        std::size_t firstDigit = f.digits.find_first_not_of('0');
+        if (firstDigit == std::string::npos || firstDigit >= point)
+            firstDigit = point - 1; // the units digit
+        if (f.negative)
             text += QLatin1Char('-');
-        text += QString::fromLatin1(integerPart);
+        text += QString::fromLatin1(f.digits.data() + firstDigit, qsizetype(point - firstDigit));
         if (decimals > 0) {
             text += QLatin1Char('.');
-            text += QString::fromLatin1(grid.data() + point, decimals);
+            text += QString::fromLatin1(f.digits.data() + point, decimals);
         }
     }
     if (text.size() < width)

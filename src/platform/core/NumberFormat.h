@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace platform::core {
 
@@ -20,6 +21,16 @@ QString formatGeneral(double value); // with RegionalSettings::current()
 // shown is half away from zero on the value taken to 18 significant digits: 7.25 with one
 // decimal gives "7.3".
 QString formatFixed(double value, int decimals, int width = 0);
+
+// The digits formatFixed shows of a finite value, without sign, point or blanks: the integer
+// part (leading zeros and all, at least one digit), then `decimals` decimals.
+struct FixedDigits
+{
+    bool negative = false; // a "-" is shown
+    std::string digits;
+    int integerDigits = 1; // those before the point
+};
+FixedDigits fixedDigits(double value, int decimals);
 
 // A number in the regional format: optional blanks around it, an optional sign, digits with
 // an optional decimal separator and decimals, an optional exponent. No thousands separator.
