@@ -92,6 +92,34 @@ TEST(TableTest, TypesAndEmptyValuesRoundTrip)
     EXPECT_EQ(t.fieldByName("Inc").asInteger(), 3);
 }
 
+TEST(TableTest, AFieldClearedInAnEditIsStoredEmpty)
+{
+    Folder f;
+    f.create(staffLayout());
+    Table t(f.path(), "AANSTEL.DB");
+    t.open();
+    addStaff(t, 1, "Een", "A", 5);
+    addStaff(t, 2, "Twee", "B", 6);
+    const auto change = [&](int nommer, const QVariant &span, const QVariant &rate) {
+        ASSERT_TRUE(t.findKey({nommer}));
+        t.edit();
+        t.fieldByName("Werkspan").setValue(span);
+        t.fieldByName("Uurtarief").setValue(rate);
+        t.post();
+    };
+    change(1, QStringLiteral("X"), 7.0);
+    change(2, QVariant(), QVariant()); // the same fields change: the same statement
+    change(1, QStringLiteral("Y"), QVariant());
+    Table check(f.path(), "AANSTEL.DB");
+    check.open();
+    ASSERT_TRUE(check.findKey({1}));
+    EXPECT_EQ(check.fieldByName("Werkspan").asString(), "Y");
+    EXPECT_TRUE(check.fieldByName("Uurtarief").isNull());
+    ASSERT_TRUE(check.findKey({2}));
+    EXPECT_TRUE(check.fieldByName("Werkspan").isNull());
+    EXPECT_TRUE(check.fieldByName("Uurtarief").isNull());
+}
+
 TEST(TableTest, ValuesThatDoNotFitAreRefusedWithFieldInText)
 {
     Folder f;

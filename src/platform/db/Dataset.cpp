@@ -888,7 +888,9 @@ void Dataset::setValueOf(int field, const QVariant &v)
         fail(QStringLiteral("Dataset is not open"), QStringLiteral("set field"), f.name());
     }
     QVariant &slot = values_[size_t(field)];
-    if (detail::isCanonical(f.def(), v)) {
+    if (detail::isEmptyValue(v)) {
+        detail::clearValue(slot);
+    } else if (detail::isCanonical(f.def(), v)) {
         detail::assignValue(slot, v);
     } else {
         try {

@@ -1072,8 +1072,13 @@ QString keyFieldsOfError(const TableLayout &layout, sqlite3 *db)
 
 // Texts go in as UTF-8 from one buffer of the table object, read by SQLite in place: every
 // parameter is bound again before the statement runs again.
-void Table::bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields)
+// A parameter keeps its value across a reset: one that holds NULL already (as every parameter
+// of a statement just prepared does) is not bound again. nulls[i]: parameter firstParam + i.
+void Table::bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields,
+                       std::vector<char> &nulls)
 {
+    if (nulls.size() < fields.size())
+        nulls.resize(fields.size(), 1);
     qsizetype room = 0;
     for (int f : fields)
         if (detail::holds<QString>(bufferValue(f)))
@@ -1082,9 +1087,16 @@ void Table::bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> 
         text_.resize(room);
     char *out = text_.data();
     int param = firstParam;
-    for (int f : fields) {
-        const QVariant &v = bufferValue(f);
-        const FieldType type = fieldDef(f).type;
+    for (size_t i = 0; i < fields.size(); ++i, ++param) {
+        const QVariant &v = bufferValue(fields[i]);
+        if (detail::isEmptyValue(v)) {
+            if (!nulls[i])
+                sqlite3_bind_null(st, param);
+            nulls[i] = 1;
+            continue;
+        }
+        nulls[i] = 0;
+        const FieldType type = fieldDef(fields[i]).type;
         if ((type == FieldType::Alpha || type == FieldType::Memo) && detail::holds<QString>(v)) {
             char *end = utf8_.appendToBuffer(out, detail::valueAs<QString>(v));
             sqlite3_bind_text(st, param, out, int(end - out), SQLITE_STATIC);
@@ -1092,7 +1104,6 @@ void Table::bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> 
         } else {
             detail::bindValue(st, param, type, v);
         }
-        ++param;
     }
 }
 
@@ -1125,6 +1136,7 @@ qint64 Table::doInsert()
                         .arg(store_->records(), cols.isEmpty() ? QString() : QStringLiteral(", "),
                              cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
                 insertDb_ = store_->db();
+                insertNulls_.clear();
             }
             const qint64 newId = store_->nextRecordId(ctx);
             sqlite3_stmt *st = insert_;
@@ -1135,7 +1147,7 @@ qint64 Table::doInsert()
                 for (int f = 0; f < storedFieldCount(); ++f)
                     allFields_[size_t(f)] = f;
             }
-            bindBuffer(st, 2, allFields_);
+            bindBuffer(st, 2, allFields_, insertNulls_);
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) {
                 sqlite3_reset(st);
@@ -1187,10 +1199,11 @@ void Table::doUpdate(qint64 ref)
                                  ctx.operation);
             updateDb_ = store_->db();
             updateFields_ = changed;
+            updateNulls_.clear();
         }
         sqlite3_stmt *st = update_;
         sqlite3_reset(st);
-        bindBuffer(st, 1, changed);
+        bindBuffer(st, 1, changed, updateNulls_);
         int i = int(changed.size()) + 1;
         sqlite3_bind_int64(st, i++, ref);
         sqlite3_bind_int64(st, i++, version_);

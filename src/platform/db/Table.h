@@ -83,7 +83,7 @@ private:
     void raiseIfChangedElsewhere(qint64 ref, WriteKind kind);
     QString column(int field) const;
     QVariant stored(sqlite3_stmt *st, int column, int field) const; // BadValue when it does not fit
-    void bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields);
+    void bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields, std::vector<char> &nulls);
     void viewWhere(const View &view, Sql &sql) const;
     struct KeyCheck
     {
@@ -148,6 +148,7 @@ private:
     sqlite3_stmt *update_ = nullptr; // the UPDATE of the fields in updateFields_
     sqlite3 *updateDb_ = nullptr;
     std::vector<int> updateFields_, changed_;
+    std::vector<char> insertNulls_, updateNulls_; // the parameters bound NULL
     std::vector<KeyCheck> keyChecks_; // the primary key, then the unique indexes
     // The records at the top of the view, read with the select: ids, versions and the values of
     // aheadHot_ (row by row). Dropped when the read ends or the table is written.
