@@ -130,6 +130,40 @@ TEST_F(MultiProcessTest, PostOfARecordChangedElsewhereSinceReadRaises)
     EXPECT_EQ(t.recordCount(), 1);
 }
 
+// A record read before a transaction began may have been changed by another workstation
+// meanwhile: an edit in the transaction reads it again, also after a look at another record
+// (recordAt) read that one inside the transaction.
+TEST_F(MultiProcessTest, AnEditInATransactionStartsFromAChangeMadeElsewhereBeforeIt)
+{
+    for (const bool lookInside : {false, true}) {
+        SCOPED_TRACE(lookInside ? "another record looked at inside" : "read before only");
+        Folder g;
+        g.create(leaveLayout());
+        Table t(g.path(), "LEAVE.DB");
+        t.open();
+        for (int n : {1, 2}) {
+            t.append();
+            t.fieldByName("KlokNr").setAsInteger(n);
+            t.fieldByName("BV").setAsFloat(n);
+            t.post();
+        }
+        t.first();
+        EXPECT_DOUBLE_EQ(t.fieldByName("BV").asFloat(), 1);
+        idle();
+        Worker other({"edit", g.path(), "LEAVE.DB", "1", "9"});
+        ASSERT_EQ(other.finish(), 0) << other.errors().toStdString();
+        Transaction tx(g.path(), {"LEAVE.DB"});
+        if (lookInside) {
+            EXPECT_EQ(t.recordAt(1).size(), size_t(t.fieldCount()));
+        }
+        t.edit();
+        EXPECT_DOUBLE_EQ(t.fieldByName("BV").asFloat(), 9);
+        t.fieldByName("BV").setAsFloat(5);
+        EXPECT_NO_THROW(t.post());
+        tx.commit();
+    }
+}
+
 TEST_F(MultiProcessTest, TableInUseByAnotherCanBeAskedBeforeExclusiveWork)
 {
     EXPECT_FALSE(TableFiles::isInUseByAnother(f.path(), "LEAVE.DB"));

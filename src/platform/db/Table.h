@@ -67,7 +67,11 @@ private:
     void doRelease() override;
     void doDrop() override;
     qint64 doVersion() const override { return version_; }
-    void doSetVersion(qint64 v) override { version_ = v; }
+    void doSetVersion(qint64 v) override // the buffer is one read before: an edit reads it again
+    {
+        version_ = v;
+        readMark_ = {};
+    }
     qint64 doInsert() override;
     void doUpdate(qint64 ref) override;
     void doDelete(qint64 ref) override;
