@@ -67,8 +67,8 @@ double roundByText(double amount)
     const int d3 = text.at(point + 3).digitValue();
     const double integerPart =
         std::fabs(platform::core::parseFixedNumber(text.left(point).trimmed()).value_or(0.0));
-    double r = double(static_cast<long double>(integerPart) +
-                      (static_cast<long double>(double(d1) / 10.0) + static_cast<long double>(double(d2) / 100.0)));
+    double r = double(static_cast<long double>(integerPart) + (static_cast<long double>(double(d1) / 10.0) +
+                                                               static_cast<long double>(double(d2) / 100.0)));
     if (d3 >= 5)
         r = double(static_cast<long double>(r) + 0.01L);
     if (r == 0.0)
@@ -99,7 +99,8 @@ TEST(Numeric, RoundTo2DecimalsEqualsTheRoundingOfItsText)
         amounts.push_back(std::uniform_real_distribution<double>(-magnitude, magnitude)(random));
     }
     for (double amount : amounts)
-        ASSERT_EQ(std::bit_cast<quint64>(RoundTo2Decimals(amount)), std::bit_cast<quint64>(roundByText(amount)))
+        ASSERT_EQ(std::bit_cast<quint64>(RoundTo2Decimals(amount)),
+                  std::bit_cast<quint64>(roundByText(amount)))
             << std::setprecision(17) << amount;
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/core/NumberFormat.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <climits>

@@ -87,7 +87,8 @@ private:
     void raiseIfChangedElsewhere(qint64 ref, WriteKind kind);
     QString column(int field) const;
     QVariant stored(sqlite3_stmt *st, int column, int field) const; // BadValue when it does not fit
-    void bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields, std::vector<char> &nulls);
+    void bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields,
+                    std::vector<char> &nulls);
     void viewWhere(const View &view, Sql &sql) const;
     struct KeyCheck
     {
@@ -122,7 +123,7 @@ private:
         bool operator==(const ReadMark &) const = default;
     };
     ReadMark markNow() const;
-    ReadMark readMark_, aheadMark_; // of the buffer's record; of the records read ahead
+    ReadMark readMark_, aheadMark_;      // of the buffer's record; of the records read ahead
     quint64 editsBeforeTransaction_ = 0; // editSerialNow() when the store entered its transaction
     std::vector<QString> quoted_;        // quoted column name of each stored dataset field
     std::vector<int> hot_, fetchHot_, hotColumn_;
@@ -153,7 +154,7 @@ private:
     sqlite3 *updateDb_ = nullptr;
     std::vector<int> updateFields_, changed_;
     std::vector<char> insertNulls_, updateNulls_; // the parameters bound NULL
-    std::vector<KeyCheck> keyChecks_; // the primary key, then the unique indexes
+    std::vector<KeyCheck> keyChecks_;             // the primary key, then the unique indexes
     // The records at the top of the view, read with the select: ids, versions and the values of
     // aheadHot_ (row by row). Dropped when the read ends or the table is written.
     static constexpr int kAheadValues = 1024, kAheadRows = 256;
