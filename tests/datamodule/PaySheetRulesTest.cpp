@@ -264,3 +264,32 @@ TEST_F(DataModuleTest, PaySheetDeleteAndTheCardItWritesBackAreOneUnit)
         dm->closeAll();
     }
 }
+
+// The employee's hours shown on the pay sheet are those of the employee the record is for,
+// moving either way, although the employee table follows the pay sheet only after the move.
+TEST_F(DataModuleTest, CalculatedFieldsReadTheEmployeeOfTheRecordMovedTo)
+{
+    dm->Table12.open();
+    for (int n : {1, 2, 3}) {
+        dm->Table12.append();
+        dm->Table12.fieldByName(QStringLiteral("Nommer")).setAsInteger(n);
+        dm->Table12.fieldByName(QStringLiteral("Werksure")).setAsFloat(40 + n);
+        dm->Table12.post();
+    }
+    dm->Table16.open();
+    for (int n : {1, 2, 3})
+        putPaySheet(*dm, n, {{"Hoev1", 1.0}});
+    dm->Table12.setMasterLink(&dm->Table16, {QStringLiteral("Nommer")}, {QStringLiteral("Nommer")});
+    platform::db::Table &sheet = dm->Table16;
+    std::vector<std::pair<int, double>> seen;
+    int shown = 0; // what a control bound to the field reads when told the record changed
+    QObject::connect(&sheet, &platform::db::Dataset::currentChanged, &sheet,
+                     [&] { shown = int(sheet.fieldByName(QStringLiteral("PersoneelHoev")).asFloat()); });
+    for (sheet.first(); !sheet.eof(); sheet.next())
+        seen.emplace_back(sheet.fieldByName(QStringLiteral("Nommer")).asInteger(), shown);
+    for (sheet.last(); !sheet.bof(); sheet.prior())
+        seen.emplace_back(sheet.fieldByName(QStringLiteral("Nommer")).asInteger(), shown);
+    for (const auto &[nommer, hours] : seen)
+        EXPECT_EQ(hours, 40 + nommer) << nommer;
+    EXPECT_EQ(seen.size(), 6u);
+}

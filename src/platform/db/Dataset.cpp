@@ -624,8 +624,11 @@ void Dataset::afterMove(bool scrolled)
 {
     if (scrolled && afterScroll)
         afterScroll(*this);
-    emitCurrent();
     notifyDetails();
+    // Calculated fields may read the detail records, which have only now followed the move.
+    if (!details_.empty() && !calcDefs_.empty())
+        calcStale_ = true;
+    emitCurrent();
 }
 
 void Dataset::checkBrowse()
