@@ -600,7 +600,7 @@ bool Dataset::fetchAt(int pos, int direction)
             pos_ = pos;
             current_ = rows_[size_t(pos)];
             std::fill(modified_.begin(), modified_.end(), 0);
-            computeCalcFields();
+            calcAfterFetch();
             return true;
         }
         rows_.erase(rows_.begin() + pos);
@@ -614,10 +614,20 @@ bool Dataset::fetchAt(int pos, int direction)
             current_.reset();
             clearBuffer();
         } else {
-            computeCalcFields();
+            calcAfterFetch();
         }
     }
     return false;
+}
+
+// Calculated fields may read the detail records, which follow a move only after it (afterMove):
+// with details they are worked out when one is next read.
+void Dataset::calcAfterFetch()
+{
+    if (details_.empty() || calcDefs_.empty())
+        computeCalcFields();
+    else
+        calcStale_ = true;
 }
 
 void Dataset::afterMove(bool scrolled)
@@ -625,9 +635,8 @@ void Dataset::afterMove(bool scrolled)
     if (scrolled && afterScroll)
         afterScroll(*this);
     notifyDetails();
-    // Calculated fields may read the detail records, which have only now followed the move.
     if (!details_.empty() && !calcDefs_.empty())
-        calcStale_ = true;
+        calcStale_ = true; // a handler may have read them before the details followed
     emitCurrent();
 }
 

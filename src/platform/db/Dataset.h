@@ -315,6 +315,7 @@ private:
     void clearBuffer();
     void afterMove(bool scrolled);
     void computeCalcFields();
+    void calcAfterFetch();
     void notifyDetails();
     void masterChanged();
     bool editChangesView();
