@@ -1071,9 +1071,9 @@ QString keyFieldsOfError(const TableLayout &layout, sqlite3 *db)
 } // namespace
 
 // Texts go in as UTF-8 from one buffer of the table object, read by SQLite in place: every
-// parameter is bound again before the statement runs again.
-// A parameter keeps its value across a reset: one that holds NULL already (as every parameter
-// of a statement just prepared does) is not bound again. nulls[i]: parameter firstParam + i.
+// parameter with a value is bound again before the statement runs again. A parameter keeps its
+// value across a reset, so one that holds NULL already (as every parameter of a statement just
+// prepared does) is not bound again. nulls[i]: parameter firstParam + i holds NULL.
 void Table::bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields,
                        std::vector<char> &nulls)
 {
