@@ -177,7 +177,13 @@ void installPaySheetMenus()
     // "Spoed inskrywings = doen lone en verlof" (F4), "Speed entries and Leave", "SPOED/SPEED" and
     // "Enter Leave Taken": the speed-entry screen.
     TFormbstaat::showSpeedEntry = [](TFormbstaat &screen) { paysheet::showSpeedEntry(&screen); };
-    // Its "Fill column with specific account hours": the attendance dialog's ticks.
+    installSpeedEntryHours();
+}
+
+} // namespace
+
+void installSpeedEntryHours()
+{
     TSpoedForm::chooseAccountHours =
         [](QWidget *parent, const QStringList &captions) -> std::optional<paysheet::AccountHoursChoice> {
         const std::optional<attendance::AccountTicks> ticks =
@@ -187,8 +193,6 @@ void installPaySheetMenus()
         return paysheet::AccountHoursChoice{.lines = ticks->lines, .pieceWork = ticks->pieceWork};
     };
 }
-
-} // namespace
 
 void installPeriodClose()
 {

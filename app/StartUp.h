@@ -12,3 +12,7 @@ void FreeLongLivedWindows();
 // The period close of the pay-sheet screen, its posting and its backup reminder, into the
 // screen's hooks.
 void installPeriodClose();
+
+// The speed-entry screen's "Fill column with specific account hours": the attendance dialog's
+// ticks, into the screen's hook.
+void installSpeedEntryHours();

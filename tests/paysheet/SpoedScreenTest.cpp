@@ -3,6 +3,7 @@
 // tools, each reached as the user reaches it (a click, a key, a menu item).
 
 #include "SpeedScreenFixture.h"
+#include "StartUp.h"
 
 #include "paysheet/logic/SpeedEntryDismissal.h"
 
@@ -268,14 +269,7 @@ TEST_F(SpoedScreen, FillColumnWithANumberFillsUreGewerk)
 // installs it: the captions of the current record, the ticks, then the pass with the factor box.
 TEST_F(SpoedScreen, FillColumnWithSpecificAccountHoursCombinesTheTickedLines)
 {
-    TSpoedForm::chooseAccountHours =
-        [](QWidget *parent, const QStringList &captions) -> std::optional<paysheet::AccountHoursChoice> {
-        const std::optional<attendance::AccountTicks> ticks =
-            attendance::chooseAccountHours(parent, captions);
-        if (!ticks)
-            return std::nullopt;
-        return paysheet::AccountHoursChoice{.lines = ticks->lines, .pieceWork = ticks->pieceWork};
-    };
+    installSpeedEntryHours();
     addEmployee(1, QStringLiteral("Anna"),
                 {{QStringLiteral("Beskr1"), QStringLiteral("Basic")},
                  {QStringLiteral("Beskr2"), QStringLiteral("Overtime")},
