@@ -299,7 +299,9 @@ TEST_F(HistoryRebuild, ThePostingsAccountRulesOnTheSelectedPeriodsPostedRows)
             {QStringLiteral("ETI"), 50.0}});
     // Under 65: the additional credit gives no row, as in the posting.
     posted(4, 1,
-           {{QStringLiteral("Bedr1"), 300.0}, {QStringLiteral("SDLAmount"), 30.0}, {QStringLiteral("ETI"), 20.0}});
+           {{QStringLiteral("Bedr1"), 300.0},
+            {QStringLiteral("SDLAmount"), 30.0},
+            {QStringLiteral("ETI"), 20.0}});
     posted(4, 3, {{QStringLiteral("Bedr1"), 999.0}}, QStringLiteral("Betaal nie"));
     posted(5, 1, {{QStringLiteral("Bedr1"), 777.0}}); // another period
     posted(4, 9, {{QStringLiteral("Bedr5"), 50.0}, {QStringLiteral("Kode05"), QStringLiteral("3810")}});
@@ -538,7 +540,6 @@ TEST_F(TaxDifferencePosting, OneTransactionAndOneLedgerRowPerPaidNonZeroTaxLine)
     EXPECT_DOUBLE_EQ(t.fieldByName(QStringLiteral("Hoev")).asFloat(), 1);
     EXPECT_EQ(t.fieldByName(QStringLiteral("Beskrywing")).asString(), QStringLiteral("PAYE"));
     EXPECT_EQ(t.fieldByName(QStringLiteral("Klaringno")).asString(), QString());
-
 }
 
 TEST_F(TaxDifferencePosting, TheSameDifferenceIsPostedOnceAndALaterOneIsAdded)

@@ -164,9 +164,9 @@ TaxDifferencesPosted postTaxDifferences(const TaxDifferencePosting &run)
     QMultiHash<int, std::pair<qint64, qint64>> earlier;
     {
         Table held(run.folder, tableFile(out));
-        held.setFilter(where(QStringLiteral("Periode")) == periodNr &&
-                       where(QStringLiteral("Rekening")) == 11 &&
-                       where(QStringLiteral("Verwysing")) == verwysing && where(QStringLiteral("Datum")) == date);
+        held.setFilter(
+            where(QStringLiteral("Periode")) == periodNr && where(QStringLiteral("Rekening")) == 11 &&
+            where(QStringLiteral("Verwysing")) == verwysing && where(QStringLiteral("Datum")) == date);
         held.setFiltered(true);
         held.open();
         for (held.first(); !held.eof(); held.next())
