@@ -5,6 +5,7 @@
 #include "payslips/logic/PayslipsState.h"
 #include "payslips/logic/TextStatementRuns.h"
 
+#include "data/forms/PaySheetContext.h"
 #include "data/logic/PaySheetState.h"
 #include "data/logic/Unitdata.h"
 
@@ -69,7 +70,8 @@ void Beginwaardesopstel22(TFormdata &dm)
 void run(PayslipScreen &screen)
 {
     TFormdata &dm = *Formdata;
-    showOptions(screen);
+    if (showOptions(screen) == data::PayslipOptionsNotStored)
+        return;
     const QString failure = payGroupRangeFailure(dm.payrollFolder());
     if (!failure.isEmpty()) {
         platform::ui::error(failure);
