@@ -3,8 +3,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace platform::core {
@@ -86,6 +88,51 @@ bool DesktopLauncher::startProgram(const QString &program, const QStringList &ar
     if (!process.startDetached())
         return fail(error, process.errorString());
     return true;
+}
+
+bool DesktopLauncher::runProgram(const QString &program, const QStringList &arguments,
+                                 const QString &workingDir, int timeoutMs, QString *error)
+{
+    const QString path = resolveProgram(program, error);
+    if (path.isEmpty())
+        return false;
+    if (!workingDir.isEmpty() && !QFileInfo(workingDir).isDir())
+        return fail(error, QStringLiteral("Folder not found: ") + QDir::toNativeSeparators(workingDir));
+    const bool desktop = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (desktop)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const auto restoreCursor = qScopeGuard([desktop] {
+        if (desktop)
+            QGuiApplication::restoreOverrideCursor();
+    });
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments(arguments);
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(timeoutMs))
+        return fail(error, process.errorString());
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return fail(error, QStringLiteral("%1 did not end within %2 seconds")
+                               .arg(QFileInfo(path).fileName())
+                               .arg(timeoutMs / 1000.0, 0, 'g', 3));
+    }
+    if (process.exitStatus() == QProcess::CrashExit)
+        return fail(error, QStringLiteral("%1 ended abnormally").arg(QFileInfo(path).fileName()));
+    if (process.exitCode() == 0)
+        return true;
+    QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (said.isEmpty())
+        said = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    if (said.isEmpty())
+        said = QStringLiteral("%1 ended with exit status %2")
+                   .arg(QFileInfo(path).fileName())
+                   .arg(process.exitCode());
+    return fail(error, said);
 }
 
 bool DesktopLauncher::openDocument(const QString &pathOrUrl, QString *error)
