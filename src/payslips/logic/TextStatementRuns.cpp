@@ -245,19 +245,13 @@ TextRun textRunFor(const QString &koevert)
     return TextRun::None;
 }
 
-platform::textprint::Settings installationPrinters()
-{
-    return platform::textprint::readSettings(
-        platform::core::joinPath(platform::core::programFolder(), data::InstallationSettingsFile));
-}
-
 TextRunSetup dataModuleRun(TFormdata &dataModule, bool english)
 {
     return TextRunSetup{
         .records = dataModuleRecords(dataModule),
         .english = english,
         .today = QDate::currentDate(),
-        .printers = installationPrinters(),
+        .printers = data::installationPrinters(platform::core::programFolder()),
     };
 }
 

@@ -45,9 +45,6 @@ struct TextRunSetup
     platform::textprint::Settings printers; // the port is payslipsState().printPort
 };
 
-// The printers of KorvelLone.ini in the program folder.
-platform::textprint::Settings installationPrinters();
-
 // The data module's records, today and the installation's printers.
 TextRunSetup dataModuleRun(TFormdata &dataModule, bool english);
 
