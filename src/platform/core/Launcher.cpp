@@ -9,6 +9,8 @@
 #include <QScopeGuard>
 #include <QUrl>
 
+#include <memory>
+
 namespace platform::core {
 
 namespace {
@@ -71,33 +73,50 @@ QString DesktopLauncher::resolveProgram(const QString &program, QString *error)
     return QString();
 }
 
+namespace {
+
+// The process that runs program in workingDir, or nullptr with *error when the program or the
+// folder is not there.
+std::unique_ptr<QProcess> preparedProcess(const QString &program, const QStringList &arguments,
+                                          const QString &workingDir, QString *error)
+{
+    const QString path = DesktopLauncher::resolveProgram(program, error);
+    if (path.isEmpty())
+        return nullptr;
+    if (!workingDir.isEmpty() && !QFileInfo(workingDir).isDir()) {
+        fail(error, QStringLiteral("Folder not found: ") + QDir::toNativeSeparators(workingDir));
+        return nullptr;
+    }
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(path);
+    process->setArguments(arguments);
+    if (!workingDir.isEmpty())
+        process->setWorkingDirectory(workingDir);
+    process->setStandardInputFile(QProcess::nullDevice());
+    return process;
+}
+
+} // namespace
+
 bool DesktopLauncher::startProgram(const QString &program, const QStringList &arguments,
                                    const QString &workingDir, QString *error)
 {
-    const QString path = resolveProgram(program, error);
-    if (path.isEmpty())
+    const std::unique_ptr<QProcess> process = preparedProcess(program, arguments, workingDir, error);
+    if (!process)
         return false;
-    if (!workingDir.isEmpty() && !QFileInfo(workingDir).isDir())
-        return fail(error, QStringLiteral("Folder not found: ") + QDir::toNativeSeparators(workingDir));
-    QProcess process;
-    process.setProgram(path);
-    process.setArguments(arguments);
-    if (!workingDir.isEmpty())
-        process.setWorkingDirectory(workingDir);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached())
-        return fail(error, process.errorString());
+    if (!process->startDetached())
+        return fail(error, process->errorString());
     return true;
 }
 
 bool DesktopLauncher::runProgram(const QString &program, const QStringList &arguments,
                                  const QString &workingDir, int timeoutMs, QString *error)
 {
-    const QString path = resolveProgram(program, error);
-    if (path.isEmpty())
+    const std::unique_ptr<QProcess> started = preparedProcess(program, arguments, workingDir, error);
+    if (!started)
         return false;
-    if (!workingDir.isEmpty() && !QFileInfo(workingDir).isDir())
-        return fail(error, QStringLiteral("Folder not found: ") + QDir::toNativeSeparators(workingDir));
+    QProcess &process = *started;
+    const QString name = QFileInfo(process.program()).fileName();
     const bool desktop = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     if (desktop)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -105,33 +124,25 @@ bool DesktopLauncher::runProgram(const QString &program, const QStringList &argu
         if (desktop)
             QGuiApplication::restoreOverrideCursor();
     });
-    QProcess process;
-    process.setProgram(path);
-    process.setArguments(arguments);
-    if (!workingDir.isEmpty())
-        process.setWorkingDirectory(workingDir);
-    process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(timeoutMs))
         return fail(error, process.errorString());
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(1000);
-        return fail(error, QStringLiteral("%1 did not end within %2 seconds")
-                               .arg(QFileInfo(path).fileName())
-                               .arg(timeoutMs / 1000.0, 0, 'g', 3));
+        return fail(
+            error,
+            QStringLiteral("%1 did not end within %2 seconds").arg(name).arg(timeoutMs / 1000.0, 0, 'g', 3));
     }
     if (process.exitStatus() == QProcess::CrashExit)
-        return fail(error, QStringLiteral("%1 ended abnormally").arg(QFileInfo(path).fileName()));
+        return fail(error, QStringLiteral("%1 ended abnormally").arg(name));
     if (process.exitCode() == 0)
         return true;
     QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     if (said.isEmpty())
         said = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     if (said.isEmpty())
-        said = QStringLiteral("%1 ended with exit status %2")
-                   .arg(QFileInfo(path).fileName())
-                   .arg(process.exitCode());
+        said = QStringLiteral("%1 ended with exit status %2").arg(name).arg(process.exitCode());
     return fail(error, said);
 }
 
