@@ -360,11 +360,17 @@ TEST(PeriodDates, AMonthlyPeriodFollowsTheCalendar)
     };
     const Case cases[] = {
         {d(2025, 1, 25), d(2025, 2, 24)}, // to the day before the same day of the next month
-        {d(2025, 2, 25), d(2025, 3, 24)}, {d(2024, 1, 29), d(2024, 2, 28)}, // 29 February 2024 exists
-        {d(2024, 2, 29), d(2024, 3, 28)}, {d(2025, 1, 29), d(2025, 2, 28)}, // no 29th, 30th or 31st: to the
-                                                                            // next month's last day
-        {d(2025, 1, 30), d(2025, 2, 28)}, {d(2025, 1, 31), d(2025, 2, 28)}, {d(2024, 1, 31), d(2024, 2, 29)},
-        {d(2025, 3, 31), d(2025, 4, 30)}, {d(2025, 4, 30), d(2025, 5, 29)}, {d(2024, 12, 31), d(2025, 1, 30)},
+        {d(2025, 2, 25), d(2025, 3, 24)},
+        {d(2024, 1, 29), d(2024, 2, 28)}, // 29 February 2024 exists
+        {d(2024, 2, 29), d(2024, 3, 28)},
+        {d(2025, 1, 29), d(2025, 2, 28)}, // no 29th, 30th or 31st: to the
+                                          // next month's last day
+        {d(2025, 1, 30), d(2025, 2, 28)},
+        {d(2025, 1, 31), d(2025, 2, 28)},
+        {d(2024, 1, 31), d(2024, 2, 29)},
+        {d(2025, 3, 31), d(2025, 4, 30)},
+        {d(2025, 4, 30), d(2025, 5, 29)},
+        {d(2024, 12, 31), d(2025, 1, 30)},
     };
     for (const Case &c : cases)
         EXPECT_EQ(data::periodEndFrom(c.begin, monthly), c.end) << c.begin.toString().toStdString();
