@@ -354,33 +354,26 @@ TEST(PeriodDates, AMonthlyPeriodFollowsTheCalendar)
         end = month.end;
     }
 
+    // To the day before the same day of the next month; where that month has no such day (a begin
+    // on the 29th to the 31st), to its last day.
     struct Case
     {
         QDate begin, end;
     };
     const Case cases[] = {
-        {d(2025, 1, 25), d(2025, 2, 24)}, // to the day before the same day of the next month
-        {d(2025, 2, 25), d(2025, 3, 24)},
-        {d(2024, 1, 29), d(2024, 2, 28)}, // 29 February 2024 exists
-        {d(2024, 2, 29), d(2024, 3, 28)},
-        {d(2025, 1, 29), d(2025, 2, 28)}, // no 29th, 30th or 31st: to the
-                                          // next month's last day
-        {d(2025, 1, 30), d(2025, 2, 28)},
-        {d(2025, 1, 31), d(2025, 2, 28)},
-        {d(2024, 1, 31), d(2024, 2, 29)},
-        {d(2025, 3, 31), d(2025, 4, 30)},
-        {d(2025, 4, 30), d(2025, 5, 29)},
-        {d(2024, 12, 31), d(2025, 1, 30)},
+        {d(2025, 1, 25), d(2025, 2, 24)}, {d(2025, 2, 25), d(2025, 3, 24)},  {d(2024, 1, 29), d(2024, 2, 28)},
+        {d(2024, 2, 29), d(2024, 3, 28)}, {d(2025, 1, 29), d(2025, 2, 28)},  {d(2025, 1, 30), d(2025, 2, 28)},
+        {d(2025, 1, 31), d(2025, 2, 28)}, {d(2024, 1, 31), d(2024, 2, 29)},  {d(2025, 3, 31), d(2025, 4, 30)},
+        {d(2025, 4, 30), d(2025, 5, 29)}, {d(2024, 12, 31), d(2025, 1, 30)},
     };
     for (const Case &c : cases)
         EXPECT_EQ(data::periodEndFrom(c.begin, monthly), c.end) << c.begin.toString().toStdString();
 
     // Back from an end: the day after the same day of the previous month; a month's last day
-    // closes that calendar month.
+    // closes that calendar month, and an end on 30 March 2025 (February has no 30th) gives 1 March.
     const Case back[] = {
         {d(2025, 1, 25), d(2025, 2, 24)}, {d(2025, 2, 1), d(2025, 2, 28)}, {d(2024, 2, 1), d(2024, 2, 29)},
-        {d(2025, 4, 1), d(2025, 4, 30)},  {d(2025, 3, 1), d(2025, 3, 30)}, // 30 February: none
-        {d(2024, 1, 29), d(2024, 2, 28)},
+        {d(2025, 4, 1), d(2025, 4, 30)},  {d(2025, 3, 1), d(2025, 3, 30)}, {d(2024, 1, 29), d(2024, 2, 28)},
     };
     for (const Case &c : back)
         EXPECT_EQ(data::periodBeginFrom(c.end, monthly), c.begin) << c.end.toString().toStdString();
