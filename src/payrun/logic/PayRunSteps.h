@@ -56,9 +56,8 @@ public:
         std::array<double, 6> rek{}; // Rek14 to Rek19
     };
     QList<Line> lines;
-    double floor12 = 0, ceiling12 = 0; // unemployment insurance, the ceiling for the period
-    double uifRate =
-        0; // the highest WVF percentage of the earning lines: the cap is this share of the ceiling
+    double floor12 = 0, ceiling12 = 0;          // unemployment insurance, the ceiling for the period
+    double uifRate = 0;                         // the earning lines' highest WVF: the cap's share of it
     std::array<double, 7> floors{}, ceilings{}; // accounts 13 to 19
 
     // The current pay-sheet record (Table16).
