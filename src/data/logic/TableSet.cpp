@@ -61,7 +61,7 @@ Table &Table::fields(std::initializer_list<const char *> entries)
 
 Table &Table::since(const char *version)
 {
-    m_spec.history.append({QString::fromUtf8(version), m_spec.layout.fields.size(), {}});
+    m_spec.history.append({QString::fromUtf8(version), m_spec.layout.fields.size(), {}, {}});
     return *this;
 }
 
@@ -83,6 +83,28 @@ Table &Table::widenedFrom(std::initializer_list<const char *> earlierEntries)
             continue;
         }
         change.widened.append(*earlier);
+    }
+    return *this;
+}
+
+Table &Table::retypedFrom(std::initializer_list<const char *> earlierEntries, int zeroFill)
+{
+    if (m_spec.history.isEmpty()) {
+        reportError(QStringLiteral("%1: retyped fields without a data version").arg(m_spec.layout.fileName));
+        return *this;
+    }
+    LayoutChange &change = m_spec.history.last();
+    for (const char *entry : earlierEntries) {
+        std::optional<platform::db::FieldDef> earlier = parseEntry(entry);
+        if (!earlier)
+            continue;
+        const int at = m_spec.layout.fieldIndex(earlier->name);
+        if (at < 0 || at >= change.firstField || m_spec.layout.fields.at(at).type == earlier->type) {
+            reportError(QStringLiteral("%1: %2 retyped by %3 is not an earlier field of another type")
+                            .arg(m_spec.layout.fileName, earlier->name, change.version));
+            continue;
+        }
+        change.retyped.append({*earlier, zeroFill});
     }
     return *this;
 }
@@ -228,7 +250,7 @@ QStringList markerMasters()
             QStringLiteral("Ver2015i.txt"), QStringLiteral("Ver2015ii.txt"), QStringLiteral("Ver2015r.txt"),
             QStringLiteral("Ver2015u.txt"), QStringLiteral("Ver2016g.txt"),  QStringLiteral("Ver2016i.txt"),
             QStringLiteral("Ver2019.txt"),  QStringLiteral("Ver2019d.txt"),  QStringLiteral("Ver2021d.txt"),
-            QStringLiteral("Ver2023a.txt")};
+            QStringLiteral("Ver2023a.txt"), QStringLiteral("Ver2026a.txt")};
 }
 
 QStringList markersCopiedToNewPayroll()
