@@ -196,7 +196,7 @@ TEST_F(BankTransfersPage, NoOrAnEmptyPageTextWritesNothing)
 
 TEST_F(BankTransfersPage, AnAccountThatDoesNotFitIsRefusedOnTheScreen)
 {
-    change(dm->Table12, 5, u"Bankrekeningnr"_s, u"abc"_s);
+    storeEarlier(5, u"Bankrekeningnr"_s, u"abc"_s);
     ui.answer(Answer::Yes);
     tab->CashfocusButton->click();
     const QStringList lines = ui.lines();
