@@ -202,6 +202,7 @@ TEST_F(AbsaFiles, AFailureToWriteLeavesTheEarlierFileAndShowsTheError)
         EXPECT_TRUE(ui.messages().at(0).startsWith(u"Error: "_s)) << ui.messages().at(0).toStdString();
         EXPECT_TRUE(ui.messages().at(0).contains(inPayroll(u"Cashfocus.txt"_s)))
             << ui.messages().at(0).toStdString();
+        EXPECT_TRUE(ui.messages().at(0).contains(u"File too large"_s)) << ui.messages().at(0).toStdString();
     }
     EXPECT_EQ(readFile(inPayroll(u"Cashfocus.txt"_s)), earlier);
     EXPECT_EQ(payrollEntries(), QStringList{u"Cashfocus.txt"_s}) << "no temporary file is left";
