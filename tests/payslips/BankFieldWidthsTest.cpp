@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace payslips::bank;
@@ -87,11 +89,8 @@ struct Case
     QString inTheFile; // how the file holds it
 };
 
-} // namespace
-
-TEST_F(BankFieldWidths, AnAmountOneCharacterTooWideIsRefusedInEveryFormat)
+std::vector<Case> formats(const QString &home)
 {
-    const QString home = dir.path();
     const double r11 = 1e9, fits11 = 999999999.99;      // 12 digits of cents for 11, and 11 nines
     const double r15 = 1e13, fits15 = 9999999999999.99; // 16 for 15
     const QString nines11 = u"99999999999"_s, nines15 = u"999999999999999"_s;
@@ -175,7 +174,14 @@ TEST_F(BankFieldWidths, AnAmountOneCharacterTooWideIsRefusedInEveryFormat)
          },
          1e13, u"10000000000000.00"_s, 16, 9999999999999.99, u"9999999999999.99"_s},
     };
-    for (const Case &c : cases) {
+    return {std::begin(cases), std::end(cases)};
+}
+
+} // namespace
+
+TEST_F(BankFieldWidths, AnAmountOneCharacterTooWideIsRefusedInEveryFormat)
+{
+    for (const Case &c : formats(dir.path())) {
         SCOPED_TRACE(c.format);
         const QString target = QDir::isAbsolutePath(c.file) ? c.file : inPayroll(c.file);
         writeFile(target, "earlier");
@@ -207,6 +213,30 @@ TEST_F(BankFieldWidths, AnAmountOneCharacterTooWideIsRefusedInEveryFormat)
         change(dm->Table16, 1, u"Betaal"_s, u"Betaal"_s);
         change(dm->Table16, 5, u"Betaalmetode"_s, BankTransfer);
         change(dm->Table16, 5, u"Tarief1"_s, 10.0);
+    }
+}
+
+// "62O12345678" (a letter O for a zero) has ten digits and fits every account field, but with
+// the letter dropped it pays the account 6212345678: every bank file refuses it, naming the
+// employee, and writes nothing.
+TEST_F(BankFieldWidths, AnAccountWithALetterIsRefusedByEveryBankFile)
+{
+    storeEarlier(5, u"Bankrekeningnr"_s, u"62O12345678"_s);
+    for (const Case &c : formats(dir.path())) {
+        if (c.method != BankTransfer)
+            continue;
+        SCOPED_TRACE(c.format);
+        const QString target = QDir::isAbsolutePath(c.file) ? c.file : inPayroll(c.file);
+        writeFile(target, "earlier");
+        PaySheetRecords r = records();
+        RecordingUi ui;
+        EXPECT_FALSE(c.run(r, ui));
+        EXPECT_EQ(
+            ui.messages(),
+            QStringList{u"Warning: Hierdie bankbetalings se rekening- of taknommer pas nie in die l\u00eaer "
+                        u"nie: 5 SMITH A: rekeningnommer mag slegs syfers bevat. Stel dit reg op die bladsy "
+                        u"\"Bank besonderhede\"."_s});
+        EXPECT_EQ(readFile(target), "earlier");
     }
 }
 
