@@ -50,6 +50,10 @@ public:
 private:
     std::optional<platform::db::FieldDef> parse(const QString &name, const QString &type) const;
     std::optional<platform::db::FieldDef> parseEntry(const char *entry) const;
+    // The earlier layout's entries for the last mark's version, each a field the layout held
+    // before the mark (of another type, where otherType); misfits are reported.
+    QList<platform::db::FieldDef> earlierFields(std::initializer_list<const char *> earlierEntries,
+                                                const char *what, bool otherType) const;
     void add(const QString &name, const QString &type);
     TableDef m_spec;
 };
