@@ -2,6 +2,8 @@
 
 #include "payrun/logic/PeriodPosting.h"
 
+#include "data/logic/Age.h"
+
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
@@ -99,7 +101,8 @@ int rebuildHistory(const HistoryRebuild &run)
         PostingSource source = postedSource(posted);
         // An employee without a master record any more counts as one under 65.
         if (employees.locate({QStringLiteral("Nommer")}, {nommer}))
-            source.age = employees.fieldByName(QStringLiteral("Ouderdom1")).asFloat();
+            source.age = data::taxAge(employees.fieldByName(QStringLiteral("Geboortedatum")).asDate(),
+                                      data::taxYearOf(date));
         for (const AccountRow &a : accountRows(source)) {
             if (a.account > kLastRebuiltAccount)
                 continue;

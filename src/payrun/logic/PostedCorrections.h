@@ -26,7 +26,7 @@ struct HistoryRebuild
     QString folder;                    // the payroll folder of the tables below
     platform::db::Dataset *posted;     // BSTAAT1 rows of the period, in employee-number order
     platform::db::Dataset *period;     // the PERIODES row of that period
-    platform::db::Dataset *employees;  // AANSTEL, for the age (Ouderdom1) of the row's employee
+    platform::db::Dataset *employees;  // AANSTEL, for the birth date of the row's employee
     platform::db::Table *transactions; // TRSAKSIE of folder
     QString user;
     std::function<void(int rows)> start; // the number of posted rows, before the first
