@@ -433,6 +433,18 @@ void empty(const QString &folder, const QString &fileName)
     store->tablesChanged();
 }
 
+void deleteRecords(const QString &folder, const QString &fileName)
+{
+    const QString op = QStringLiteral("delete records");
+    requirePath(folder, fileName, op);
+    auto store = Database::forFolder(folder)->store(fileName);
+    store->write(op, [&] {
+        store->connection().exec(QStringLiteral("DELETE FROM %1").arg(store->records()),
+                                 {store->name(), op, {}});
+    });
+    store->tablesChanged();
+}
+
 bool isInUseByAnother(const QString &folder, const QString &fileName)
 {
     const QString path = find(folder, fileName);

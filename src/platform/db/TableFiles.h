@@ -37,6 +37,11 @@ void remove(const QString &folder, const QString &fileName);
 // All records deleted, layout and indexes kept. Needs the table free of other processes.
 void empty(const QString &folder, const QString &fileName);
 
+// Every record deleted as one write, inside the caller's Transaction when one holds the table;
+// layout, indexes and record counters kept. Other processes may have the table open: their table
+// objects find the records gone at their next read.
+void deleteRecords(const QString &folder, const QString &fileName);
+
 // True while another process has the table open (ask before exclusive work).
 bool isInUseByAnother(const QString &folder, const QString &fileName);
 
