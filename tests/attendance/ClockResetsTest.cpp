@@ -161,7 +161,12 @@ TEST_F(ClockResets, TheWorkerRegisterHoldsOneRowADayOfThePeriodFromTheCalendar)
     addWorker(1);
     addWorker(2);
     toEmployee(2);
+    // The "Detail" page shows the OUT punches only; the employee's IN punch goes all the same.
+    dm->Tableklokdetail.open();
+    dm->Tableklokdetail.setFilter(attendance::detailStatusFilter(QStringLiteral("OUT")));
+    dm->Tableklokdetail.setFiltered(true);
     attendance::ResetWorkerRegister(*dm, march);
+    EXPECT_TRUE(dm->Tableklokdetail.filtered());
 
     const QList<RegisterRow> rows = registerOf(2);
     ASSERT_EQ(rows.size(), 31);
@@ -349,12 +354,16 @@ TEST_F(ClockResets, NamesComeFromTheFirstEmployeeOwningThePunchNumber)
     addPunch(QStringLiteral("A1"), day, QTime(7, 3));
     addPunch(QStringLiteral("99"), day, QTime(7, 4), {}, QStringLiteral("Piet"));
     addPunch(QStringLiteral("30"), day, QTime(7, 5));
-    // The screen's work-group filter does not narrow the owners.
+    // Neither the screen's work-group filter narrows the owners nor its clock-number range the punches.
     dm->Table16.open();
     dm->Table16.setFilter(attendance::workGroupFilter(QStringLiteral("Group B")));
     dm->Table16.setFiltered(true);
+    punches->open();
+    punches->setFilter(attendance::clockNumberRange(QStringLiteral("50"), QStringLiteral("99")));
+    punches->setFiltered(true);
 
     EXPECT_EQ(attendance::FillNames(*dm, *punches), 3);
+    EXPECT_TRUE(punches->filtered());
     EXPECT_EQ(punchNames(), (QStringList{QStringLiteral("Drie"), QStringLiteral("From the clock"),
                                          QStringLiteral("Small letters"), QStringLiteral("Twee"),
                                          QStringLiteral("Piet"), QStringLiteral("Drie")}));

@@ -85,10 +85,12 @@ struct RegisterWork
 {
     explicit RegisterWork(TFormdata &dm)
         : sheet(dm.Table16), reg(dm.TableRegister), detail(dm.Tableklokdetail), calendar(dm.TableBSUre),
-          days(dm.TableBSUre), unit(unitOf({&dm.Table16, &dm.TableRegister, &dm.Tableklokdetail}))
+          allRows(dm.TableRegister), allPunches(dm.Tableklokdetail), days(dm.TableBSUre),
+          unit(unitOf({&dm.Table16, &dm.TableRegister, &dm.Tableklokdetail}))
     {
     }
     OpenWhile sheet, reg, detail, calendar;
+    Unfiltered allRows, allPunches;
     const CalendarDays days;
     platform::db::Transaction unit;
 };

@@ -16,9 +16,9 @@ class ClockProgress;
 
 // The current pay-sheet employee (Table16): the day fields 1M to 5Su and the week totals W1tot,
 // W1N, W1O1, W1O2 to W5tot, W5N, W5O1, W5O2 emptied and the record posted; the employee's punch
-// detail (Tableklokdetail) and register rows (TableRegister) deleted; then one register row per
-// day of the period, in date order, with Date, DOW (weekdayName), and Dagno, NHrs and Holiday of
-// the calendar (TableBSUre) row of that date. A date without a calendar row takes the values of
+// detail (Tableklokdetail) and register rows (TableRegister) deleted, whatever filter they show; then one
+// register row per day of the period, in date order, with Date, DOW (weekdayName), and Dagno, NHrs and
+// Holiday of the calendar (TableBSUre) row of that date. A date without a calendar row takes the values of
 // the last earlier date that had one; before any had, an empty code, 0 hours and no holiday.
 void ResetWorkerRegister(TFormdata &dm, const data::PeriodDates &period);
 

@@ -23,6 +23,19 @@ OpenWhile::~OpenWhile()
     }
 }
 
+Unfiltered::Unfiltered(platform::db::Dataset &dataset) : dataset_(dataset), was_(dataset.filtered())
+{
+    dataset_.setFiltered(false);
+}
+
+Unfiltered::~Unfiltered()
+{
+    try {
+        dataset_.setFiltered(was_);
+    } catch (...) { // the filter is only what the screen shows
+    }
+}
+
 platform::db::Transaction unitOf(std::initializer_list<const platform::db::Table *> tables)
 {
     QStringList names;

@@ -34,6 +34,20 @@ private:
     bool opened_ = false;
 };
 
+// A dataset whose filter is off for the length of a command, which then works on every row.
+class Unfiltered
+{
+public:
+    explicit Unfiltered(platform::db::Dataset &dataset);
+    ~Unfiltered();
+    Unfiltered(const Unfiltered &) = delete;
+    Unfiltered &operator=(const Unfiltered &) = delete;
+
+private:
+    platform::db::Dataset &dataset_;
+    bool was_;
+};
+
 // One unit of work over tables of one folder (that of the first).
 platform::db::Transaction unitOf(std::initializer_list<const platform::db::Table *> tables);
 

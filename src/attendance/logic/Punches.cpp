@@ -57,6 +57,7 @@ int FillNames(TFormdata &dm, platform::db::Table &punches)
     const PunchOwners owners(dm.payrollFolder());
     const OpenWhile open(punches);
     const platform::db::ControlsDisabled frozen(punches);
+    const Unfiltered every(punches);
     platform::db::Transaction unit = unitOf({&punches});
     platform::db::Field &number = punches.fieldByName(kMagneetnr);
     int named = 0;

@@ -43,8 +43,8 @@ private:
     QHash<QString, Owner> byNumber_;
 };
 
-// "Fill names": every punch of the punch table as it is shown (its order and filter) whose owner
-// the pay sheet holds gets that employee's Naam; the others keep theirs. One unit of work of the
+// "Fill names": every punch of the punch table, in its order and whatever filter it shows, whose
+// owner the pay sheet holds gets that employee's Naam; the others keep theirs. One unit of work of the
 // punch table's folder; an error leaves every punch as it was and names the punch (ClockError).
 // The punch table's controls are frozen while it runs. Returns how many punches were named.
 int FillNames(TFormdata &dm, platform::db::Table &punches);
