@@ -37,6 +37,12 @@ void remove(const QString &folder, const QString &fileName);
 // All records deleted, layout and indexes kept. Needs the table free of other processes.
 void empty(const QString &folder, const QString &fileName);
 
+// Gives the table dstName the record counters of srcName where they are ahead of its own: the
+// last number each auto-increment field gave (fields matched by name) and the last record id.
+// For a table refilled from a copy of itself, so that a number once given is not given again.
+void keepCounters(const QString &srcFolder, const QString &srcName, const QString &dstFolder,
+                  const QString &dstName);
+
 // True while another process has the table open (ask before exclusive work).
 bool isInUseByAnother(const QString &folder, const QString &fileName);
 
