@@ -53,7 +53,8 @@ QStringList tableFilesIn(const QString &folder)
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &info : entries)
-        if (!info.isSymLink() && info.suffix().compare(QLatin1String("DB"), Qt::CaseInsensitive) == 0)
+        if (!info.isSymLink() && info.isFile() &&
+            info.suffix().compare(QLatin1String("DB"), Qt::CaseInsensitive) == 0)
             tables << info.fileName();
     return tables;
 }

@@ -14,8 +14,8 @@ namespace platform::db {
 // table a journal would be played back onto it. Never copied, archived or restored.
 bool isEngineWorkFile(const QString &fileName);
 
-// The names of the files at the top of folder that are tables by name ("<Name>.DB", any case),
-// as spelt on disk, sorted.
+// The names of the regular files at the top of folder that are tables by name ("<Name>.DB", any
+// case), as spelt on disk, sorted.
 QStringList tableFilesIn(const QString &folder);
 
 // Several tables of one folder held at one moment, for copies that fit together: a unit of

@@ -6,6 +6,8 @@
 //   platform_db_worker delete <folder> <table> <klok>             deletes the record KlokNr = klok
 //   platform_db_worker open <folder> <table> <ms>                 keeps the table open for ms
 //   platform_db_worker layout <folder> <table>                    reads the table's layout
+//   platform_db_worker verify <folder> <table>                    verifies the table: its problems on
+//       stderr, exit code 1 when there are any
 //   platform_db_worker cross <folder> <read> <post> <rounds>      each round reads the first record of
 //       <read>, says "read", waits for a line on its input, posts KlokNr = round to <post>, says "posted"
 //   platform_db_worker spill <folder> <table>                     rewrites every record in a transaction
@@ -71,6 +73,12 @@ int main(int argc, char **argv)
         if (cmd == "layout") {
             TableFiles::readLayout(folder, table);
             return 0;
+        }
+        if (cmd == "verify") {
+            const QStringList problems = TableFiles::verify(folder, table);
+            for (const QString &p : problems)
+                std::fprintf(stderr, "%s\n", p.toUtf8().constData());
+            return problems.isEmpty() ? 0 : 1;
         }
         if (cmd == "spill") {
             sqlite3 *db = nullptr;

@@ -86,6 +86,7 @@ Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Con
     setLockWait(lockWaitMs);
     sqlite3_exec(db_, QByteArray("PRAGMA cache_size = " + QByteArray::number(kCacheSizePragma)).constData(),
                  nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
 }
 
 Connection::~Connection()
