@@ -32,7 +32,7 @@ inline quint64 readVarint(const unsigned char *p, int *length)
 
 } // namespace detail
 
-// Damages the last page of the records of a table file of ours (one that holds at least two
+// Damages the fullest page of the records of a table file of ours (one that holds at least two
 // pages of records): the place of its last entry is set off the page. Returns the record id of
 // its first entry, which a read that does not check the page still finds; 0 when the file has
 // no such page.
@@ -43,14 +43,18 @@ inline qint64 damageARecordPage(const QString &tablePath)
     if (sqlite3_open_v2(QFile::encodeName(tablePath).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
         SQLITE_OK) {
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(
-                db,
-                "SELECT pageno, pgsize FROM dbstat WHERE name = 'records' AND pagetype = 'leaf' "
-                "ORDER BY pageno DESC LIMIT 1",
-                -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW) {
-            page = sqlite3_column_int(st, 0);
-            pageSize = sqlite3_column_int(st, 1);
+        int most = 0;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT pageno, pgsize, ncell FROM dbstat WHERE name = 'records' AND "
+                               "pagetype = 'leaf'",
+                               -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                if (sqlite3_column_int(st, 2) < most)
+                    continue;
+                most = sqlite3_column_int(st, 2);
+                page = sqlite3_column_int(st, 0);
+                pageSize = sqlite3_column_int(st, 1);
+            }
         }
         sqlite3_finalize(st);
     }

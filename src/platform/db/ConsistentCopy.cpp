@@ -5,6 +5,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/detail/FileLock.h"
 #include "platform/db/detail/Sqlite.h"
+#include "platform/db/detail/TableStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -154,6 +155,14 @@ Snapshot::Snapshot(const QString &folder, const QStringList &tableFiles)
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
             // Not readable as a database: left out, to be copied as the bytes it is.
             others_ << stopped->name;
+            try {
+                detail::checkTableFile(*stopped->conn, QStringLiteral("main"), stopped->name, kSnapshot);
+                damaged_ << stopped->name; // an SQLite file all the same
+            } catch (const TableDamaged &) {
+                damaged_ << stopped->name;
+            } catch (const DbError &) {
+                // someone else's file
+            }
             held_.erase(
                 std::find_if(held_.begin(), held_.end(), [&](const auto &h) { return h.get() == stopped; }));
             continue;
@@ -168,6 +177,7 @@ Snapshot::Snapshot(const QString &folder, const QStringList &tableFiles)
         QThread::msleep(2 + QRandomGenerator::global()->bounded(10));
     }
     others_.sort();
+    damaged_.sort();
 }
 
 Snapshot::~Snapshot() = default;
@@ -201,6 +211,13 @@ void Snapshot::copyTo(const QString &tableFile, const QString &destination) cons
         sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE)
             detail::raise(to.handle(), rc, ctx);
+        // The pages are copied as they are: a damaged one would be carried on unseen.
+        sqlite3_stmt *st = to.prepare(QStringLiteral("PRAGMA quick_check(1)"), ctx);
+        const QString found = detail::step(to.handle(), st, ctx) ? detail::columnText(st, 0) : QString();
+        sqlite3_reset(st);
+        if (found != QLatin1String("ok"))
+            throw TableDamaged(QStringLiteral("The table file is damaged: %1").arg(found), tableFile,
+                               QString(), ctx.operation);
     } catch (...) {
         QFile::remove(destination);
         throw;
