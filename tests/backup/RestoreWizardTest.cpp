@@ -149,3 +149,28 @@ TEST_F(RestoreWizardTest, APayrollOpenElsewhereIsNotRestoredAndCompletedIsNotCla
     EXPECT_EQ(Installation::company(inst.folder(text("PAY1"))), text("Verander Een"));
     EXPECT_EQ(Installation::company(inst.folder(text("PAY2"))), text("Plaas Twee"));
 }
+
+TEST_F(RestoreWizardTest, FinishWithNothingTickedSaysNothingWasRestoredAndStays)
+{
+    shell::backupPayroll(inst.home, inst.program, text("PAY1"), QString());
+    Installation::setCompany(inst.folder(text("PAY1")), text("Verander"));
+    TBackupForm w;
+    w.show();
+    toBackupsPage(w, false);
+    ASSERT_EQ(w.BackupList->topLevelItemCount(), 1);
+    w.VoortButton->click();
+    ASSERT_EQ(w.NB->currentWidget(), w.RestorePage);
+    w.VoortButton->click();
+    EXPECT_EQ(ui.lines(), QStringList{"error: Nothing was restored: no backup was ticked."});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.NB->currentWidget(), w.RestorePage);
+    EXPECT_EQ(Installation::company(inst.folder(text("PAY1"))), text("Verander"));
+    // Ticked on the page before, it is restored.
+    w.TerugButton->click();
+    tick(*w.BackupList, {text("PAY1.ZIP")});
+    w.VoortButton->click();
+    w.VoortButton->click();
+    EXPECT_EQ(ui.lines().last(), text("information: Restore completed"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Installation::company(inst.folder(text("PAY1"))), text("Plaas Een"));
+}

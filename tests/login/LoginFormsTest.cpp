@@ -493,6 +493,29 @@ TEST_F(FormsTest, NoToEitherRestoreQuestionRestoresNothing)
     EXPECT_EQ(testsupport::readFile(joinPath(h.payroll, QStringLiteral("Notas.txt"))), QByteArray("oud"));
 }
 
+TEST_F(FormsTest, RestoreWithNoBackupTickedAsksNothingAndSaysNothingWasRestored)
+{
+    const QString archive = joinPath(h.home, QStringLiteral("Payroll.ZIP"));
+    platform::archive::createArchive(archive, QStringLiteral("/"), h.payroll);
+    const QByteArray firma =
+        testsupport::readFile(platform::core::findEntryNoCase(h.payroll, QStringLiteral("Firma.db")));
+    ScriptedUi ui;
+    ui.onForm(QStringLiteral("TOpenBoxdir"), [](QDialog &d) {
+        auto &box = static_cast<TOpenBoxdir &>(d);
+        box.StelList->topLevelItem(0)->setSelected(true);
+        click(d, QStringLiteral("BitBtn3"));
+        ASSERT_EQ(box.StelselList1->topLevelItemCount(), 1);
+        box.StelselList1Click(); // a row clicked, none ticked
+        click(d, QStringLiteral("BitBtn2"));
+    });
+    runModal<TOpenBoxdir>();
+    EXPECT_EQ(ui.lines(),
+              (QStringList{QStringLiteral("form TOpenBoxdir -> rejected"),
+                           QStringLiteral("error: Nothing was restored: no backup was ticked.")}));
+    EXPECT_EQ(testsupport::readFile(platform::core::findEntryNoCase(h.payroll, QStringLiteral("Firma.db"))),
+              firma);
+}
+
 TEST_F(FormsTest, CompanyWithoutANameIsAskedForOneAndDecliningClosesThePayroll)
 {
     setUsers(h.payroll, {{"Anna", "geheim", 3}});

@@ -4,6 +4,7 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/Password.h"
 #include "shell/forms/BackupProgress.h"
+#include "shell/logic/Backup.h"
 #include "shell/logic/OpenPayroll.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
@@ -320,6 +321,13 @@ void TOpenBoxdir::BitBtn2Click()
     const auto yes = [](const QString &text) {
         return ask({.kind = MessageKind::Warning, .text = text, .buttons = Buttons::YesNo}) == Answer::Yes;
     };
+    bool any = false;
+    for (int i = 0; i < StelselList1->topLevelItemCount(); ++i)
+        any = any || StelselList1->topLevelItem(i)->checkState(0) == Qt::Checked;
+    if (!any) {
+        error(shell::nothingRestoredText());
+        return;
+    }
     if (!yes(QStringLiteral("Restore selected company - are you sure?")) ||
         !yes(
             QStringLiteral("Final warning : The existing company or payroll will be replaced by the selected "

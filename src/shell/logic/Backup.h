@@ -22,6 +22,12 @@
 namespace shell {
 
 inline const QString SendDataFile = QStringLiteral("SendData.inf");
+
+// What a restore with no backup ticked says, instead of that it is complete.
+inline QString nothingRestoredText()
+{
+    return QStringLiteral("Nothing was restored: no backup was ticked.");
+}
 inline constexpr int kBackupGenerations = 8; // NAME_1.ZIP (newest) to NAME_8.ZIP
 
 // The sub-folders of folder whose names hold no dot (so none starting with "."), sorted.
