@@ -6,25 +6,11 @@
 
 #include <QRadioButton>
 
-#include <zip.h>
-
 using namespace wizardtest;
+using backuptest::craftArchive;
 using platform::ui::Answer;
 
 namespace {
-
-// An archive written byte by byte, with whatever names it is given.
-void craftArchive(const QString &path, const std::vector<std::pair<const char *, QByteArray>> &entries)
-{
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(za, nullptr);
-    for (const auto &[name, data] : entries) {
-        zip_source_t *source = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
-        ASSERT_GE(zip_file_add(za, name, source, ZIP_FL_ENC_RAW), 0) << name;
-    }
-    ASSERT_EQ(zip_close(za), 0);
-}
 
 class RestoreWizardTest : public ::testing::Test
 {

@@ -226,8 +226,14 @@ void Snapshot::copyTo(const QString &tableFile, const QString &destination) cons
 
 ExclusiveFolder::ExclusiveFolder(const QString &folder, const QString &operation)
 {
+    // Asked first without making a lock file: a refusal leaves the folder as it was.
+    const QStringList tables = tableFilesIn(folder);
+    for (const QString &name : tables)
+        if (FileLock::inUseByAnother(QDir(folder).filePath(name)))
+            throw TableInUse(QStringLiteral("The table is in use by another user"), name, QString(),
+                             operation);
     try {
-        for (const QString &name : tableFilesIn(folder)) {
+        for (const QString &name : tables) {
             const QString path = lockKey(QDir(folder).filePath(name));
             FileLock::acquireExclusive(path, name, operation);
             held_ << path;
