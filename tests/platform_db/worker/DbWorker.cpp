@@ -12,6 +12,8 @@
 //       <read>, says "read", waits for a line on its input, posts KlokNr = round to <post>, says "posted"
 //   platform_db_worker spill <folder> <table>                     rewrites every record in a transaction
 //       whose pages reach the file before the commit, says "ready" and waits to be killed
+//   platform_db_worker units <folder> <table> <table2> <table3>   unit after unit, appends KlokNr = the
+//       unit's number to all three in one transaction, until it is killed
 //   platform_db_worker crash-commit <folder> <table> <table2>     posts to both in one transaction and
 //       dies by SIGKILL at the commit point: the super-journal is about to go, both journals name it
 // Prints "ready" once its table is open and its lock (if any) is taken. DB_WORKER_LOCK_WAIT in the
@@ -27,6 +29,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <sqlite3.h>
 
 using namespace platform::db;
@@ -89,6 +93,25 @@ int main(int argc, char **argv)
             ready();
             QThread::sleep(60);
             return 0;
+        }
+        if (cmd == "units" && a.size() == 6) {
+            const QStringList tables = a.mid(3, 3);
+            std::vector<std::unique_ptr<Table>> open;
+            for (const QString &name : tables) {
+                open.push_back(std::make_unique<Table>(folder, name));
+                open.back()->open();
+            }
+            ready();
+            for (int unit = 1;; ++unit) {
+                Transaction tx(folder, tables);
+                for (auto &t : open) {
+                    t->append();
+                    t->fieldByName("KlokNr").setAsInteger(unit);
+                    t->post();
+                }
+                tx.commit();
+                QCoreApplication::processEvents();
+            }
         }
         if (cmd == "crash-commit") {
             dieAtCommitPoint();
