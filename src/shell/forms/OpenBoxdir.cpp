@@ -194,18 +194,21 @@ bool TOpenBoxdir::openChosen()
 {
     const QString name = StelList->selectedItems().first()->text(0);
     const QString home = platform::core::homeFolder();
+    // A change across many tables left unfinished (by any workstation) is completed first, so
+    // that the automatic backup holds it whole; one that another workstation is making stops
+    // the opening after one lock wait, with FolderBusy, before anything is chosen or copied.
+    const QString folder = joinPath(QDir::currentPath(), name);
+    const QStringList completed = platform::db::resumeWideChanges(folder);
     if (MainForm)
         MainForm->SetStelsel(name);
     shell::writeAutoBackupChoice(home, name);
     stelsel_ = name.left(shell::kPayrollNameLength);
+    for (const QString &message : completed)
+        platform::ui::showMessage(message);
     BitBtn1Click();
 
-    const QString folder = joinPath(QDir::currentPath(), name);
     makeCurrent(folder);
     repointed_ = true;
-    // A change across many tables left unfinished (by any workstation) is completed first.
-    for (const QString &message : platform::db::resumeWideChanges(folder))
-        platform::ui::showMessage(message);
 
     if (Formdata) {
         const auto datasets = Formdata->datasets();

@@ -14,6 +14,8 @@
 //       whose pages reach the file before the commit, says "ready" and waits to be killed
 //   platform_db_worker units <folder> <table> <table2> <table3>   unit after unit, appends KlokNr = the
 //       unit's number to all three in one transaction, until it is killed
+//   platform_db_worker wide-hold <folder> <table> <ms>            runs a change across many tables whose
+//       first step, on <table>, says "ready" and takes ms: the folder is held for it meanwhile
 //   platform_db_worker crash-commit <folder> <table> <table2>     posts to both in one transaction and
 //       dies by SIGKILL at the commit point: the super-journal is about to go, both journals name it
 // Prints "ready" once its table is open and its lock (if any) is taken. DB_WORKER_LOCK_WAIT in the
@@ -22,8 +24,10 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/WideChange.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QThread>
 
 #include <csignal>
@@ -112,6 +116,20 @@ int main(int argc, char **argv)
                 tx.commit();
                 QCoreApplication::processEvents();
             }
+        }
+        if (cmd == "wide-hold" && a.size() == 5) {
+            const int ms = a[4].toInt();
+            registerWideChange(QStringLiteral("hold"), [=](const QString &, const QJsonObject &) {
+                std::vector<WideStep> steps;
+                steps.push_back({QStringLiteral("hold"), {table}, [=] {
+                                     ready();
+                                     QThread::msleep(ms);
+                                 }});
+                steps.push_back({QStringLiteral("done"), {table}, [] {}});
+                return steps;
+            });
+            runWideChange(folder, QStringLiteral("hold"), {});
+            return 0;
         }
         if (cmd == "crash-commit") {
             dieAtCommitPoint();
