@@ -176,8 +176,8 @@ QString inWords(const QString &line, const TableLayout *layout)
 
 constexpr int kMaxValueProblems = 20;
 
-// Reads every stored value as its field's type; each that cannot be is told to found, up to
-// kMaxValueProblems, then how many more there are.
+// Reads every stored value as its field's type; each one that cannot be read so goes to found,
+// up to kMaxValueProblems, and then how many more there are.
 void checkValues(Connection &c, const TableLayout &layout, const Context &ctx,
                  const std::function<void(const QString &)> &found)
 {
@@ -197,9 +197,8 @@ void checkValues(Connection &c, const TableLayout &layout, const Context &ctx,
             } catch (const detail::Misfit &m) {
                 if (++misfits <= kMaxValueProblems)
                     found(QStringLiteral("field %1 of record %2: %3")
-                              .arg(layout.fields[i].name)
-                              .arg(sqlite3_column_int64(st, 0))
-                              .arg(m.reason));
+                              .arg(layout.fields[i].name, QString::number(sqlite3_column_int64(st, 0)),
+                                   m.reason));
             }
         }
     }

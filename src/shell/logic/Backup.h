@@ -22,13 +22,13 @@
 namespace shell {
 
 inline const QString SendDataFile = QStringLiteral("SendData.inf");
+inline constexpr int kBackupGenerations = 8; // NAME_1.ZIP (newest) to NAME_8.ZIP
 
 // What a restore with no backup ticked says, instead of that it is complete.
 inline QString nothingRestoredText()
 {
     return QStringLiteral("Nothing was restored: no backup was ticked.");
 }
-inline constexpr int kBackupGenerations = 8; // NAME_1.ZIP (newest) to NAME_8.ZIP
 
 // The sub-folders of folder whose names hold no dot (so none starting with "."), sorted.
 QStringList listPayrollFolders(const QString &folder);
@@ -56,9 +56,9 @@ public:
 
 // Moves NAME.ZIP, NAME_1.ZIP ... up by one in folder: the longest run of them that exists from
 // NAME.ZIP on, up to NAME_7.ZIP; a run reaching NAME_7.ZIP first puts NAME_8.ZIP aside into
-// asideFolder (on the same file system), to go with it. Files after a gap stay. A rename that
-// fails puts back the ones made and throws GenerationError; so does the object that goes
-// without keep(): the generations stand as they were.
+// asideFolder (on the same file system), to go with that folder. Files after a gap stay. A
+// rename that fails puts back the ones made and throws GenerationError; the object that goes
+// without keep() puts them all back too, so the generations stand as they were.
 class GenerationMove
 {
 public:
