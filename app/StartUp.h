@@ -20,3 +20,7 @@ void installSpeedEntryHours();
 // The main window's report items: the report criteria dialog, and the period summary window it
 // opens, into their hooks.
 void installReportCriteria();
+
+// The first clock screen, from the main window's clock button (behind the hidden pay-sheet
+// screen) and from the pay sheet's "3800P Biometric Clock", into their hooks.
+void installClockScreens();
