@@ -54,6 +54,7 @@
 #include "paysheet/forms/Bydrae.h"
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "attendance/forms/Form3800P.h"
 #include "reports/forms/Krit.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
@@ -463,6 +464,7 @@ private:
             }
         }
         paySheet(stage, main);
+        clockScreen(stage, main);
         processingWizard(stage);
         taxAdjustment(stage);
         skillsLevy();
@@ -522,6 +524,74 @@ private:
         });
         box(QStringLiteral("Input-CompanyName"),
             [] { platform::ui::inputQuery(QStringLiteral("Firma naam"), QStringLiteral("Firma naam")); });
+    }
+
+    // The first clock screen on each of its pages, its tables open as the main window's clock
+    // button leaves them, over the pay sheet's employee with a day's punches and the register of
+    // the period.
+    void clockScreen(Stage &stage, TMainForm &main)
+    {
+        TFormdata &dm = *Formdata;
+        std::vector<platform::db::Table *> opened;
+        for (platform::db::Table *t : {&dm.Tablemagt, &dm.Table6, &dm.Table16, &dm.Table4, &dm.Table27})
+            if (!t->active()) {
+                t->open();
+                opened.push_back(t);
+            }
+        dm.Table16.first();
+        {
+            platform::db::Table punches(stage.home, QStringLiteral("Data.db"));
+            punches.open();
+            for (const auto &[time, status] :
+                 {std::pair{QTime(7, 2), "IN"}, std::pair{QTime(16, 58), "OUT"}}) {
+                punches.append();
+                punches.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 3, 2));
+                punches.fieldByName(QStringLiteral("Tyd")).setAsTime(time);
+                punches.fieldByName(QStringLiteral("Magneetnr")).setAsString(QStringLiteral("7"));
+                punches.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Botha JP"));
+                punches.fieldByName(QStringLiteral("Status")).setAsString(QString::fromLatin1(status));
+                punches.post();
+            }
+        }
+        const auto savedToday = TForm3800P::today;
+        TForm3800P::today = [] { return QDate(2026, 3, 15); };
+        {
+            TForm3800P clock(&main);
+            clock.show();
+            clock.ResetWorkerRegisterClick();
+            Formdata->TableRegister.first();
+            // The day's punches packed for the employee.
+            for (const auto &[time, status] :
+                 {std::pair{QTime(7, 2), "IN"}, std::pair{QTime(16, 58), "OUT"}}) {
+                platform::db::Table &detail = dm.Tableklokdetail;
+                detail.append();
+                detail.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 3, 2));
+                detail.fieldByName(QStringLiteral("Tyd")).setAsTime(time);
+                detail.fieldByName(QStringLiteral("Clockno")).setAsString(QStringLiteral("7"));
+                detail.fieldByName(QStringLiteral("Status")).setAsString(QString::fromLatin1(status));
+                detail.post();
+            }
+            for (int p = 0; p < TForm3800P::PageCount; ++p) {
+                clock.PageControl1->setCurrentIndex(p);
+                shown(QStringLiteral("Form3800P-%1-").arg(p + 1) +
+                          clock.PageControl1->tabText(p).remove(QLatin1Char(' ')),
+                      clock, QSize(1000, 700));
+            }
+            // The holiday account list, shown while holiday hours are kept apart.
+            clock.PageControl1->setCurrentIndex(TForm3800P::GeneralSetupPage);
+            clock.CheckBox9->click();
+            clock.HolidayAccountBox->setCurrentIndex(3);
+            shown(QStringLiteral("Form3800P-6-GeneralSetup-HolidayAccount"), clock, QSize(1000, 700));
+            // The counter's hidden button, once "Reset the counter" showed it.
+            clock.PageControl1->setCurrentIndex(TForm3800P::ClockDataPage);
+            clock.ResettheCounterClick();
+            shown(QStringLiteral("Form3800P-2-ClockData-ResetCounter"), clock, QSize(1000, 700));
+            clock.CheckBox9->click();
+            clock.close();
+        }
+        TForm3800P::today = savedToday;
+        for (platform::db::Table *t : opened)
+            t->close();
     }
 
     // The processing wizard on each of its pages over the pay sheet's employee, its tables open as
