@@ -1,5 +1,6 @@
 #include "payslips/logic/PreviousPayslips.h"
 
+#include "platform/db/Cleanup.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/MemDataset.h"
 
@@ -107,10 +108,11 @@ PreviousPrintout::~PreviousPrintout()
 {
     if (!dates_)
         return;
-    posted_.setFiltered(false);
-    posted_.setFilter({});
-    if (marks_.active())
-        marks_.emptyDataSet();
+    platform::db::liftFilter(posted_);
+    platform::db::cleanUp("the previous payslips' marks", [this] {
+        if (marks_.active())
+            marks_.emptyDataSet();
+    });
 }
 
 } // namespace payslips
