@@ -491,8 +491,11 @@ private:
     void buildCarriedHours();
     void buildPeriodsPage();
     void buildBrowsing();
+    // Shows the employee's posted pay sheet of the period; without one the controls show nothing
+    // (the employee was absent from that period).
     void searchPosted(int period, int nommer);
     void showBrowsing(bool browsing);
+    int browsedNommer_ = 0; // the employee whose posted pay sheets are browsed
     void bindSixthWeek(bool bound);
     void setTabOrder();
 
