@@ -139,6 +139,16 @@ private:
     };
     std::unique_ptr<PaySheetFields> paySheetFields_;
     PaySheetFields &paySheetFields(platform::db::Dataset &d);
+
+    // The employee master's Werksure and Verlofbegin of one employee for the pay-sheet calculation.
+    struct MasterHours
+    {
+        double werksure = 0, verlofbegin = 0;
+    };
+    MasterHours masterHours(const QVariant &nommer);
+    // AANSTEL read by number, for pay-sheet records other than the one the employee master is on
+    // (a grid draws its rows without moving to them); opened when first needed.
+    std::unique_ptr<Table> employeeHours_;
 };
 
 extern TFormdata *Formdata;

@@ -292,6 +292,7 @@ void TFormdata::FormCreate(const QString &homeFolder)
 void TFormdata::setPayrollFolder(const QString &folder)
 {
     closeAll();
+    employeeHours_.reset();
     folder_ = folder;
     for (Table *t : tables_)
         t->setDatabaseName(folder);
@@ -307,6 +308,8 @@ void TFormdata::closeAll()
     for (platform::db::Query *q : queries())
         q->close();
     CDS_StelselNaam.close();
+    if (employeeHours_)
+        employeeHours_->close();
 }
 
 std::vector<platform::db::Query *> TFormdata::queries() const
