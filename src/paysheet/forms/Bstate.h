@@ -91,6 +91,10 @@ public:
     static inline std::function<void(QWidget *sheet, DataSource *paySheet, DataSource *employee)>
         buildBankTransfers;
 
+    // Runs once the screen is gone (after showPaySheet and withHiddenPaySheet): the pay files of
+    // the employees enrolled while it was open, which it took no new record for.
+    static inline std::function<void(QWidget *parent)> afterClosing;
+
     // The clock of the date warning and the date pickers; tests fix it.
     static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 

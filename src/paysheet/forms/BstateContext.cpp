@@ -34,8 +34,24 @@ int TFormbstaat::openEmployeeDialog(const EmployeeDialog &hook)
 
 namespace paysheet {
 
+namespace {
+
+// TFormbstaat::afterClosing once the screen is gone, however it went.
+struct AfterClosing
+{
+    QWidget *parent;
+    ~AfterClosing()
+    {
+        if (TFormbstaat::afterClosing)
+            TFormbstaat::afterClosing(parent);
+    }
+};
+
+} // namespace
+
 void showPaySheet(QWidget *parent, const QString &payrollName)
 {
+    const AfterClosing after{parent};
     const auto form = std::make_unique<TFormbstaat>(parent);
     form->Edit51->setText(payrollName);
     platform::ui::showModal(*form);
@@ -43,6 +59,7 @@ void showPaySheet(QWidget *parent, const QString &payrollName)
 
 void withHiddenPaySheet(QWidget *parent, const QString &payrollName, const std::function<void()> &run)
 {
+    const AfterClosing after{parent};
     const auto form = std::make_unique<TFormbstaat>(parent);
     form->Edit51->setText(payrollName);
     if (run)
