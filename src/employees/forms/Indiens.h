@@ -299,6 +299,8 @@ private:
     // showed) again afterwards; withInactive also lifts the active-only filter meanwhile.
     void overAllEmployees(const std::function<void()> &work, bool withInactive = false);
     std::function<void()> allEmployees(void (TFormIndiens::*handler)(), bool withInactive = false);
+    // The menu entry enabled and running its command over every employee.
+    void onAllEmployees(const char *actionName, void (TFormIndiens::*handler)(), bool withInactive = false);
     // The data sources of every table the form edits, details before their masters.
     QList<platform::db::DataSource *> editedSources() const;
 

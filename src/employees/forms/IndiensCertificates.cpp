@@ -63,20 +63,15 @@ void TFormIndiens::connectCertificateCommands()
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, handler);
     };
-    const auto overAll = [this](const char *name, void (TFormIndiens::*handler)(), bool withInactive) {
-        QAction *a = action(QString::fromUtf8(name));
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, allEmployees(handler, withInactive));
-    };
     on("ImportExportFormat1", &TFormIndiens::FormatInfoClick);
     // The exports write the list as shown (all employees, also when opened from the pay sheet);
     // the imports find every employee by number, inactive ones too.
-    overAll("ExportTaxnumbers1", &TFormIndiens::ExportTaxNumbersClick, false);
-    overAll("ExportIRP5data1", &TFormIndiens::ExportIrp5DataClick, false);
-    overAll("ImportTaxnumbers1", &TFormIndiens::ImportTaxNumbersClick, true);
-    overAll("ImportIRP5data1", &TFormIndiens::ImportIrp5DataClick, true);
-    overAll("ImportIRP5data21", &TFormIndiens::ImportIrp5Data2Click, true);
-    overAll("GeneralReport1", &TFormIndiens::GeneralReportClick, false);
+    onAllEmployees("ExportTaxnumbers1", &TFormIndiens::ExportTaxNumbersClick);
+    onAllEmployees("ExportIRP5data1", &TFormIndiens::ExportIrp5DataClick);
+    onAllEmployees("ImportTaxnumbers1", &TFormIndiens::ImportTaxNumbersClick, true);
+    onAllEmployees("ImportIRP5data1", &TFormIndiens::ImportIrp5DataClick, true);
+    onAllEmployees("ImportIRP5data21", &TFormIndiens::ImportIrp5Data2Click, true);
+    onAllEmployees("GeneralReport1", &TFormIndiens::GeneralReportClick);
     BitBtnCountryCodes->setEnabled(true);
     connect(BitBtnCountryCodes, &QPushButton::clicked, this, &TFormIndiens::CountryCodesClick);
 }

@@ -101,18 +101,13 @@ void TFormIndiens::connectCheckCommands()
             connect(a, &QAction::triggered, this, handler);
         }
     };
-    const auto overAll = [this](const char *name, void (TFormIndiens::*handler)()) {
-        QAction *a = action(QString::fromUtf8(name));
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, allEmployees(handler));
-    };
     on({"Blacklistcurrentemployee1", "Blacklistemployee1", "Blacklistemployee2"},
        &TFormIndiens::BlacklistEmployeeClick);
     on({"Checkifcurrentemployeeisblacklisted1", "Checkifblacklisted1", "Checkifblacklisted2"},
        &TFormIndiens::CheckBlacklistClick);
-    overAll("ClearIDNumbers1", &TFormIndiens::ClearIdNumbersClick);
-    overAll("RemoveCommasInName1", &TFormIndiens::RemoveCommasClick);
-    overAll("RemoveCommas1", &TFormIndiens::RemoveCommasClick);
+    onAllEmployees("ClearIDNumbers1", &TFormIndiens::ClearIdNumbersClick);
+    onAllEmployees("RemoveCommasInName1", &TFormIndiens::RemoveCommasClick);
+    onAllEmployees("RemoveCommas1", &TFormIndiens::RemoveCommasClick);
 
     const auto button = [this](const char *name, void (TFormIndiens::*handler)()) {
         auto *b = findChild<QPushButton *>(QString::fromUtf8(name));

@@ -44,15 +44,10 @@ void TFormIndiens::connectCommands()
     on("EditStatus1", &TFormIndiens::ShowStatusEdit);
     on("AvailableEmployeeNumbers1", &TFormIndiens::AvailableEmployeeNumbers1Click);
     on("Tariff1", &TFormIndiens::Tariff1Click);
-    const auto overAll = [this](const char *name, void (TFormIndiens::*handler)()) {
-        QAction *a = action(QString::fromUtf8(name));
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, allEmployees(handler));
-    };
-    overAll("Profile1", &TFormIndiens::Profile1Click);
-    overAll("Tariffsinactiveincluded1", &TFormIndiens::Tariffsinactiveincluded1Click);
-    overAll("StartandDismissalSummary1", &TFormIndiens::StartandDismissalSummary1Click);
-    overAll("CustomReport1", &TFormIndiens::CustomReport1Click);
+    onAllEmployees("Profile1", &TFormIndiens::Profile1Click);
+    onAllEmployees("Tariffsinactiveincluded1", &TFormIndiens::Tariffsinactiveincluded1Click);
+    onAllEmployees("StartandDismissalSummary1", &TFormIndiens::StartandDismissalSummary1Click);
+    onAllEmployees("CustomReport1", &TFormIndiens::CustomReport1Click);
     connect(ExitBtn, &QPushButton::clicked, this, &TFormIndiens::Exit1Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &TFormIndiens::CheckBox1Click);
     connect(EditSearchID2, &QLineEdit::textChanged, this, &TFormIndiens::EditSearchID2Change);
@@ -111,6 +106,13 @@ void TFormIndiens::overAllEmployees(const std::function<void()> &work, bool with
         }
     } restore{dm, followsPaySheet, activeOnly, shown};
     work();
+}
+
+void TFormIndiens::onAllEmployees(const char *actionName, void (TFormIndiens::*handler)(), bool withInactive)
+{
+    QAction *a = action(QString::fromUtf8(actionName));
+    a->setEnabled(true);
+    connect(a, &QAction::triggered, this, allEmployees(handler, withInactive));
 }
 
 std::function<void()> TFormIndiens::allEmployees(void (TFormIndiens::*handler)(), bool withInactive)
