@@ -187,7 +187,9 @@ void installPaySheetMenus()
 
 void installPayFilesAfterPaySheet()
 {
-    TFormbstaat::afterClosing = [](QWidget *) {
+    TFormbstaat::afterClosing = [] {
+        if (!Formdata)
+            return;
         QStringList failed;
         platform::ui::handleErrors([&failed] { employees::createFollowingPayFiles(*Formdata, &failed); });
         if (!failed.isEmpty())

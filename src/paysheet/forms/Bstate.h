@@ -93,7 +93,7 @@ public:
 
     // Runs once the screen is gone (after showPaySheet and withHiddenPaySheet): the pay files of
     // the employees enrolled while it was open, which it took no new record for.
-    static inline std::function<void(QWidget *parent)> afterClosing;
+    static inline std::function<void()> afterClosing;
 
     // The clock of the date warning and the date pickers; tests fix it.
     static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };

@@ -39,11 +39,10 @@ namespace {
 // TFormbstaat::afterClosing once the screen is gone, however it went.
 struct AfterClosing
 {
-    QWidget *parent;
     ~AfterClosing()
     {
         if (TFormbstaat::afterClosing)
-            TFormbstaat::afterClosing(parent);
+            TFormbstaat::afterClosing();
     }
 };
 
@@ -51,7 +50,7 @@ struct AfterClosing
 
 void showPaySheet(QWidget *parent, const QString &payrollName)
 {
-    const AfterClosing after{parent};
+    const AfterClosing after{};
     const auto form = std::make_unique<TFormbstaat>(parent);
     form->Edit51->setText(payrollName);
     platform::ui::showModal(*form);
@@ -59,7 +58,7 @@ void showPaySheet(QWidget *parent, const QString &payrollName)
 
 void withHiddenPaySheet(QWidget *parent, const QString &payrollName, const std::function<void()> &run)
 {
-    const AfterClosing after{parent};
+    const AfterClosing after{};
     const auto form = std::make_unique<TFormbstaat>(parent);
     form->Edit51->setText(payrollName);
     if (run)
