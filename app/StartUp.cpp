@@ -303,6 +303,8 @@ void CreateLongLivedWindows(TLaai &splash)
     };
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());
+    // The record rules' messages (a contract language that may not change) reach the user.
+    Formdata->showMessage = [](const QString &text) { platform::ui::showMessage(text); };
     splash.StepSplashProgress();
     FormUpgradeStatus = new TFormUpgradeStatus;
     keepOutOfQuitting(FormUpgradeStatus);
