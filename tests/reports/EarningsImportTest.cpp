@@ -16,25 +16,11 @@
 #include <gtest/gtest.h>
 
 using platform::ui::Answer;
+using reports::testing::changed;
 using reports::testing::Changes;
 using reports::testing::PaySheetImports;
 
 namespace {
-
-struct Set
-{
-    int employee;
-    const char *field;
-    QVariant value;
-};
-
-Changes changed(std::initializer_list<Set> sets)
-{
-    Changes all;
-    for (const Set &s : sets)
-        all[{s.employee, QString::fromLatin1(s.field)}] = s.value;
-    return all;
-}
 
 const char *const kSuccess = "message: Successfully transferred";
 
@@ -164,7 +150,7 @@ TEST_F(EarningsImport, NoToTheQuestionShowsNoFileDialogAndACancelledDialogReadsN
     const auto before = p.paySheet();
     EXPECT_EQ(p.run("eksler1", std::nullopt, Answer::No),
               QStringList{QStringLiteral("warning: Import clock data to Korvel Lone - are you sure? -> No")});
-    EXPECT_EQ(p.run("eksler1", std::nullopt, Answer::Yes),
+    EXPECT_EQ(p.run("eksler1", QString(), Answer::Yes),
               (QStringList{QStringLiteral("warning: Import clock data to Korvel Lone - are you sure? -> Yes"),
                            QStringLiteral("open file  -> Cancel")}));
     reports::testing::expectChanges(reports::testing::changes(before, p.paySheet()), {});

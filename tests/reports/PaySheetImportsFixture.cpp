@@ -82,10 +82,10 @@ QStringList PaySheetImports::run(const char *item, std::optional<QString> path,
         f.ui.clearTranscript();
         if (answer)
             f.ui.answer(*answer);
-        if (path)
-            f.ui.choosePath(*path);
-        else if (answer != platform::ui::Answer::No)
+        if (path && path->isEmpty())
             f.ui.cancelPath();
+        else if (path)
+            f.ui.choosePath(*path);
         ran = screen.runMenuItem(QString::fromLatin1(item));
         lines = f.ui.lines();
         if (after)
@@ -137,6 +137,14 @@ Changes changes(const std::map<int, PaySheetImports::Record> &before,
         }
     }
     return changed;
+}
+
+Changes changed(std::initializer_list<Set> sets)
+{
+    Changes all;
+    for (const Set &s : sets)
+        all[{s.employee, QString::fromLatin1(s.field)}] = s.value;
+    return all;
 }
 
 void expectChanges(const Changes &actual, const Changes &expected)

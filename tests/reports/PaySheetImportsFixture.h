@@ -20,6 +20,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -42,8 +43,8 @@ public:
 
     // Opens the pay sheet, runs `before` in it, runs the menu item, runs `after` and closes the
     // screen. The question is answered `answer` (nullopt: no question is scripted); the file
-    // dialog chooses `path` (nullopt: it is cancelled, unless the answer No leaves it unasked).
-    // Gives the transcript from the item on.
+    // dialog chooses `path` (empty: it is cancelled; nullopt: no dialog is scripted). Gives the
+    // transcript from the item on.
     using During = std::function<void(TFormbstaat &)>;
     QStringList run(const char *item, std::optional<QString> path,
                     std::optional<platform::ui::Answer> answer = platform::ui::Answer::Yes,
@@ -73,6 +74,15 @@ private:
 using Changes = std::map<std::pair<int, QString>, QVariant>;
 Changes changes(const std::map<int, PaySheetImports::Record> &before,
                 const std::map<int, PaySheetImports::Record> &after);
+
+// Changes written as a table: {{104, "Hoev1", 8.5}, ...}.
+struct Set
+{
+    int employee;
+    const char *field;
+    QVariant value;
+};
+Changes changed(std::initializer_list<Set> sets);
 
 // Expects exactly the changes given, numbers to a millionth of a cent.
 void expectChanges(const Changes &actual, const Changes &expected);
