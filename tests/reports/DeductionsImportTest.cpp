@@ -22,39 +22,20 @@
 using platform::ui::Answer;
 using reports::testing::changed;
 using reports::testing::Changes;
-using reports::testing::PaySheetImports;
+using reports::testing::kTransferred;
 
 namespace {
 
-const char *const kSuccess = "message: Successfully transferred";
-
-struct Case
-{
-    const char *name;
-    const char *file;
-    Changes expected;
-    const char *message; // after the file dialog
-};
-
-class DeductionsImportFile : public ::testing::TestWithParam<Case>
-{
-protected:
-    PaySheetImports p;
-};
+using DeductionsImportFile = reports::testing::ImportFile;
 
 TEST_P(DeductionsImportFile, WritesTheAmountsAndMovesTheirBalances)
 {
-    const Case &c = GetParam();
-    const auto before = p.paySheet();
-    const QStringList lines = p.runFile("ImportDeductions1", c.file);
-    reports::testing::expectChanges(reports::testing::changes(before, p.paySheet()), c.expected);
-    EXPECT_EQ(lines, p.shown({QString::fromUtf8(c.message)}));
-    EXPECT_EQ(p.f.ui.problems(), QStringList{});
+    reports::testing::expectImport(p, "ImportDeductions1", GetParam());
 }
 
 // Deduction lines 1 and 2 keep their balances in Bal9 and Bal10, lines 3 to 10 in Bal1 to Bal8:
 // each balance 1000 + 100 (the amount before) - the new amount.
-const Case kCases[] = {
+const reports::testing::FileCase kCases[] = {
     {"TheFormatBoxExample", "104,104.12,30,25.24,254,,0,54,58,5,68\r\n",
      changed({{104, "Bedrag1", 104.12},
               {104, "Bedrag2", 30.0},
@@ -74,15 +55,15 @@ const Case kCases[] = {
               {104, "Bal6", 1042.0},
               {104, "Bal7", 1095.0},
               {104, "Bal8", 1032.0}}),
-     kSuccess},
+     kTransferred},
     // The second line's change moves the balance on from where the first left it.
     {"ASecondLineMovesTheBalanceOnFromTheFirst", "104,,,25.24\r\n104,,,30\r\n",
-     changed({{104, "Bedrag3", 30.0}, {104, "Bal1", 1070.0}}), kSuccess},
-    {"TenEmptyAmountsChangeNothing", "104,,,,,,,,,,\r\n", {}, kSuccess},
+     changed({{104, "Bedrag3", 30.0}, {104, "Bal1", 1070.0}}), kTransferred},
+    {"TenEmptyAmountsChangeNothing", "104,,,,,,,,,,\r\n", {}, kTransferred},
     {"AnAmountIsWrittenAsReadUnrounded", "104,0.123456\r\n",
-     changed({{104, "Bedrag1", 0.123456}, {104, "Bal9", 1099.876544}}), kSuccess},
+     changed({{104, "Bedrag1", 0.123456}, {104, "Bal9", 1099.876544}}), kTransferred},
     {"AnEmployeeNotOnThePaySheetAndARejectedLineAreSkipped", "999,1\r\n105,-5\r\n12,7\r\n",
-     changed({{12, "Bedrag1", 7.0}, {12, "Bal9", 1093.0}}), kSuccess},
+     changed({{12, "Bedrag1", 7.0}, {12, "Bal9", 1093.0}}), kTransferred},
     {"AnAmountWithTwoPointsAfterAGoodLineWritesNothing",
      "12,7\r\n105,,1..5\r\n",
      {},
@@ -92,11 +73,7 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(DeductionsImport, DeductionsImportFile, ::testing::ValuesIn(kCases),
                          [](const auto &param) { return std::string(param.param.name); });
 
-class DeductionsImport : public ::testing::Test
-{
-protected:
-    PaySheetImports p;
-};
+using DeductionsImport = reports::testing::ImportTest;
 
 // A line of empty amounts still edits and posts its record, once.
 TEST_F(DeductionsImport, ALineOfEmptyAmountsPostsTheRecord)

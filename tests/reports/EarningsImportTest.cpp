@@ -18,34 +18,15 @@
 using platform::ui::Answer;
 using reports::testing::changed;
 using reports::testing::Changes;
-using reports::testing::PaySheetImports;
+using reports::testing::kTransferred;
 
 namespace {
 
-const char *const kSuccess = "message: Successfully transferred";
-
-struct Case
-{
-    const char *name;
-    const char *file;
-    Changes expected;
-    const char *message; // after the file dialog
-};
-
-class EarningsImportFile : public ::testing::TestWithParam<Case>
-{
-protected:
-    PaySheetImports p;
-};
+using EarningsImportFile = reports::testing::ImportFile;
 
 TEST_P(EarningsImportFile, WritesWhatTheLinesGiveOrNothing)
 {
-    const Case &c = GetParam();
-    const auto before = p.paySheet();
-    const QStringList lines = p.runFile("eksler1", c.file);
-    reports::testing::expectChanges(reports::testing::changes(before, p.paySheet()), c.expected);
-    EXPECT_EQ(lines, p.shown({QString::fromUtf8(c.message)}));
-    EXPECT_EQ(p.f.ui.problems(), QStringList{});
+    reports::testing::expectImport(p, "eksler1", GetParam());
 }
 
 // The box's first example, quantity by quantity; 105 the second.
@@ -57,16 +38,16 @@ const Changes kBoxExamples =
              {105, "Hoev7", 7.0},     {105, "Hoev8", 8.0},      {105, "Hoev9", 8.0}, {105, "Hoev10", 5.0},
              {105, "UreGewerk", 19.0}});
 
-const Case kCases[] = {
+const reports::testing::FileCase kCases[] = {
     {"TheFormatBoxExamplesWithCrLf", "104,8.5,3,1,4,,0,7,8,9,10\r\n105,6,6,7,7,5,6,7,8,8,5\r\n", kBoxExamples,
-     kSuccess},
+     kTransferred},
     {"TheFormatBoxExamplesWithLf", "104,8.5,3,1,4,,0,7,8,9,10\n105,6,6,7,7,5,6,7,8,8,5", kBoxExamples,
-     kSuccess},
+     kTransferred},
     {"OnlyTheEmployeeNumberSetsTheFirstThreeAndTheHoursToZero", "104\r\n",
      changed({{104, "Hoev1", 0.0}, {104, "Hoev2", 0.0}, {104, "Hoev3", 0.0}, {104, "UreGewerk", 0.0}}),
-     kSuccess},
-    {"ABlankBeforeAQuantityRejectsTheLine", "104, 8.5,3\r\n", {}, kSuccess},
-    {"ANegativeQuantityRejectsTheLine", "104,-1\r\n", {}, kSuccess},
+     kTransferred},
+    {"ABlankBeforeAQuantityRejectsTheLine", "104, 8.5,3\r\n", {}, kTransferred},
+    {"ANegativeQuantityRejectsTheLine", "104,-1\r\n", {}, kTransferred},
     {"TheTwelfthFieldIsIgnoredAndATrailingCommaChangesNothing",
      "104,1,2,3,4,5,6,7,8,9,10,x\r\n105,1,2,3,\r\n",
      changed({{104, "Hoev1", 1.0},
@@ -84,7 +65,7 @@ const Case kCases[] = {
               {105, "Hoev2", 2.0},
               {105, "Hoev3", 3.0},
               {105, "UreGewerk", 6.0}}),
-     kSuccess},
+     kTransferred},
     {"AnEmployeeNotOnThePaySheetAndABlankLineAreSkipped", "104,2\r\n999,1\r\n\r\n105,3\r\n",
      changed({{104, "Hoev1", 2.0},
               {104, "Hoev2", 0.0},
@@ -94,15 +75,15 @@ const Case kCases[] = {
               {105, "Hoev2", 0.0},
               {105, "Hoev3", 0.0},
               {105, "UreGewerk", 3.0}}),
-     kSuccess},
-    {"AnEmptyFileIsTransferred", "", {}, kSuccess},
+     kTransferred},
+    {"AnEmptyFileIsTransferred", "", {}, kTransferred},
     {"TheSecondLineForAnEmployeeStands", "104,1,2,3,4\r\n104,5\r\n",
      changed({{104, "Hoev1", 5.0},
               {104, "Hoev2", 0.0},
               {104, "Hoev3", 0.0},
               {104, "Hoev4", 4.0},
               {104, "UreGewerk", 5.0}}),
-     kSuccess},
+     kTransferred},
     {"AnEmployeeNumberWithAPointAfterAGoodLineWritesNothing",
      "104,2\r\n104.0,1\r\n",
      {},
@@ -124,11 +105,7 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(EarningsImport, EarningsImportFile, ::testing::ValuesIn(kCases),
                          [](const auto &param) { return std::string(param.param.name); });
 
-class EarningsImport : public ::testing::Test
-{
-protected:
-    PaySheetImports p;
-};
+using EarningsImport = reports::testing::ImportTest;
 
 TEST_F(EarningsImport, PointFractionsAreReadUnderACommaRegionalSeparator)
 {
@@ -142,7 +119,7 @@ TEST_F(EarningsImport, PointFractionsAreReadUnderACommaRegionalSeparator)
     reports::testing::expectChanges(
         reports::testing::changes(before, p.paySheet()),
         changed({{104, "Hoev1", 8.5}, {104, "Hoev2", 0.0}, {104, "Hoev3", 0.0}, {104, "UreGewerk", 8.5}}));
-    EXPECT_EQ(lines, p.shown({QString::fromUtf8(kSuccess)}));
+    EXPECT_EQ(lines, p.shown({QString::fromUtf8(kTransferred)}));
 }
 
 TEST_F(EarningsImport, NoToTheQuestionShowsNoFileDialogAndACancelledDialogReadsNothing)

@@ -14,15 +14,9 @@
 
 #include <gtest/gtest.h>
 
-using reports::testing::PaySheetImports;
-
 namespace {
 
-class ImportFormats : public ::testing::Test
-{
-protected:
-    PaySheetImports p;
-};
+using ImportFormats = reports::testing::ImportTest;
 
 TEST_F(ImportFormats, TheBoxShowsTheThreeFormatsWithTheirExamplesAndOkayClosesIt)
 {

@@ -167,4 +167,14 @@ void expectChanges(const Changes &actual, const Changes &expected)
     EXPECT_TRUE(same) << "changed: " << describe(actual) << "\nexpected: " << describe(expected);
 }
 
+void expectImport(PaySheetImports &p, const char *item, const FileCase &c)
+{
+    const auto before = p.paySheet();
+    const QStringList lines = p.runFile(item, QByteArray::fromStdString(c.file));
+    expectChanges(changes(before, p.paySheet()), c.expected);
+    const bool asked = std::string_view(item) != "SpecialImport1";
+    EXPECT_EQ(lines, p.shown(c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{}, asked));
+    EXPECT_EQ(p.f.ui.problems(), QStringList{});
+}
+
 } // namespace reports::testing

@@ -12,6 +12,8 @@
 
 #include "support/QtPrint.h"
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
@@ -23,6 +25,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <string>
 
 class TFormbstaat;
 
@@ -86,5 +89,32 @@ Changes changed(std::initializer_list<Set> sets);
 
 // Expects exactly the changes given, numbers to a millionth of a cent.
 void expectChanges(const Changes &actual, const Changes &expected);
+
+// A file and what its import does: the changes, and the message shown after the file dialog
+// (nullptr: none).
+struct FileCase
+{
+    const char *name;
+    std::string file;
+    Changes expected;
+    const char *message;
+};
+inline const char *const kTransferred = "message: Successfully transferred";
+
+// Runs the file through the menu item and expects what the case says, with the script used up.
+void expectImport(PaySheetImports &p, const char *item, const FileCase &c);
+
+// The test fixtures: a table of files, and tests of their own.
+class ImportFile : public ::testing::TestWithParam<FileCase>
+{
+protected:
+    PaySheetImports p;
+};
+
+class ImportTest : public ::testing::Test
+{
+protected:
+    PaySheetImports p;
+};
 
 } // namespace reports::testing

@@ -9,7 +9,6 @@
 #include <string>
 
 using reports::testing::Changes;
-using reports::testing::PaySheetImports;
 
 namespace {
 
@@ -58,33 +57,16 @@ Changes operator+(Changes a, const Changes &b)
 const std::array<double, 10> kExampleTariffs = {22.2, 33.3, 44.4, 16, 18, 15, 10, 5, 25, 30};
 const std::array<double, 10> kZeroTariffs = {};
 
-struct Case
-{
-    const char *name;
-    std::string file;
-    Changes expected;
-    const char *failure; // nullptr: nothing shown after the file dialog
-};
-
-class SpecialImportFile : public ::testing::TestWithParam<Case>
-{
-protected:
-    PaySheetImports p;
-};
+using SpecialImportFile = reports::testing::ImportFile;
 
 TEST_P(SpecialImportFile, WritesTheTariffsAndTheirDescriptions)
 {
-    const Case &c = GetParam();
-    const auto before = p.paySheet();
-    const QStringList lines = p.runFile("SpecialImport1", QByteArray::fromStdString(c.file));
-    reports::testing::expectChanges(reports::testing::changes(before, p.paySheet()), c.expected);
-    EXPECT_EQ(lines, p.shown(c.failure ? QStringList{QString::fromUtf8(c.failure)} : QStringList{}, false));
-    EXPECT_EQ(p.f.ui.problems(), QStringList{});
+    reports::testing::expectImport(p, "SpecialImport1", GetParam());
 }
 
 const std::string kHead = std::string(kTitles) + "Totals,of,the,farm\r\n";
 
-const Case kCases[] = {
+const reports::testing::FileCase kCases[] = {
     {"TheFormatBoxExample", kHead + "Korvel Lone,1,22.2,33.3,44.4,15,10,5,5,20,30,16,18,150\r\n",
      titlesOn(1) + valuesOn(1, kExampleTariffs, -150), nullptr},
     {"OnlyAnEmployeeNumberSetsEveryValueToZero", kHead + "X,1\r\n",

@@ -31,28 +31,19 @@ std::array<QString, 10> numbered(const char *prefix)
     return names;
 }
 
-const std::array<QString, 10> &quantityFields()
+// The pay-sheet fields of the ten lines that the imports write.
+struct LineFields
 {
-    static const std::array<QString, 10> names = numbered("Hoev");
-    return names;
-}
+    std::array<QString, 10> hoev = numbered("Hoev");
+    std::array<QString, 10> bedrag = numbered("Bedrag");
+    std::array<QString, 10> tarief = numbered("Tarief");
+    std::array<QString, 10> beskr = numbered("Beskr");
+};
 
-const std::array<QString, 10> &amountFields()
+const LineFields &lineFields()
 {
-    static const std::array<QString, 10> names = numbered("Bedrag");
-    return names;
-}
-
-const std::array<QString, 10> &tariffFields()
-{
-    static const std::array<QString, 10> names = numbered("Tarief");
-    return names;
-}
-
-const std::array<QString, 10> &descriptionFields()
-{
-    static const std::array<QString, 10> names = numbered("Beskr");
-    return names;
+    static const LineFields fields;
+    return fields;
 }
 
 QString quoted(const QString &text)
@@ -241,7 +232,7 @@ QStringList readImportFile(const QString &path)
 std::vector<PaySheetChange> readEarnings(const QStringList &lines)
 {
     std::vector<PaySheetChange> changes;
-    const std::array<QString, 10> &hoev = quantityFields();
+    const std::array<QString, 10> &hoev = lineFields().hoev;
     const QString hours = QStringLiteral("UreGewerk");
     for (int n = 0; n < lines.size(); ++n) {
         QStringList fields = splitImportLine(lines[n], fieldCount(ImportFormat::Earnings));
@@ -269,7 +260,7 @@ std::vector<PaySheetChange> readEarnings(const QStringList &lines)
 std::vector<PaySheetChange> readDeductions(const QStringList &lines)
 {
     std::vector<PaySheetChange> changes;
-    const std::array<QString, 10> &bedrag = amountFields();
+    const std::array<QString, 10> &bedrag = lineFields().bedrag;
     for (int n = 0; n < lines.size(); ++n) {
         const QStringList fields = splitImportLine(lines[n], fieldCount(ImportFormat::Deductions));
         CheckedLine line(n + 1);
@@ -308,7 +299,7 @@ std::vector<PaySheetChange> readSpecial(const QStringList &lines)
     };
     // Descriptions and their fields are the same on every line.
     std::vector<std::pair<QString, QVariant>> texts;
-    const std::array<QString, 10> &beskr = descriptionFields();
+    const std::array<QString, 10> &beskr = lineFields().beskr;
     for (int i = 0; i < 10; ++i) {
         QString text = column(descriptions, kTariffColumn[size_t(i)]);
         if (i == 8)
@@ -317,8 +308,8 @@ std::vector<PaySheetChange> readSpecial(const QStringList &lines)
     }
     texts.emplace_back(QStringLiteral("ABeskr9"), column(descriptions, kPayout).left(20));
 
-    const std::array<QString, 10> &tarief = tariffFields();
-    const QString payoutField = amountFields()[8];
+    const std::array<QString, 10> &tarief = lineFields().tarief;
+    const QString &payoutField = lineFields().bedrag[8];
     // The number columns in the order they are converted: those of lines 1 to 5, then 6 to 10,
     // then the payout.
     constexpr std::array<int, 12> kConversionOrder = {3, 4, 5, 12, 13, 6, 7, 8, 9, 10, 11, 14};
