@@ -19,23 +19,30 @@ void runImport(ImportFormat format)
                      .text = QStringLiteral("Import clock data to Korvel Lone - are you sure?"),
                      .buttons = Buttons::YesNo}) != Answer::Yes)
         return;
-    const std::optional<QString> path = openFileName({});
-    if (!path)
-        return;
-    TFormdata &dm = *Formdata;
-    if (dm.Table16.isEditing())
-        dm.Table16.post();
-    try {
-        importIntoPaySheet(dm, format, *path);
-    } catch (const ImportFailure &failure) {
-        error(failure.text());
-        return;
-    }
-    if (asks)
+    const bool written = importChosenFile(
+        [format](TFormdata &dm, const QString &path) { importIntoPaySheet(dm, format, path); });
+    if (written && asks)
         showMessage(QStringLiteral("Successfully transferred"));
 }
 
 } // namespace
+
+bool importChosenFile(const std::function<void(TFormdata &dm, const QString &path)> &import)
+{
+    const std::optional<QString> path = platform::ui::openFileName({});
+    if (!path)
+        return false;
+    TFormdata &dm = *Formdata;
+    if (dm.Table16.isEditing())
+        dm.Table16.post();
+    try {
+        import(dm, *path);
+    } catch (const ImportFailure &failure) {
+        platform::ui::error(failure.text());
+        return false;
+    }
+    return true;
+}
 
 void showImportFormats(QWidget *parent)
 {

@@ -6,9 +6,19 @@
 //
 //   TFormbstaat::importEarnings = [](TFormbstaat &screen) { reports::importEarnings(); };
 
+#include <QString>
+
+#include <functional>
+
 class QWidget;
+class TFormdata;
 
 namespace reports {
+
+// What every import of the pay sheet does once it may go on: the file dialog (no filter, title or
+// start folder; a cancel ends it), the screen's pending entry posted, then `import` on the chosen
+// file, whose ImportFailure is shown. True when the import ran through.
+bool importChosenFile(const std::function<void(TFormdata &dm, const QString &path)> &import);
 
 // "Format of Imports": the box TFormImportFormat, shown modally.
 void showImportFormats(QWidget *parent);

@@ -51,13 +51,6 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-[[noreturn]] void notANumber(int line, const QString &text)
-{
-    throw ImportFailure(QStringLiteral("Line %1: %2 is not a valid number. Nothing was imported.")
-                            .arg(line)
-                            .arg(quoted(text)));
-}
-
 [[noreturn]] void outOfKeyRange(int line, const QString &text, bool above)
 {
     throw ImportFailure(QStringLiteral("Line %1: employee number %2 is %3. Nothing was imported.")
@@ -76,33 +69,6 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-// An employee number: blanks before it, a sign, digits and nothing after them; a value the key
-// cannot hold ends the import as well.
-int employeeNumber(int line, const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        negative = text[i++] == QLatin1Char('-');
-    const qsizetype firstDigit = i;
-    qint64 value = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        if (value <= kLargestEmployee + 1)
-            value = value * 10 + (text[i].unicode() - '0');
-    }
-    if (i == firstDigit || i != text.size())
-        notANumber(line, text);
-    if (negative)
-        value = -value;
-    if (value > kLargestEmployee)
-        outOfKeyRange(line, text, true);
-    if (value < kSmallestEmployee)
-        outOfKeyRange(line, text, false);
-    return int(value);
-}
-
 // The fields of an earnings or deductions line, checked and converted in file order: a field
 // that fails the check rejects the line and is not converted, the later ones still are, and one
 // that passes the check but is no number ends the import.
@@ -118,7 +84,7 @@ public:
         if (!check(field))
             return std::nullopt;
         if (field.contains(QLatin1Char('.')))
-            notANumber(line_, field);
+            throw notANumber(line_, field);
         return employeeNumber(line_, field);
     }
 
@@ -128,7 +94,7 @@ public:
             return std::nullopt;
         const std::optional<double> value = platform::core::parseFixedNumber(field);
         if (!value)
-            notANumber(line_, field);
+            throw notANumber(line_, field);
         return value;
     }
 
@@ -144,17 +110,6 @@ private:
     int line_;
     bool rejected_ = false;
 };
-
-// A number column of the special import: empty is 0; blanks around it and a sign accepted.
-double specialNumber(int line, const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    const std::optional<double> value = platform::core::parseNumber(text, QLatin1Char('.'));
-    if (!value)
-        notANumber(line, text);
-    return *value;
-}
 
 // The description a title gives: its text after its first blank, or the whole title.
 QString description(const QString &title)
@@ -183,6 +138,48 @@ QString reason(const std::exception &e)
 }
 
 } // namespace
+
+ImportFailure notANumber(int line, const QString &text)
+{
+    return ImportFailure(QStringLiteral("Line %1: %2 is not a valid number. Nothing was imported.")
+                             .arg(line)
+                             .arg(quoted(text)));
+}
+
+int employeeNumber(int line, const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    const qsizetype firstDigit = i;
+    qint64 value = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        if (value <= kLargestEmployee + 1)
+            value = value * 10 + (text[i].unicode() - '0');
+    }
+    if (i == firstDigit || i != text.size())
+        throw notANumber(line, text);
+    if (negative)
+        value = -value;
+    if (value > kLargestEmployee)
+        outOfKeyRange(line, text, true);
+    if (value < kSmallestEmployee)
+        outOfKeyRange(line, text, false);
+    return int(value);
+}
+
+double columnNumber(int line, const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const std::optional<double> value = platform::core::parseNumber(text, QLatin1Char('.'));
+    if (!value)
+        throw notANumber(line, text);
+    return *value;
+}
 
 int fieldCount(ImportFormat format)
 {
@@ -321,7 +318,7 @@ std::vector<PaySheetChange> readSpecial(const QStringList &lines)
             employee = employeeNumber(lineNumber, column(fields, 2));
         std::array<double, 15> value{}; // by column number
         for (int c : kConversionOrder)
-            value[size_t(c)] = specialNumber(lineNumber, column(fields, c));
+            value[size_t(c)] = columnNumber(lineNumber, column(fields, c));
         if (!employee)
             continue;
         PaySheetChange change{lineNumber, *employee, texts};

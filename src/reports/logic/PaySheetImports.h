@@ -41,6 +41,19 @@ private:
     QString text_;
 };
 
+// `Line N: "TEXT" is not a valid number. Nothing was imported.`
+ImportFailure notANumber(int line, const QString &text);
+
+// An employee number of line `line`: blanks before it, a sign, digits and nothing after them.
+// ImportFailure when it is no such number, or one the 16-bit key Nommer cannot hold ("Line N:
+// employee number TEXT is above 32767. Nothing was imported.", or below -32768).
+int employeeNumber(int line, const QString &text);
+
+// A number of line `line` with "." as the separator whatever the regional settings, blanks
+// around it, a sign and an exponent accepted; an empty text is 0. ImportFailure when it is none
+// (blanks alone are none).
+double columnNumber(int line, const QString &text);
+
 enum class ImportFormat
 {
     Earnings,   // employee, quantities 1 to 10
