@@ -16,6 +16,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/testing/LayoutCheck.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -751,6 +752,26 @@ TEST(Form3800P, ThePagesAndTheProcedureCarryTheirCaptionsInEnglishWhateverTheLan
                 EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
         }));
     }
+}
+
+TEST(Form3800P, EveryPageIsWholeAndTheFormFitsTheScreenItIsMadeFor)
+{
+    ClockScreen f;
+    f.addEmployee(7, text("Botha JP"), text("7"));
+    f.setPeriod(1, kMarch1, kMarch31);
+    ASSERT_TRUE(f.run([&](TForm3800P &form) {
+        form.show();
+        // 1024 x 768, less a title bar and a task bar.
+        EXPECT_LE(form.width(), 1024);
+        EXPECT_LE(form.height(), 720);
+        EXPECT_LE(form.minimumSizeHint().width(), form.width());
+        EXPECT_LE(form.minimumSizeHint().height(), form.height());
+        for (int page = 0; page < TForm3800P::PageCount; ++page) {
+            form.PageControl1->setCurrentIndex(page);
+            EXPECT_EQ(platform::ui::checkLayout(form).lines().join(QLatin1Char('\n')).toStdString(), "")
+                << form.PageControl1->tabText(page).toStdString();
+        }
+    }));
 }
 
 struct MenuItem
