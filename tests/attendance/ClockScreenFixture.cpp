@@ -1,5 +1,7 @@
 #include "ClockScreenFixture.h"
 
+#include "ClockFixture.h"
+
 #include "StartUp.h"
 
 #include "paysheet/forms/Bstate.h"
@@ -113,15 +115,7 @@ void ClockScreen::setCompanyDates(const QDate &begin, const QDate &end)
 void ClockScreen::addPunch(const QString &magneetnr, const QDate &day, const QTime &time,
                            const QString &status, const QString &naam)
 {
-    platform::db::Table t(open.home(), QStringLiteral("Data.db"));
-    t.open();
-    t.append();
-    t.fieldByName(QStringLiteral("Magneetnr")).setAsString(magneetnr);
-    t.fieldByName(QStringLiteral("Datum")).setAsDate(day);
-    t.fieldByName(QStringLiteral("Tyd")).setAsTime(time);
-    t.fieldByName(QStringLiteral("Status")).setAsString(status);
-    t.fieldByName(QStringLiteral("Naam")).setAsString(naam);
-    t.post();
+    appendPunch(open.home(), magneetnr, day, time, status, naam);
 }
 
 void ClockScreen::addDetail(int nommer, const QDate &day, const QTime &time, const QString &status)
