@@ -1,4 +1,4 @@
-// The first clock screen's commands: the calendar, the time times, the three resets, the name
+// The first clock screen's commands: the calendar, the time slots, the three resets, the name
 // fill, the backup counter, the holiday account display, the manuals and the tutorial videos.
 
 #include "attendance/forms/Form3800P.h"
