@@ -16,3 +16,6 @@ void installPeriodClose();
 // The speed-entry screen's "Fill column with specific account hours": the attendance dialog's
 // ticks, into the screen's hook.
 void installSpeedEntryHours();
+
+// The returns dialog's log-in for "Redigeer" and "Herkodeer": the shell's log-in dialog.
+void installReturnsLogIn();
