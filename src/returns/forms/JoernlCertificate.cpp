@@ -3,6 +3,7 @@
 // period.
 
 #include "returns/forms/Joernl.h"
+#include "returns/forms/JoernlParts.h"
 
 #include "returns/logic/ReturnsYears.h"
 
@@ -27,16 +28,10 @@
 
 using namespace platform::ui;
 using platform::db::DataSource;
+using returnsforms::fieldEdit;
+using returnsforms::plainLabel;
 
 namespace {
-
-QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 DataSource *sourceOf(platform::db::Dataset &dataset, const QString &name, QObject *owner)
 {

@@ -2,6 +2,7 @@
 // "Warnings" and "IRP5 / UIF Text files".
 
 #include "returns/forms/Joernl.h"
+#include "returns/forms/JoernlParts.h"
 
 #include "returns/logic/ReturnsYears.h"
 
@@ -24,25 +25,10 @@
 
 using namespace platform::ui;
 using platform::db::DataSource;
+using returnsforms::fieldEdit;
+using returnsforms::plainLabel;
 
 namespace {
-
-QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-DbEdit *fieldEdit(const QString &name, DataSource *source, const QString &field, QWidget *parent)
-{
-    auto *edit = new DbEdit(parent);
-    edit->setObjectName(name);
-    edit->setDataSource(source);
-    edit->setDataField(field);
-    return edit;
-}
 
 // A viewer of text files: both scroll bars, no wrapping, plain text.
 QPlainTextEdit *textViewer(const QString &name, QWidget *parent)

@@ -2,6 +2,7 @@
 // the dialog opens.
 
 #include "returns/forms/Joernl.h"
+#include "returns/forms/JoernlParts.h"
 
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataAware.h"
@@ -19,16 +20,10 @@
 #include <utility>
 
 using namespace platform::ui;
+using returnsforms::fieldEdit;
+using returnsforms::plainLabel;
 
 namespace {
-
-QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QLineEdit *shownOnly(const QString &name, QWidget *parent)
 {
