@@ -33,8 +33,10 @@ struct HistoryRebuild
     std::function<void()> step;          // once per posted row
 };
 
-// Appends the transaction rows of accounts 1 to 22 of every paid posted row, all in one
-// transaction: a table error leaves none of them. The number of rows written.
+// Writes the transaction rows of every paid posted row by the posting's account rules (the
+// medical credit granted and the additional credit included), in place of the rows an earlier
+// rebuild wrote for the period (its Periode and its reference), all in one transaction: a table
+// error leaves the earlier rows and none of the new. The number of rows written.
 int rebuildHistory(const HistoryRebuild &run);
 
 struct TaxDifferencePosting
@@ -47,8 +49,17 @@ struct TaxDifferencePosting
     QString user;
 };
 
+struct TaxDifferencesPosted
+{
+    int posted = 0;        // employees whose rows were written
+    int alreadyPosted = 0; // employees whose same difference the period holds already
+};
+
 // A transaction row of account 11 and its ledger row for every paid pay-sheet record whose
-// Bedrag1 is not 0, both tables in one transaction. The number of employees posted.
-int postTaxDifferences(const TaxDifferencePosting &run);
+// Bedrag1 is not 0, both tables in one transaction. A difference is a change to what the period
+// deducted, so a later one is added to an earlier; only the same difference again (the period
+// holds a transaction row with the reference, the employee, the date and the same amount) is not
+// written twice.
+TaxDifferencesPosted postTaxDifferences(const TaxDifferencePosting &run);
 
 } // namespace payrun
