@@ -99,12 +99,20 @@ TEST_F(PayrollFolderCopy, CopiesTablesAndFilesButNoEngineWorkFiles)
     }
 }
 
-TEST_F(PayrollFolderCopy, TheDestinationMayNotExistYet)
+TEST_F(PayrollFolderCopy, TheDestinationMayNotExistYetAndAKilledCopyLeavesNothingBehindIt)
 {
+    // The work folder of a copy to the same destination that was killed half-way.
+    const QString leftover =
+        joinPath(open->home(), QLatin1Char('.') + open->name() + QStringLiteral("_IRP5AUG.copy-Ab12Cd"));
+    testsupport::writeFile(joinPath(leftover, QStringLiteral(".held")), {});
+    testsupport::writeFile(joinPath(leftover, QStringLiteral("AANSTEL.DB")), "half");
+
     const returns::FolderCopyResult result =
         returns::copyPayrollFolder(folder() + QStringLiteral("/*"), destination);
     ASSERT_TRUE(result.copied) << result.reason.toStdString();
     EXPECT_EQ(history(destination).size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_FALSE(QFileInfo::exists(joinPath(destination, QStringLiteral(".held"))));
 }
 
 TEST_F(PayrollFolderCopy, ACopyThatFailsPartWayLeavesTheDestinationEmpty)

@@ -3,6 +3,7 @@
 #include "platform/core/Durable.h"
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
+#include "platform/core/WorkFolder.h"
 #include "platform/db/ConsistentCopy.h"
 #include "platform/db/Errors.h"
 
@@ -10,7 +11,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <filesystem>
 #include <system_error>
@@ -131,19 +131,21 @@ FolderCopyResult copyPayrollFolder(const QString &source, const QString &destina
         return {false, QStringLiteral("The destination's folder does not exist: ") +
                            QDir::toNativeSeparators(parent)};
 
-    QTemporaryDir staging(
-        joinPath(parent, QLatin1Char('.') + target.fileName() + QStringLiteral(".copy-XXXXXX")));
-    if (!staging.isValid())
-        return {false, staging.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(parent)};
     try {
+        // The hidden folder of a copy to the same destination that was killed goes first.
+        const QString kind = target.fileName() + QStringLiteral(".copy");
+        platform::core::removeAbandonedWorkFolders(parent, kind);
+        platform::core::WorkFolder staging(parent, kind);
         FolderCopy(from, progress).copy(from, staging.path());
+        // What marks the folder as work under way is not part of the copy.
+        if (!QFile::remove(staging.filePath(QStringLiteral(".held"))))
+            throw IoError(QStringLiteral("The work folder could not be finished"), staging.path());
         platform::core::syncTree(staging.path());
         // An empty folder already at the destination is replaced by the rename.
         std::error_code error;
         std::filesystem::rename(staging.path().toStdU16String(), to.toStdU16String(), error);
         if (error)
             throw IoError(QString::fromLocal8Bit(error.message()), to, error.value());
-        staging.setAutoRemove(false);
         try {
             platform::core::syncFolder(parent);
         } catch (const IoError &) {
