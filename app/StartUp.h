@@ -19,3 +19,7 @@ void installSpeedEntryHours();
 
 // The returns dialog's log-in for "Redigeer" and "Herkodeer": the shell's log-in dialog.
 void installReturnsLogIn();
+
+// The main window's report items: the report criteria dialog, and the period summary window it
+// opens, into their hooks.
+void installReportCriteria();
