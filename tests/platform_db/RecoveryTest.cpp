@@ -204,6 +204,22 @@ TEST(SuperJournalTest, OrphansGoWhenTheFolderIsOpenedAndThoseInUseStay)
     EXPECT_FALSE(QFile::exists(pending));
 }
 
+// A commit killed after its tables' journals went but before its super-journal did leaves the
+// super-journal alone; tidying the folder while it is open takes it away too.
+TEST(SuperJournalTest, AnOrphanWithoutJournalsGoesWhenTheOpenFolderIsTidied)
+{
+    Folder f;
+    f.create(leaveLayout());
+    fillLeave(f.path(), 1);
+    const std::shared_ptr<Database> open = Database::forFolder(f.path());
+    const QDir dir(f.path());
+    const QString orphan = dir.filePath("LEAVE.DB-mjABCDEF9AB");
+    testsupport::writeFile(orphan, QFile::encodeName(dir.filePath("LEAVE.DB-journal")) + '\0');
+    ASSERT_TRUE(dir.entryList({"*-journal"}, QDir::Files | QDir::Hidden).isEmpty());
+    Database::tidyJournals(f.path());
+    EXPECT_FALSE(QFile::exists(orphan));
+}
+
 TEST(CrashLeftoversTest, TheOpeningAfterAKilledUnitOfWorkLeavesNoJournalAndEveryUnitWholeOrNotAtAll)
 {
     const quint32 seed = qEnvironmentVariableIsSet("KORVEL_TEST_SEED")

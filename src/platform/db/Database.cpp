@@ -128,8 +128,9 @@ void Database::tidyJournals(const QString &folder)
         }
         sqlite3_close_v2(db);
     }
-    if (!journals.isEmpty())
-        removeOrphanSuperJournals(folder);
+    // Also without journals: a commit killed after its journals went and before its
+    // super-journal did leaves that one alone.
+    removeOrphanSuperJournals(folder);
 }
 
 std::shared_ptr<Database> Database::forFolder(const QString &folder)
