@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "attendance/forms/UreForm.h"
 
 #include "employees/forms/Indiens.h"
 #include "employees/forms/Ontslag.h"
@@ -88,6 +89,7 @@ void installPayrollScreenForms()
     };
     installReturnsLogIn();
     forms.monthlyEti = [](QWidget *parent) { showMonthlyEti(parent); };
+    installHoursForm();
 }
 
 // The period close of the pay-sheet screen and its backup reminder.
@@ -201,6 +203,12 @@ void installReturnsLogIn()
         platform::ui::showModal(dialog);
         return dialog.Tag;
     };
+}
+
+void installHoursForm()
+{
+    shell::payrollScreenForms.hoursForm = [](QWidget *parent) { showUreForm(parent); };
+    TFormbstaat::showHoursForm = [](TFormbstaat &screen) { showUreForm(&screen); };
 }
 
 void installPayFilesAfterPaySheet()

@@ -21,6 +21,10 @@ void installPayFilesAfterPaySheet();
 // ticks, into the screen's hook.
 void installSpeedEntryHours();
 
+// The hours-per-weekday screen, from the pay sheet's "Opsie1 : Invoer van bywoningsure en
+// verlof" and the main window's hidden "Ure" button.
+void installHoursForm();
+
 // The returns dialog's log-in for "Redigeer" and "Herkodeer": the shell's log-in dialog.
 void installReturnsLogIn();
 

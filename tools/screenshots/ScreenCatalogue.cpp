@@ -1,5 +1,7 @@
 #include "ScreenCatalogue.h"
 
+#include "attendance/forms/UreForm.h"
+
 #include "data/forms/Progress.h"
 #include "data/logic/EngineTableStore.h"
 #include "data/logic/Installation.h"
@@ -1557,6 +1559,26 @@ private:
             dm.BydraeTable.post();
             shown(QStringLiteral("BydraeForm"), pairs, pairs.size());
             dm.BydraeTable.deleteRecord();
+        }
+        // The hours per weekday: a week from the set-up, one employee's Monday worked longer
+        // and his sick leave, split.
+        {
+            const QVariant current = dm.Table16.fieldByName(QStringLiteral("Nommer")).value();
+            TUreForm hours(&form);
+            hours.SpeedButton1Click();
+            hours.UreTable.first();
+            hours.UreTable.edit();
+            hours.UreTable.fieldByName(QStringLiteral("Ma")).setAsFloat(11);
+            hours.UreTable.fieldByName(QStringLiteral("SV")).setAsFloat(9);
+            hours.UreTable.fieldByName(QStringLiteral("Rede")).setAsString(QStringLiteral("Griep"));
+            hours.UreTable.post();
+            hours.SpeedButton2Click();
+            const char *urePages[] = {"UreForm-1-Tydwerk", "UreForm-2-Afwesig", "UreForm-3-Opstel"};
+            for (int p = 0; p < 3; ++p) {
+                hours.PageControl1->setCurrentIndex(p);
+                shown(QLatin1String(urePages[p]), hours, hours.size());
+            }
+            dm.Table16.findKey({current});
         }
         form.close();
         TFormbstaat::now = savedNow;
