@@ -26,6 +26,7 @@
 #include "payrun/forms/PostedCorrections.h"
 #include "payrun/forms/Herstel.h"
 #include "payrun/forms/Opsom.h"
+#include "reports/forms/ExportExcel.h"
 #include "reports/forms/Krit.h"
 #include "payrun/forms/SkillsForm.h"
 #include "payslips/forms/BankTransfersTab.h"
@@ -219,6 +220,13 @@ void installReportCriteria()
     };
 }
 
+void installExcelExport()
+{
+    shell::payrollScreenForms.excelExport = [](QWidget *parent) {
+        platform::ui::runModal<TFormExcelExport>(parent);
+    };
+}
+
 void installPeriodClose()
 {
     TFormbstaat::closePeriod = [](TFormbstaat &screen) {
@@ -257,6 +265,7 @@ void CreateLongLivedWindows(TLaai &splash)
     installPayrollScreenForms();
     installPeriodClose();
     installReportCriteria();
+    installExcelExport();
     // The main window's black list.
     TMainForm::showBlackList = [](QWidget *parent) { platform::ui::runModal<TFormSwartlys>(parent); };
     // The payslip options and balances of the pay-sheet screen.
