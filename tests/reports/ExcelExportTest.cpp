@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/LayoutCheck.h"
 #include "platform_sheet/SheetTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/QtPrint.h"
 #include "support/TestSupport.h"
 #include "support/UnwritableFolder.h"
@@ -378,6 +379,28 @@ TEST_F(PaysheetHistoryExport, AnUnwritablePayrollFolderShowsTheErrorAndLeavesNoW
     const QStringList lines = x.f.ui.lines();
     ASSERT_EQ(lines.size(), 2) << "nothing opened: " << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines[0], text("form TFormExcelExport -> rejected"));
+    EXPECT_TRUE(lines[1].startsWith(text("error: "))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(historyFile())) << lines[1].toStdString();
+}
+
+TEST_F(PaysheetHistoryExport, AWorkbookTheDiskCannotTakeShowsTheErrorAndLeavesNoFile)
+{
+    const QStringList before = sheettest::entries(x.f.open.folder());
+    ASSERT_TRUE(x.runWindow([&](TFormExcelExport &form) {
+        ASSERT_TRUE(platform::ui::click(form, text("Button1")));
+        ExcelExportFixture::choose(*form.DBLookupComboBox1, 1);
+        ExcelExportFixture::choose(*form.DBLookupComboBox2, 2);
+        {
+            // The rows are begun; the workbook does not fit.
+            const testsupport::FileSizeLimit full(4096);
+            ASSERT_TRUE(platform::ui::click(form, text("Button4")));
+        }
+        EXPECT_FALSE(form.Panel1->isVisible());
+        EXPECT_EQ(Formdata->TableExportBS1.recordCount(), 4) << "the selection off";
+    }));
+    EXPECT_EQ(sheettest::entries(x.f.open.folder()), before) << "no workbook, no temporary file";
+    const QStringList lines = x.f.ui.lines();
+    ASSERT_EQ(lines.size(), 2) << "nothing opened: " << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[1].startsWith(text("error: "))) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains(historyFile())) << lines[1].toStdString();
 }

@@ -1,4 +1,5 @@
 #include "reports/forms/ExportExcel.h"
+#include "reports/forms/Placed.h"
 
 #include "reports/logic/PaysheetHistoryExport.h"
 
@@ -22,21 +23,11 @@ using platform::ui::handleErrors;
 
 namespace {
 
+using reports::forms::label;
+using reports::forms::named;
+
 constexpr int kWidth = 632;
 constexpr int kHeight = 142;
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &at)
-{
-    auto *l = named(new QLabel(text, parent), name);
-    l->setGeometry(at);
-    return l;
-}
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &at)
 {
@@ -105,6 +96,7 @@ TFormExcelExport::TFormExcelExport(QWidget *parent)
     Label1->setFont(big);
     ProgressBar1 = named(new platform::ui::ProgressBar(Panel1), "ProgressBar1");
     ProgressBar1->setGeometry(8, 52, kWidth - 16, 24);
+    ProgressBar1->setTextVisible(false);
     Panel1->hide();
 
     Panel2 = named(new QFrame(this), "Panel2");

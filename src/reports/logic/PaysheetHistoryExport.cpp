@@ -2,6 +2,7 @@
 
 #include "data/logic/Unitdata.h"
 
+#include "platform/core/NumberFormat.h"
 #include "platform/core/RegionalSettings.h"
 #include "platform/db/ControlsDisabled.h"
 #include "platform/db/Table.h"
@@ -95,11 +96,12 @@ enum Tail
 };
 static_assert(DateDismissed == HistoryColumns - 1);
 
+// "%.2f" in the regional settings: 1.5 gives "1.50" (or "1,50"), an empty field "0.00".
 QString twoDecimals(const Field &field)
 {
     const double value = field.isNull() ? 0.0 : field.asFloat();
-    return QString::number(value, 'f', 2)
-        .replace(QLatin1Char('.'), platform::core::RegionalSettings::current().decimalSeparator);
+    return platform::core::formatFixed(value, 2).replace(
+        QLatin1Char('.'), platform::core::RegionalSettings::current().decimalSeparator);
 }
 
 SheetCell ownCell(const Field &field, Form form)
