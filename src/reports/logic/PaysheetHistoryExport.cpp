@@ -5,6 +5,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/RegionalSettings.h"
 #include "platform/db/ControlsDisabled.h"
+#include "platform/db/Filter.h"
 #include "platform/db/Table.h"
 
 namespace reports {
@@ -295,14 +296,20 @@ QString exportPaysheetHistory(TFormdata &dm, PeriodRange periods, const ExportTi
         ~SelectionOff()
         {
             try {
-                table.cancelRange();
+                table.setFiltered(false);
+                table.setFilter(platform::db::Filter());
             } catch (...) {
                 // a table closed under the export: no selection left to switch off
             }
         }
     } selectionOff{history};
-    // On the index PerNumeries: period, then employee.
-    history.setRange({periods.first}, {periods.last});
+    // One stretch of the index PerNumeries (period, then employee), read in its order. Bounds
+    // on both sides only: a range's upper bound also admits an empty period, which makes the
+    // engine sort the whole selection apart from the index.
+    using platform::db::where;
+    history.setFilter(where(QStringLiteral("Periode")) >= periods.first &&
+                      where(QStringLiteral("Periode")) <= periods.last);
+    history.setFiltered(true);
     const int count = history.recordCount();
     checkPeriodRowsFit(count, 2);
 
