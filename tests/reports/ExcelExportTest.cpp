@@ -10,6 +10,7 @@
 
 #include "platform/core/RegionalSettings.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Window.h"
@@ -245,6 +246,22 @@ TEST_F(ExcelExportWindow, ClosingAfterAnExportLeavesTheWorkbookAndClosesItsTable
     }
     EXPECT_EQ(x.workbooks(), (QStringList{text("Paysheet History (2).xlsx"), historyFile()}));
     EXPECT_EQ(dataRows(x.workbook(historyFile())).size(), 4);
+}
+
+TEST_F(ExcelExportWindow, ATableThatCannotBeOpenedShowsItsErrorAndLeavesNoTableOpen)
+{
+    // ONTSLAG, the last table the window opens, is gone from the payroll folder.
+    platform::db::TableFiles::remove(x.f.open.folder(), text("Ontslag.db"));
+    bool shown = false;
+    ASSERT_TRUE(x.runWindow([&](TFormExcelExport &) { shown = true; }));
+    EXPECT_FALSE(shown);
+    TFormdata &dm = *Formdata;
+    for (platform::db::Table *t :
+         {&dm.Table6, &dm.TableExportBS1, &dm.TableExport2, &dm.TableExport3, &dm.Table12, &dm.TableOntslag})
+        EXPECT_FALSE(t->active()) << t->objectName().toStdString();
+    const QStringList lines = x.f.ui.lines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(text("error: "))) << lines[0].toStdString();
 }
 
 TEST_F(ExcelExportWindow, TheLabelCyclesAsTheRowsAreBegun)

@@ -154,8 +154,14 @@ void TFormExcelExport::FormCreate()
         company.close();
     PayrollName = data::shellState.Stelsel;
     CDS_Datum.open();
-    for (Table *table : windowTables(dm))
-        table->open();
+    try {
+        for (Table *table : windowTables(dm))
+            table->open();
+    } catch (...) {
+        // The window does not open; none of its tables stays open behind it.
+        FormClose();
+        throw;
+    }
     ExportMode = 0;
 }
 
