@@ -29,6 +29,7 @@
 #include "payrun/forms/PostedCorrections.h"
 #include "payrun/forms/Herstel.h"
 #include "payrun/forms/Opsom.h"
+#include "reports/forms/ExportExcel.h"
 #include "reports/forms/Krit.h"
 #include "reports/forms/PaySheetImportCommands.h"
 #include "payrun/forms/SkillsForm.h"
@@ -266,6 +267,13 @@ void installReportCriteria()
     };
 }
 
+void installExcelExport()
+{
+    shell::payrollScreenForms.excelExport = [](QWidget *parent) {
+        platform::ui::runModal<TFormExcelExport>(parent);
+    };
+}
+
 void installPeriodClose()
 {
     TFormbstaat::closePeriod = [](TFormbstaat &screen) {
@@ -304,6 +312,7 @@ void CreateLongLivedWindows(TLaai &splash)
     installPayrollScreenForms();
     installPeriodClose();
     installReportCriteria();
+    installExcelExport();
     // The main window's black list.
     TMainForm::showBlackList = [](QWidget *parent) { platform::ui::runModal<TFormSwartlys>(parent); };
     // The payslip options and balances of the pay-sheet screen.

@@ -35,3 +35,6 @@ void installPaySheetImports();
 // The main window's report items: the report criteria dialog, and the period summary window it
 // opens, into their hooks.
 void installReportCriteria();
+
+// The payroll screen's "Export to Excel": the Excel export window, into its opener.
+void installExcelExport();

@@ -56,6 +56,7 @@
 #include "paysheet/forms/Bydrae.h"
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "reports/forms/ExportExcel.h"
 #include "reports/forms/ImportFormats.h"
 #include "reports/forms/Krit.h"
 #include "returns/forms/ETI.h"
@@ -525,6 +526,7 @@ private:
         backupWizard(main);
         reprints(stage, main);
         reportCriteria(stage, main);
+        excelExport(main);
         {
             // "Format of Imports" of the pay sheet's "Import" menu.
             TFormImportFormat formats(&main);
@@ -768,6 +770,27 @@ private:
         data::shellState.ReportChoice = 0;
         for (platform::db::Table *t : {&dm.Table21, &dm.Table1, &dm.Tablemagt, &dm.Table12, &dm.Table6})
             t->close();
+    }
+
+    // The Excel export window idle, choosing the periods (the first one in both boxes) over its
+    // buttons, and exporting.
+    void excelExport(TMainForm &main)
+    {
+        TFormExcelExport form(&main);
+        shown(QStringLiteral("FormExcelExport"), form, QSize(632, 142));
+        form.Button1Click();
+        form.DS_Datums.edit();
+        form.CDS_Datum.fieldByName(QStringLiteral("BeginPer")).setAsInteger(1);
+        form.CDS_Datum.fieldByName(QStringLiteral("EindPer")).setAsInteger(1);
+        shown(QStringLiteral("FormExcelExport-periods"), form, QSize(632, 142), {},
+              {{QStringLiteral("Panel2"), QStringLiteral("Button1")},
+               {QStringLiteral("Panel2"), QStringLiteral("Button3")}});
+        form.Panel2->hide();
+        form.Panel1->show();
+        form.ProgressBar1->setRange(0, 10);
+        form.ProgressBar1->setValue(4);
+        shown(QStringLiteral("FormExcelExport-exporting"), form, QSize(632, 142));
+        form.reject();
     }
 
     void skillsLevy()
