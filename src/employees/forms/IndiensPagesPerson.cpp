@@ -56,6 +56,15 @@ DbLookupComboBox *lookup(QWidget *page, const char *name, platform::db::DataSour
     return combo;
 }
 
+// The age a clerk reads: whole years by calendar dates on `day`.
+int wholeYears(const QDate &birth, const QDate &day)
+{
+    int years = day.year() - birth.year();
+    if (day.month() < birth.month() || (day.month() == birth.month() && day.day() < birth.day()))
+        --years;
+    return years;
+}
+
 } // namespace
 
 void TFormIndiens::buildNameList()
@@ -121,6 +130,13 @@ void TFormIndiens::buildPersonalInfo()
              bound<DbDateEdit>(page, QStringLiteral("a7"), s, QStringLiteral("Geboortedatum")));
     a12 = edit(page, "a12", s, "Ouderdom1");
     a12->setReadOnly(true);
+    // The calculated age is a fraction of years for the tax; the box shows whole years.
+    a12->setDisplay([](platform::db::Dataset &record) {
+        const platform::db::Field &birth = record.fieldByName(QStringLiteral("Geboortedatum"));
+        if (birth.isNull() || !Formdata)
+            return QString();
+        return QString::number(wholeYears(birth.asDate(), Formdata->today()));
+    });
     addField(grid, 7, 0, caption(QStringLiteral("Age"), page), a12);
     grid->addWidget(
         note(QStringLiteral("Ouderdom is verpligtend vir die belastingberekening. Persone ouer as 65 jaar "

@@ -109,6 +109,9 @@ public:
     bool multiSelect() const { return multiSelect_; }
     // The values of a field in the marked rows, in row order.
     QVariantList markedValues(const QString &field) const;
+    // After an insert into the grid's dataset: the cursor in the new row's first editable cell
+    // and the keyboard focus in the grid, so that typing fills the cell.
+    void takeInsertedRow();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -118,6 +121,7 @@ protected:
 
 private:
     void followDataset();
+    int firstEditableColumn() const; // -1 when no cell of the current row takes typing
     void applyWidths();
 
     DatasetModel *model_;
