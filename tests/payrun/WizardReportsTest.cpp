@@ -93,3 +93,35 @@ TEST_F(WizardReports, TheTickedBoxesChooseTheReportsInTheirOrder)
     }
     wizard.reject();
 }
+
+TEST_F(WizardReports, TransferListsArePreviewedOnlyForBanksWithPayeesInTheSelection)
+{
+    setCompany({{QStringLiteral("BKlok"), 1},
+                {QStringLiteral("EKlok"), 100},
+                {QStringLiteral("BWspan"), QStringLiteral("A")},
+                {QStringLiteral("EWspan"), QStringLiteral("M")}});
+    for (const char *bank : {"ABSA", "FNB", "Nedbank"})
+        addRow(QStringLiteral("Bank.db"), {{QStringLiteral("Bank"), QString::fromUtf8(bank)}});
+    addEmployee(2, {{QStringLiteral("Betaalmetode"), QStringLiteral("Bankoorplasing")}},
+                {{QStringLiteral("Bank"), QStringLiteral("FNB")}});
+    // Paid by transfer but not paid this period: no list for his bank.
+    addEmployee(3,
+                {{QStringLiteral("Betaalmetode"), QStringLiteral("Bankoorplasing")},
+                 {QStringLiteral("Betaal"), QStringLiteral("Betaal nie")}},
+                {{QStringLiteral("Bank"), QStringLiteral("ABSA")}});
+    data::loadPayLineFlags(payroll);
+    for (platform::db::Table *t :
+         {&dm->Tablemagt, &dm->Table6, &dm->Table16, &dm->Table12, &dm->Table4, &dm->Table1})
+        t->open();
+    dm->Tablemagt.first();
+    dm->linkEmployeeMasterToPaySheet();
+    TVerwerkWizForm wizard;
+    wizard.show();
+    wizard.OorplasingCheck->setChecked(true);
+    payrun::printWizardReports(wizard, [] { return std::shared_ptr<void>(); });
+    EXPECT_EQ(titles.count(QStringLiteral("LIST OF BANK TRANSFERS")), 1) << titles.join(u',').toStdString();
+    const qsizetype list = titles.indexOf(QStringLiteral("LIST OF BANK TRANSFERS"));
+    ASSERT_GE(list, 0);
+    EXPECT_TRUE(texts[list].contains(QStringLiteral("Werker 2"))) << texts[list].toStdString();
+    wizard.reject();
+}

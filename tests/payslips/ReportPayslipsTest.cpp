@@ -554,13 +554,10 @@ TEST_F(ReportPayslips, EachPayslipMenuRunsItsThreeCommands)
         {payslips::PayslipMenu::Report, {"Onepayslipperpage1", "wopayslipsperpage1", "DotMatrixPayslpi1"}},
     };
     const QStringList captions{"One payslip per page", "Two payslips per page", "Dot Matrix Payslip"};
-    const QStringList titles{"FR_A4Paysheet", "FR_DoublePaysheet", "FR_A5MatrixPayslip"};
     ui.onForm(QStringLiteral("BSOpsies"),
               [](QDialog &d) { platform::ui::click(d, QStringLiteral("BitBtn1")); });
     QStringList previewed;
-    ui.onForm(QStringLiteral("PreviewWindow"), [&](QDialog &d) {
-        previewed << static_cast<platform::report::PreviewWindow &>(d).document().title;
-    });
+    ui.onForm(QStringLiteral("PreviewWindow"), [&](QDialog &d) { previewed << d.windowTitle(); });
     for (const auto &m : menus) {
         QMenu menu;
         QMenu *payslip = payslips::addPayslipMenu(menu, m.menu, [this] { return screen; });
@@ -573,7 +570,7 @@ TEST_F(ReportPayslips, EachPayslipMenuRunsItsThreeCommands)
             EXPECT_EQ(action->text(), captions[i]);
             action->trigger();
         }
-        EXPECT_EQ(previewed, titles);
+        EXPECT_EQ(previewed, captions); // each preview under its command's caption
         expectCleanedUp();
     }
 }

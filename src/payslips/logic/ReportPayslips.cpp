@@ -204,7 +204,7 @@ void a4Content(Band &b, bool everyBalance)
 Report FR_A4Paysheet()
 {
     Report r;
-    r.title = QStringLiteral("FR_A4Paysheet");
+    r.title = QStringLiteral("One payslip per page");
     r.page = PageSetup::a4(QPageLayout::Portrait, 10);
     DataBand &d = r.addData(source::PaySheet, 268);
     a4Content(d.band, false);
@@ -214,7 +214,7 @@ Report FR_A4Paysheet()
 Report FR_A4Payslip1()
 {
     Report r;
-    r.title = QStringLiteral("FR_A4Payslip1");
+    r.title = QStringLiteral("Payslip");
     r.page = PageSetup::a4(QPageLayout::Portrait, 10);
     r.reportTitle.height = 268;
     a4Content(r.reportTitle, true);
@@ -224,7 +224,7 @@ Report FR_A4Payslip1()
 Report FR_DoublePaysheet()
 {
     Report r;
-    r.title = QStringLiteral("FR_DoublePaysheet");
+    r.title = QStringLiteral("Two payslips per page");
     r.page = PageSetup::a4(QPageLayout::Portrait, 10);
     DataBand &d = r.addData(source::PaySheet, 134);
     Band &b = d.band;
@@ -467,7 +467,7 @@ QStringList matrixLines(const FieldLookup &value, const Regional &regional, cons
 Report FR_A5MatrixPayslip()
 {
     Report r;
-    r.title = QStringLiteral("FR_A5MatrixPayslip");
+    r.title = QStringLiteral("Dot Matrix Payslip");
     r.page = PageSetup::custom(QSizeF(210.8, 148.4), QMarginsF(15.2, 13.5, 15.2, 4.5));
     DataBand &d = r.addData(source::PaySheet, kMatrixLines * kLine);
     Font mono;
