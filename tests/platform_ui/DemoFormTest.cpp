@@ -10,10 +10,12 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/Seam.h"
+#include "platform/ui/testing/LayoutCheck.h"
 #include "platform/ui/testing/TestSeam.h"
 #include "support/QtPrint.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -455,6 +457,21 @@ TEST_F(DemoForm, NavigatorInsertPutsTheCursorInTheNewRowsFirstEditableCellForTyp
     click(*form.DBNavigator1, "nbPost");
     EXPECT_EQ(stored(11, "Naam"), "Lerato");
     EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+TEST_F(DemoForm, AGridColumnIsNeverNarrowerThanItsTitle)
+{
+    TDemoForm form(dir.path());
+    DbGrid &grid = *form.DBGrid1;
+    grid.setColumns({{.field = "Nommer", .title = "Nr", .width = 20}, {.field = "Naam", .width = 20}});
+    grid.setColumnTitle("Naam", "Naam en van van die werknemer");
+    form.show();
+    processPendingMessages();
+    QHeaderView *header = grid.horizontalHeader();
+    for (int c : {0, 1})
+        EXPECT_GE(grid.columnWidth(c), header->sectionSizeHint(c)) << c;
+    EXPECT_GT(grid.columnWidth(1), 100);
+    EXPECT_EQ(checkLayout(form).lines().filter(QStringLiteral("column")), QStringList());
 }
 
 TEST_F(DemoForm, TypingIntoAnEmptyTableAppendsTheRecord)

@@ -204,6 +204,7 @@ public:
         firma.fieldByName(QStringLiteral("FirmaNaam")).setAsString(Company);
         firma.post();
         firma.close();
+        addSampleRows();
 
         // A payroll as the template set leaves it: its user still has the initial password.
         fresh = QDir(home).filePath(QStringLiteral("NUUT"));
@@ -241,6 +242,75 @@ public:
     QString fresh;
 
 private:
+    // Rows of a payroll in use, so that the grids and lists of the screens show text as a clerk
+    // sees it: two employees on the pay sheet with the pay lines' descriptions, work groups,
+    // departments, gradings, payslip messages, employment dates and a cash payee's coins.
+    void addSampleRows()
+    {
+        using Values = QList<std::pair<const char *, QVariant>>;
+        const auto add = [this](const char *table, const Values &values) {
+            platform::db::Table t(payroll, QString::fromUtf8(table));
+            t.open();
+            t.append();
+            for (const auto &[field, value] : values)
+                t.fieldByName(QString::fromUtf8(field)).setValue(value);
+            t.post();
+        };
+        for (const char *group : {"Boord", "Pakstoor"})
+            add("WSPAN.DB", {{"Werkspan", QString::fromUtf8(group)}});
+        for (const char *department : {"Produksie", "Administrasie"})
+            add("DEPT.DB", {{"Departement", QString::fromUtf8(department)}});
+        add("GRAD.DB", {{"Gradering", QStringLiteral("Geskoold")},
+                        {"Omskrywing", QStringLiteral("Vakmanne en voormanne")}});
+        add("GRAD.DB", {{"Gradering", QStringLiteral("Halfgeskoold")},
+                        {"Omskrywing", QStringLiteral("Trekkerbestuurders en operateurs")}});
+        for (const char *message : {"Dankie vir die werk.", "Gelukkige verjaarsdag!"})
+            add("BOODSK.DB", {{"Boodskap", QString::fromUtf8(message)}});
+        add("Ontslag.db",
+            {{"Nommer", 7}, {"Indiensdatum", QDate(2019, 2, 1)}, {"Ontslagdatum", QDate(2023, 11, 30)}});
+        add("Ontslag.db", {{"Nommer", 7}, {"Indiensdatum", QDate(2024, 3, 1)}});
+        add("KLEING.DB", {{"Bedrag", 7280.0}, {"R200", 36.0}, {"R50", 1.0}, {"R20", 1.0}, {"R10", 1.0}});
+
+        // The descriptions the pay-line setup gives every record.
+        QStringList lines;
+        {
+            platform::db::Table accounts(payroll, QStringLiteral("REKENING.DB"));
+            accounts.setIndexName(QStringLiteral("numeries"));
+            accounts.open();
+            for (accounts.first(); !accounts.eof() && lines.size() < 20; accounts.next())
+                lines << accounts.fieldByName(QStringLiteral("Beskrywing")).asString();
+        }
+        Values first = {{"Nommer", 7},
+                        {"Naam", QStringLiteral("Botha JP")},
+                        {"Werkspan", QStringLiteral("Boord")},
+                        {"Betaal", QStringLiteral("Betaal")},
+                        {"Hoev1", 160.0},
+                        {"Tarief1", 45.5},
+                        {"Hoev2", 6.0},
+                        {"Tarief2", 68.25}};
+        Values second = {{"Nommer", 12},
+                         {"Naam", QStringLiteral("Van der Merwe JH")},
+                         {"Werkspan", QStringLiteral("Pakstoor")},
+                         {"Betaal", QStringLiteral("Betaal")},
+                         {"Geslag", QStringLiteral("Manlik")},
+                         {"BetaalGrp", 3},
+                         {"Hoev1", 21.0},
+                         {"Tarief1", 410.0}};
+        for (Values *record : {&first, &second}) {
+            platform::db::Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+            sheet.open();
+            sheet.append();
+            for (const auto &[field, value] : *record)
+                sheet.fieldByName(QString::fromUtf8(field)).setValue(value);
+            for (int k = 1; k <= 10 && k <= lines.size(); ++k)
+                sheet.fieldByName(QStringLiteral("Beskr%1").arg(k)).setAsString(lines[k - 1]);
+            for (int k = 1; k <= 10 && k + 10 <= lines.size(); ++k)
+                sheet.fieldByName(k == 8 ? QStringLiteral("Abeskr8") : QStringLiteral("ABeskr%1").arg(k))
+                    .setAsString(lines[k + 9]);
+            sheet.post();
+        }
+    }
+
     QString savedHome_;
     QString savedProgram_;
     QString savedCurrent_;
@@ -527,17 +597,6 @@ private:
     void processingWizard(Stage &stage)
     {
         TFormdata &dm = *Formdata;
-        {
-            platform::db::Table groups(stage.payroll, QStringLiteral("WSPAN.DB"));
-            groups.open();
-            if (groups.isEmpty()) {
-                for (const char *group : {"Boord", "Pakstoor"}) {
-                    groups.append();
-                    groups.fieldByName(QStringLiteral("Werkspan")).setAsString(QString::fromUtf8(group));
-                    groups.post();
-                }
-            }
-        }
         for (platform::db::Table *t :
              {&dm.Tablemagt, &dm.Table6, &dm.Table16, &dm.Table12, &dm.Table4, &dm.Table1})
             t->open();
@@ -1152,6 +1211,22 @@ private:
             }
         };
         shown(QStringLiteral("Formbstaat"), form, size, {}, picker);
+        // The foot's status and progress bar as the bulk tools and the posting show them.
+        {
+            const char *statuses[] = {
+                "Oortyd tariewe 2 en 3 word herbereken volgens die opgestelde skale",
+                "Die inligting op die betaalstrokies word oorgedra na permanente lêers"};
+            form.ProgressBar1->setRange(0, 10);
+            form.ProgressBar1->setValue(4);
+            form.ProgressBar1->show();
+            for (int i = 0; i < 2; ++i) {
+                form.Label97->setText(QString::fromUtf8(statuses[i]));
+                form.Label97->show();
+                shown(QStringLiteral("Formbstaat-Status%1").arg(i + 1), form, size, {}, picker);
+            }
+            form.Label97->hide();
+            form.ProgressBar1->hide();
+        }
         pages(form.PageControl7, "Tab", picker);
         form.BPButton->click();
         shown(QStringLiteral("Formbstaat-Codes"), form, size, {}, picker);

@@ -331,7 +331,20 @@ bool DbGrid::setColumnTitle(const QString &field, const QString &title)
 {
     const int column = model_->columnOf(field);
     model_->setColumnTitle(column, title);
+    if (column >= 0)
+        fitTitle(column);
     return column >= 0;
+}
+
+void DbGrid::fitTitle(int column)
+{
+    // As wide as the title needs when it is shown bold, as the current column's is.
+    QHeaderView *header = horizontalHeader();
+    if (header->isHidden() || column < 0 || column >= header->count())
+        return;
+    const int need = header->sectionSizeHint(column);
+    if (columnWidth(column) < need)
+        setColumnWidth(column, need);
 }
 
 void DbGrid::setReadOnly(bool on)
@@ -390,9 +403,11 @@ QVariantList DbGrid::markedValues(const QString &field) const
 
 void DbGrid::applyWidths()
 {
-    for (int c = 0; c < model_->columns().size(); ++c)
+    for (int c = 0; c < model_->columns().size(); ++c) {
         if (model_->columns()[c].width > 0)
             setColumnWidth(c, model_->columns()[c].width);
+        fitTitle(c);
+    }
 }
 
 int DbGrid::firstEditableColumn() const

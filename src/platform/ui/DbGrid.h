@@ -85,7 +85,8 @@ private:
     platform::db::DatasetState lastState_ = platform::db::DatasetState::Inactive;
 };
 
-// A grid over a data source: moving between rows moves the dataset (posting a pending edit),
+// A grid over a data source: its columns at least as wide as their titles; moving between rows
+// moves the dataset (posting a pending edit),
 // typing into a cell edits the field, Insert inserts a record, Ctrl+Delete deletes one after
 // "Delete record?", Escape cancels the record's changes.
 class DbGrid : public QTableView
@@ -123,6 +124,7 @@ private:
     void followDataset();
     int firstEditableColumn() const; // -1 when no cell of the current row takes typing
     void applyWidths();
+    void fitTitle(int column); // a column never narrower than its title
 
     DatasetModel *model_;
     bool following_ = false;
