@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTreeView>
 
 namespace platform::ui {
@@ -340,6 +342,41 @@ void DbLookupComboBox::setListFields(const QStringList &names)
 {
     listFields_ = names;
     reloadList();
+}
+
+void DbLookupComboBox::setShowAllListFields(bool on)
+{
+    showAll_ = on;
+    update();
+}
+
+QString DbLookupComboBox::boxText() const
+{
+    if (!showAll_ || currentIndex() < 0)
+        return currentText();
+    QStringList parts;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        const QString part = model()->index(currentIndex(), c).data().toString();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral("  "));
+}
+
+void DbLookupComboBox::paintEvent(QPaintEvent *event)
+{
+    if (!showAll_) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // As QComboBox paints itself, with the box's own text.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = boxText();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void DbLookupComboBox::reloadList()

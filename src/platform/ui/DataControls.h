@@ -157,13 +157,21 @@ public:
     void setListSource(platform::db::DataSource *source);
     void setKeyField(const QString &name);
     void setListFields(const QStringList &names); // the first is shown in the box
+    // The box shows every list field of the chosen record, not the first alone ("5  Beskrywing").
+    void setShowAllListFields(bool on);
+    // What the closed box shows.
+    QString boxText() const;
     // Reads the list again now; changes of the list dataset are read once control returns to
     // the event loop.
     void reloadList();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void refresh();
     FieldLink link_;
+    bool showAll_ = false;
     QPointer<platform::db::DataSource> list_;
     std::vector<QMetaObject::Connection> listConnections_;
     QTimer *pending_ = nullptr;
