@@ -12,6 +12,7 @@
 #include "platform/ui/DataAware.h"
 #include "platform/ui/Seam.h"
 
+#include <QScopedValueRollback>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -339,9 +340,15 @@ void TFormbstaat::Belastingaanpassing1Click()
         if (showRangeOptions)
             showRangeOptions(*this);
         CDS_StelselInfo.close();
+        // As the processing wizard: the date warned of as the run starts, not when the screen
+        // comes back.
+        warnOutsidePayPeriod(now());
         // Hidden without ending this screen's own modal loop, which a dialog's hide() would.
         QWidget::setVisible(false);
-        const auto showAgain = qScopeGuard([this] { show(); });
+        const auto showAgain = qScopeGuard([this] {
+            const QScopedValueRollback<bool> back(backFromRun_, true);
+            show();
+        });
         if (showTaxAdjustment)
             showTaxAdjustment(*this);
     });
