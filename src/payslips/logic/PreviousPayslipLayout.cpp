@@ -172,6 +172,7 @@ Report compactReport(const QString &title, const PageSetup &page, double bandHei
     r.page = page;
     DataBand &d = r.addData(source::PaySheet, bandHeight);
     compactContent(d.band, false);
+    printAmountsAsMoney(r);
     return r;
 }
 
@@ -202,6 +203,7 @@ Report FR_PrevPayslip3()
     r.page = PageSetup::a4(QPageLayout::Portrait, 10);
     DataBand &d = r.addData(kPostedSource, 135);
     compactContent(d.band, true);
+    printAmountsAsMoney(r);
     return r;
 }
 
@@ -331,6 +333,7 @@ Report FR_PrevPayslip()
     text(b, 166, y, 24, 6, QStringLiteral("SIGNATURE"), kBold);
     y += 8;
     text(b, 0, y, W, 6, QStringLiteral("APPROVAL: IMMEDIATE HEAD"), kBold);
+    printAmountsAsMoney(r);
     return r;
 }
 
