@@ -202,6 +202,11 @@ public:
         firma.first();
         firma.edit();
         firma.fieldByName(QStringLiteral("FirmaNaam")).setAsString(Company);
+        // The selection ranges over every sample employee and work group.
+        firma.fieldByName(QStringLiteral("BWspan")).setAsString(QStringLiteral("Boord"));
+        firma.fieldByName(QStringLiteral("EWspan")).setAsString(QStringLiteral("Pakstoor"));
+        firma.fieldByName(QStringLiteral("BKlok")).setAsInteger(1);
+        firma.fieldByName(QStringLiteral("EKlok")).setAsInteger(9999);
         firma.post();
         firma.close();
         addSampleRows();
@@ -244,7 +249,7 @@ public:
 private:
     // Rows of a payroll in use, so that the grids and lists of the screens show text as a clerk
     // sees it: two employees on the pay sheet with the pay lines' descriptions, work groups,
-    // departments, gradings, payslip messages, employment dates and a cash payee's coins.
+    // departments, gradings, payslip messages and employment dates.
     void addSampleRows()
     {
         using Values = QList<std::pair<const char *, QVariant>>;
@@ -266,10 +271,22 @@ private:
                         {"Omskrywing", QStringLiteral("Trekkerbestuurders en operateurs")}});
         for (const char *message : {"Dankie vir die werk.", "Gelukkige verjaarsdag!"})
             add("BOODSK.DB", {{"Boodskap", QString::fromUtf8(message)}});
+        // The employee master: the first employee's identity number and date of birth disagree,
+        // so the employee form's warning shows.
+        add("AANSTEL.DB", {{"Nommer", 7},
+                           {"Van & voorletters", QStringLiteral("Botha JP")},
+                           {"Handelsnaam", QStringLiteral("Botha")},
+                           {"Voorletters", QStringLiteral("JP")},
+                           {"Aktief", QStringLiteral("Aktief")},
+                           {"ID nommer", QStringLiteral("8001015009087")},
+                           {"Geboortedatum", QDate(1980, 2, 1)},
+                           {"Werksure", 160.0},
+                           {"Uurtarief", 45.5},
+                           {"Verlofbegin", 12.5},
+                           {"Werkspan", QStringLiteral("Boord")}});
         add("Ontslag.db",
             {{"Nommer", 7}, {"Indiensdatum", QDate(2019, 2, 1)}, {"Ontslagdatum", QDate(2023, 11, 30)}});
         add("Ontslag.db", {{"Nommer", 7}, {"Indiensdatum", QDate(2024, 3, 1)}});
-        add("KLEING.DB", {{"Bedrag", 7280.0}, {"R200", 36.0}, {"R50", 1.0}, {"R20", 1.0}, {"R10", 1.0}});
 
         // The descriptions the pay-line setup gives every record.
         QStringList lines;
@@ -292,6 +309,7 @@ private:
                          {"Naam", QStringLiteral("Van der Merwe JH")},
                          {"Werkspan", QStringLiteral("Pakstoor")},
                          {"Betaal", QStringLiteral("Betaal")},
+                         {"Betaalmetode", QStringLiteral("Bankoorplasing")},
                          {"Geslag", QStringLiteral("Manlik")},
                          {"BetaalGrp", 3},
                          {"Hoev1", 21.0},
@@ -389,11 +407,15 @@ private:
             shown(QStringLiteral("Laai"), splash, QSize(789, 147));
         }
 
+        // The first showing runs the start-up sequence, which ends with the update check's outcome.
+        const auto savedStartUp = MainFormStartUp;
+        MainFormStartUp = RunStartUpSequence;
         TMainForm main(commandLine());
         MainForm = &main;
         platform::ui::setEnglish(english_);
         main.show();
         shown(QStringLiteral("MainForm-FirstShowing"), main, QSize(1020, 730));
+        MainFormStartUp = savedStartUp;
 
         main.showPayrollScreen(Payroll);
         main.SetGebruiker(QStringLiteral("Anna"));
@@ -637,6 +659,17 @@ private:
             data::shellState.ReportChoice = 0;
         }
         {
+            // The coin analysis of the cash payee over the work groups chosen on the wizard.
+            dm.Tablemagt.edit();
+            dm.Tablemagt.fieldByName(QStringLiteral("BWspan")).setAsString(QStringLiteral("Boord"));
+            dm.Tablemagt.fieldByName(QStringLiteral("EWspan")).setAsString(QStringLiteral("Pakstoor"));
+            dm.Tablemagt.post();
+            if (dm.Table16.locate({QStringLiteral("Nommer")}, {7})) {
+                dm.Table16.edit();
+                dm.Table16.fieldByName(QStringLiteral("Betaalmetode"))
+                    .setAsString(QStringLiteral("Kontantuitbetaling"));
+                dm.Table16.post();
+            }
             TKleingeldform coins;
             shown(QStringLiteral("Kleingeldform"), coins, coins.size());
             coins.accept();
@@ -756,22 +789,6 @@ private:
     void employeeMaster(Stage &stage, TMainForm &main)
     {
         TFormdata &dm = *Formdata;
-        {
-            platform::db::Table employees(stage.payroll, QStringLiteral("AANSTEL.DB"));
-            employees.open();
-            employees.append();
-            employees.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
-            employees.fieldByName(QStringLiteral("Van & voorletters"))
-                .setAsString(QStringLiteral("Botha JP"));
-            employees.fieldByName(QStringLiteral("Handelsnaam")).setAsString(QStringLiteral("Botha"));
-            employees.fieldByName(QStringLiteral("Voorletters")).setAsString(QStringLiteral("JP"));
-            employees.fieldByName(QStringLiteral("Aktief")).setAsString(QStringLiteral("Aktief"));
-            employees.fieldByName(QStringLiteral("ID nommer")).setAsString(QStringLiteral("8001015009087"));
-            employees.fieldByName(QStringLiteral("Geboortedatum")).setAsDate(QDate(1980, 2, 1));
-            employees.fieldByName(QStringLiteral("Werksure")).setAsFloat(160);
-            employees.fieldByName(QStringLiteral("Uurtarief")).setAsFloat(45.5);
-            employees.post();
-        }
         // A row on each personnel page and in the positions, so their grids show dates and
         // numbers.
         {
@@ -1342,15 +1359,6 @@ private:
             data::shellState.SpeedEntryStartPage = 1;
             const auto savedToday = TSpoedForm::today;
             TSpoedForm::today = [] { return QDate(2026, 3, 15); };
-            // The piece-work page lists the employee master, which gets its employee only later.
-            platform::db::Table employees(stage.payroll, QStringLiteral("AANSTEL.DB"));
-            employees.open();
-            employees.append();
-            employees.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
-            employees.fieldByName(QStringLiteral("Van & voorletters"))
-                .setAsString(QStringLiteral("Botha JP"));
-            employees.fieldByName(QStringLiteral("Verlofbegin")).setAsFloat(12.5);
-            employees.post();
             TSpoedForm speed(&form);
             speed.setWindowModality(Qt::ApplicationModal); // as the pay sheet shows it
             for (int p = 0; p < speed.PageControl1->count(); ++p) {
@@ -1399,10 +1407,6 @@ private:
                 choice.reject();
             }
             speed.close();
-            employees.refresh();
-            if (employees.locate({QStringLiteral("Nommer")}, {7}))
-                employees.deleteRecord();
-            dm.Table12.refresh();
             TSpoedForm::today = savedToday;
             data::shellState.SpeedEntryStartPage = 0;
         }
