@@ -6,6 +6,7 @@
 #include "paysheet/forms/BstateWidgets.h"
 #include "paysheet/forms/BuiteBondel.h"
 
+#include "data/forms/PaySheetContext.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
@@ -337,8 +338,8 @@ void TFormbstaat::Belastingaanpassing1Click()
 {
     handleErrors([this] {
         const auto closeOptions = qScopeGuard([this] { CDS_BSOpsies.close(); });
-        if (showRangeOptions)
-            showRangeOptions(*this);
+        if (showRangeOptions && showRangeOptions(*this) == data::PayslipOptionsNotStored)
+            return;
         CDS_StelselInfo.close();
         // As the processing wizard: the date warned of as the run starts, not when the screen
         // comes back.
