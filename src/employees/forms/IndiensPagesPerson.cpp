@@ -3,6 +3,7 @@
 #include "employees/forms/Indiens.h"
 #include "employees/forms/IndiensParts.h"
 
+#include "data/logic/Age.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/ui/DataControls.h"
@@ -54,15 +55,6 @@ DbLookupComboBox *lookup(QWidget *page, const char *name, platform::db::DataSour
     combo->setListSource(list);
     combo->setKeyField(QString::fromUtf8(key));
     return combo;
-}
-
-// The age a clerk reads: whole years by calendar dates on `day`.
-int wholeYears(const QDate &birth, const QDate &day)
-{
-    int years = day.year() - birth.year();
-    if (day.month() < birth.month() || (day.month() == birth.month() && day.day() < birth.day()))
-        --years;
-    return years;
 }
 
 } // namespace
@@ -135,7 +127,7 @@ void TFormIndiens::buildPersonalInfo()
         const platform::db::Field &birth = record.fieldByName(QStringLiteral("Geboortedatum"));
         if (birth.isNull() || !Formdata)
             return QString();
-        return QString::number(wholeYears(birth.asDate(), Formdata->today()));
+        return QString::number(data::ageOn(birth.asDate(), Formdata->today()));
     });
     addField(grid, 7, 0, caption(QStringLiteral("Age"), page), a12);
     grid->addWidget(
