@@ -45,6 +45,17 @@ protected:
         PayRunFixture::TearDown();
     }
 
+    // The tables as the pay-sheet screen leaves them open, AANSTEL following BSTAAT.
+    void openAsThePaySheetLeavesThem()
+    {
+        data::loadPayLineFlags(payroll);
+        for (platform::db::Table *t :
+             {&dm->Tablemagt, &dm->Table6, &dm->Table16, &dm->Table12, &dm->Table4, &dm->Table1})
+            t->open();
+        dm->Tablemagt.first();
+        dm->linkEmployeeMasterToPaySheet();
+    }
+
     QStringList titles, texts;
 };
 
@@ -66,12 +77,7 @@ TEST_F(WizardReports, TheTickedBoxesChooseTheReportsInTheirOrder)
          false,
          {coins, summary, QStringLiteral("eWALLET PAYMENTS"), QStringLiteral("CHEQUE PAYMENT LIST"), cash}},
     };
-    data::loadPayLineFlags(payroll);
-    for (platform::db::Table *t :
-         {&dm->Tablemagt, &dm->Table6, &dm->Table16, &dm->Table12, &dm->Table4, &dm->Table1})
-        t->open();
-    dm->Tablemagt.first();
-    dm->linkEmployeeMasterToPaySheet();
+    openAsThePaySheetLeavesThem();
     TVerwerkWizForm wizard;
     wizard.show(); // keeps the payroll's name for the reports
     for (const Case &c : cases) {
@@ -109,12 +115,7 @@ TEST_F(WizardReports, TransferListsArePreviewedOnlyForBanksWithPayeesInTheSelect
                 {{QStringLiteral("Betaalmetode"), QStringLiteral("Bankoorplasing")},
                  {QStringLiteral("Betaal"), QStringLiteral("Betaal nie")}},
                 {{QStringLiteral("Bank"), QStringLiteral("ABSA")}});
-    data::loadPayLineFlags(payroll);
-    for (platform::db::Table *t :
-         {&dm->Tablemagt, &dm->Table6, &dm->Table16, &dm->Table12, &dm->Table4, &dm->Table1})
-        t->open();
-    dm->Tablemagt.first();
-    dm->linkEmployeeMasterToPaySheet();
+    openAsThePaySheetLeavesThem();
     TVerwerkWizForm wizard;
     wizard.show();
     wizard.OorplasingCheck->setChecked(true);
