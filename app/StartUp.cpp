@@ -9,6 +9,7 @@
 #include "employees/forms/Verhoging.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "employees/forms/Verlof.h"
+#include "employees/logic/PayFile.h"
 #include "employees/logic/Purge.h"
 #include "employees/logic/NumberMoves.h"
 #include "returns/forms/ETI.h"
@@ -54,6 +55,7 @@
 #include "platform/core/Paths.h"
 
 #include "platform/ui/DataAware.h"
+#include "platform/ui/Language.h"
 #include "platform/ui/Seam.h"
 
 #include <QCheckBox>
@@ -183,9 +185,25 @@ void installPaySheetMenus()
     // "Enter Leave Taken": the speed-entry screen.
     TFormbstaat::showSpeedEntry = [](TFormbstaat &screen) { paysheet::showSpeedEntry(&screen); };
     installSpeedEntryHours();
+    installPayFilesAfterPaySheet();
 }
 
 } // namespace
+
+void installPayFilesAfterPaySheet()
+{
+    TFormbstaat::afterClosing = [] {
+        if (!Formdata)
+            return;
+        QStringList failed;
+        platform::ui::handleErrors([&failed] { employees::createFollowingPayFiles(*Formdata, &failed); });
+        if (!failed.isEmpty())
+            platform::ui::error(
+                platform::ui::lang(QStringLiteral("These pay files could not be created:\n"),
+                                   QStringLiteral("Hierdie betaallêers kon nie geskep word nie:\n")) +
+                failed.join(QLatin1Char('\n')));
+    };
+}
 
 void installSpeedEntryHours()
 {
@@ -311,6 +329,8 @@ void CreateLongLivedWindows(TLaai &splash)
     };
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());
+    // The record rules' messages (a contract language that may not change) reach the user.
+    Formdata->showMessage = [](const QString &text) { platform::ui::showMessage(text); };
     splash.StepSplashProgress();
     FormUpgradeStatus = new TFormUpgradeStatus;
     keepOutOfQuitting(FormUpgradeStatus);

@@ -13,6 +13,10 @@ void FreeLongLivedWindows();
 // screen's hooks.
 void installPeriodClose();
 
+// The pay files of the employees enrolled while the pay sheet was open, made once it has closed
+// (the screen's afterClosing hook); one that fails is named with its error.
+void installPayFilesAfterPaySheet();
+
 // The speed-entry screen's "Fill column with specific account hours": the attendance dialog's
 // ticks, into the screen's hook.
 void installSpeedEntryHours();

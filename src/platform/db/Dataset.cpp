@@ -297,6 +297,12 @@ Field &Dataset::field(int index)
     return *fields_[size_t(index)];
 }
 
+int Dataset::fieldIndex(const QString &name)
+{
+    const Field *f = findField(name);
+    return f ? f->index() : -1;
+}
+
 Field *Dataset::findField(const QString &name)
 {
     if (!byName_.isEmpty()) {

@@ -127,6 +127,9 @@ public:
     Field &field(int index);
     Field &fieldByName(const QString &name); // without regard to case; DbError when absent
     Field *findField(const QString &name);
+    // The field's position in the field list, which is its place in recordAt's values; -1 when
+    // the dataset has no such field.
+    int fieldIndex(const QString &name);
     QStringList fieldNames() const;
     // Before open: the only stored fields this object shows, in this order.
     void setFieldNames(const QStringList &names);
