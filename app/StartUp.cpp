@@ -28,6 +28,7 @@
 #include "payrun/forms/Herstel.h"
 #include "payrun/forms/Opsom.h"
 #include "reports/forms/Krit.h"
+#include "reports/forms/PaySheetImportCommands.h"
 #include "payrun/forms/SkillsForm.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
@@ -185,6 +186,7 @@ void installPaySheetMenus()
     // "Enter Leave Taken": the speed-entry screen.
     TFormbstaat::showSpeedEntry = [](TFormbstaat &screen) { paysheet::showSpeedEntry(&screen); };
     installSpeedEntryHours();
+    installPaySheetImports();
     installPayFilesAfterPaySheet();
 }
 
@@ -215,6 +217,14 @@ void installSpeedEntryHours()
             return std::nullopt;
         return paysheet::AccountHoursChoice{.lines = ticks->lines, .pieceWork = ticks->pieceWork};
     };
+}
+
+void installPaySheetImports()
+{
+    TFormbstaat::importFormats = [](TFormbstaat &screen) { reports::showImportFormats(&screen); };
+    TFormbstaat::importEarnings = [](TFormbstaat &) { reports::importEarnings(); };
+    TFormbstaat::importDeductions = [](TFormbstaat &) { reports::importDeductions(); };
+    TFormbstaat::specialImport = [](TFormbstaat &) { reports::specialImport(); };
 }
 
 void installReportCriteria()

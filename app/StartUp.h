@@ -21,6 +21,10 @@ void installPayFilesAfterPaySheet();
 // ticks, into the screen's hook.
 void installSpeedEntryHours();
 
+// The pay-sheet screen's "Import" items of "Clock data processing": the format box and the
+// earnings, deductions and special imports, into the screen's hooks.
+void installPaySheetImports();
+
 // The main window's report items: the report criteria dialog, and the period summary window it
 // opens, into their hooks.
 void installReportCriteria();

@@ -126,7 +126,9 @@ TEST_F(EmployeeFormTest, ShowingWritesFingerIniDropsANumberlessFirstRecordAndRel
     EXPECT_FALSE(dm->TableFPrints.active());
 }
 
-TEST_F(EmployeeFormTest, ClosingPostsEditsButNotARecordBeingInserted)
+// A new detail record typed into is stored at the close like an edit; one opened and left
+// untouched is dropped rather than stored empty.
+TEST_F(EmployeeFormTest, ClosingStoresANewRecordTypedIntoAndDropsAnUntouchedOne)
 {
     addEmployee(1, text("Botha J"), text("Aktief"));
     addRow(text("Ontslag.db"), {{text("Nommer"), 1}, {text("EquityReason"), text("Resignation")}});
@@ -144,7 +146,16 @@ TEST_F(EmployeeFormTest, ClosingPostsEditsButNotARecordBeingInserted)
         platform::ui::setText(form, text("DBEditEquityReason"), text("Misconduct"));
         EXPECT_EQ(dm->TableOntslag.state(), DatasetState::Insert);
     });
-    EXPECT_EQ(column(text("Ontslag.db"), text("EquityReason")), QVariantList{text("Other")});
+    EXPECT_EQ(column(text("Ontslag.db"), text("EquityReason")),
+              (QVariantList{text("Other"), text("Misconduct")}));
+    EXPECT_EQ(column(text("Ontslag.db"), text("Nommer")), (QVariantList{1, 1}));
+
+    showForm([&](TFormIndiens &form) {
+        form.DBNavigatorOntslag->click(platform::ui::NavButton::Insert);
+        EXPECT_EQ(dm->TableOntslag.state(), DatasetState::Insert);
+    });
+    EXPECT_EQ(column(text("Ontslag.db"), text("EquityReason")),
+              (QVariantList{text("Other"), text("Misconduct")}));
     EXPECT_EQ(ui.problems(), QStringList());
 }
 

@@ -222,14 +222,23 @@ bool TFormIndiens::FormClose()
         const QSignalBlocker blocker(CheckBox1);
         CheckBox1->setChecked(false);
     }
-    // Every table of the form with a pending edit is posted, details before their masters; a
-    // record being inserted is left to its caller. A post that fails keeps the form open.
+    // Every table of the form with a pending edit is posted, details before their masters. A new
+    // detail record is posted when something was typed into it and dropped when nothing was; a
+    // new employee record is left to its caller. A post that fails keeps the form open.
     for (DataSource *source : editedSources()) {
         platform::db::Dataset *table = source->dataSet();
-        if (!table || !table->active() || table->state() != DatasetState::Edit)
+        if (!table || !table->active() || !table->isEditing())
             continue;
+        if (table->state() == DatasetState::Insert) {
+            if (source == DataSource12)
+                continue;
+            if (!table->modified()) {
+                handleErrors([table] { table->cancel(); });
+                continue;
+            }
+        }
         handleErrors([source] { source->post(); });
-        if (table->state() == DatasetState::Edit)
+        if (table->isEditing())
             return false;
     }
     handleErrors([&] { dm.TableFPrints.close(); });

@@ -922,6 +922,7 @@ void Dataset::setValueOf(int field, const QVariant &v)
     if (f.isCalculated())
         return;
     modified_[size_t(field)] = 1;
+    changedSinceStart_ = true;
     // Calculated fields follow the change; they are worked out when one is next read, so a run
     // of changes costs one calculation.
     if (!calcDefs_.empty() && !inCalc_ && !inFilter_)
@@ -975,6 +976,7 @@ void Dataset::edit()
     std::fill(modified_.begin(), modified_.end(), 0);
     state_ = DatasetState::Edit;
     editSerial_ = ++gEditSerial;
+    changedSinceStart_ = false;
     computeCalcFields();
     emitState();
     emitCurrent();
@@ -1011,6 +1013,7 @@ void Dataset::startNew()
     }
     if (state_ != DatasetState::Insert)
         return;
+    changedSinceStart_ = false;
     computeCalcFields();
     emitState();
     emitCurrent();

@@ -96,6 +96,9 @@ public:
     void setActive(bool on) { on ? open() : close(); }
     DatasetState state() const { return state_; }
     bool isEditing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
+    // A field was set since the edit or insert began (a new record's link values and the defaults
+    // of onNewRecord do not count).
+    bool modified() const { return isEditing() && changedSinceStart_; }
 
     // Cursor
     void first();
@@ -355,6 +358,7 @@ private:
     std::optional<qint64> current_;
     std::optional<qint64> beforeInsert_;
     quint64 editSerial_ = 0;
+    bool changedSinceStart_ = false;
     bool eof_ = true, bof_ = true;
 
     QString indexName_;
