@@ -223,3 +223,32 @@ TEST_F(DateEditTest, AnUnboundBoxTakesATypedDateAndKeepsItsOwnForNoDate)
     EXPECT_EQ(box->date(), QDate(1980, 3, 15));
     EXPECT_EQ(box->text(), QStringLiteral("15/03/1980"));
 }
+
+TEST_F(TypedDate, TypedAfterAClickIntoThePartReplacesThatPart)
+{
+    struct Case
+    {
+        const char *clickedBefore; // the text left of the click
+        const char *typed;
+        QDate taken;
+    };
+    const Case cases[] = {{"03/02/20", "1980", QDate(1980, 2, 3)},
+                          {"03/0", "11", QDate(2001, 11, 3)},
+                          {"0", "28", QDate(2001, 2, 28)}};
+    show();
+    QLineEdit *line = box->findChild<QLineEdit *>();
+    ASSERT_NE(line, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        data.edit();
+        data.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2001, 2, 3));
+        box->setFocus();
+        // Just right of that text, past the edit's inner margin.
+        const int x = line->fontMetrics().horizontalAdvance(QString::fromUtf8(c.clickedBefore)) + 3;
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+        QTest::keyClicks(box, QString::fromUtf8(c.typed));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(stored(), c.taken);
+    }
+    EXPECT_EQ(ui.lines(), QStringList{});
+}

@@ -524,8 +524,12 @@ bool DateEdit::typeKey(QKeyEvent *event)
             return false;
         if (!beginTyping())
             return true;
+        const bool empty = !specialValueText().isEmpty() && date() == minimumDate();
+        // Typed after a click into the day, month or year: it replaces that part.
+        if (!empty && !lineEdit()->hasSelectedText())
+            setSelectedSection(currentSection());
         typing_ = true;
-        if (!specialValueText().isEmpty() && date() == minimumDate()) {
+        if (empty) {
             const QSignalBlocker quiet(lineEdit());
             lineEdit()->clear(); // the empty box: typing starts from nothing
         }

@@ -181,9 +181,9 @@ private:
 
 // A date box that shows and reads dates in the regional settings' short date format, with a
 // calendar to pick from. Every date a form shows or reads in a box goes through it. A date is
-// typed as plain text (day, month and year in the short date format, over a selection or into
-// an empty box) and taken when the box is left or Enter is pressed; Up, Down and the calendar
-// change it at once.
+// typed as plain text (day, month and year in the short date format, over a selection, over the
+// day, month or year the cursor was put in, or into an empty box) and taken when the box is left or Enter is
+// pressed; Up, Down and the calendar change it at once.
 class DateEdit : public QDateEdit
 {
     Q_OBJECT
