@@ -282,7 +282,7 @@ private:
                            {"Voorletters", QStringLiteral("JP")},
                            {"Aktief", QStringLiteral("Aktief")},
                            {"ID nommer", QStringLiteral("8001015009087")},
-                           {"Geboortedatum", QDate(1980, 2, 1)},
+                           {"Geboortedatum", QDate(1980, 1, 1)},
                            {"Werksure", 160.0},
                            {"Uurtarief", 45.5},
                            {"Verlofbegin", 12.5},
