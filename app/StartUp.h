@@ -21,6 +21,10 @@ void installPayFilesAfterPaySheet();
 // ticks, into the screen's hook.
 void installSpeedEntryHours();
 
+// The hours-per-weekday screen, from the pay sheet's "Opsie1 : Invoer van bywoningsure en
+// verlof" and the main window's hidden "Ure" button.
+void installHoursForm();
+
 // The returns dialog's log-in for "Redigeer" and "Herkodeer": the shell's log-in dialog.
 void installReturnsLogIn();
 
@@ -35,3 +39,6 @@ void installReportCriteria();
 // The first clock screen, from the main window's clock button (behind the hidden pay-sheet
 // screen) and from the pay sheet's "3800P Biometric Clock", into their hooks.
 void installClockScreens();
+
+// The payroll screen's "Export to Excel": the Excel export window, into its opener.
+void installExcelExport();

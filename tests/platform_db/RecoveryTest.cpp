@@ -204,18 +204,15 @@ TEST(SuperJournalTest, OrphansGoWhenTheFolderIsOpenedAndThoseInUseStay)
     EXPECT_FALSE(QFile::exists(pending));
 }
 
-// A commit killed after its tables' journals went but before its super-journal did leaves the
-// super-journal alone; tidying the folder while it is open takes it away too.
-TEST(SuperJournalTest, AnOrphanWithoutJournalsGoesWhenTheOpenFolderIsTidied)
+TEST(SuperJournalTest, AnOrphanWithoutAnyJournalGoesAtTheNextTidyOfAFolderAlreadyOpen)
 {
+    // A commit killed after its tables' journals were gone and before its super-journal was.
     Folder f;
     f.create(leaveLayout());
     fillLeave(f.path(), 1);
     const std::shared_ptr<Database> open = Database::forFolder(f.path());
-    const QDir dir(f.path());
-    const QString orphan = dir.filePath("LEAVE.DB-mjABCDEF9AB");
-    testsupport::writeFile(orphan, QFile::encodeName(dir.filePath("LEAVE.DB-journal")) + '\0');
-    ASSERT_TRUE(dir.entryList({"*-journal"}, QDir::Files | QDir::Hidden).isEmpty());
+    const QString orphan = QDir(f.path()).filePath("LEAVE.DB-mj0A1B2C9D4");
+    testsupport::writeFile(orphan, QFile::encodeName(QDir(f.path()).filePath("LEAVE.DB-journal")) + '\0');
     Database::tidyJournals(f.path());
     EXPECT_FALSE(QFile::exists(orphan));
 }

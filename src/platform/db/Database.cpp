@@ -128,8 +128,7 @@ void Database::tidyJournals(const QString &folder)
         }
         sqlite3_close_v2(db);
     }
-    // Also without journals: a commit killed after its journals went and before its
-    // super-journal did leaves that one alone.
+    // A commit killed after its tables' journals went leaves its super-journal alone.
     removeOrphanSuperJournals(folder);
 }
 
