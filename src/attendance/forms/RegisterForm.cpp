@@ -157,16 +157,16 @@ TRegisterForm::TRegisterForm(QWidget *parent) : QDialog(parent)
                     readOnly("UreGewerk", "Gewerk", 70, 2), readOnly("ASV", "ASV", 60, 1),
                     editable("BV", "BV", 56), editable("OV", "OV", 56), editable("SV", "SV", 56),
                     editable("MV", "MV", 56), editable("Opmerking", "Rede vir afwesigheid", 360)},
-                   {8, 222, 924, 230});
+                   {8, 222, 924, 222});
     Label2 = label(
         TabSheet1, "Label2",
         QStringLiteral("Verlof hier bereken en gedoen word oorgedra na Spoedinskrywings se verlof bladsy "
                        "waarna dit gepos word na die permanente verlof legger saam met die POS van lone."),
-        {8, 460, 924, 36}, true);
+        {8, 450, 924, 36}, true);
     Label3 = label(TabSheet1, "Label3",
                    QStringLiteral("Wanneer daar op hierdie blasy gepos word, word die verlof bladsy by "
                                   "spoedinskrywings in die betaallegger outomaties ge-aktiveer."),
-                   {8, 498, 924, 36}, true);
+                   {8, 488, 924, 36}, true);
 
     // "Register".
     DBGrid3 =
