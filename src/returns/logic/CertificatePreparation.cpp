@@ -314,15 +314,14 @@ PreparationResult prepareCertificates(TFormdata &dm, const QString &reconciliati
             for (master.first(); !master.eof(); master.next())
                 masters.insert(number.asInteger(), {birth.asDate(), reason.asString()});
         }
-        Table lines(folder, dm.Table44.tableName());
-        lines.open();
-        QSet<int> withLines;
-        {
-            Field &number = lines.fieldByName(QStringLiteral("Nommer"));
-            for (lines.first(); !lines.eof(); lines.next())
-                withLines.insert(number.asInteger());
-        }
-        lines.setIndexName(QStringLiteral("Nommer"));
+        Table added(folder, dm.Table44.tableName()); // new lines go in here, in the table's own order
+        added.open();
+        Field &addNumber = added.fieldByName(QStringLiteral("Nommer"));
+        Field &addGroup = added.fieldByName(QStringLiteral("Grp"));
+        Field &addCode = added.fieldByName(QStringLiteral("Kode"));
+        Field &addClearance = added.fieldByName(QStringLiteral("IndKlaring"));
+        Field &addAmount = added.fieldByName(QStringLiteral("Bedrag"));
+        Field &addDescription = added.fieldByName(QStringLiteral("Beskrywing"));
         Table history(folder, dm.Table21.tableName());
         history.open();
         history.setIndexName(QStringLiteral("klokrekper"));
@@ -331,31 +330,62 @@ PreparationResult prepareCertificates(TFormdata &dm, const QString &reconciliati
         Field &debit = history.fieldByName(QStringLiteral("Debiet"));
         Field &credit = history.fieldByName(QStringLiteral("Krediet"));
 
-        Table sheet(folder, dm.Table16.tableName());
-        sheet.open();
-        if (dm.Table16.active())
-            sheet.setIndexName(dm.Table16.indexName());
-        const int sheetRecords = sheet.recordCount();
+        // The pay sheet in its current order, and who is selected.
+        struct SheetEmployee
+        {
+            int number;
+            QString name;
+            bool selected;
+        };
+        QList<SheetEmployee> employees;
+        QSet<int> selected;
+        {
+            Table sheet(folder, dm.Table16.tableName());
+            sheet.open();
+            if (dm.Table16.active())
+                sheet.setIndexName(dm.Table16.indexName());
+            Field &numberField = sheet.fieldByName(QStringLiteral("Nommer"));
+            Field &nameField = sheet.fieldByName(QStringLiteral("Naam"));
+            Field &groupField = sheet.fieldByName(QStringLiteral("Werkspan"));
+            for (sheet.first(); !sheet.eof(); sheet.next()) {
+                const int number = numberField.asInteger();
+                const QString group = groupField.asString();
+                const bool chosen =
+                    fromGroup <= group && group <= toGroup && fromNumber <= number && number <= toNumber;
+                employees.append({number, nameField.asString(), chosen});
+                if (chosen)
+                    selected.insert(number);
+            }
+        }
+
+        // The selected employees' earlier lines go; the others' stay.
+        QSet<int> withLines;
+        {
+            Table lines(folder, dm.Table44.tableName());
+            lines.open();
+            Field &number = lines.fieldByName(QStringLiteral("Nommer"));
+            for (lines.first(); !lines.eof();) {
+                if (selected.contains(number.asInteger())) {
+                    lines.deleteRecord();
+                } else {
+                    withLines.insert(number.asInteger());
+                    lines.next();
+                }
+            }
+        }
+
+        const int sheetRecords = int(employees.size());
         std::vector<double> totals(size_t(kLastCode) + 1);
         int done = 0;
-        for (sheet.first(); !sheet.eof(); sheet.next()) {
-            const int number = sheet.fieldByName(QStringLiteral("Nommer")).asInteger();
-            const QString name = sheet.fieldByName(QStringLiteral("Naam")).asString();
-            const QString group = sheet.fieldByName(QStringLiteral("Werkspan")).asString();
-            if (!(fromGroup <= group && group <= toGroup && fromNumber <= number && number <= toNumber))
+        for (const SheetEmployee &employee : std::as_const(employees)) {
+            if (!employee.selected)
                 continue;
+            const int number = employee.number;
+            const QString &name = employee.name;
             try {
                 if (ui.progress)
                     ui.progress(done, sheetRecords);
                 ++done;
-
-                lines.setRange({number}, {number});
-                while (!lines.isEmpty()) {
-                    lines.first();
-                    lines.deleteRecord();
-                }
-                lines.cancelRange();
-                withLines.remove(number);
 
                 const int days = daysEmployed(spells.value(number), firstDay, lastDay);
                 double worked = 0; // also for an employee reported here
@@ -412,6 +442,7 @@ PreparationResult prepareCertificates(TFormdata &dm, const QString &reconciliati
                     }
                     values.append({QStringLiteral("ETI"),
                                    totals[4118] > 0 ? QStringLiteral("Y") : QStringLiteral("N")});
+                    master.setRange({number}, {number}); // a view of one: the change rereads no more
                     master.updateWhere(platform::db::where(QStringLiteral("Nommer")) == number, values);
                 }
 
@@ -434,14 +465,14 @@ PreparationResult prepareCertificates(TFormdata &dm, const QString &reconciliati
                                 name, number));
                         continue;
                     }
-                    lines.append();
-                    lines.fieldByName(QStringLiteral("Nommer")).setAsInteger(number);
-                    lines.fieldByName(QStringLiteral("Grp")).setAsInteger(entry->group);
-                    lines.fieldByName(QStringLiteral("Kode")).setAsString(kode);
-                    lines.fieldByName(QStringLiteral("IndKlaring")).setAsString(QString());
-                    lines.fieldByName(QStringLiteral("Bedrag")).setAsFloat(amount);
-                    lines.fieldByName(QStringLiteral("Beskrywing")).setAsString(entry->description);
-                    lines.post();
+                    added.append();
+                    addNumber.setAsInteger(number);
+                    addGroup.setAsInteger(entry->group);
+                    addCode.setAsString(kode);
+                    addClearance.setAsString(QString());
+                    addAmount.setAsFloat(amount);
+                    addDescription.setAsString(entry->description);
+                    added.post();
                     withLines.insert(number);
                 }
             } catch (const EmployeeFailure &) {
@@ -453,14 +484,11 @@ PreparationResult prepareCertificates(TFormdata &dm, const QString &reconciliati
 
         // Pay-sheet records without a line go, selected or not, through the pay sheet's delete rule.
         QList<int> without;
-        for (sheet.first(); !sheet.eof(); sheet.next()) {
-            const int number = sheet.fieldByName(QStringLiteral("Nommer")).asInteger();
-            if (!withLines.contains(number))
-                without.append(number);
-        }
-        sheet.close();
+        for (const SheetEmployee &employee : std::as_const(employees))
+            if (!withLines.contains(employee.number))
+                without.append(employee.number);
         history.close();
-        lines.close();
+        added.close();
         master.close();
         const bool sheetWasOpen = dm.Table16.active();
         if (!without.isEmpty() && !sheetWasOpen)
