@@ -6,6 +6,8 @@
 #include "data/logic/SharedState.h"
 #include "data/logic/TableSet.h"
 
+#include "RawSqlite.h"
+
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
@@ -118,6 +120,12 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "seeded %lld rows in %.2f s\n", static_cast<long long>(rows),
                  double(seeding.nsecsElapsed()) / 1e9);
 
+    // The same tables twice more: one as they are before, for raw SQLite, and one to record the
+    // renumbering's writes on.
+    QTemporaryDir unchanged, again;
+    bench::copyTables(folder, unchanged.path());
+    bench::copyTables(folder, again.path());
+
     employees::registerNumberMoves();
     QElapsedTimer timer;
     timer.start();
@@ -145,5 +153,13 @@ int main(int argc, char **argv)
     }
     std::printf("renumber-all: %d employees, %lld rows, %.2f s\n", kEmployees, static_cast<long long>(rows),
                 seconds);
+
+    if (!bench::rawWanted())
+        return 0;
+    bench::WriteLog log;
+    employees::renumberAllEmployees(again.path());
+    log.stop();
+    const double raw = log.replay(unchanged.path());
+    bench::printRaw("renumber-all", log, raw, seconds);
     return 0;
 }

@@ -143,11 +143,10 @@ void moveRows(const QString &folder, const EmployeeTable &entry, const NumberPla
     Table t(folder, entry.table);
     t.open();
     const platform::db::TableLayout layout = t.layout();
-    // A table keyed by the number itself (or without a key) moves by the number's range; one
-    // keyed apart from it row by row by its key, as a range would be read again after each row.
-    const bool keyedByNumber =
-        layout.primaryKey.isEmpty() || layout.primaryKey.contains(entry.numberField, Qt::CaseInsensitive);
-    if (keyedByNumber && indexedByNumber(layout, entry.numberField)) {
+    // A table with an index that leads with the number (or without a key) moves by the number's
+    // range: each row posted leaves it, and the others stay as they were read. One without such
+    // an index row by row by its key, found in one pass per chunk of numbers.
+    if (indexedByNumber(layout, entry.numberField)) {
         t.setIndexFieldNames({entry.numberField});
         for (const auto &[from, to] : pairs) {
             report(entry, from);

@@ -1031,13 +1031,24 @@ void Dataset::post()
         return; // the handler cancelled
     // An edit that changed no field the view selects or orders by keeps the records and their
     // order, so walking a table while posting each record stays one pass.
-    const bool reselect = state_ == DatasetState::Insert || editChangesView();
+    bool reselect = state_ == DatasetState::Insert || editChangesView();
     const bool inserted = state_ == DatasetState::Insert;
     if (inserted) {
         const qint64 ref = doInsert();
         current_ = ref;
     } else {
         doUpdate(*current_);
+        // A record that the edit took out of the view leaves the others as they were: they need
+        // not be selected again (a loop that moves records out of a range one by one).
+        if (reselect && !rowsDirty_ && pos_ >= 0 && pos_ < int(rows_.size()) &&
+            rows_[size_t(pos_)] == *current_ && !(filtered_ && onFilterRecord)) {
+            const std::optional<bool> in = doInView(*current_, currentView());
+            if (in && !*in) {
+                rows_.erase(rows_.begin() + pos_);
+                pos_ = -1;
+                reselect = false;
+            }
+        }
     }
     state_ = DatasetState::Browse;
     std::fill(modified_.begin(), modified_.end(), 0);
