@@ -23,12 +23,10 @@ bool rawWanted()
     return !qEnvironmentVariableIsSet("BENCH_NO_RAW");
 }
 
-void copyTables(const QString &from, const QString &to)
+void copyFolder(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
-    for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files)) {
-        if (f.suffix().compare(QLatin1String("db"), Qt::CaseInsensitive) != 0)
-            continue;
+    for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files | QDir::Hidden)) {
         const QString target = QDir(to).filePath(f.fileName());
         QFile::remove(target);
         if (!QFile::copy(f.absoluteFilePath(), target)) {
@@ -320,6 +318,17 @@ void WriteLog::stop()
     counts_ = data_->counts;
 }
 
+void WriteLog::restart()
+{
+    Data &d = *data_;
+    d.events.clear();
+    d.values.clear();
+    d.pool.clear();
+    d.dirty.clear();
+    d.counts = {};
+    d.recording = true;
+}
+
 double WriteLog::replay(const QString &folder)
 {
     stop();
@@ -353,7 +362,6 @@ double WriteLog::replay(const QString &folder)
                 check(
                     sqlite3_open_v2(pathOf(files.front()).c_str(), &slot->db, SQLITE_OPEN_READWRITE, "unix"),
                     slot->db, "open");
-                slot->exec("PRAGMA cache_size = -16384"); // as the engine's connections
                 slot->schema[files.front()] = "main";
                 for (size_t i = 1; i < files.size(); ++i) {
                     const std::string name = "f" + std::to_string(i);
@@ -364,6 +372,9 @@ double WriteLog::replay(const QString &folder)
                     sqlite3_reset(st);
                     slot->schema[files[i]] = name;
                 }
+                // The page cache of the engine's transactions, for each file.
+                for (const auto &[file, name] : slot->schema)
+                    slot->exec(("PRAGMA " + name + ".cache_size = -65536").c_str());
             }
             Connection &c = *slot;
             c.exec("BEGIN");

@@ -2,7 +2,7 @@
 
 // The benchmarks' yardstick: SQLite alone doing the same inserts, updates and deletes.
 //
-//   bench::copyTables(payroll, before);  // the tables as they are before the work
+//   bench::copyFolder(payroll, before);  // the tables as they are before the work
 //   ... the timed work on payroll ...
 //   {
 //       bench::WriteLog log;             // records the rows written from here on
@@ -26,8 +26,8 @@ namespace bench {
 // False when the environment sets BENCH_NO_RAW (to profile the engine's run alone).
 bool rawWanted();
 
-// Copies the table files (*.db, any letter case) of a folder into another, made when missing.
-void copyTables(const QString &from, const QString &to);
+// Copies the files of a folder (not its sub-folders) into another, made when missing.
+void copyFolder(const QString &from, const QString &to);
 
 class WriteLog
 {
@@ -37,7 +37,8 @@ public:
     WriteLog(const WriteLog &) = delete;
     WriteLog &operator=(const WriteLog &) = delete;
 
-    void stop(); // no more rows are recorded
+    void stop();    // no more rows are recorded
+    void restart(); // forgets the rows recorded so far and records again
 
     struct Counts
     {

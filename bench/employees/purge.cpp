@@ -104,8 +104,8 @@ int main(int argc, char **argv)
     // The same tables twice more: one as they are before, for raw SQLite, and one to record the
     // purge's writes on.
     QTemporaryDir unchanged, again;
-    bench::copyTables(folder, unchanged.path());
-    bench::copyTables(folder, again.path());
+    bench::copyFolder(folder, unchanged.path());
+    bench::copyFolder(folder, again.path());
 
     employees::registerPurge();
     data::shellState.AccessLevel = 5;

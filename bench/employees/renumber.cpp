@@ -123,8 +123,8 @@ int main(int argc, char **argv)
     // The same tables twice more: one as they are before, for raw SQLite, and one to record the
     // renumbering's writes on.
     QTemporaryDir unchanged, again;
-    bench::copyTables(folder, unchanged.path());
-    bench::copyTables(folder, again.path());
+    bench::copyFolder(folder, unchanged.path());
+    bench::copyFolder(folder, again.path());
 
     employees::registerNumberMoves();
     QElapsedTimer timer;

@@ -196,7 +196,9 @@ TaxAnswer TaxTableSession::ask(const TaxQuestion &question, QChar decimalSeparat
     if (!answerBytes) {
         return failure(
             TaxAnswer::Outcome::Failed,
-            QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(answerPath_), readError));
+            QStringLiteral("%1 cannot be read: %2")
+                .arg(QDir::toNativeSeparators(answerPath_),
+                     QFileInfo::exists(answerPath_) ? readError : QStringLiteral("file not found")));
     }
     const QStringList lines = platform::core::decodeLines(*answerBytes);
     const QString first = lines.value(0);

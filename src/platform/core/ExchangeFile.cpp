@@ -16,7 +16,7 @@ namespace {
 
 QString systemText(int error)
 {
-    return error == ENOENT ? QStringLiteral("file not found") : QString::fromLocal8Bit(std::strerror(error));
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace

@@ -20,8 +20,7 @@ std::optional<QString> overwriteFile(const QString &path, const QByteArray &byte
 // blanks ended by CR LF (a file not there becomes one CR LF). Returns as overwriteFile.
 std::optional<QString> blankFile(const QString &path);
 
-// The file's bytes; nothing, with *error set to why in the system's words ("file not found"
-// for a file that is not there).
+// The file's bytes; nothing, with *error set to why in the system's words.
 std::optional<QByteArray> readExchangeFile(const QString &path, QString *error);
 
 } // namespace platform::core

@@ -327,6 +327,7 @@ private:
     void notifyDetails();
     void masterChanged();
     bool editChangesView();
+    std::optional<bool> inViewAfterEdit();
     void emitCurrent();
     void emitData();
     void emitState();
