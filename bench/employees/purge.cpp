@@ -1,6 +1,8 @@
 // The removal of inactive employees: 2,000 employees, every second one inactive, each with about
 // 200 related rows (leave, accounts and their ledger, posted pay sheets, transaction history, and
-// one row each of the pay sheet, terminations, duties, fingerprints and notes).
+// one row each of the pay sheet, terminations, duties, fingerprints and notes); then raw SQLite
+// writing the same rows (RawSqlite.h) and the ratio.
+//   bench_purge [employees]   (the target is 2 s for 2,000 and the time per row the same for more)
 
 #include "employees/logic/EmployeeTables.h"
 #include "employees/logic/Purge.h"

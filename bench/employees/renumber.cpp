@@ -1,5 +1,8 @@
 // The renumbering of all employees: 1,000 employees in 10 work groups, every fifth one inactive,
-// each with the purge benchmark's about 200 related rows, numbered from 3 in steps of 3.
+// each with the purge benchmark's about 200 related rows, numbered from 3 in steps of 3; then
+// raw SQLite writing the same rows (RawSqlite.h) and the ratio.
+//   bench_renumber [employees]   (2 to 4999, the most a payroll renumbers; the target is 2 s for
+//                                 1,000 and the time per row the same for more)
 
 #include "employees/logic/EmployeeTables.h"
 #include "employees/logic/NumberMoves.h"
