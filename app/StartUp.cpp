@@ -25,6 +25,8 @@
 #include "payrun/forms/WageRun.h"
 #include "payrun/forms/PostedCorrections.h"
 #include "payrun/forms/Herstel.h"
+#include "payrun/forms/Opsom.h"
+#include "reports/forms/Krit.h"
 #include "payrun/forms/SkillsForm.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
@@ -56,7 +58,10 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -194,6 +199,26 @@ void installSpeedEntryHours()
     };
 }
 
+void installReportCriteria()
+{
+    shell::payrollScreenForms.reportCriteria = [](QWidget *parent) {
+        platform::ui::runModal<TFormkrit>(parent);
+    };
+    TFormkrit::showPeriodSummary = [](QWidget *parent, const TFormkrit::PeriodSummary &setup) {
+        TFormOpsom summary(parent);
+        summary.SpeedButton1->hide();
+        summary.PrintMainButton->setVisible(setup.printMainShown);
+        summary.PrintEmployeeButton->setVisible(setup.printEmployeeShown);
+        if (setup.debitTotal)
+            summary.DebitTotal->setText(*setup.debitTotal);
+        if (setup.creditTotal)
+            summary.CreditTotal->setText(*setup.creditTotal);
+        summary.BeginDate = setup.beginDate;
+        summary.EndDate = setup.endDate;
+        platform::ui::showModal(summary);
+    };
+}
+
 void installPeriodClose()
 {
     TFormbstaat::closePeriod = [](TFormbstaat &screen) {
@@ -231,6 +256,7 @@ void CreateLongLivedWindows(TLaai &splash)
     TFormbstaat::buildBankTransfers = payslips::buildBankTransfersTab;
     installPayrollScreenForms();
     installPeriodClose();
+    installReportCriteria();
     // The main window's black list.
     TMainForm::showBlackList = [](QWidget *parent) { platform::ui::runModal<TFormSwartlys>(parent); };
     // The payslip options and balances of the pay-sheet screen.

@@ -16,3 +16,7 @@ void installPeriodClose();
 // The speed-entry screen's "Fill column with specific account hours": the attendance dialog's
 // ticks, into the screen's hook.
 void installSpeedEntryHours();
+
+// The main window's report items: the report criteria dialog, and the period summary window it
+// opens, into their hooks.
+void installReportCriteria();

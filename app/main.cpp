@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "StartUp.h"
+#include "platform/core/FileWrite.h"
 #include "platform/core/Paths.h"
 #include "shell/forms/Laai.h"
 #include "shell/forms/Main.h"
@@ -14,6 +15,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    platform::core::failWritesBeyondTheFileSizeLimit();
 
     platform::core::setHomeFolder(QDir::currentPath());
 

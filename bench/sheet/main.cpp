@@ -1,5 +1,7 @@
 // Writes the pay-sheet history layout (80 columns) as an xlsx workbook, reads it back through
-// openWorkbook and writes the same rows as CSV, printing the times and the write's peak memory.
+// openWorkbook with the default limits and compares every cell with what was written (a cell
+// that differs ends it with exit status 1), then writes the same rows as CSV, printing the times
+// and the peak memory.
 // Usage: bench_sheet [rows] [out.xlsx]   (default 100,000 rows in a temporary folder)
 
 #include "platform/core/Currency.h"
@@ -191,35 +193,81 @@ int main(int argc, char **argv)
         width, static_cast<long long>(cells), writeSeconds, double(cells) / writeSeconds, peakMegabytes());
     std::fflush(stdout);
 
-    // At 100,000 rows the sheet part is over the 256 MiB an import accepts; the benchmark says so
-    // and reads it with a higher limit.
+    // Read back with the default limits, every cell compared with what was written.
     timer.restart();
     Sheet sheet;
     try {
         sheet = openWorkbook(xlsxPath);
     } catch (const platform::core::IoError &error) {
-        std::printf("  (%s; read with a 1 GiB limit)\n", error.what());
-        timer.restart();
-        sheet = openWorkbook(xlsxPath, qint64(1) << 30);
+        std::printf("xlsx read: FAILED: %s\n", error.what());
+        return 1;
     }
+    const double readSeconds = double(timer.nsecsElapsed()) / 1e9;
     qint64 read = 0;
-    double checksum = 0;
-    for (int r = 1; r <= sheet.rowCount(); ++r) {
-        for (int c = 1; c <= sheet.columnCount(); ++c) {
-            const Cell cell = sheet.cell(r, c);
-            if (cell.kind != Cell::Kind::Empty) {
-                ++read;
-                checksum += cell.number + double(cell.text.size());
+    qint64 wrong = 0;
+    const auto differs = [&](int row, int column, const QString &what) {
+        if (++wrong <= 5)
+            std::printf("  cell %d,%d differs: %s\n", row, column, qPrintable(what));
+    };
+    const auto expectText = [&](int row, int column, const QString &text) {
+        const Cell cell = sheet.cell(row, column);
+        if (cell.kind != Cell::Kind::Text || cell.text != text)
+            differs(row, column, cell.text + QStringLiteral(" for ") + text);
+    };
+    const auto expectNumber = [&](int row, int column, double number) {
+        const Cell cell = sheet.cell(row, column);
+        if (cell.kind != Cell::Kind::Number || cell.number != number)
+            differs(row, column,
+                    QString::number(cell.number, 'g', 17) + QStringLiteral(" for ") +
+                        QString::number(number, 'g', 17));
+    };
+    expectText(1, 1, QStringLiteral("Payroll:"));
+    expectText(1, 2, QStringLiteral("Weekly"));
+    expectText(1, 3, QStringLiteral("Company Name:"));
+    expectText(1, 4, QStringLiteral("Brandwag BK"));
+    for (int c = 0; c < width; ++c)
+        expectText(2, c + 1, layout[size_t(c)].header);
+    const QDate epoch(1899, 12, 30);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const Kind kind = layout[size_t(c)].kind;
+            const Value v = valueAt(r, c, kind);
+            switch (kind) {
+            case Kind::Integer:
+                expectNumber(r + 3, c + 1, double(v.integer));
+                break;
+            case Kind::Text:
+            case Kind::TwoDecimals:
+            case Kind::Marked:
+                expectText(r + 3, c + 1, v.text);
+                break;
+            case Kind::Currency:
+                expectNumber(r + 3, c + 1, v.money.toDouble());
+                break;
+            case Kind::Number:
+                expectNumber(r + 3, c + 1, v.number);
+                break;
+            case Kind::Date:
+                expectNumber(r + 3, c + 1, double(epoch.daysTo(v.date)));
+                break;
             }
         }
     }
-    const double readSeconds = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("xlsx read: %lld cells in %.2f s (%.0f cells/s)\n", static_cast<long long>(read), readSeconds,
-                double(read) / readSeconds);
-    if (read != cells)
-        std::printf("  (read %lld cells of %lld written; checksum %g)\n", static_cast<long long>(read),
-                    static_cast<long long>(cells), checksum);
+    for (int r = 1; r <= sheet.rowCount(); ++r)
+        for (int c = 1; c <= sheet.columnCount(); ++c)
+            read += sheet.cell(r, c).kind != Cell::Kind::Empty;
+    if (read != cells) {
+        std::printf("  (read %lld cells of %lld written)\n", static_cast<long long>(read),
+                    static_cast<long long>(cells));
+        ++wrong;
+    }
+    std::printf("xlsx read: %lld cells in %.2f s (%.0f cells/s), %lld differing, peak memory %.0f MB\n",
+                static_cast<long long>(read), readSeconds, double(read) / readSeconds,
+                static_cast<long long>(wrong), peakMegabytes());
     std::fflush(stdout);
+    if (wrong != 0)
+        return 1;
+    sheet = Sheet();
 
     timer.restart();
     {

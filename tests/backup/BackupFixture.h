@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace backuptest {
@@ -118,6 +120,32 @@ inline TableState readTable(const QString &path)
         s.integrity += QStringLiteral("\n") + QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_close(db);
     return s;
+}
+
+// An archive written entry by entry, with whatever names it is given (a name ending in '/' is a
+// folder). Then every occurrence of renamed.first in its bytes becomes renamed.second (of the
+// same length): the way to a name twice, which the archiver itself refuses to write.
+inline void craftArchive(const QString &path, const std::vector<std::pair<const char *, QByteArray>> &entries,
+                         const std::pair<QByteArray, QByteArray> &renamed = {})
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    for (const auto &[name, data] : entries) {
+        if (QByteArray(name).endsWith('/')) {
+            ASSERT_GE(zip_dir_add(za, name, ZIP_FL_ENC_RAW), 0) << name;
+            continue;
+        }
+        zip_source_t *source = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+        ASSERT_GE(zip_file_add(za, name, source, ZIP_FL_ENC_RAW), 0) << name;
+    }
+    ASSERT_EQ(zip_close(za), 0);
+    if (renamed.first.isEmpty())
+        return;
+    ASSERT_EQ(renamed.first.size(), renamed.second.size());
+    QByteArray bytes = testsupport::readFile(path);
+    bytes.replace(renamed.first, renamed.second);
+    testsupport::writeFile(path, bytes);
 }
 
 // The engine's files that must never leave the folder they were made in.

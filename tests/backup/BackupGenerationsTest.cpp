@@ -4,6 +4,7 @@
 #include "shell/logic/OpenPayroll.h"
 
 #include "platform/core/Codec.h"
+#include "support/RenameFault.h"
 
 #include <QMap>
 
@@ -121,6 +122,42 @@ TEST(BackupGenerationsTest, AGenerationThatCannotMoveEndsTheBackupWithNothingLos
                   generation(g).toUtf8());
     EXPECT_FALSE(QFileInfo::exists(inst.program + text("/SendData.inf")));
     EXPECT_FALSE(QFileInfo::exists(inst.program + text("/.X.ZIP.partial")));
+}
+
+TEST(BackupGenerationsTest, ARenameThatFailsPutsBackEveryGenerationMovedBefore)
+{
+    const struct
+    {
+        const char *what;
+        QList<int> planted;
+        const char *refused; // the name a rename may not take
+    } cases[] = {
+        {"a generation half-way", {0, 1, 2, 3, 4}, "X_2.ZIP"},
+        {"the new archive into its place", {0, 1, 2, 3, 4}, "X.ZIP"},
+        {"with the oldest put aside", {0, 1, 2, 3, 4, 5, 6, 7, 8}, "X_1.ZIP"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Installation inst;
+        inst.addPayroll(text("X"), text("Plaas X"));
+        plant(inst.program, c.planted);
+        QMap<int, QString> before;
+        for (int g : c.planted)
+            before[g] = generation(g);
+        {
+            testsupport::RenameFault fault(text(c.refused));
+            EXPECT_THROW(shell::backupPayroll(inst.home, inst.program, text("X"), QString()),
+                         platform::core::IoError);
+            EXPECT_EQ(fault.refused(), 1);
+        }
+        EXPECT_EQ(generationsIn(inst.program), before);
+        EXPECT_EQ(QDir(inst.program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                  c.planted.size())
+            << QDir(inst.program)
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .join(' ')
+                   .toStdString();
+    }
 }
 
 TEST(BackupGenerationsTest, ADriveBackupReplacesTheDrivesArchiveAndLeavesTheGenerationsAlone)

@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
 
 using namespace backuptest;
 
@@ -45,7 +46,86 @@ QStringList treeOf(const QString &folder)
     return names;
 }
 
+// Every file and folder below folder with its bytes ("/" after a folder's name).
+QMap<QString, QByteArray> bytesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (QFileInfo(path).isDir())
+            found.insert(name + QLatin1Char('/'), QByteArray());
+        else
+            found.insert(name, testsupport::readFile(path));
+    }
+    return found;
+}
+
 } // namespace
+
+TEST(Restore, ARefusedArchiveLeavesThePayrollFolderByteForByte)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<std::pair<const char *, QByteArray>> entries; // below the payroll's stored path
+        std::pair<QByteArray, QByteArray> renamed;
+        const char *says;
+    } cases[] = {
+        {"a folder in the place of a file",
+         {{"UNIT1.DB", "table"}, {"Notas.txt/", {}}},
+         {},
+         "would put a folder in the place of the file"},
+        {"a file below a file",
+         {{"UNIT1.DB", "table"}, {"Notas.txt/ou.txt", "x"}},
+         {},
+         "in the place of the file"},
+        {"a file in the place of a folder",
+         {{"UNIT1.DB", "table"}, {"PDFPayslips", "x"}},
+         {},
+         "would put a file in the place of the folder"},
+        {"only a journal",
+         {{"UNIT1.DB-journal", "journal"}},
+         {},
+         "The archive holds no tables of this payroll"},
+        {"no table, only a note", {{"Notas.txt", "nuut"}}, {}, "The archive holds no tables of this payroll"},
+        {"a name twice", {{"UNIT1.DB", "a"}, {"UNIT1.D~", "b"}}, {"UNIT1.D~", "UNIT1.DB"}, "twice"},
+        {"names that differ only in letter case", {{"UNIT1.DB", "a"}, {"unit1.db", "b"}}, {}, "letter case"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Payroll p;
+        commitUnits(p.folder, 1, 2);
+        // No process holds them now: a restore that is refused must not make them again.
+        for (const QString &name : QDir(p.folder).entryList({QStringLiteral("*-lock")}, QDir::Files))
+            ASSERT_TRUE(QFile::remove(QDir(p.folder).filePath(name)));
+        const QMap<QString, QByteArray> before = bytesBelow(p.folder);
+
+        const QString stored =
+            QDir(shell::archiveRootOf(p.folder)).relativeFilePath(p.folder) + QLatin1Char('/');
+        std::vector<QByteArray> names;
+        for (const auto &e : c.entries)
+            names.push_back(stored.toUtf8() + e.first);
+        std::vector<std::pair<const char *, QByteArray>> entries;
+        for (size_t i = 0; i < names.size(); ++i)
+            entries.emplace_back(names[i].constData(), c.entries[i].second);
+        const QString archive = p.program + QStringLiteral("/Payroll.ZIP");
+        craftArchive(archive, entries, c.renamed);
+
+        try {
+            const QStringList replaced =
+                shell::restorePayrollBackup(archive, p.home, QStringLiteral("Payroll"));
+            ADD_FAILURE() << "restored " << replaced.size() << " files";
+        } catch (const platform::core::IoError &e) {
+            EXPECT_TRUE(e.systemText().contains(QString::fromLatin1(c.says))) << e.what();
+        }
+        EXPECT_EQ(bytesBelow(p.folder), before);
+        EXPECT_EQ(QDir(p.home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Payroll"});
+    }
+}
 
 TEST(Restore, OverAPayrollACrashLeftHalfCommittedOpensClean)
 {

@@ -6,25 +6,11 @@
 
 #include <QRadioButton>
 
-#include <zip.h>
-
 using namespace wizardtest;
+using backuptest::craftArchive;
 using platform::ui::Answer;
 
 namespace {
-
-// An archive written byte by byte, with whatever names it is given.
-void craftArchive(const QString &path, const std::vector<std::pair<const char *, QByteArray>> &entries)
-{
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(za, nullptr);
-    for (const auto &[name, data] : entries) {
-        zip_source_t *source = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
-        ASSERT_GE(zip_file_add(za, name, source, ZIP_FL_ENC_RAW), 0) << name;
-    }
-    ASSERT_EQ(zip_close(za), 0);
-}
 
 class RestoreWizardTest : public ::testing::Test
 {
@@ -148,4 +134,29 @@ TEST_F(RestoreWizardTest, APayrollOpenElsewhereIsNotRestoredAndCompletedIsNotCla
               QStringList{"error: PAY1 is open on another workstation. Close it there and restore again."});
     EXPECT_EQ(Installation::company(inst.folder(text("PAY1"))), text("Verander Een"));
     EXPECT_EQ(Installation::company(inst.folder(text("PAY2"))), text("Plaas Twee"));
+}
+
+TEST_F(RestoreWizardTest, FinishWithNothingTickedSaysNothingWasRestoredAndStays)
+{
+    shell::backupPayroll(inst.home, inst.program, text("PAY1"), QString());
+    Installation::setCompany(inst.folder(text("PAY1")), text("Verander"));
+    TBackupForm w;
+    w.show();
+    toBackupsPage(w, false);
+    ASSERT_EQ(w.BackupList->topLevelItemCount(), 1);
+    w.VoortButton->click();
+    ASSERT_EQ(w.NB->currentWidget(), w.RestorePage);
+    w.VoortButton->click();
+    EXPECT_EQ(ui.lines(), QStringList{"error: Nothing was restored: no backup was ticked."});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.NB->currentWidget(), w.RestorePage);
+    EXPECT_EQ(Installation::company(inst.folder(text("PAY1"))), text("Verander"));
+    // Ticked on the page before, it is restored.
+    w.TerugButton->click();
+    tick(*w.BackupList, {text("PAY1.ZIP")});
+    w.VoortButton->click();
+    w.VoortButton->click();
+    EXPECT_EQ(ui.lines().last(), text("information: Restore completed"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Installation::company(inst.folder(text("PAY1"))), text("Plaas Een"));
 }

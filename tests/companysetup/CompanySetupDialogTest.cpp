@@ -152,12 +152,15 @@ TEST_F(CompanySetupDialogTest, TheCreatorAddressIsPostedThroughItsOwnNavigator)
     }
     auto dialog = openDialog();
     ASSERT_TRUE(platform::ui::setText(*dialog, text("SkepperAdres1"), text("Posbus 12")));
+    // A postal code that begins with 0 keeps it.
+    ASSERT_TRUE(platform::ui::setText(*dialog, text("SkepperPoskode"), text("0157")));
     EXPECT_TRUE(Formdata->Table45.isEditing());
     EXPECT_FALSE(Formdata->Tablemagt.isEditing());
     dialog->DBNavigator2->click(NavButton::Post);
     closeDialog(*dialog);
     dialog.reset();
     EXPECT_EQ(stored(open.folder(), text("Skepper.db"), text("Adreslyn1")).toString(), text("Posbus 12"));
+    EXPECT_EQ(stored(open.folder(), text("Skepper.db"), text("Poskode")), QVariant(text("0157")));
 }
 
 TEST_F(CompanySetupDialogTest, ABitmapBecomesTheLogoAndIsClearedOnlyOnYes)

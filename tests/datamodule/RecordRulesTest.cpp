@@ -181,6 +181,72 @@ TEST_F(DataModuleTest, IdNumberAgainstDateOfBirthInBothLanguages)
     EXPECT_EQ(dm->Table12.fieldByName(QStringLiteral("IDGebore")).asString(), QString());
 }
 
+// The bank files carry the account and branch digit by digit and the certificate files the ten
+// digits of the tax number: a letter for a digit, or a tax number that lost its leading zero,
+// is refused when the record is stored, and the record stays in edit with what was typed.
+TEST_F(DataModuleTest, AccountBranchAndTaxNumbersAreCheckedWhenStored)
+{
+    dm->Table12.open();
+    appendEmployee(*dm, 1, {});
+    const struct
+    {
+        const char *field;
+        const char *value;
+        bool eng;
+        const char *refusal; // empty: stored
+    } cases[] = {
+        {"Bankrekeningnr", "62012345678", false, ""},
+        {"Bankrekeningnr", "62 1234-5678", false, ""},
+        {"Bankrekeningnr", "62O12345678", false, "Rekeningnommer mag slegs syfers bevat"},
+        {"Bankrekeningnr", "62O12345678", true, "Account number may contain digits only"},
+        {"Bankrekeningnr", "-6212345678", true, "Account number may contain digits only"},
+        {"Bankrekeningnr", "62/1234", true, "Account number may contain digits only"},
+        {"Taknommer", "632005", false, ""},
+        {"Taknommer", "63200S", false, "Taknommer mag slegs syfers bevat"},
+        {"Taknommer", "63200S", true, "Branch code may contain digits only"},
+        {"Belasting nr", "0123456789", false, ""},
+        {"Belasting nr", "123456789", false, "Belastingnommer moet tien syfers wees"},
+        {"Belasting nr", "01234567890", true, "Tax number must be ten digits"},
+        {"Belasting nr", "012345678O", true, "Tax number must be ten digits"},
+        {"Belasting nr", "", true, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        platform::core::setEnglish(c.eng);
+        const QString field = QString::fromUtf8(c.field);
+        const QString before = dm->Table12.fieldByName(field).asString();
+        dm->Table12.edit();
+        dm->Table12.fieldByName(field).setAsString(QString::fromUtf8(c.value));
+        if (*c.refusal == 0) {
+            EXPECT_NO_THROW(dm->Table12.post());
+            continue;
+        }
+        try {
+            dm->Table12.post();
+            ADD_FAILURE() << "stored";
+        } catch (const platform::db::DbError &e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.refusal));
+        }
+        EXPECT_EQ(dm->Table12.state(), DatasetState::Edit);
+        EXPECT_EQ(dm->Table12.fieldByName(field).asString(), QString::fromUtf8(c.value));
+        dm->Table12.cancel();
+        EXPECT_EQ(dm->Table12.fieldByName(field).asString(), before);
+    }
+    platform::core::setEnglish(false);
+    // A new employee is checked too; a value stored before the check is refused only once changed.
+    dm->Table12.append();
+    dm->Table12.fieldByName(QStringLiteral("Nommer")).setAsInteger(2);
+    dm->Table12.fieldByName(QStringLiteral("Bankrekeningnr")).setAsString(QStringLiteral("4O51"));
+    EXPECT_THROW(dm->Table12.post(), platform::db::DbError);
+    dm->Table12.cancel();
+    addRow(QStringLiteral("AANSTEL.DB"), {{"Nommer", 3}, {"Bankrekeningnr", QStringLiteral("4O51")}});
+    dm->Table12.refresh();
+    ASSERT_TRUE(dm->Table12.locate({QStringLiteral("Nommer")}, {3}));
+    dm->Table12.edit();
+    dm->Table12.fieldByName(QStringLiteral("Van & voorletters")).setAsString(QStringLiteral("Dube L"));
+    EXPECT_NO_THROW(dm->Table12.post());
+}
+
 TEST_F(DataModuleTest, EmployeeFiguresAndPayDifferenceWhileThePaySheetIsOpen)
 {
     dm->Table12.open();

@@ -74,7 +74,7 @@ protected:
                      {text("Geboortedatum"), QDate(1980, 1, 1)},
                      {text("ID nommer"), text("8001010123081")},
                      {text("AardPersoon"), NatureA},
-                     {text("Belasting nr"), 1234567890.0},
+                     {text("Belasting nr"), text("1234567890")},
                      {text("Bank"), text("ABSA")},
                      {text("Taknommer"), text("632005")},
                      {text("Bankrekeningnr"), text("4051234567")},
@@ -96,7 +96,7 @@ protected:
                      {text("Geboortedatum"), QDate(1990, 11, 23)},
                      {text("Paspoortno"), text("P1234567")},
                      {text("AardPersoon"), NatureA},
-                     {text("Belasting nr"), 9876543210.0},
+                     {text("Belasting nr"), text("9876543210")},
                      {text("Posbenaming"), text("Arbeider")},
                      {text("Datum indiens"), QDate(2015, 1, 15)},
                      {text("Datum ontslag"), QDate(1899, 12, 30)},
@@ -112,7 +112,7 @@ protected:
                      {text("Geboortedatum"), QDate(1975, 7, 15)},
                      {text("ID nommer"), text("7507155800084")},
                      {text("AardPersoon"), NatureA},
-                     {text("Belasting nr"), 123456789.0},
+                     {text("Belasting nr"), text("0123456789")},
                      {text("Bank"), text("Capitec")},
                      {text("Taknommer"), text("470010")},
                      {text("Bankrekeningnr"), text("1234567890")},
@@ -289,7 +289,7 @@ TEST_F(CertificateFilesTest, Irp5Imports)
                   "Naidoo,"
                   "Sandton,1\r\n",
          {},
-         {{1, "Belasting nr", 1234567890.0},
+         {{1, "Belasting nr", text("1234567890")},
           {1, "ID nommer", text("8001010123081")},
           {1, "Paspoortno", text("P55")},
           {1, "Bank", text("Nedbank")},
@@ -339,6 +339,21 @@ TEST_F(CertificateFilesTest, Irp5Imports)
          header + "4,Naidoo R,,,,,,,,,,,,,,,,,een\r\n",
          text("'een' is not a valid integer (line 3, column 19)"),
          {}},
+        {"a tax number an earlier export wrote without its leading zero gets it back",
+         Irp5Import::AllFields,
+         header + "4,Naidoo R,,,,,,,,,,123456789\r\n",
+         {},
+         {{4, "Belasting nr", text("0123456789")}}},
+        {"a tax number of eleven digits changes nothing",
+         Irp5Import::AllFields,
+         header + "4,Naidoo R,,,,,,,,,,01234567890\r\n",
+         text("'01234567890' is not a valid tax number (line 3, column 12)"),
+         {}},
+        {"an account number with a letter for a digit changes nothing",
+         Irp5Import::AllFields,
+         header + "4,Naidoo R,,,,,,,,,,,FNB,250655,62O12345678\r\n",
+         text("Rekeningnommer mag slegs syfers bevat (line 3, column 15)"),
+         {}},
         {"a missing file", Irp5Import::AllFields, {}, text("Import File not found!"), {}},
     };
     for (const Case &c : cases) {
@@ -385,7 +400,7 @@ TEST_F(CertificateFilesTest, TaxNumbersFromTheRevenueAuthoritysFile)
 {
     addThree();
     addEmployee(4, text("Naidoo R"), text("Aktief"),
-                {{text("ID nommer"), text("6601015009084")}, {text("Belasting nr"), 4444444444.0}});
+                {{text("ID nommer"), text("6601015009084")}, {text("Belasting nr"), text("4444444444")}});
     addEmployee(5, text("Zulu S"), text("Aktief"), {{text("ID nommer"), text("9202025009084")}});
     platform::db::Table &list = employeeList();
     list.refresh();
@@ -399,7 +414,8 @@ TEST_F(CertificateFilesTest, TaxNumbersFromTheRevenueAuthoritysFile)
     // 1: codes in any order, "12,4" and a number "X1" skipped; 2: no ID of its own; 3: codes in
     // another order; 4: a different ID; 5: quoted values.
     EXPECT_EQ(column(text("AANSTEL.DB"), text("Belasting nr")),
-              (QVariantList{5550001111.0, 9876543210.0, 5550003333.0, 4444444444.0, 5550005555.0}));
+              (QVariantList{text("5550001111"), text("9876543210"), text("5550003333"), text("4444444444"),
+                            text("5550005555")}));
 }
 
 // The commands on the form.
@@ -453,7 +469,7 @@ TEST_F(CertificateFilesTest, ImportsFromTheMenus)
                            text("message: Import complete\n2 records updated, 8 lines skipped"),
                            text("error: Import File not found!")}));
     EXPECT_EQ(column(text("AANSTEL.DB"), text("Belasting nr")),
-              (QVariantList{5550001111.0, 9876543210.0, 5550003333.0}));
+              (QVariantList{text("5550001111"), text("9876543210"), text("5550003333")}));
     EXPECT_EQ(valueOf(text("AANSTEL.DB"), text("Nommer"), 2, text("Bank")).toString(), text("FNB"));
     EXPECT_EQ(ui.problems(), QStringList{});
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/core/Language.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/testing/LayoutCheck.h"
 #include "support/QtPrint.h"
@@ -154,6 +155,52 @@ TEST_F(EmployeeFormPagesTest, EveryBoundControlWritesItsField)
             EXPECT_EQ(employeeField(c.field).toString(), text(c.value)) << c.name;
         }
     });
+    EXPECT_EQ(ui.problems(), QStringList());
+}
+
+// "62O12345678" (a letter O for a zero) would be paid into another account once the bank file
+// drops the letter; a tax number without its leading zero is another person's. The bank page
+// and the IRP5 page refuse to store them, with the reason, and keep what was stored.
+TEST_F(EmployeeFormPagesTest, BankAndTaxNumbersThatAreNotDigitsAreNotStored)
+{
+    addEmployee(1, text("Botha J"), text("Aktief"),
+                {{text("Bankrekeningnr"), text("62012345678")}, {text("Taknommer"), text("250655")}});
+    openAsMainWindow();
+    const struct
+    {
+        const char *name;
+        const char *field;
+        const char *typed;
+        bool eng;
+        const char *shown; // empty: stored
+    } cases[] = {
+        {"e5", "Bankrekeningnr", "62O12345678", false, "error: Rekeningnommer mag slegs syfers bevat"},
+        {"e5", "Bankrekeningnr", "62O12345678", true, "error: Account number may contain digits only"},
+        {"e5", "Bankrekeningnr", "62 0123-45678", false, ""},
+        {"e3", "Taknommer", "25O655", true, "error: Branch code may contain digits only"},
+        {"e3", "Taknommer", "632005", true, ""},
+        {"c4", "Belasting nr", "123456789", false, "error: Belastingnommer moet tien syfers wees"},
+        {"c4", "Belasting nr", "0123456789", false, ""},
+    };
+    showForm([&](TFormIndiens &form) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + c.typed);
+            platform::core::setEnglish(c.eng);
+            ui.clearTranscript();
+            const QVariant before = employeeField(c.field);
+            ASSERT_TRUE(platform::ui::setText(form, text(c.name), text(c.typed)));
+            form.DBNavigator3->click(NavButton::Post);
+            if (*c.shown == 0) {
+                EXPECT_EQ(ui.lines(), QStringList());
+                EXPECT_EQ(employeeField(c.field).toString(), text(c.typed));
+                continue;
+            }
+            EXPECT_EQ(ui.lines(), QStringList{text(c.shown)});
+            EXPECT_EQ(employeeField(c.field), before);
+            form.DBNavigator3->click(NavButton::Cancel);
+        }
+    });
+    platform::core::setEnglish(false);
     EXPECT_EQ(ui.problems(), QStringList());
 }
 

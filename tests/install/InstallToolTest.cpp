@@ -5,6 +5,7 @@
 #include "data/logic/Installation.h"
 #include "data/logic/InstallationSettings.h"
 #include "data/logic/TableSet.h"
+#include "support/QtPrint.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +193,33 @@ TEST(InstallToolUsage, RefusesAMissingHomeArgument)
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 2);
     EXPECT_TRUE(p.readAllStandardError().contains("usage"));
+}
+
+TEST(InstallToolUsage, AnOptionItDoesNotKnowPrintsTheUsageAndMakesNothing)
+{
+    const struct
+    {
+        const char *what;
+        QStringList arguments;
+    } cases[] = {
+        {"--help", {QStringLiteral("--help")}},
+        {"-h", {QStringLiteral("-h")}},
+        {"an unknown option after the home folder", {QStringLiteral("home"), QStringLiteral("--force")}},
+        {"an option where the program folder belongs",
+         {QStringLiteral("home"), QStringLiteral("--program-folder"), QStringLiteral("--help")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(joinPath(testsupport::binDir(), QStringLiteral("korvel-install")), c.arguments);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 2);
+        EXPECT_TRUE(p.readAllStandardError().contains("usage: korvel-install HOME [--program-folder DIR]"));
+        // No folder named after the option, nor any other, in the folder it ran in.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
 }

@@ -8,11 +8,14 @@
 #include "data/logic/Unitdata.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/db/Database.h"
 #include "platform/db/WideChange.h"
 #include "platform/ui/testing/TestSeam.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -404,9 +407,10 @@ TEST_F(FormsTest, OpeningAPayrollCompletesAChangeLeftUnfinishedAndSaysSoOnce)
         click(*main, QStringLiteral("BitBtn3"));
         QStringList expected = {"form TOpenBoxdir -> accepted", "message: Auto backup complete",
                                 "form TPasswordDlg -> accepted"};
+        // Completed before the automatic backup copies the payroll.
         if (opening == 0)
             expected.insert(
-                2, "message: 'n Onvoltooide verandering is voltooi: move employee number (from=5, to=7)");
+                1, "message: 'n Onvoltooide verandering is voltooi: move employee number (from=5, to=7)");
         EXPECT_EQ(ui.lines(), expected) << ui.lines().join('|').toStdString();
         main->ClosePayroll1Click();
     }
@@ -414,6 +418,44 @@ TEST_F(FormsTest, OpeningAPayrollCompletesAChangeLeftUnfinishedAndSaysSoOnce)
     leave.open();
     leave.first();
     EXPECT_EQ(leave.fieldByName(QStringLiteral("KlokNr")).asInteger(), 7);
+}
+
+TEST_F(FormsTest, APayrollAnotherWorkstationIsChangingAcrossManyTablesIsBusyAfterOneLockWait)
+{
+    setUsers(h.payroll, {{"Anna", "geheim", 3}});
+    QProcess other; // holds the payroll for a change across many tables
+    other.start(
+        joinPath(testsupport::binDir(), QStringLiteral("platform_db_worker")),
+        {QStringLiteral("wide-hold"), h.payroll, QStringLiteral("LEAVE.DB"), QStringLiteral("30000")});
+    while (!other.canReadLine() && other.state() != QProcess::NotRunning)
+        other.waitForReadyRead(100);
+    ASSERT_EQ(other.readLine().trimmed(), QByteArray("ready")) << other.readAllStandardError().toStdString();
+
+    constexpr int kWait = 1500;
+    platform::db::Database::setLockWait(kWait);
+    ScriptedUi ui;
+    qint64 waited = -1;
+    ui.onForm(QStringLiteral("TOpenBoxdir"), [&](QDialog &d) {
+        static_cast<TOpenBoxdir &>(d).StelList->topLevelItem(0)->setSelected(true);
+        QElapsedTimer timer;
+        timer.start();
+        click(d, QStringLiteral("OKButton"));
+        waited = timer.elapsed();
+        d.reject();
+    });
+    click(*main, QStringLiteral("BitBtn3"));
+    platform::db::Database::setLockWait(10000);
+    other.kill();
+    other.waitForFinished();
+
+    ASSERT_EQ(ui.lines().size(), 2) << ui.lines().join('|').toStdString();
+    EXPECT_TRUE(
+        ui.lines()[1].startsWith(QStringLiteral("error: Folder ")) &&
+        ui.lines()[1].contains(QStringLiteral("is busy: another user is changing many of its tables")))
+        << ui.lines()[1].toStdString();
+    EXPECT_GE(waited, kWait - 100);
+    EXPECT_LT(waited, 2 * kWait - 300) << "waited twice";
+    EXPECT_EQ(main->Stelsel(), QString());
 }
 
 TEST_F(FormsTest, CancelledLogInAtOpeningClosesThePayrollAndKeepsTheDialogOpen)
@@ -491,6 +533,29 @@ TEST_F(FormsTest, NoToEitherRestoreQuestionRestoresNothing)
     const QStringList lines = restoreWith({Answer::Yes, Answer::Yes});
     EXPECT_TRUE(lines.contains(QStringLiteral("information: Restoring of selected payroll complete")));
     EXPECT_EQ(testsupport::readFile(joinPath(h.payroll, QStringLiteral("Notas.txt"))), QByteArray("oud"));
+}
+
+TEST_F(FormsTest, RestoreWithNoBackupTickedAsksNothingAndSaysNothingWasRestored)
+{
+    const QString archive = joinPath(h.home, QStringLiteral("Payroll.ZIP"));
+    platform::archive::createArchive(archive, QStringLiteral("/"), h.payroll);
+    const QByteArray firma =
+        testsupport::readFile(platform::core::findEntryNoCase(h.payroll, QStringLiteral("Firma.db")));
+    ScriptedUi ui;
+    ui.onForm(QStringLiteral("TOpenBoxdir"), [](QDialog &d) {
+        auto &box = static_cast<TOpenBoxdir &>(d);
+        box.StelList->topLevelItem(0)->setSelected(true);
+        click(d, QStringLiteral("BitBtn3"));
+        ASSERT_EQ(box.StelselList1->topLevelItemCount(), 1);
+        box.StelselList1Click(); // a row clicked, none ticked
+        click(d, QStringLiteral("BitBtn2"));
+    });
+    runModal<TOpenBoxdir>();
+    EXPECT_EQ(ui.lines(),
+              (QStringList{QStringLiteral("form TOpenBoxdir -> rejected"),
+                           QStringLiteral("error: Nothing was restored: no backup was ticked.")}));
+    EXPECT_EQ(testsupport::readFile(platform::core::findEntryNoCase(h.payroll, QStringLiteral("Firma.db"))),
+              firma);
 }
 
 TEST_F(FormsTest, CompanyWithoutANameIsAskedForOneAndDecliningClosesThePayroll)

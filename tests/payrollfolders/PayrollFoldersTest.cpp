@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using platform::core::findEntryNoCase;
@@ -105,6 +107,22 @@ TEST(CreatePayroll, HoldsTheTemplateSetMarkersFirstUserAndOnePeriod)
     users.first();
     EXPECT_EQ(users.fieldByName(QStringLiteral("Wagwoord")).asString(), QString()); // never in clear
     EXPECT_FALSE(users.fieldByName(data::PasswordHashField).asString().contains(QStringLiteral("Geheim7")));
+
+    // The tax number and the creator's postal code are text: "0123456789" and "0157" keep their 0.
+    // The payroll holds the 2026a marker, so no upgrade converts them again.
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Ver2026a.txt"))));
+    for (const auto &[table, field, value] : {std::tuple{"AANSTEL.DB", "Belasting nr", "0123456789"},
+                                              std::tuple{"SKEPPER.DB", "Poskode", "0157"}}) {
+        platform::db::Table t(folder, QString::fromLatin1(table));
+        t.open();
+        t.append();
+        if (t.findField(QStringLiteral("Nommer")))
+            t.fieldByName(QStringLiteral("Nommer")).setAsInteger(1);
+        t.fieldByName(QString::fromLatin1(field)).setAsString(QString::fromLatin1(value));
+        t.post();
+        EXPECT_EQ(t.fieldByName(QString::fromLatin1(field)).value(), QVariant(QString::fromLatin1(value)))
+            << table;
+    }
 
     EXPECT_EQ(rowCount(home.path(), QStringLiteral("PERIODES.DB")), 2); // the template is untouched
     EXPECT_EQ(home.entries().filter(QRegularExpression(QStringLiteral("^\\."))), QStringList());

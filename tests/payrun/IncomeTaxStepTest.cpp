@@ -3,6 +3,8 @@
 
 #include "PayRunFixture.h"
 
+#include "data/logic/Age.h"
+
 #include "platform/core/Language.h"
 #include "support/TestSupport.h"
 
@@ -33,7 +35,7 @@ Row earning(double amount)
 
 TEST_F(IncomeTaxStep, TaxFromTheShippedTablesWithTheMedicalCredit)
 {
-    // A medical-aid line: deduction line 6 (account 16), wholly deductible for 65 and over.
+    // A medical-aid line: deduction line 6 (account 16), taxable whatever its percentage.
     setAccount(16, {{QStringLiteral("Bel"), 100.0}});
     const Row medical{{QStringLiteral("Kode16"), QStringLiteral("4005")},
                       {QStringLiteral("Bedrag6"), 1500.0}};
@@ -51,9 +53,13 @@ TEST_F(IncomeTaxStep, TaxFromTheShippedTablesWithTheMedicalCredit)
         // Under 65 the contribution stays taxable and the credit comes off the tax.
         {"64.9 with a 4005 line", 20000, 64.9, medical + Row{{QStringLiteral("Medcapped"), 332.0}}, 20000,
          1851.08, 332},
-        // 65 for the tax year: 222 000 x 18% = 39 960 - 17 235 - 9 444 = 13 281; / 12; no credit.
-        {"65.0 with a 4005 line", 20000, 65.0, medical + Row{{QStringLiteral("Medcapped"), 332.0}}, 18500,
-         1106.75, 0},
+        // 65 for the tax year: the contribution stays taxable and the credit comes off as under 65:
+        // 43 432 - 17 235 - 9 444 = 16 753; / 12 = 1 396.08, less 332.
+        {"65.0 with a 4005 line", 20000, 65.0, medical + Row{{QStringLiteral("Medcapped"), 332.0}}, 20000,
+         1064.08, 332},
+        // 66, the member alone (R364 a month in 2024/25 and 2025/26): 1 396.08 - 364.
+        {"66, member only", 20000, 66, medical + Row{{QStringLiteral("Medcapped"), 364.0}}, 20000, 1032.08,
+         364},
         {"a credit without a 4005 line",
          20000,
          40,
@@ -91,7 +97,117 @@ TEST_F(IncomeTaxStep, TaxFromTheShippedTablesWithTheMedicalCredit)
         EXPECT_EQ(sheet(n, "MedCreditGranted"), c.credit) << c.what;
     }
     // The entitlement stays as entered.
-    EXPECT_EQ(sheet(5, "Medcapped"), 364.0);
+    EXPECT_EQ(sheet(6, "Medcapped"), 364.0);
+}
+
+TEST(TaxAge, WholeYearsByCalendarDatesOnTheLastDayOfTheTaxYear)
+{
+    struct Case
+    {
+        QDate birth, day;
+        int age;
+    };
+    const Case cases[] = {
+        {{1961, 2, 28}, {2026, 2, 28}, 65}, // the birthday on the tax year's last day
+        {{1961, 3, 1}, {2026, 2, 28}, 64},
+        {{1961, 3, 1}, {2026, 3, 1}, 65},
+        {{1960, 2, 29}, {2025, 2, 28}, 64}, // 29 February is reached on 1 March in a common year
+        {{1960, 2, 29}, {2025, 3, 1}, 65},
+        {{1960, 2, 29}, {2024, 2, 29}, 64}, // and on the day itself in a leap year
+        {{1951, 2, 28}, {2026, 2, 28}, 75},
+        {{1952, 2, 29}, {2027, 2, 28}, 74},
+        {{1952, 2, 29}, {2028, 2, 29}, 76}, // 2027/28 ends on 29 February 2028
+        {{1953, 3, 1}, {2028, 2, 29}, 74},
+        {{1961, 2, 28}, {2028, 2, 29}, 67},
+        {{2025, 3, 1}, {2025, 2, 28}, 0}, // not yet born
+        {{}, {2026, 2, 28}, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(data::ageOn(c.birth, c.day), c.age)
+            << c.birth.toString().toStdString() << " on " << c.day.toString().toStdString();
+
+    // The tax year 2026 runs from 1 March 2025 to 28 February 2026; the Eswatini tables read it as
+    // the year of assessment to 30 June 2026.
+    EXPECT_EQ(data::taxYearEnd(2026, QStringLiteral("R.S.A.")), QDate(2026, 2, 28));
+    EXPECT_EQ(data::taxYearEnd(2024, QStringLiteral("R.S.A.")), QDate(2024, 2, 29));
+    EXPECT_EQ(data::taxYearEnd(2026, QStringLiteral("Namibia")), QDate(2026, 2, 28));
+    EXPECT_EQ(data::taxYearEnd(2026, QStringLiteral("Swaziland")), QDate(2026, 6, 30));
+    EXPECT_EQ(data::taxYearOf(QDate(2025, 3, 1)), 2026);
+    EXPECT_EQ(data::taxYearOf(QDate(2026, 2, 28)), 2026);
+    EXPECT_EQ(data::taxAge(QDate(1961, 5, 1), 2026, QStringLiteral("Swaziland")), 65);
+    EXPECT_EQ(data::taxAge(QDate(1961, 5, 1), 2026, QStringLiteral("R.S.A.")), 64);
+    // A birth date left at the zero day counts as none, as the employee's calculated age has it.
+    EXPECT_EQ(data::taxAge(QDate(1899, 12, 30), 2026), 0);
+}
+
+TEST_F(IncomeTaxStep, TheAgeOnTheTaxYearsLastDayDecidesTheRebates)
+{
+    // R25 129 a month, 301 548 a year. 2026 (2025/26): 42 678 + 26% x 64 448 = 59 434.48, less
+    // 17 235 under 65, 26 679 from 65 and 29 824 from 75. 2027 (2026/27): 44 118 + 26% x 56 448 =
+    // 58 794.48, less 17 820, 27 585 and 30 834. The tables hold no year 2028 (2027/28).
+    struct Case
+    {
+        QDate birth;
+        int taxYear;
+        const char *age; // as the request carries it
+        double tax;
+    };
+    const Case cases[] = {
+        {{1961, 2, 28}, 2026, "65", 2729.62}, {{1961, 3, 1}, 2026, "64", 3516.62},
+        {{1960, 2, 29}, 2026, "65", 2729.62}, {{1951, 2, 28}, 2026, "75", 2467.54},
+        {{1952, 2, 29}, 2026, "73", 2729.62}, {{1961, 2, 28}, 2027, "66", 2600.79},
+        {{1961, 3, 1}, 2027, "65", 2600.79},  {{1960, 2, 29}, 2027, "66", 2600.79},
+        {{1951, 2, 28}, 2027, "76", 2330.04}, {{1952, 2, 29}, 2027, "74", 2600.79},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        ++n;
+        SCOPED_TRACE(c.birth.toString().toStdString() + " in " + std::to_string(c.taxYear));
+        // The run a week before the tax year's end.
+        dm->today = [&c] { return QDate(c.taxYear, 2, 20); };
+        setCompany({{QStringLiteral("Belastingjaar"), double(c.taxYear)}});
+        addEmployee(n,
+                    earning(25129) + Row{{QStringLiteral("LBS"), Registered}, {QStringLiteral("A_Vas1"), 2}},
+                    {{QStringLiteral("Geboortedatum"), c.birth}});
+        const RunResult result = run(payeOnly());
+        ASSERT_TRUE(result.completed) << result.error.toStdString();
+        EXPECT_EQ(sheet(n, "Bedrag1"), c.tax);
+        // The highest number is asked last: the request left behind is this employee's.
+        EXPECT_EQ(fileInPayroll("Vraag.txt"),
+                  QByteArray("25129\r\n") + c.age + "\r\n12\r\n" + QByteArray::number(c.taxYear) + "\r\n");
+    }
+}
+
+TEST_F(IncomeTaxStep, TheMedicalCreditIsTakenAtEveryAgeInEveryTaxYear)
+{
+    // Born 1 January 1948: 68 at the end of 2016 and 72 at the end of 2020, with a medical-aid line.
+    // 240 000 a year. 2016: 32 742 + 26% x 58 100 = 47 848 - 13 257 - 7 407 = 27 184; / 12 =
+    // 2 265.33, less the credit of 270. 2020: 35 253 + 26% x 44 150 = 46 732 - 14 220 - 7 794 =
+    // 24 718; / 12 = 2 059.83, less 310.
+    struct Case
+    {
+        int taxYear;
+        double credit, tax;
+    };
+    const Case cases[] = {{2016, 270, 1995.33}, {2020, 310, 1749.83}};
+    int n = 0;
+    for (const Case &c : cases) {
+        ++n;
+        SCOPED_TRACE(c.taxYear);
+        setCompany({{QStringLiteral("Belastingjaar"), double(c.taxYear)}});
+        addEmployee(n,
+                    earning(20000) + Row{{QStringLiteral("LBS"), Registered},
+                                         {QStringLiteral("A_Vas1"), 2},
+                                         {QStringLiteral("Kode14"), QStringLiteral("4005")},
+                                         {QStringLiteral("Bedrag4"), 1500.0},
+                                         {QStringLiteral("Medcapped"), c.credit}},
+                    {{QStringLiteral("Geboortedatum"), QDate(1948, 1, 1)}});
+        const RunResult result = run(payeOnly());
+        ASSERT_TRUE(result.completed) << result.error.toStdString();
+        EXPECT_EQ(sheet(n, "BelasbareBedr"), 20000);
+        EXPECT_EQ(sheet(n, "Bedrag1"), c.tax);
+        EXPECT_EQ(sheet(n, "MedCreditGranted"), c.credit);
+    }
 }
 
 TEST_F(IncomeTaxStep, WhoseTaxIsWrittenAndHowOften)

@@ -263,6 +263,29 @@ TEST_F(PaySheetReset, PayStatusLeaveRemarkAndRegistrationsForEveryRecord)
     EXPECT_EQ(progress.status, QStringLiteral("Reset betaalstrokies gereed vir 'n nuwe periode"));
 }
 
+TEST_F(PaySheetReset, TheClosedPeriodsRunResultsAreClearedAndTheCreditEntitlementKept)
+{
+    // What the last run wrote for the closed period, on a line kept for the next one.
+    addEmployee(1,
+                {{QStringLiteral("Vas1"), 1},
+                 {QStringLiteral("Hoev1"), 1.0},
+                 {QStringLiteral("Tarief1"), 5250.0},
+                 {QStringLiteral("BelasbareBedr"), 5666.68},
+                 {QStringLiteral("SDLCalcTot"), 5666.68},
+                 {QStringLiteral("SDLAmount"), 56.6668},
+                 {QStringLiteral("MedCreditGranted"), 183.75},
+                 {QStringLiteral("Medcapped"), 364.0}},
+                {{QStringLiteral("Aktief"), QStringLiteral("Aktief")}});
+
+    reset();
+
+    for (const char *field : {"BelasbareBedr", "SDLCalcTot", "SDLAmount", "MedCreditGranted"})
+        EXPECT_TRUE(sheetValue(1, field).isNull()) << field;
+    // The credit the employee is entitled to is what the next run reads.
+    EXPECT_EQ(sheet(1, "Medcapped"), 364.0);
+    EXPECT_EQ(sheet(1, "Tarief1"), 5250.0);
+}
+
 TEST_F(PaySheetReset, AnErrorMidwayLeavesBothTablesAsTheyWere)
 {
     for (int n = 1; n <= 3; ++n)

@@ -3,6 +3,13 @@
 
 #include "PeriodPostingFixture.h"
 
+#include "payrun/logic/PaySheetReset.h"
+
+#include "payslips/logic/PayslipOptions.h"
+#include "payslips/logic/PreviousPayslips.h"
+
+#include "support/PdfText.h"
+
 #include "data/logic/ShellState.h"
 
 #include "platform/core/Language.h"
@@ -10,6 +17,8 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Render.h"
 #include "platform/ui/testing/TestSeam.h"
 
 using platform::ui::Answer;
@@ -207,7 +216,13 @@ TEST_F(PeriodPostingRun, TheNextPeriodIsTheLaterRowOrOneAppendedByThePayFrequenc
         QDate begin, end;
     };
     const Case cases[] = {
-        {"Maandeliks", {2024, 4, 30}, {2024, 5, 1}, {2024, 5, 30}},
+        // A month follows the calendar: to the day before the same day of the next month, or to the
+        // next month's last day where it has no such day.
+        {"Maandeliks", {2024, 4, 30}, {2024, 5, 1}, {2024, 5, 31}},
+        {"Maandeliks", {2023, 11, 30}, {2023, 12, 1}, {2023, 12, 31}},
+        {"Maandeliks", {2024, 1, 31}, {2024, 2, 1}, {2024, 2, 29}},
+        {"Maandeliks", {2025, 2, 24}, {2025, 2, 25}, {2025, 3, 24}},
+        {"Maandeliks", {2025, 1, 30}, {2025, 1, 31}, {2025, 2, 28}},
         {"Weekliks", {2024, 3, 8}, {2024, 3, 9}, {2024, 3, 15}}, // Friday to the next Saturday to Friday
         {"Daagliks", {2024, 3, 8}, {2024, 3, 9}, {2024, 3, 9}},
         {"Twee Weekliks", {2024, 3, 8}, {2024, 3, 9}, {2024, 3, 22}},
@@ -409,7 +424,7 @@ TEST_F(PeriodPostingRun, PostedPaySheetsCopyEveryRecordUnderThePostedPeriod)
     EXPECT_EQ(number(first, "Netto"), 1158);
     EXPECT_EQ(number(first, "Nkleing"), 1158);
     EXPECT_EQ(number(first, "Bedrag"), 1158); // the summary's paid amount
-    EXPECT_EQ(number(first, "Bal2"), 50);     // after this period's deduction
+    EXPECT_EQ(number(first, "Bal2"), 80);     // as the pay sheet held it: after this period's deduction
     EXPECT_EQ(text(first, "Magneetnr"), QStringLiteral("M-17"));
     EXPECT_EQ(text(first, "Klaring5"), QStringLiteral("K5"));
     EXPECT_EQ(number(first, "3Th"), 7.5);
@@ -417,8 +432,104 @@ TEST_F(PeriodPostingRun, PostedPaySheetsCopyEveryRecordUnderThePostedPeriod)
     EXPECT_EQ(number(first, "SDLCalcTot"), 1200);
     EXPECT_EQ(text(first, "Alfanommer"), QStringLiteral("A-001"));
     EXPECT_EQ(text(posted[1], "Betaal"), QStringLiteral("Betaal nie"));
-    // The second posting lowered the balance again.
-    EXPECT_EQ(number(posted[2], "Bal2"), 20);
+    // The first posting lowered the pay sheet's balance for the next period; the second set shows that.
+    EXPECT_EQ(number(posted[2], "Bal2"), 50);
+    EXPECT_EQ(sheet(1, "Bal2"), 20);
+}
+
+TEST_F(PeriodPostingRun, PostedBalancesAreThoseAfterThePeriodsDeduction)
+{
+    // A loan of 1 000 paid off at 100 a period (an instalment, rule 3) and the income tax of 20 000
+    // a month (2 183.08 in 2024/25), run, posted and reset twice.
+    addEmployee(1,
+                {{QStringLiteral("Vas1"), 1},
+                 {QStringLiteral("Hoev1"), 1.0},
+                 {QStringLiteral("Tarief1"), 20000.0},
+                 {QStringLiteral("LBS"), QStringLiteral("Geregistreer")},
+                 {QStringLiteral("A_Vas1"), 2},
+                 {QStringLiteral("A_Vas3"), 3},
+                 {QStringLiteral("ABeskr3"), QStringLiteral("Lening")},
+                 {QStringLiteral("Bal1"), 1000.0}},
+                {{QStringLiteral("Aktief"), QStringLiteral("Aktief")}});
+    // The instalment entered on the pay sheet: its balance shows what is left after it.
+    dm->Table16.open();
+    ASSERT_TRUE(dm->Table16.locate({QStringLiteral("Nommer")}, {1}));
+    dm->Table16.edit();
+    dm->Table16.fieldByName(QStringLiteral("Bedrag3")).setAsFloat(100);
+    dm->Table16.post();
+    ASSERT_EQ(sheet(1, "Bal1"), 900);
+
+    struct NoProgress : payrun::ResetProgress
+    {
+        void start(int, const QString &) override {}
+        void step() override {}
+        void finish() override {}
+    } progress;
+    payrun::RunOptions paye;
+    paye.paye = true;
+    for (int posting = 1; posting <= 2; ++posting) {
+        SCOPED_TRACE(posting);
+        const payrun::RunResult result = run(paye);
+        ASSERT_TRUE(result.completed) << result.error.toStdString();
+        platform::ui::ScriptedUi ui;
+        ui.answer(Answer::Yes);
+        ASSERT_EQ(post([&] { payrun::ResetPaySheetsForNewPeriod(*dm, progress, false); }).outcome,
+                  payrun::PostingOutcome::Posted)
+            << ui.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(ui.problems(), QStringList{});
+    }
+
+    const QList<QVariantMap> posted = rows("BSTAAT1.DB");
+    ASSERT_EQ(posted.size(), 2);
+    EXPECT_EQ(number(posted[0], "Periode"), 3);
+    EXPECT_EQ(number(posted[0], "Bedrag3"), 100);
+    EXPECT_EQ(number(posted[0], "Bal1"), 900);
+    EXPECT_EQ(number(posted[0], "Bedrag1"), 2183.08);
+    EXPECT_EQ(number(posted[0], "Bal9"), -2183.08);
+    EXPECT_EQ(number(posted[1], "Periode"), 4);
+    EXPECT_EQ(number(posted[1], "Bal1"), 800);
+    EXPECT_EQ(number(posted[1], "Bal9"), -4366.16);
+    // The live pay sheet counts the next instalment already, as its reset needs.
+    EXPECT_EQ(sheet(1, "Bal1"), 700);
+    EXPECT_EQ(sheet(1, "Bedrag3"), 100);
+    // The run's taxable amount is posted with its period and not carried into the next.
+    EXPECT_EQ(number(posted[1], "BelasbareBedr"), 20000);
+    EXPECT_TRUE(sheetValue(1, "BelasbareBedr").isNull());
+    // The previous-period payslip of the first posted period prints its balance.
+    dm->Tablemagt.open();
+    dm->Table1.open();
+    dm->Table6.open();
+    dm->Table3.open();
+    dm->Table12.close();
+    dm->Table12.setMasterLink(&dm->Table3, {QStringLiteral("Nommer")}, {QStringLiteral("Nommer")});
+    dm->Table12.open();
+    ASSERT_TRUE(dm->Table6.locate({QStringLiteral("Periodenr")}, {3}));
+    dm->Table3.first();
+    payslips::PayslipDatasets datasets;
+    QStringList pages;
+    {
+        payslips::PreviousPrintout printout(dm->Table3, dm->Table6, dm->Table1, datasets.CDS_PrevPayslip,
+                                            QStringLiteral("A4 Betaalstaat"), 1, 1);
+        ASSERT_TRUE(printout.valid());
+        const payslips::PreviousPayslipSources sources(*dm, datasets, printout.dates());
+        const QString pdf = QDir(payroll).filePath(QStringLiteral("previous.pdf"));
+        ASSERT_TRUE(platform::report::exportPdf(
+            platform::report::prepare(payslips::FR_PrevPayslip(), sources.sources()), pdf));
+        pages = pdftext::pages(pdf);
+    }
+    ASSERT_EQ(pages.size(), 1);
+    QString loan;
+    for (const QString &l : pages[0].split(QLatin1Char('\n')))
+        if (l.contains(QStringLiteral("Lening")))
+            loan = l.simplified();
+    EXPECT_EQ(loan, QStringLiteral("Lening 100 900")) << loan.toStdString();
+
+    // The ledger: one instalment and one tax deduction a period.
+    const QList<QVariantMap> ledger = rows("SKULD2.DB");
+    ASSERT_EQ(ledger.size(), 4);
+    EXPECT_EQ(accountsOf(ledger), (QList<int>{11, 13, 11, 13}));
+    for (const QVariantMap &row : ledger)
+        EXPECT_EQ(number(row, "Krediet"), number(row, "Rekening") == 11 ? 2183.08 : 100);
 }
 
 TEST_F(PeriodPostingRun, PostedPaySheetsKeepTheCreditGrantedThatAccount23Carries)

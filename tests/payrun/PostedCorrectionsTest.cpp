@@ -294,9 +294,14 @@ TEST_F(HistoryRebuild, ThePostingsAccountRulesOnTheSelectedPeriodsPostedRows)
             {QStringLiteral("Bedrag2"), 15.0},
             {QStringLiteral("Bedrag3"), 0.0},
             {QStringLiteral("SDLAmount"), 0.0},
-            {QStringLiteral("Medcapped"), 300.0}, // no medical tax credits: accounts 23 and 25
+            {QStringLiteral("Medcapped"), 300.0}, // the entitlement; account 23 is the part granted
+            {QStringLiteral("MedCreditGranted"), 250.0},
             {QStringLiteral("ETI"), 50.0}});
-    posted(4, 1, {{QStringLiteral("Bedr1"), 300.0}, {QStringLiteral("SDLAmount"), 30.0}});
+    // Under 65: the additional credit gives no row, as in the posting.
+    posted(4, 1,
+           {{QStringLiteral("Bedr1"), 300.0},
+            {QStringLiteral("SDLAmount"), 30.0},
+            {QStringLiteral("ETI"), 20.0}});
     posted(4, 3, {{QStringLiteral("Bedr1"), 999.0}}, QStringLiteral("Betaal nie"));
     posted(5, 1, {{QStringLiteral("Bedr1"), 777.0}}); // another period
     posted(4, 9, {{QStringLiteral("Bedr5"), 50.0}, {QStringLiteral("Kode05"), QStringLiteral("3810")}});
@@ -324,9 +329,23 @@ TEST_F(HistoryRebuild, ThePostingsAccountRulesOnTheSelectedPeriodsPostedRows)
         EXPECT_EQ(r.datum, QDate(2024, 6, 28));
     }
     // Employee order; no row for amounts of 0, "Betaal nie" or another period.
-    EXPECT_EQ(written,
-              (QList<std::pair<int, int>>{
-                  {1, 1}, {1, 21}, {2, 1}, {2, 2}, {2, 3}, {2, 11}, {2, 12}, {2, 22}, {9, 5}, {9, 22}}));
+    EXPECT_EQ(written, (QList<std::pair<int, int>>{{1, 1},
+                                                   {1, 21},
+                                                   {2, 1},
+                                                   {2, 2},
+                                                   {2, 3},
+                                                   {2, 11},
+                                                   {2, 12},
+                                                   {2, 22},
+                                                   {2, 23},
+                                                   {2, 25},
+                                                   {9, 5},
+                                                   {9, 22}}));
+    ASSERT_TRUE(account(out, 2, 23) && account(out, 2, 25));
+    EXPECT_EQ(account(out, 2, 23)->debiet, 250.0);
+    EXPECT_EQ(account(out, 2, 23)->kode, QStringLiteral("4116"));
+    EXPECT_EQ(account(out, 2, 25)->debiet, 50.0);
+    EXPECT_EQ(account(out, 2, 25)->kode, QStringLiteral("4120"));
     EXPECT_EQ(account(out, 2, 11)->krediet, 15.0);
     EXPECT_EQ(account(out, 2, 11)->debiet, 0.0);
     EXPECT_EQ(account(out, 2, 12)->debiet, 15.0);
@@ -338,15 +357,54 @@ TEST_F(HistoryRebuild, ThePostingsAccountRulesOnTheSelectedPeriodsPostedRows)
     EXPECT_TRUE(rows("SKULD2.DB").isEmpty());
 }
 
-TEST_F(HistoryRebuild, RunTwiceEveryRowIsThereTwice)
+TEST_F(HistoryRebuild, ARunAgainReplacesItsOwnRowsOfThePeriodAndNoOther)
 {
     addEmployee(1);
     posted(2, 1, {{QStringLiteral("Bedr1"), 300.0}, {QStringLiteral("Bedrag1"), 40.0}});
+    // Rows of others: the posting's and the tax differences' of the period, a typed entry, and
+    // an earlier rebuild of another period.
+    const auto transaction = [&](int periode, const QString &verwysing, double krediet) {
+        addRow(QStringLiteral("TRSAKSIE.DB"), {{QStringLiteral("Periode"), periode},
+                                               {QStringLiteral("Klok"), 1},
+                                               {QStringLiteral("Rekening"), 1},
+                                               {QStringLiteral("Verwysing"), verwysing},
+                                               {QStringLiteral("Krediet"), krediet}});
+    };
+    transaction(2, QStringLiteral("GEGENEREER"), 300.0);
+    transaction(2, QStringLiteral("BELASTING "), 1.0);
+    transaction(2, QStringLiteral("Generated"), 2.0);
+    transaction(3, QStringLiteral("Generated "), 3.0);
+    const auto own = [&] {
+        QList<std::pair<int, double>> found;
+        for (const Posted &r : rows("TRSAKSIE.DB"))
+            if (r.periode == 2 && r.verwysing == QLatin1String("Generated "))
+                found << std::pair{r.rekening, r.rekening <= 10 ? r.krediet : r.debiet};
+        return found;
+    };
     rebuild(2);
-    const int once = int(rows("TRSAKSIE.DB").size());
-    EXPECT_EQ(once, 2);
+    EXPECT_EQ(own(), (QList<std::pair<int, double>>{{1, 300.0}, {11, 40.0}}));
     rebuild(2);
-    EXPECT_EQ(rows("TRSAKSIE.DB").size(), 2 * once);
+    EXPECT_EQ(own(), (QList<std::pair<int, double>>{{1, 300.0}, {11, 40.0}}));
+
+    // A posted figure corrected since: the rebuild's rows follow it.
+    Table sheets(payroll, QStringLiteral("BSTAAT1.DB"));
+    sheets.open();
+    sheets.first();
+    sheets.edit();
+    sheets.fieldByName(QStringLiteral("Bedr1")).setAsFloat(350.0);
+    sheets.post();
+    sheets.close();
+    rebuild(2);
+    EXPECT_EQ(own(), (QList<std::pair<int, double>>{{1, 350.0}, {11, 40.0}}));
+
+    QList<std::tuple<int, QString, double>> others;
+    for (const Posted &r : rows("TRSAKSIE.DB"))
+        if (r.periode != 2 || r.verwysing != QLatin1String("Generated "))
+            others << std::tuple{r.periode, r.verwysing, r.krediet};
+    EXPECT_EQ(others, (QList<std::tuple<int, QString, double>>{{2, QStringLiteral("GEGENEREER"), 300.0},
+                                                               {2, QStringLiteral("BELASTING "), 1.0},
+                                                               {2, QStringLiteral("Generated"), 2.0},
+                                                               {3, QStringLiteral("Generated "), 3.0}}));
 }
 
 TEST_F(HistoryRebuild, AWrongCodeOrNoWritesNothing)
@@ -377,6 +435,12 @@ TEST_F(HistoryRebuild, ATableErrorPartWayLeavesNoRowOfTheRun)
     addEmployee(2);
     posted(2, 1, {{QStringLiteral("Bedr1"), 300.0}});
     posted(2, 2, {{QStringLiteral("Bedr1"), 400.0}});
+    // An earlier rebuild's row, which the run would replace.
+    addRow(QStringLiteral("TRSAKSIE.DB"), {{QStringLiteral("Periode"), 2},
+                                           {QStringLiteral("Klok"), 1},
+                                           {QStringLiteral("Rekening"), 1},
+                                           {QStringLiteral("Verwysing"), QStringLiteral("Generated ")},
+                                           {QStringLiteral("Krediet"), 250.0}});
     selectPeriod(2);
     Table transactions(payroll, QStringLiteral("TRSAKSIE.DB"));
     int posts = 0;
@@ -393,7 +457,9 @@ TEST_F(HistoryRebuild, ATableErrorPartWayLeavesNoRowOfTheRun)
                                          .start = {},
                                          .step = {}}),
                  platform::db::DbError);
-    EXPECT_TRUE(rows("TRSAKSIE.DB").isEmpty());
+    const QList<Posted> left = rows("TRSAKSIE.DB");
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].krediet, 250.0);
 }
 
 TEST_F(HistoryRebuild, APeriodWithoutPostedRowsEndsWithUpdateComplete)
@@ -474,10 +540,53 @@ TEST_F(TaxDifferencePosting, OneTransactionAndOneLedgerRowPerPaidNonZeroTaxLine)
     EXPECT_DOUBLE_EQ(t.fieldByName(QStringLiteral("Hoev")).asFloat(), 1);
     EXPECT_EQ(t.fieldByName(QStringLiteral("Beskrywing")).asString(), QStringLiteral("PAYE"));
     EXPECT_EQ(t.fieldByName(QStringLiteral("Klaringno")).asString(), QString());
+}
 
+TEST_F(TaxDifferencePosting, TheSameDifferenceIsPostedOnceAndALaterOneIsAdded)
+{
+    // The posting's own income-tax row of the period is no tax difference.
+    addRow(QStringLiteral("TRSAKSIE.DB"), {{QStringLiteral("Periode"), 7},
+                                           {QStringLiteral("Klok"), 1},
+                                           {QStringLiteral("Rekening"), 11},
+                                           {QStringLiteral("Verwysing"), QStringLiteral("GEGENEREER")},
+                                           {QStringLiteral("Datum"), QDate(2024, 9, 28)},
+                                           {QStringLiteral("Debiet"), 120.50}});
     post();
-    EXPECT_EQ(rows("TRSAKSIE.DB").size(), 4);
-    EXPECT_EQ(rows("SKULD2.DB").size(), 4);
+    const auto differences = [&](const char *table) {
+        QList<std::tuple<int, double, double>> found;
+        for (const Posted &r : rows(table))
+            if (r.verwysing == QLatin1String("BELASTING "))
+                found << std::tuple{r.klok, r.debiet, r.krediet};
+        return found;
+    };
+    const QList<std::tuple<int, double, double>> once{{1, 120.50, 0}, {2, 0, 80.0}};
+    const QList<std::tuple<int, double, double>> mirrored{{1, 0, 120.50}, {2, 80.0, 0}};
+    EXPECT_EQ(differences("TRSAKSIE.DB"), once);
+    EXPECT_EQ(differences("SKULD2.DB"), mirrored);
+
+    // Run again on the same pay sheet: nothing new, and the message says why.
+    EXPECT_EQ(post().last(), QStringLiteral("message: Done!\nThe same tax difference of 2 employee(s) was "
+                                            "posted to this period before and was not posted again."));
+    EXPECT_EQ(differences("TRSAKSIE.DB"), once);
+    EXPECT_EQ(differences("SKULD2.DB"), mirrored);
+
+    // A later adjustment's difference for employee 1 adds to the first.
+    ASSERT_TRUE(dm->Table16.locate({QStringLiteral("Nommer")}, {1}));
+    dm->Table16.edit();
+    dm->Table16.fieldByName(QStringLiteral("Bedrag1")).setAsFloat(-20.0);
+    dm->Table16.post();
+    post();
+    EXPECT_EQ(differences("TRSAKSIE.DB"),
+              (QList<std::tuple<int, double, double>>{{1, 120.50, 0}, {2, 0, 80.0}, {1, 0, 20.0}}));
+    EXPECT_EQ(differences("SKULD2.DB"),
+              (QList<std::tuple<int, double, double>>{{1, 0, 120.50}, {2, 80.0, 0}, {1, 20.0, 0}}));
+
+    // In another period the same difference is a new one.
+    dm->Tablemagt.edit();
+    dm->Tablemagt.fieldByName(QStringLiteral("Periode")).setAsInteger(6);
+    dm->Tablemagt.post();
+    post();
+    EXPECT_EQ(differences("TRSAKSIE.DB").size(), 5);
 }
 
 TEST_F(TaxDifferencePosting, AFilterOnThePaySheetApplies)

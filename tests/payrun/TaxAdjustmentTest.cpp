@@ -224,6 +224,26 @@ TEST_F(TaxAdjustment, TheRangeTaxOfEachEmployeeInBothRuns)
     EXPECT_EQ(sheet(3, "Medcapped"), 364.0);
 }
 
+TEST_F(TaxAdjustment, TheAgeOnTheTaxYearsLastDayDecidesTheRebates)
+{
+    // Born 28 February 1961: 65 on the last day of 2026 (2025/26), adjusted a week before it.
+    // T 60 000 over W 3, A 4: 240 000 a year, 43 432 - 17 235 - 9 444 = 16 753; / 4 = 4 188.25,
+    // less the 4 366.16 deducted.
+    dm->today = [] { return QDate(2026, 2, 20); };
+    setCompany({{QStringLiteral("Belastingjaar"), 2026.0}});
+    employee(1, earning(20000), 40, QDate(2020, 1, 1),
+             {{QStringLiteral("Geboortedatum"), QDate(1961, 2, 28)}});
+    for (int p : {1, 2}) {
+        journal(1, p, 1, 0, 20000);
+        journal(1, p, 11, 2183.08, 0);
+    }
+    const AdjustmentOutcome out = adjust();
+    ASSERT_TRUE(out.completed) << out.error.toStdString();
+    EXPECT_TRUE(has(block(1), QStringLiteral(" Belastingjaar = 2026 Ouderdom =65.0 ")));
+    EXPECT_TRUE(has(block(1), QStringLiteral("Belasting te betaal =     4188.25 Belasting reeds")));
+    EXPECT_NEAR(sheet(1, "Bedrag1"), -177.91, 1e-9); // stored unrounded
+}
+
 TEST_F(TaxAdjustment, TheRequestCarriesTheAnnualEquivalentAndNoDaysAskNothing)
 {
     // Twelve periods over 365 days; employed for the last 181 of them.
@@ -402,13 +422,14 @@ TEST_F(TaxAdjustment, TheReportOfTheCurrentYearRun)
         testsupport::matchesGolden(fileInPayroll("Aanpassing.txt"), QStringLiteral("payrun/Aanpassing.txt")));
 }
 
-TEST_F(TaxAdjustment, TheReportsMedicalLinesWideNumbersAndEmptyRun)
+TEST_F(TaxAdjustment, TheReportsWideNumbersTheMedicalCreditAt70AndEmptyRun)
 {
     // No selected employee: the line of asterisks alone.
     ASSERT_TRUE(adjust().completed);
     EXPECT_EQ(fileInPayroll("Aanpassing.txt"), AdjustmentReport::asterisks().toLatin1() + "\r\n");
 
-    // 70, "4005" on lines 3 and 5: both contributions off the taxable amount, in full.
+    // 70, "4005" on lines 3 and 5: as at any age the contributions stay taxable and the credit
+    // of the period is taken.
     employee(1,
              earning(20000) + Row{{QStringLiteral("Kode13"), QStringLiteral("4005")},
                                   {QStringLiteral("Bedrag3"), 1000.0},
@@ -422,35 +443,19 @@ TEST_F(TaxAdjustment, TheReportsMedicalLinesWideNumbersAndEmptyRun)
     ASSERT_TRUE(adjust().completed);
     const QStringList lines = block(1);
     const qsizetype taxable = lines.indexOf(QStringLiteral(
-        "Belasbare bedrag =1234585140.12 Belastingjaar = 2025 Ouderdom =70.0 Jaarekw =12.00Tabelle =R.S.A."));
+        "Belasbare bedrag =1234587890.12 Belastingjaar = 2025 Ouderdom =70.0 Jaarekw =12.00Tabelle =R.S.A."));
     ASSERT_GE(taxable, 2) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(lines[taxable - 2],
-              QStringLiteral(
-                  "Rekening nr13 is 4005 bo 65. Vorige periodes:      1000.00 Huidige periode:      1000.00 "
-                  "Totaal:      2000.00"));
-    EXPECT_EQ(lines[taxable - 1],
-              QStringLiteral(
-                  "Rekening nr15 is 4005 bo 65. vorige periodes:       250.00 Huidige periode:       500.00 "
-                  "Totaal :       750.00"));
+    EXPECT_TRUE(lines[taxable - 1].startsWith(QStringLiteral("Rekening nr20 : JTD =")))
+        << lines[taxable - 1].toStdString();
+    for (const QString &l : lines)
+        EXPECT_FALSE(l.contains(QStringLiteral("bo 65"))) << l.toStdString();
     EXPECT_EQ(lines[3],
               QStringLiteral("Rekening nr01 : JTD =1234567890.12 Bedrag huidige periode =    20000.00 %Bel : "
                              "100.00 Belasbare bedrag =1234587890.12"));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral(
-        "Medical Tax Credits previous periods =         0.00 Med Tax Credit this Period =         0.00")));
+        "Medical Tax Credits previous periods =         0.00 Med Tax Credit this Period =       364.00")))
+        << lines.last().toStdString();
 
-    // The texts of the other accounts' medical lines.
-    EXPECT_EQ(AdjustmentReport::medicalLine(14, 1, 2),
-              QStringLiteral(
-                  "Rekening nr14 is 4005 bo 65. Vorige periodes:         1.00 Huidige periode:         2.00 "
-                  "Totaal :         3.00"));
-    EXPECT_EQ(AdjustmentReport::medicalLine(17, 1, 2),
-              QStringLiteral(
-                  "Rekening nr17 is 4005 bo 65. Vorige periodes:         1.00 Huidige periode:         2.00 "
-                  "Totaal:         3.00"));
-    EXPECT_EQ(AdjustmentReport::medicalLine(20, -1, 2),
-              QStringLiteral(
-                  "Rekening nr20 is 4005 bo 65. Vorige periodes:        -1.00 Huidige periode is :         "
-                  "2.00 Totaal:         1.00"));
     EXPECT_EQ(AdjustmentReport::creditLine(0, 0, 1234.5678, QLatin1Char(',')),
               QStringLiteral(
                   "Medical Tax Credits previous periods =         0.00 Med Tax Credit this Period =         "

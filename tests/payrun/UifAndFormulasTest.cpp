@@ -60,6 +60,47 @@ TEST_F(UifAndFormulas, UnemploymentInsuranceIsCappedAtThePeriodsCeilingWithTheFl
     }
 }
 
+TEST_F(UifAndFormulas, TheCapIsTheEarningLinesRateOfTheCeiling)
+{
+    // Namibia's social security on the same line: 0.9% of the earnings, N$9 000 a month and at
+    // least N$2.70 to 28 February 2025, N$11 000 and N$4.50 from 1 March 2025. South Africa's UIF:
+    // 1% of R17 712.
+    struct Case
+    {
+        const char *what;
+        double rate, ceiling, floor, earning, contribution;
+    };
+    const Case cases[] = {
+        {"Namibia below the ceiling", 0.9, 9000, 2.70, 8000, 72.00},
+        {"Namibia at the ceiling", 0.9, 9000, 2.70, 9000, 81.00},
+        {"Namibia above the ceiling", 0.9, 9000, 2.70, 20000, 81.00},
+        {"Namibia from March 2025", 0.9, 11000, 4.50, 20000, 99.00},
+        {"South Africa at the ceiling", 1.0, 17712, 0, 17712, 177.12},
+        {"South Africa above the ceiling", 1.0, 17712, 0, 20000, 177.12},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        ++n;
+        SCOPED_TRACE(c.what);
+        for (int line = 1; line <= 10; ++line)
+            setAccount(line, {{QStringLiteral("WVF"), c.rate}});
+        setAccount(12, {{QStringLiteral("Plafon"), c.ceiling}, {QStringLiteral("Vloer"), c.floor}});
+        addEmployee(n, earning(c.earning) + Row{{QStringLiteral("WVF"), Registered}});
+        const RunResult result = run(uifOnly());
+        ASSERT_TRUE(result.completed) << result.error.toStdString();
+        EXPECT_EQ(sheet(n, "Bedrag2"), c.contribution);
+    }
+
+    // Lines with different rates: the highest of them sets the cap (0.9% of 9 000), not the lowest.
+    for (int line = 2; line <= 10; ++line)
+        setAccount(line, {{QStringLiteral("WVF"), 0.5}});
+    setAccount(1, {{QStringLiteral("WVF"), 0.9}});
+    setAccount(12, {{QStringLiteral("Plafon"), 9000.0}, {QStringLiteral("Vloer"), 2.70}});
+    addEmployee(9, earning(20000) + Row{{QStringLiteral("WVF"), Registered}});
+    ASSERT_TRUE(run(uifOnly()).completed);
+    EXPECT_EQ(sheet(9, "Bedrag2"), 81.00);
+}
+
 TEST_F(UifAndFormulas, NotRegisteredClearsTheLineOnlyWhereTheRunComputesIt)
 {
     addEmployee(1, earning(20000) + Row{{QStringLiteral("WVF"), QStringLiteral("Ongeregistreer")},

@@ -174,7 +174,7 @@ TEST_F(AccountPrintouts, DetailOfEveryEmployeeIsPrintedOnTheChosenPort)
     EXPECT_EQ(messages(), "confirmation: Druk na LPT1 ? -> No\n"
                           "confirmation: Druk na LPT2 ? -> Yes\n"
                           "confirmation: Druk almal ? -> Yes\n"
-                          "start lp -d stoor " +
+                          "run lp -d stoor " +
                               statement().toStdString());
     // Employee 9 has no balance row of the account and is left out.
     EXPECT_TRUE(testsupport::matchesGolden(readAll(statement()), QStringLiteral("paysheet/RSTAAT-all.txt")));
@@ -188,9 +188,23 @@ TEST_F(AccountPrintouts, DetailOfTheCurrentEmployee)
     printDetail(QStringLiteral("Lening"));
     EXPECT_EQ(messages(), "confirmation: Druk na LPT1 ? -> Yes\n"
                           "confirmation: Druk almal ? -> No\n"
-                          "start lp -d kantoor " +
+                          "run lp -d kantoor " +
                               statement().toStdString());
     EXPECT_TRUE(testsupport::matchesGolden(readAll(statement()), QStringLiteral("paysheet/RSTAAT-one.txt")));
+}
+
+TEST_F(AccountPrintouts, APrintCommandThatFailsIsReportedWithItsMessage)
+{
+    addAccounts(QStringLiteral("A5 Teksstaat"));
+    ui.failLaunches(QStringLiteral("lp: The printer or class does not exist."));
+    ui.answer(platform::ui::Answer::Yes).answer(platform::ui::Answer::No);
+    printDetail(QStringLiteral("Lening"));
+    EXPECT_EQ(messages(), "confirmation: Druk na LPT1 ? -> Yes\n"
+                          "confirmation: Druk almal ? -> No\n"
+                          "run lp -d kantoor " +
+                              statement().toStdString() +
+                              " -> failed\n"
+                              "error: Kon nie druk nie: lp: The printer or class does not exist.");
 }
 
 TEST_F(AccountPrintouts, NoPortNoAccountOrAGraphicTypePrintsNothing)

@@ -249,6 +249,26 @@ TEST_F(CarriedHours, AddHoursTwiceAddsTwiceAndWithoutALineChangesNothing)
     EXPECT_EQ(optionsShown, 3);
 }
 
+TEST_F(CarriedHours, AddHoursAddsNothingWhenTheOptionsAreNotAccepted)
+{
+    addStaff();
+    // Closed without "Accept", and closed with choices that could not be stored.
+    for (const int result : {int(QDialog::Rejected), data::PayslipOptionsNotStored}) {
+        SCOPED_TRACE(result);
+        TFormbstaat::showBSOpsies = [this, result](QWidget *parent) {
+            ++optionsShown;
+            setRanges();
+            static_cast<TFormbstaat *>(parent)->CDS_BSOpsies.open();
+            return result;
+        };
+        optionsShown = 0;
+        addHours(QStringLiteral("8"), QStringLiteral("1"));
+        EXPECT_EQ(optionsShown, 1);
+        EXPECT_EQ(messages(), (AddQuestion + QStringLiteral(" -> Yes")).toStdString());
+        EXPECT_EQ(hoev1(), (std::vector<double>(6, 10)));
+    }
+}
+
 TEST_F(CarriedHours, AddHoursStopsOnHoursOrPayGroupsThatAreNoNumbers)
 {
     addStaff();

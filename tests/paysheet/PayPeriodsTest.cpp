@@ -5,7 +5,7 @@
 
 #include "paysheet/logic/PayPeriods.h"
 
-#include "data/logic/PeriodLength.h"
+#include "data/logic/PeriodDates.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Language.h"
@@ -92,9 +92,12 @@ TEST_F(PayPeriods, AddNextPeriodFollowsTheLastRowByTheFrequencysLength)
         Period added;
     };
     const Case cases[] = {
-        // A month is 30 days, not a calendar month.
-        {"Maandeliks", {1, d(2023, 1, 1), d(2023, 1, 31), "JA"}, {2, d(2023, 2, 1), d(2023, 3, 2), "NEE"}},
-        {"Maandeliks", {1, d(2024, 1, 1), d(2024, 1, 31), "JA"}, {2, d(2024, 2, 1), d(2024, 3, 1), "NEE"}},
+        // A month is a calendar month: to the end of February, in a common and in a leap year.
+        {"Maandeliks", {1, d(2023, 1, 1), d(2023, 1, 31), "JA"}, {2, d(2023, 2, 1), d(2023, 2, 28), "NEE"}},
+        {"Maandeliks", {1, d(2024, 1, 1), d(2024, 1, 31), "JA"}, {2, d(2024, 2, 1), d(2024, 2, 29), "NEE"}},
+        {"Maandeliks",
+         {9, d(2025, 1, 25), d(2025, 2, 24), "JA"},
+         {10, d(2025, 2, 25), d(2025, 3, 24), "NEE"}},
         {"Daagliks", {4, d(2024, 3, 5), d(2024, 3, 5), "NEE"}, {5, d(2024, 3, 6), d(2024, 3, 6), "NEE"}},
         {"Weekliks", {52, d(2025, 2, 17), d(2025, 2, 23), "JA"}, {53, d(2025, 2, 24), d(2025, 3, 2), "NEE"}},
         {"Twee Weekliks",
@@ -134,7 +137,8 @@ TEST_F(PayPeriods, AddNextPeriodAppendsAfterTheLastRowWhereverTheGridStands)
     ASSERT_TRUE(Formdata->Table6.findKey({1}));
     ui.answer(Answer::Yes);
     form->Button2Click();
-    EXPECT_EQ(periods().last(), (Period{4, d(2024, 5, 31), d(2024, 6, 29), "NEE"}));
+    // From 31 May: June has no 31st, so the period runs to its last day.
+    EXPECT_EQ(periods().last(), (Period{4, d(2024, 5, 31), d(2024, 6, 30), "NEE"}));
     EXPECT_EQ(company("Periode").toInt(), 2);
 }
 
@@ -206,7 +210,7 @@ TEST_F(PayPeriods, TodayCommandsDateTheCurrentRowOnePeriodLong)
          {{1, d(2024, 3, 1), d(2024, 3, 31), "NEE"}},
          "Maandeliks",
          false,
-         {{1, d(2024, 3, 15), d(2024, 4, 13), "NEE"}}},
+         {{1, d(2024, 3, 15), d(2024, 4, 14), "NEE"}}},
         {"daily end",
          {{1, d(2024, 3, 1), d(2024, 3, 1), "NEE"}},
          "Daagliks",
@@ -218,7 +222,7 @@ TEST_F(PayPeriods, TodayCommandsDateTheCurrentRowOnePeriodLong)
          {{1, d(2024, 3, 1), d(2024, 3, 31), "JA"}},
          "Maandeliks",
          true,
-         {{1, d(2024, 2, 15), d(2024, 3, 15), "JA"}}},
+         {{1, d(2024, 2, 16), d(2024, 3, 15), "JA"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,6 +337,55 @@ TEST_F(PayPeriods, EditUnlocksThePickersTheDeleteAndTheTwoLists)
     // Choosing another page of the setup leaves them unlocked.
     form->PageControl4->setCurrentIndex(0);
     EXPECT_TRUE(form->Button3->isEnabled());
+}
+
+TEST(PeriodDates, AMonthlyPeriodFollowsTheCalendar)
+{
+    const auto d = [](int y, int m, int day) { return QDate(y, m, day); };
+    const QString monthly = QStringLiteral("Maandeliks");
+    // One period after another from the end of November 2024.
+    QDate end = d(2024, 11, 30);
+    const data::PeriodDates months[] = {
+        {d(2024, 12, 1), d(2024, 12, 31)}, {d(2025, 1, 1), d(2025, 1, 31)}, {d(2025, 2, 1), d(2025, 2, 28)},
+        {d(2025, 3, 1), d(2025, 3, 31)},   {d(2025, 4, 1), d(2025, 4, 30)},
+    };
+    for (const data::PeriodDates &month : months) {
+        EXPECT_EQ(data::nextPeriod(end, monthly), month) << end.toString().toStdString();
+        end = month.end;
+    }
+
+    // To the day before the same day of the next month; where that month has no such day (a begin
+    // on the 29th to the 31st), to its last day.
+    struct Case
+    {
+        QDate begin, end;
+    };
+    const Case cases[] = {
+        {d(2025, 1, 25), d(2025, 2, 24)}, {d(2025, 2, 25), d(2025, 3, 24)},  {d(2024, 1, 29), d(2024, 2, 28)},
+        {d(2024, 2, 29), d(2024, 3, 28)}, {d(2025, 1, 29), d(2025, 2, 28)},  {d(2025, 1, 30), d(2025, 2, 28)},
+        {d(2025, 1, 31), d(2025, 2, 28)}, {d(2024, 1, 31), d(2024, 2, 29)},  {d(2025, 3, 31), d(2025, 4, 30)},
+        {d(2025, 4, 30), d(2025, 5, 29)}, {d(2024, 12, 31), d(2025, 1, 30)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(data::periodEndFrom(c.begin, monthly), c.end) << c.begin.toString().toStdString();
+
+    // Back from an end: the day after the same day of the previous month; a month's last day
+    // closes that calendar month, and an end on 30 March 2025 (February has no 30th) gives 1 March.
+    const Case back[] = {
+        {d(2025, 1, 25), d(2025, 2, 24)}, {d(2025, 2, 1), d(2025, 2, 28)}, {d(2024, 2, 1), d(2024, 2, 29)},
+        {d(2025, 4, 1), d(2025, 4, 30)},  {d(2025, 3, 1), d(2025, 3, 30)}, {d(2024, 1, 29), d(2024, 2, 28)},
+    };
+    for (const Case &c : back)
+        EXPECT_EQ(data::periodBeginFrom(c.end, monthly), c.begin) << c.end.toString().toStdString();
+
+    // The other frequencies keep their fixed lengths.
+    EXPECT_EQ(data::nextPeriod(d(2024, 2, 29), QStringLiteral("Jaarliks")),
+              (data::PeriodDates{d(2024, 3, 1), d(2025, 2, 28)}));
+    EXPECT_EQ(data::nextPeriod(d(2025, 1, 31), QStringLiteral("Vier Weekliks")),
+              (data::PeriodDates{d(2025, 2, 1), d(2025, 2, 28)}));
+    EXPECT_EQ(data::periodBeginFrom(d(2025, 3, 2), QStringLiteral("Weekliks")), d(2025, 2, 24));
+    // A frequency without a length dates nothing sensible: the end falls before the begin.
+    EXPECT_EQ(data::periodEndFrom(d(2025, 3, 2), QStringLiteral("Maandelikse")), d(2025, 3, 1));
 }
 
 TEST_F(PayPeriods, PeriodLengthKnowsSevenFrequenciesAndNothingElse)

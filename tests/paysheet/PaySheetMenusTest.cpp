@@ -101,6 +101,24 @@ TEST_F(PaySheetMenus, TaxAdjustmentShowsThePaySheetAgainAndClosesTheOptionsWhenI
     EXPECT_TRUE(ui.lines().join(QLatin1Char('\n')).contains(QStringLiteral("tax tables missing")));
 }
 
+TEST_F(PaySheetMenus, TaxAdjustmentStopsWhenTheOptionsCouldNotBeStored)
+{
+    addEmployee(1, QStringLiteral("Een"));
+    TFormbstaat::showRangeOptions = [](TFormbstaat &screen) {
+        screen.CDS_BSOpsies.open();
+        return data::PayslipOptionsNotStored;
+    };
+    bool adjusted = false;
+    const HookFor adjustment(TFormbstaat::showTaxAdjustment, [&](TFormbstaat &) { adjusted = true; });
+    run([&](TFormbstaat &form) {
+        EXPECT_TRUE(form.runMenuItem(QStringLiteral("Belastingaanpassing1")));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(form.CDS_BSOpsies.active());
+    });
+    TFormbstaat::showRangeOptions = nullptr;
+    EXPECT_FALSE(adjusted);
+}
+
 TEST_F(PaySheetMenus, AccountConsolidationOpensTheDialogWithCallerCodeZero)
 {
     addEmployee(1, QStringLiteral("Een"));

@@ -202,6 +202,7 @@ TEST_F(AbsaFiles, AFailureToWriteLeavesTheEarlierFileAndShowsTheError)
         EXPECT_TRUE(ui.messages().at(0).startsWith(u"Error: "_s)) << ui.messages().at(0).toStdString();
         EXPECT_TRUE(ui.messages().at(0).contains(inPayroll(u"Cashfocus.txt"_s)))
             << ui.messages().at(0).toStdString();
+        EXPECT_TRUE(ui.messages().at(0).contains(u"File too large"_s)) << ui.messages().at(0).toStdString();
     }
     EXPECT_EQ(readFile(inPayroll(u"Cashfocus.txt"_s)), earlier);
     EXPECT_EQ(payrollEntries(), QStringList{u"Cashfocus.txt"_s}) << "no temporary file is left";
@@ -241,25 +242,34 @@ TEST_F(AbsaFiles, AccountsAndBranchesThatDoNotFitAreListedAndNothingIsWritten)
         Writer writer;
         QString message;
     } cases[] = {
-        {"letters only", 5, "Bankrekeningnr", "abc", &CreateCashfocusFile, refusal(u"5 SMITH A"_s)},
-        {"empty account", 1, "Bankrekeningnr", "", &CreateIntegratorFile, refusal(u"1 M\u00dcLLER J"_s)},
+        {"letters only", 5, "Bankrekeningnr", "abc", &CreateCashfocusFile,
+         refusal(u"5 SMITH A: rekeningnommer mag slegs syfers bevat"_s)},
+        // Ten digits fit, but the letter O for a zero would pay the account 6212345678.
+        {"a letter for a digit", 5, "Bankrekeningnr", "62O12345678", &CreateIntegratorFile,
+         refusal(u"5 SMITH A: rekeningnommer mag slegs syfers bevat"_s)},
+        {"empty account", 1, "Bankrekeningnr", "", &CreateIntegratorFile,
+         refusal(u"1 M\u00dcLLER J: rekeningnommer is leeg"_s)},
         {"17 digits", 5, "Bankrekeningnr", "1234 5678 9012 34567", &CreateCashfocusFile,
-         refusal(u"5 SMITH A"_s)},
-        {"empty branch", 5, "Taknommer", "", &CreateIntegratorFile, refusal(u"5 SMITH A"_s)},
-        {"7-digit branch", 1, "Taknommer", "2506551", &CreateCashfocusFile, refusal(u"1 M\u00dcLLER J"_s)},
+         refusal(u"5 SMITH A: rekeningnommer het meer as 16 syfers"_s)},
+        {"empty branch", 5, "Taknommer", "", &CreateIntegratorFile,
+         refusal(u"5 SMITH A: taknommer is leeg"_s)},
+        {"7-digit branch", 1, "Taknommer", "2506551", &CreateCashfocusFile,
+         refusal(u"1 M\u00dcLLER J: taknommer het meer as 6 syfers"_s)},
+        {"a branch with a letter", 1, "Taknommer", "25O655", &CreateCashfocusFile,
+         refusal(u"1 M\u00dcLLER J: taknommer mag slegs syfers bevat"_s)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString field = QString::fromLatin1(c.field);
         goTo(c.nommer);
         const QString kept = dm->Table12.fieldByName(field).asString();
-        change(dm->Table12, c.nommer, field, QString::fromLatin1(c.value));
+        storeEarlier(c.nommer, field, QString::fromLatin1(c.value));
         RecordingUi ui;
         EXPECT_FALSE(run(c.writer, ui));
         EXPECT_EQ(ui.messages(), QStringList{c.message});
         EXPECT_EQ(readFile(inPayroll(u"Cashfocus.txt"_s)), "earlier");
         EXPECT_EQ(current(), 1);
-        change(dm->Table12, c.nommer, field, kept);
+        storeEarlier(c.nommer, field, kept);
     }
 
     // Exactly as many digits as the fields hold is fine; every misfit is named.
@@ -267,15 +277,17 @@ TEST_F(AbsaFiles, AccountsAndBranchesThatDoNotFitAreListedAndNothingIsWritten)
     change(dm->Table12, 5, u"Taknommer"_s, u"47-00-10"_s);
     RecordingUi fits;
     EXPECT_TRUE(run(&CreateCashfocusFile, fits));
-    change(dm->Table12, 1, u"Bankrekeningnr"_s, u"n/a"_s);
-    change(dm->Table12, 5, u"Taknommer"_s, u"-"_s);
+    storeEarlier(1, u"Bankrekeningnr"_s, u"n/a"_s);
+    storeEarlier(5, u"Taknommer"_s, u"-"_s);
     platform::core::setEnglish(true);
     RecordingUi both;
     EXPECT_FALSE(run(&CreateCashfocusFile, both));
-    EXPECT_EQ(both.messages(),
-              QStringList{
-                  u"Warning: These bank payees have an account or branch number that does not fit the file: "
-                  u"1 M\u00dcLLER J, 5 SMITH A. Correct them on the page \"Bank besonderhede\"."_s});
+    EXPECT_EQ(
+        both.messages(),
+        QStringList{
+            u"Warning: These bank payees have an account or branch number that does not fit the file: "
+            u"1 M\u00dcLLER J: account number may contain digits only; 5 SMITH A: branch code may contain "
+            u"digits only. Correct them on the page \"Bank besonderhede\"."_s});
 }
 
 TEST_F(AbsaFiles, AFilterLeftOnTheScreenDropsNoPayee)

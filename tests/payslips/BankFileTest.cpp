@@ -92,7 +92,7 @@ TEST_F(BankFileSteps, ATotalTooWideForItsFieldWritesNothing)
 TEST_F(BankFileSteps, TheCompanysAccountIsCheckedWhereTheFileCarriesIt)
 {
     setCompany({{u"Bankrek"_s, u"4071 2345 6789"_s}}); // twelve digits for eleven
-    change(dm->Table12, 5, u"Bankrekeningnr"_s, u"none"_s);
+    storeEarlier(5, u"Bankrekeningnr"_s, u"none"_s);
     openTables();
     RecordingUi ui;
     EXPECT_FALSE(run(TrailerFormat(8), ui));
@@ -100,7 +100,8 @@ TEST_F(BankFileSteps, TheCompanysAccountIsCheckedWhereTheFileCarriesIt)
         ui.messages(),
         QStringList{
             u"Warning: Hierdie bankbetalings se rekening- of taknommer pas nie in die l\u00eaer nie: firma "
-            u"Kleinplaas Boerdery, 5 SMITH A. Stel dit reg op die bladsy \"Bank besonderhede\"."_s});
+            u"Kleinplaas Boerdery: rekeningnommer het meer as 11 syfers; 5 SMITH A: rekeningnommer mag slegs "
+            u"syfers bevat. Stel dit reg op die bladsy \"Bank besonderhede\"."_s});
     EXPECT_FALSE(QFile::exists(inPayroll(u"BANK.TXT"_s)));
 
     setCompany({{u"Bankrek"_s, u"4071234567"_s}, {u"Banktak"_s, QString()}, {u"FirmaNaam"_s, QString()}});
@@ -112,7 +113,7 @@ TEST_F(BankFileSteps, TheCompanysAccountIsCheckedWhereTheFileCarriesIt)
     EXPECT_EQ(english.messages(),
               QStringList{
                   u"Warning: These bank payees have an account or branch number that does not fit the file: "
-                  u"company. Correct them on the page \"Bank besonderhede\"."_s});
+                  u"company: branch code is empty. Correct them on the page \"Bank besonderhede\"."_s});
 }
 
 TEST_F(BankFileSteps, ATypedNameIsTakenInThePayrollFolderUnlessItNamesAFolder)

@@ -14,6 +14,7 @@
 
 #include "data/logic/PaySheetState.h"
 #include "platform/core/Language.h"
+#include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "support/PayrollFixture.h"
 
@@ -167,6 +168,21 @@ protected:
         table.edit();
         table.fieldByName(field).setValue(value);
         table.post();
+    }
+
+    // Sets an employee master field in the table file, past the data module's record rules, as a
+    // release before their number checks could have stored it.
+    void storeEarlier(int nommer, const QString &field, const QVariant &value)
+    {
+        {
+            platform::db::Table t(payroll, QStringLiteral("AANSTEL.DB"));
+            t.open();
+            ASSERT_TRUE(t.locate({QStringLiteral("Nommer")}, {nommer}));
+            t.edit();
+            t.fieldByName(field).setValue(value);
+            t.post();
+        }
+        dm->Table12.refresh();
     }
 
     void goTo(int nommer) { ASSERT_TRUE(dm->Table16.locate({QStringLiteral("Nommer")}, {nommer})); }

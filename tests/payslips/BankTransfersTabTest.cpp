@@ -196,7 +196,7 @@ TEST_F(BankTransfersPage, NoOrAnEmptyPageTextWritesNothing)
 
 TEST_F(BankTransfersPage, AnAccountThatDoesNotFitIsRefusedOnTheScreen)
 {
-    change(dm->Table12, 5, u"Bankrekeningnr"_s, u"abc"_s);
+    storeEarlier(5, u"Bankrekeningnr"_s, u"abc"_s);
     ui.answer(Answer::Yes);
     tab->CashfocusButton->click();
     const QStringList lines = ui.lines();
@@ -317,6 +317,21 @@ TEST_F(BankTransfersPage, BankingDetailsShowTheCurrentEmployeeAndSaveOrCancelIts
     stored.open();
     ASSERT_TRUE(stored.locate({u"Nommer"_s}, {1}));
     EXPECT_EQ(stored.fieldByName(u"Taknommer"_s).asString(), u"632005"_s);
+
+    // An account with a letter O for a zero is not stored; the reason is shown.
+    for (const bool english : {false, true}) {
+        platform::core::setEnglish(english);
+        ui.clearTranscript();
+        tab->RekeningEdit->setText(u"62O12345678"_s);
+        emit tab->RekeningEdit->textEdited(u"62O12345678"_s);
+        tab->EmployeeNavigator->click(NavButton::Post);
+        EXPECT_EQ(ui.lines(), QStringList{english ? u"error: Account number may contain digits only"_s
+                                                  : u"error: Rekeningnommer mag slegs syfers bevat"_s});
+        tab->EmployeeNavigator->click(NavButton::Cancel);
+    }
+    platform::core::setEnglish(false);
+    stored.refresh();
+    EXPECT_EQ(stored.fieldByName(u"Bankrekeningnr"_s).asString(), u"62 1234-5678"_s);
     EXPECT_EQ(ui.problems(), QStringList{});
 }
 

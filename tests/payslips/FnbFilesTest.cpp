@@ -146,8 +146,7 @@ TEST_F(FnbFiles, AnAmountTooWideForItsFieldIsRefused)
     list.payees = {payee(u"RYK R"_s, 100000000000, u"250655"_s, u"1234567890"_s)}; // R 1 000 000 000
     list.totalCents = list.payees[0].cents;
     for (FnbLayout layout : {FnbLayout::Pacs, FnbLayout::Enterprise, FnbLayout::Acb})
-        EXPECT_THROW(payslips::bank::FnbFile(layout, page(u"1"_s)).lines(list),
-                     payslips::bank::TooManyEntries);
+        EXPECT_THROW(payslips::bank::FnbFile(layout, page(u"1"_s)).lines(list), payslips::bank::FieldTooWide);
 }
 
 TEST_F(FnbFiles, WritesThePaidBankPayeesWithTheSameTextsInBothLanguages)

@@ -213,7 +213,9 @@ TEST_F(NedbankPayAccSysWindhoek, PayAccSysRefusesAFourDigitEmployeeNumber)
     writeFile(inPayroll(u"PayAccSys.csv"_s), "earlier");
     RecordingUi ui;
     EXPECT_FALSE(runPayAccSys(ui, payAccSys()));
-    EXPECT_EQ(ui.messages(), QStringList{u"Warning: "_s + misfitMessage({u"1234 BOTHA K"_s})});
+    EXPECT_EQ(ui.messages(),
+              QStringList{u"Warning: "_s +
+                          misfitMessage({u"1234 BOTHA K: werknemernommer het meer as 3 syfers"_s})});
     EXPECT_EQ(readFile(inPayroll(u"PayAccSys.csv"_s)), "earlier");
     EXPECT_EQ(ui.boxes, (QStringList{u"old count"_s, u"old amount"_s}));
 }

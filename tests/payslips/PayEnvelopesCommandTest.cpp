@@ -97,7 +97,7 @@ TEST_F(PayEnvelopesCommand, NoToLpt1YesToLpt2PrintsOnLpt2)
     EXPECT_EQ(lines.mid(1, 3), QStringList({u"confirmation: Druk betaalstate ? -> Yes"_s,
                                             u"confirmation: Druk na LPT1 ? -> No"_s,
                                             u"confirmation: Druk na LPT2 ? -> Yes"_s}));
-    EXPECT_TRUE(lines[4].startsWith(u"start lp -d stoor "_s + payroll));
+    EXPECT_TRUE(lines[4].startsWith(u"run lp -d stoor "_s + payroll));
     EXPECT_TRUE(lines[4].endsWith(u".bbs"_s));
     EXPECT_FALSE(testsupport::readFile(printFile()).isEmpty());
     EXPECT_FALSE(screen.options->active());

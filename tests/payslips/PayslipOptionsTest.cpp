@@ -1,7 +1,12 @@
 #include "PayslipFixture.h"
 
 #include "payslips/forms/BSOpsies.h"
+#include "payslips/forms/CurrentPeriodCommands.h"
+#include "payslips/forms/PayEnvelopesCommand.h"
 
+#include "data/forms/PaySheetContext.h"
+
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 #include "platform/core/Paths.h"
@@ -172,7 +177,7 @@ TEST_F(PayslipOptions, ABoundThatIsNoWholeNumberKeepsTheDialogOpen)
     }
 }
 
-TEST_F(PayslipOptions, TheCloseBoxWritesKeysAndPeriodDatesButNoRecord)
+TEST_F(PayslipOptions, TheCloseBoxWritesKeysButLeavesThePeriodDatesAndNoRecord)
 {
     show([](TBSOpsies &d) {
         d.CheckBox3->setChecked(true);
@@ -191,8 +196,59 @@ TEST_F(PayslipOptions, TheCloseBoxWritesKeysAndPeriodDatesButNoRecord)
     for (const auto &k : keys)
         EXPECT_EQ(key(k.section, k.name), QString::fromLatin1(k.value)) << k.name;
     EXPECT_FALSE(dm->Tablemagt.isEditing());
+    EXPECT_EQ(company("BPerDatum"), QDate(2023, 3, 1));
+    EXPECT_EQ(company("EPerDatum"), QDate(2023, 3, 31));
+
+    // "Accept" moves them to the current period's.
+    show([](TBSOpsies &d) { platform::ui::click(d, QStringLiteral("BitBtn1")); });
     EXPECT_EQ(company("BPerDatum"), QDate(2023, 4, 1));
     EXPECT_EQ(company("EPerDatum"), QDate(2023, 4, 30));
+}
+
+TEST_F(PayslipOptions, AFullDiskAtTheCloseStopsTheCommandWithItsMessage)
+{
+    addRow(QStringLiteral("WSPAN.DB"), {{QStringLiteral("Werkspan"), QStringLiteral("Kantoor")}});
+    dm->Table4.refresh();
+    platform::db::MemDataset systemInfo;
+    systemInfo.addField(QStringLiteral("StalselNaam"), platform::db::FieldType::Alpha, 60);
+    systemInfo.open();
+    payslips::CurrentPeriodScreen current{nullptr, &options, &datasets, &systemInfo};
+    const struct
+    {
+        const char *name;
+        std::function<void()> command;
+    } commands[] = {
+        {"report payslips",
+         [&] { payslips::printReportPayslips(screen, payslips::PayslipLayout::OnePerPage); }},
+        {"pay envelopes", [&] { payslips::printPayEnvelopes(screen); }},
+        {"earnings summary",
+         [&] { payslips::previewCurrentPeriodReport(current, payslips::CurrentPeriodReport::SumEarnings); }},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.name);
+        ui.clearTranscript();
+        int result = -1;
+        ui.onForm(QStringLiteral("BSOpsies"), [&](QDialog &d) {
+            auto &dialog = static_cast<TBSOpsies &>(d);
+            emit dialog.DBLookupComboBox2->activated(0);
+            testsupport::FileSizeLimit full(16); // VERWERK.INI cannot be written
+            platform::ui::click(d, QStringLiteral("BitBtn1"));
+            result = d.result();
+        });
+        platform::ui::handleErrors(c.command);
+        EXPECT_EQ(result, data::PayslipOptionsNotStored);
+        const QStringList lines = ui.lines();
+        ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("form TBSOpsies"))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("error: File too large: "))) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("VERWERK.INI"))) << lines[1].toStdString();
+        // Nothing half stored: no options record, the company record as it was.
+        EXPECT_TRUE(!options.active() || options.isEmpty());
+        EXPECT_FALSE(dm->Tablemagt.isEditing());
+        EXPECT_EQ(dm->Tablemagt.fieldByName(QStringLiteral("EWspan")).asString(), QStringLiteral("zzz"));
+        EXPECT_EQ(company("BPerDatum"), QDate(2023, 3, 1));
+        EXPECT_EQ(key("TEKSSTAAT", "DELNETTO"), QStringLiteral("<missing>"));
+    }
 }
 
 TEST_F(PayslipOptions, APeriodMissingFromThePeriodsKeepsTheDates)

@@ -69,7 +69,8 @@ protected:
             addRow(QStringLiteral("AANSTEL.DB"),
                    {{QStringLiteral("Nommer"), n},
                     {QStringLiteral("Posbenaming"), QStringLiteral("Tractor driver")},
-                    {QStringLiteral("ID nommer"), QStringLiteral("800101500900%1").arg(n)}});
+                    {QStringLiteral("ID nommer"), QStringLiteral("800101500900%1").arg(n)},
+                    {QStringLiteral("Belasting nr"), QStringLiteral("012345678%1").arg(n)}});
         addPayLines({1, 0, 2, 1});
         openTables();
         dm->Table3.open();
@@ -319,6 +320,8 @@ TEST_F(PreviousPeriodPrintout, TheA4PayslipPrintsOnePageEachWithThePeriodsDatesA
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Adams A")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Botha B"))); // not paid
     EXPECT_TRUE(line(pages[1], QStringLiteral("ID no :")).contains(QStringLiteral("8001015009005")));
+    // The tax number with the 0 it begins with.
+    EXPECT_TRUE(line(pages[1], QStringLiteral("Tax no:")).contains(QStringLiteral("0123456785")));
     for (const QString &caption : {QStringLiteral("PAYSHEET"),
                                    QStringLiteral("Postcode :"),
                                    QStringLiteral("Personnel Manager:"),

@@ -239,7 +239,8 @@ TEST_F(ReportPayslips, EachLayoutPrintsEveryCaption)
                          "Mokoena T",
                          "Tractor driver",
                          "Thank you",
-                         "4,080.00"};
+                         "4,080.00",
+                         "0123456789"};
     const QStringList two{"PAYSHEET",
                           "Period: From",
                           "To",
@@ -265,7 +266,8 @@ TEST_F(ReportPayslips, EachLayoutPrintsEveryCaption)
                           "Address:",
                           "Postcode:",
                           "2023/04/01",
-                          "8001015009007"};
+                          "8001015009007",
+                          "0123456789"};
     const QStringList matrix{"PAYSHEET",
                              "Period: From:",
                              "To:",
@@ -290,7 +292,8 @@ TEST_F(ReportPayslips, EachLayoutPrintsEveryCaption)
                              "CONTACT :",
                              "TELEPHONE :",
                              "POSTAL CODE :",
-                             "ADDRESS :"};
+                             "ADDRESS :",
+                             "0123456789"};
     const struct
     {
         PayslipLayout layout;

@@ -101,7 +101,7 @@ TEST_F(Reprints, ListsTheCopiesByNameAndShowsTheFirst)
     EXPECT_EQ(form.BSList->currentText(), u"B.bbs"_s);
     ui.answer(Answer::Yes);
     form.BitBtn1->click();
-    EXPECT_EQ(ui.lines().last(), u"start lp -d kantoor "_s + joinPath(folder.path(), u"B.bbs"_s));
+    EXPECT_EQ(ui.lines().last(), u"run lp -d kantoor "_s + joinPath(folder.path(), u"B.bbs"_s));
 
     // Without copies the list and the view are empty, and there is no whole copy to print.
     QTemporaryDir empty;
@@ -126,11 +126,11 @@ TEST_F(Reprints, ThePortIsAskedAndOnlyLpt1OrLpt2IsSentTo)
     const std::vector<Case> cases = {
         {"BitBtn1",
          {Answer::Yes},
-         {u"confirmation: Druk na LPT1 ? -> Yes"_s, u"start lp -d kantoor "_s + copy}},
+         {u"confirmation: Druk na LPT1 ? -> Yes"_s, u"run lp -d kantoor "_s + copy}},
         {"BitBtn1",
          {Answer::No, Answer::Yes},
          {u"confirmation: Druk na LPT1 ? -> No"_s, u"confirmation: Druk na LPT2 ? -> Yes"_s,
-          u"start lp -d stoor "_s + copy}},
+          u"run lp -d stoor "_s + copy}},
         {"BitBtn1",
          {Answer::No, Answer::No},
          {u"confirmation: Druk na LPT1 ? -> No"_s, u"confirmation: Druk na LPT2 ? -> No"_s,
@@ -138,7 +138,7 @@ TEST_F(Reprints, ThePortIsAskedAndOnlyLpt1OrLpt2IsSentTo)
         {"BitBtn3",
          {Answer::No, Answer::Yes},
          {u"confirmation: Druk na LPT1 ? -> No"_s, u"confirmation: Druk na LPT2 ? -> Yes"_s,
-          u"start lp -d stoor "_s + part},
+          u"run lp -d stoor "_s + part},
          true},
         {"BitBtn3",
          {Answer::No, Answer::No},
@@ -167,7 +167,7 @@ TEST_F(Reprints, APartialReprintWritesTheSelectionToTempBbs)
     ui.answer(Answer::Yes);
     form.BitBtn3->click();
     EXPECT_EQ(read(u"temp.bbs"_s), "\r\n");
-    EXPECT_EQ(ui.lines().last(), u"start lp -d kantoor "_s + joinPath(folder.path(), u"temp.bbs"_s));
+    EXPECT_EQ(ui.lines().last(), u"run lp -d kantoor "_s + joinPath(folder.path(), u"temp.bbs"_s));
     THerdrukForm again(folder.path(), printers);
     EXPECT_EQ(payslips::reprintCopies(folder.path()), QStringList({u"a.BBS"_s, u"B.bbs"_s, u"temp.bbs"_s}));
     EXPECT_EQ(again.BSList->count(), 3);
@@ -192,11 +192,11 @@ TEST_F(Reprints, APartialReprintWritesTheSelectionToTempBbs)
     for (const auto &[selection, lines] : selections)
         EXPECT_EQ(payslips::selectionLines(selection), lines);
 
-    // A print program that cannot be started is reported.
-    ui.failLaunches(u"lp: not found"_s);
+    // A print command that fails is reported with its own message.
+    ui.failLaunches(u"lp: The printer or class does not exist."_s);
     ui.answer(Answer::Yes);
     form.BitBtn3->click();
-    EXPECT_EQ(ui.lines().last(), u"error: lp: not found"_s);
+    EXPECT_EQ(ui.lines().last(), u"error: Kon nie druk nie: lp: The printer or class does not exist."_s);
     EXPECT_TRUE(ui.problems().isEmpty()) << ui.problems().join(u'\n').toStdString();
 }
 
@@ -240,7 +240,7 @@ TEST_F(Reprints, TheCommandOpensTheDialogOverTheOpenPayroll)
     EXPECT_EQ(ui.lines(),
               QStringList({u"form THerdrukForm -> rejected"_s, u"confirmation: Druk na LPT1 ? -> No"_s,
                            u"confirmation: Druk na LPT2 ? -> Yes"_s,
-                           u"start lp -d stoor "_s + joinPath(folder.path(), u"a.BBS"_s)}));
+                           u"run lp -d stoor "_s + joinPath(folder.path(), u"a.BBS"_s)}));
     EXPECT_TRUE(ui.problems().isEmpty()) << ui.problems().join(u'\n').toStdString();
 }
 

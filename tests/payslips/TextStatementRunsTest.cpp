@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -247,11 +248,11 @@ TEST_F(TextStatementRuns, PrintsTheBackupCopyOnThePortsQueue)
     EXPECT_EQ(testsupport::readFile(joinPath(payroll, u"202403261.bbs"_s)),
               expected(TextRun::HoursEnvelopesA5, {1, 2, 4, 5, 6}));
     EXPECT_EQ(ui.lines(), QStringList({
-                              u"start lp -d kantoor "_s + joinPath(payroll, u"202403251.bbs"_s),
-                              u"start lp -d kantoor "_s + joinPath(payroll, u"202403252.bbs"_s),
-                              u"start lp -d stoor "_s + joinPath(payroll, u"202403253.bbs"_s),
-                              u"start lp -d stoor "_s + joinPath(payroll, u"202403261.bbs"_s),
-                              u"start lp -d stoor "_s + printFile(),
+                              u"run lp -d kantoor "_s + joinPath(payroll, u"202403251.bbs"_s),
+                              u"run lp -d kantoor "_s + joinPath(payroll, u"202403252.bbs"_s),
+                              u"run lp -d stoor "_s + joinPath(payroll, u"202403253.bbs"_s),
+                              u"run lp -d stoor "_s + joinPath(payroll, u"202403261.bbs"_s),
+                              u"run lp -d stoor "_s + printFile(),
                           }));
 }
 
@@ -267,27 +268,55 @@ TEST_F(TextStatementRuns, BackupNames)
               joinPath(payroll, u"202411021.bbs"_s));
 }
 
-TEST_F(TextStatementRuns, DirectPrintingLeavesThePrintFileAlone)
+TEST_F(TextStatementRuns, DirectPrintingLeavesNoPayTextBehind)
 {
     testsupport::writeFile(printFile(), "earlier\r\n");
     setVerwerk(u"TEKSSTAAT"_s, u"METODE"_s, u"1"_s);
     payslips::payslipsState().printPort = u"LPT2"_s;
-    ASSERT_EQ(payslips::RunTextStatementsA5(setup()), QString());
-    EXPECT_EQ(testsupport::readFile(printFile()), "earlier\r\n");
-    EXPECT_TRUE(backups().isEmpty());
-    ASSERT_EQ(ui.lines().size(), 1);
-    const QString line = ui.lines().first();
-    ASSERT_TRUE(line.startsWith(u"start lp -d stoor "_s)) << line.toStdString();
-    const QString sent = line.mid(u"start lp -d stoor "_s.size());
-    EXPECT_EQ(testsupport::readFile(sent), expected(TextRun::StatementsA5, {1, 2, 4, 6}));
-    QFile::remove(sent);
+    // The shared temporary folder of this case's own, to see that nothing lands there.
+    QTemporaryDir temporary;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const QString spool = joinPath(program.path(), u"PrintJobs"_s);
+    QString sent;
+    QByteArray taken;
+    QFile::Permissions folderMode;
+    ui.onRun([&](const QStringList &words) {
+        sent = words.last();
+        taken = testsupport::readFile(sent);
+        folderMode = QFileInfo(spool).permissions();
+    });
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the command fails" : "printed");
+        ui.clearTranscript();
+        ui.failLaunches(fails ? u"lp: The printer or class does not exist."_s : QString());
+        EXPECT_EQ(payslips::RunTextStatementsA5(setup()),
+                  fails ? u"Kon nie druk nie: lp: The printer or class does not exist."_s : QString());
+        ASSERT_EQ(ui.lines().size(), 1);
+        EXPECT_TRUE(ui.lines().first().startsWith(u"run lp -d stoor "_s + spool + u'/'))
+            << ui.lines().first().toStdString();
+        // The print command had the whole text, in a folder only the program's user may enter;
+        // once it has ended the file is gone.
+        EXPECT_EQ(taken, expected(TextRun::StatementsA5, {1, 2, 4, 6}));
+        EXPECT_EQ(folderMode, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                  QFile::WriteUser | QFile::ExeUser);
+        EXPECT_FALSE(QFile::exists(sent));
+        EXPECT_TRUE(QDir(spool).isEmpty());
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+        EXPECT_EQ(testsupport::readFile(printFile()), "earlier\r\n");
+        EXPECT_TRUE(backups().isEmpty());
+    }
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
 }
 
 TEST_F(TextStatementRuns, FailuresEndTheRunWithTheirMessage)
 {
     // The print program that cannot be started.
-    ui.failLaunches(u"lp: not found"_s);
-    EXPECT_EQ(payslips::RunTextStatementsA5(setup()), u"lp: not found"_s);
+    ui.failLaunches(u"Program not found: lp"_s);
+    EXPECT_EQ(payslips::RunTextStatementsA5(setup()), u"Kon nie druk nie: Program not found: lp"_s);
     ui.failLaunches(QString());
 
     // A print file that cannot be replaced: a folder in its place.
@@ -321,7 +350,7 @@ TEST_F(TextStatementRuns, AWriteFailingHalfwayLeavesNoHalfFile)
         setVerwerk(u"TEKSSTAAT"_s, u"METODE"_s, direct ? u"1"_s : u"0"_s);
         testsupport::writeFile(printFile(), "earlier\r\n");
         const rlim_t two = rlim_t(expected(kind, {1, 2}).size());
-        // Direct printing writes its file in the temporary folder: one of this case's own.
+        // Nothing of the run may land in the shared temporary folder: one of this case's own.
         QTemporaryDir temporary;
         const QByteArray savedTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(temporary.path()));
@@ -341,6 +370,7 @@ TEST_F(TextStatementRuns, AWriteFailingHalfwayLeavesNoHalfFile)
         EXPECT_TRUE(backups().isEmpty());
         EXPECT_TRUE(QDir(payroll).entryList({u"*.tmp"_s}, QDir::Files).isEmpty());
         EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+        EXPECT_TRUE(QDir(joinPath(program.path(), u"PrintJobs"_s)).isEmpty());
         EXPECT_TRUE(ui.lines().isEmpty()) << ui.lines().join(u'\n').toStdString();
     }
 }

@@ -4,7 +4,9 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -27,6 +29,11 @@ class RecordingLauncher : public Launcher
 {
 public:
     bool startProgram(const QString &program, const QStringList &, const QString &, QString *) override
+    {
+        started << program;
+        return true;
+    }
+    bool runProgram(const QString &program, const QStringList &, const QString &, int, QString *) override
     {
         started << program;
         return true;
@@ -89,6 +96,54 @@ TEST(Launcher, ReportsAProgramThatCannotStart)
     }
     EXPECT_EQ(DesktopLauncher::resolveProgram(dir.filePath(QStringLiteral("tool")), nullptr),
               dir.filePath(QStringLiteral("tool")));
+}
+
+TEST(Launcher, RunsAProgramToItsEndAndReportsHowItFailed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto script = [&](const QString &name, const QByteArray &body) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file.fileName();
+    };
+    DesktopLauncher real;
+    QString error;
+    // Waited for: what it does late is done when the call returns.
+    const QString done = dir.filePath(QStringLiteral("done"));
+    EXPECT_TRUE(real.runProgram(script(QStringLiteral("late"), "sleep 0.3\ncp \"$1\" \"$2\"\n"),
+                                {dir.filePath(QStringLiteral("late")), done}, QString(), 5000, &error))
+        << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(done));
+
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        int timeoutMs;
+        QString error;
+    } failures[] = {
+        {"says", "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n", 5000,
+         QStringLiteral("lp: The printer or class does not exist.")},
+        {"stdout", "echo 'no queue'\nexit 2\n", 5000, QStringLiteral("no queue")},
+        {"quiet", "exit 3\n", 5000, QStringLiteral("quiet ended with exit status 3")},
+        {"hangs", "sleep 30\n", 300, QStringLiteral("hangs did not end within 0.3 seconds")},
+    };
+    for (const auto &c : failures) {
+        SCOPED_TRACE(c.name);
+        error.clear();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(
+            real.runProgram(script(QString::fromLatin1(c.name), c.body), {}, QString(), c.timeoutMs, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_LT(timer.elapsed(), 5000);
+    }
+    EXPECT_FALSE(real.runProgram(QStringLiteral("no-such-program-korvel"), {}, QString(), 1000, &error));
+    EXPECT_EQ(error, QStringLiteral("Program not found: no-such-program-korvel"));
 }
 
 TEST(Launcher, ReportsAMissingDocument)

@@ -3,10 +3,15 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/WideChange.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,4 +202,63 @@ TEST(SuperJournalTest, OrphansGoWhenTheFolderIsOpenedAndThoseInUseStay)
     }
     Database::forFolder(f.path());
     EXPECT_FALSE(QFile::exists(pending));
+}
+
+TEST(CrashLeftoversTest, TheOpeningAfterAKilledUnitOfWorkLeavesNoJournalAndEveryUnitWholeOrNotAtAll)
+{
+    const quint32 seed = qEnvironmentVariableIsSet("KORVEL_TEST_SEED")
+                             ? qEnvironmentVariable("KORVEL_TEST_SEED").toUInt()
+                             : QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " (set KORVEL_TEST_SEED to repeat)");
+    QRandomGenerator rng(seed);
+    Folder f;
+    const QStringList tables{"LEAVE1.DB", "LEAVE2.DB", "LEAVE3.DB"};
+    for (const QString &name : tables) {
+        TableLayout l = leaveLayout();
+        l.fileName = name;
+        f.create(l);
+    }
+    auto leftOver = [&] {
+        QStringList found;
+        for (const QString &name : QDir(f.path()).entryList(QDir::Files | QDir::Hidden))
+            if (name.endsWith("-journal") || name.contains("-mj"))
+                found << name;
+        return found;
+    };
+    constexpr int kKills = 40;
+    int withJournals = 0, notHot = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(testing::Message() << "kill " << kill);
+        {
+            Worker w({"units", f.path(), tables[0], tables[1], tables[2]});
+            w.waitReady();
+            QThread::usleep(1000 + rng.bounded(40000u));
+            w.p.kill(); // SIGKILL
+            w.p.waitForFinished(10000);
+        }
+        const QStringList left = leftOver();
+        if (!left.isEmpty())
+            ++withJournals;
+        for (const QString &name : left.filter("-journal"))
+            if (testsupport::readFile(QDir(f.path()).filePath(name)).left(8) != kJournalMagic)
+                ++notHot;
+
+        // The opening of the folder: nothing of the crash is left, and each unit is in all three
+        // tables or in none.
+        EXPECT_TRUE(resumeWideChanges(f.path()).isEmpty());
+        ASSERT_EQ(leftOver(), QStringList()) << "left before the opening: " << left.join(' ').toStdString();
+        QList<QList<int>> units;
+        for (const QString &name : tables) {
+            EXPECT_EQ(integrity(TableFiles::find(f.path(), name)), "ok") << name.toStdString();
+            Table t(f.path(), name);
+            t.open();
+            units << column(t, "KlokNr");
+        }
+        ASSERT_EQ(units[0], units[1]);
+        ASSERT_EQ(units[0], units[2]);
+    }
+    std::printf("%d units of work over three tables killed: %d left journals or super-journals (%d journals "
+                "that were not hot), none left after the opening\n",
+                kKills, withJournals, notHot);
+    EXPECT_GT(withJournals, kKills / 4) << "too few kills fell inside a unit of work";
 }

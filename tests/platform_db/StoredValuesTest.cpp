@@ -1,14 +1,17 @@
 // Values and files that do not fit what the layout says: errors that name what is wrong, never
 // a silent 0.
 #include "DbTestSupport.h"
+#include "support/DamagedTable.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <sys/stat.h>
 
@@ -212,7 +215,7 @@ TEST(TableFileKindTest, APathThatIsNoRegularFileIsRefusedWithoutOpeningIt)
     for (const char *name : {"BSTAAT.DB", "FIRMA.DB"}) {
         SCOPED_TRACE(name);
         // In another process: opening a FIFO to read would wait for a writer for ever.
-        for (const char *how : {"open", "layout"}) {
+        for (const char *how : {"open", "layout", "verify"}) {
             Worker w({how, f.path(), name, "0"});
             EXPECT_EQ(w.finish(5000), 1) << how;
             EXPECT_TRUE(w.errors().contains("not a regular file")) << how << ": " << w.errors().toStdString();
@@ -220,4 +223,105 @@ TEST(TableFileKindTest, APathThatIsNoRegularFileIsRefusedWithoutOpeningIt)
     }
     Table t(f.path(), "FIRMA.DB");
     EXPECT_THROW(t.open(), NotOurTable);
+}
+
+TEST(TableVerifyTest, StoredValuesThatCannotBeReadAsTheLayoutSaysAreDamageNamingTableFieldAndRecord)
+{
+    struct Case
+    {
+        const char *what;
+        QString sql; // beside the engine
+        QStringList says;
+    } cases[] = {
+        {"text in an integer field",
+         "UPDATE records SET \"50c\" = 'abc' WHERE korvel_id = 2",
+         {"Table AANSTEL is damaged: field 50c of record 2: 'abc' is stored where an integer belongs"}},
+        {"300 characters in an A20 field",
+         QStringLiteral("UPDATE records SET Werkspan = '%1' WHERE korvel_id = 1").arg(QString(300, 'w')),
+         {"Table AANSTEL is damaged: field Werkspan of record 1: 300 characters are stored where at most 20 "
+          "fit"}},
+        {"a date that is no date",
+         "UPDATE records SET \"Datum indiens\" = '2024-13-45' WHERE korvel_id = 2",
+         {"Table AANSTEL is damaged: field Datum indiens of record 2: '2024-13-45' is stored where a date "
+          "belongs"}},
+        {"a field type changed",
+         "UPDATE fields SET type = 'D' WHERE name = 'Uurtarief'",
+         {"Table AANSTEL is damaged: field Uurtarief of record 1: 50 is stored where a date belongs",
+          "Table AANSTEL is damaged: field Uurtarief of record 2: 60 is stored where a date belongs"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        const QString path = makeStaff(f);
+        ASSERT_EQ(TableFiles::verify(f.path(), "AANSTEL.DB"), QStringList());
+        rawExec(path, c.sql);
+        EXPECT_EQ(TableFiles::verify(f.path(), "aanstel.db"), c.says);
+    }
+}
+
+TEST(TableVerifyTest, ADamagedPageIsToldInWordsNamingTheTable)
+{
+    Folder f;
+    f.create(staffLayout());
+    {
+        Table t(f.path(), "AANSTEL.DB");
+        t.open();
+        for (int i = 1; i <= 300; ++i)
+            addStaff(t, i, QStringLiteral("Werker %1").arg(i), "Bou", i);
+    }
+    ASSERT_GT(testsupport::damageARecordPage(TableFiles::find(f.path(), "AANSTEL.DB")), 0);
+    const QStringList problems = TableFiles::verify(f.path(), "AANSTEL.DB");
+    ASSERT_FALSE(problems.isEmpty());
+    for (const QString &p : problems) {
+        EXPECT_TRUE(p.startsWith("Table AANSTEL is damaged: ")) << p.toStdString();
+        EXPECT_FALSE(p.contains("***")) << p.toStdString();
+    }
+    EXPECT_FALSE(problems
+                     .filter(QRegularExpression("^Table AANSTEL is damaged: page \\d+ of the file is damaged "
+                                                "\\(entry \\d+: Offset 65520 out of range"))
+                     .isEmpty())
+        << problems.join('\n').toStdString();
+}
+
+TEST(DamagedPageTest, AnEditOfARecordOnADamagedPageIsRefusedAndNothingIsWritten)
+{
+    Folder f;
+    f.create(staffLayout());
+    {
+        Table t(f.path(), "AANSTEL.DB");
+        t.open();
+        for (int i = 1; i <= 300; ++i)
+            addStaff(t, i, QStringLiteral("Werker %1").arg(i), "Bou", i);
+    }
+    const QString path = TableFiles::find(f.path(), "AANSTEL.DB");
+    const qint64 record = testsupport::damageARecordPage(path);
+    ASSERT_GT(record, 0);
+    const QByteArray before = testsupport::readFile(path);
+    const struct
+    {
+        const char *what;
+        std::function<void(Table &)> change;
+    } cases[] = {
+        {"an edit",
+         [](Table &t) {
+             t.edit();
+             t.fieldByName("Werkspan").setAsString("Kantoor");
+             t.post();
+         }},
+        {"a delete", [](Table &t) { t.deleteRecord(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Table t(f.path(), "AANSTEL.DB");
+        try {
+            t.open();
+            ASSERT_TRUE(t.locate({"Nommer"}, {int(record)}));
+            c.change(t);
+            ADD_FAILURE() << "written into the damaged page";
+        } catch (const TableDamaged &e) {
+            EXPECT_TRUE(e.text().contains("AANSTEL.DB")) << e.what();
+        }
+        t.close();
+        EXPECT_EQ(testsupport::readFile(path), before);
+    }
 }

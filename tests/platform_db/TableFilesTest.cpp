@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/BatchMove.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -137,6 +139,67 @@ TEST(TableFilesTest, EmptyKeepsLayoutAndRestartsAutoIncrement)
     t.post();
     EXPECT_EQ(t.fieldByName("Nr").asInteger(), 1);
     EXPECT_EQ(TableFiles::readLayout(f.path(), "BSTAAT1.DB").indexes.size(), 1);
+}
+
+TEST(TableFilesTest, DeletingEveryRecordKeepsTheRecordCounter)
+{
+    Folder f;
+    TableLayout l;
+    l.fileName = "Data.db";
+    l.fields = {fd("Nr", "+"), fd("Magneetnr", "A20")};
+    l.primaryKey = {"Nr"};
+    f.create(l);
+    Table t(f.path(), "Data.db");
+    t.open();
+    for (int i = 0; i < 3; ++i) {
+        t.append();
+        t.post();
+    }
+    TableFiles::deleteRecords(f.path(), "Data.db");
+    EXPECT_TRUE(t.isEmpty());
+    t.append();
+    t.post();
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 4); // no number is given twice
+}
+
+TEST(TableFilesTest, KeepCountersCarriesTheNumbersGivenOverToARefilledTable)
+{
+    Folder f;
+    TableLayout l;
+    l.fileName = "BSTAAT1.DB";
+    l.fields = {fd("Nr", "+"), fd("Periode", "S")};
+    l.primaryKey = {"Nr"};
+    f.create(l);
+    {
+        Table t(f.path(), "BSTAAT1.DB");
+        t.open();
+        for (int i = 0; i < 5; ++i) {
+            t.append();
+            t.post();
+        }
+        t.last(); // numbers 4 and 5 go again
+        t.deleteRecord();
+        t.last();
+        t.deleteRecord();
+    }
+    TableFiles::copy(f.path(), "BSTAAT1.DB", f.path(), "COPY.DB");
+    TableFiles::empty(f.path(), "BSTAAT1.DB");
+    BatchMove::append(f.path(), "COPY.DB", f.path(), "BSTAAT1.DB");
+
+    TableFiles::keepCounters(f.path(), "copy.db", f.path(), "BSTAAT1.DB");
+    Table t(f.path(), "BSTAAT1.DB");
+    t.open();
+    EXPECT_EQ(column(t, "Nr"), QList<int>({1, 2, 3}));
+    t.append();
+    t.post();
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 6);
+    t.close();
+    // A counter ahead already stays as it is.
+    TableFiles::keepCounters(f.path(), "COPY.DB", f.path(), "BSTAAT1.DB");
+    t.open();
+    t.append();
+    t.post();
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 7);
 }
 
 TEST(TableFilesTest, UpgradeAppendsFieldsAndWidensText)

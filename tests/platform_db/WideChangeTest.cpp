@@ -7,6 +7,7 @@
 #include "platform/core/Language.h"
 #include "platform/db/Database.h"
 #include "platform/db/FolderLock.h"
+#include "support/QtPrint.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -227,6 +228,9 @@ TEST_F(WideChangeTest, KilledAtRandomMomentsIsCompletedAtTheNextOpening)
         }
         ASSERT_TRUE(plans(f.path()).isEmpty()) << plans(f.path()).join('\n').toStdString();
         ASSERT_EQ(f.markLength(), 0);
+        // Nor is any journal of the killed step left once the folder is opened.
+        ASSERT_EQ(QDir(f.path()).entryList({"*-journal", "*-mj*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
         ASSERT_TRUE(resumeWideChanges(f.path()).isEmpty()); // reported once
     }
     std::printf("%d kills: %d completed at the next opening, %d before any step, %d after the last\n", kKills,

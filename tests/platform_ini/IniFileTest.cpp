@@ -3,6 +3,7 @@
 #include "platform/core/IoError.h"
 #include "platform/core/RegionalSettings.h"
 #include "platform/ini/IniFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -245,4 +246,18 @@ TEST_F(IniFileTest, AValueCannotAddLinesAndFailedWritesThrow)
         EXPECT_FALSE(error.systemText().isEmpty());
         EXPECT_TRUE(error.path().endsWith("x.ini"));
     }
+}
+
+TEST_F(IniFileTest, AWriteThatDoesNotFitLeavesTheFileAsItWas)
+{
+    // The disk takes the first bytes and no more: the write fails and the file keeps every key.
+    const QByteArray before = "[TEKSSTAAT]\r\nMETODE=1\r\nDELNETTO=0\r\n";
+    writeBytes(path("VERWERK.INI"), before);
+    IniFile ini(path("VERWERK.INI"));
+    {
+        testsupport::FileSizeLimit full(16);
+        EXPECT_THROW(ini.writeString("TEKSSTAAT", "JTD", "1"), IoError);
+    }
+    EXPECT_EQ(readBytes(path("VERWERK.INI")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"VERWERK.INI"});
 }

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <system_error>
+
 #include <csignal>
 #include <stdexcept>
 
@@ -201,7 +204,8 @@ TEST_F(PeerFileTest, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
             ADD_FAILURE() << "no error";
         } catch (const IoError &error) {
             EXPECT_EQ(error.path(), target);
-            EXPECT_FALSE(error.systemText().isEmpty());
+            // The system's own reason, not Qt's "Unknown error" for a short write.
+            EXPECT_EQ(error.systemText(), QString::fromStdString(std::generic_category().message(EFBIG)));
         }
     }
     EXPECT_EQ(readFile(target), QByteArray("old\r\n"));

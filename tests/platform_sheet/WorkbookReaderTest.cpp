@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -102,6 +103,56 @@ TEST_F(WorkbookReaderTest, CellsWithoutReferencesFollowTheOneBefore)
     EXPECT_EQ(sheettest::describe(openWorkbook(made(u"relative-target.xlsx"_s))), expected);
     EXPECT_EQ(sheettest::describe(openWorkbook(made(u"no-refs.xlsx"_s))),
               u"A1 t a | B1 n 1 | C1 n 2 | A2 t b | B2 n 3"_s);
+}
+
+TEST_F(WorkbookReaderTest, ASheetBeyondThePartLimitIsReadAsItInflates)
+{
+    // Our own workbook, its sheet several times the limit of a part read whole: every cell back.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"History.xlsx"_s);
+    constexpr int rows = 3000;
+    constexpr int columns = 20;
+    const auto text = [](int row, int column) { return u"Employee %1, column %2"_s.arg(row).arg(column); };
+    const auto number = [](int row, int column) { return double(row * 37 % 9973) + column / 8.0; };
+    {
+        XlsxWriter book(file);
+        XlsxSheet &s = book.addSheet(u"Paysheet History"_s);
+        for (int row = 1; row <= rows; ++row)
+            for (int column = 1; column <= columns; ++column) {
+                if (column % 4 == 1)
+                    s.setText(row, column, text(row, column));
+                else
+                    s.setNumber(row, column, number(row, column));
+            }
+        book.save();
+    }
+    constexpr qint64 limit = 256 * 1024;
+    const Sheet sheet = openWorkbook(file, limit);
+    ASSERT_EQ(sheet.rowCount(), rows);
+    ASSERT_EQ(sheet.columnCount(), columns);
+    int wrong = 0;
+    for (int row = 1; row <= rows; ++row)
+        for (int column = 1; column <= columns; ++column) {
+            const Cell cell = sheet.cell(row, column);
+            const bool same = column % 4 == 1
+                                  ? cell.kind == Cell::Kind::Text && cell.text == text(row, column)
+                                  : cell.kind == Cell::Kind::Number && cell.number == number(row, column);
+            if (!same && ++wrong <= 3)
+                ADD_FAILURE() << cellName(row, column).toStdString() << ": " << cell.text.toStdString();
+        }
+    EXPECT_EQ(wrong, 0);
+
+    // A part far beyond what its archive's size inflates to is still refused.
+    const QString inflating = made(u"inflating.xlsx"_s);
+    ASSERT_LT(QFileInfo(inflating).size() * 200 + limit, qint64(8) << 20);
+    try {
+        openWorkbook(inflating, limit);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError &error) {
+        EXPECT_TRUE(error.systemText().contains(u"xl/worksheets/sheet1.xml is over"_s)) << error.what();
+    }
+    // With the default limits it is no danger and is read.
+    EXPECT_EQ(sheettest::describe(openWorkbook(inflating)), u"A1 t a"_s);
 }
 
 TEST_F(WorkbookReaderTest, OurWorkbookReadsBackWhole)

@@ -323,6 +323,10 @@ public:
     {
         return false;
     }
+    bool runProgram(const QString &, const QStringList &, const QString &, int, QString *) override
+    {
+        return false;
+    }
     bool openDocument(const QString &pathOrUrl, QString *error) override
     {
         lines << u"open "_s + pathOrUrl;

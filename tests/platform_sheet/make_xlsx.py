@@ -213,10 +213,23 @@ def variants(out):
         set_stated_size(path, part, size)
 
 
+def inflating(out):
+    """A sheet padded with 8 MiB of blanks between its elements: a tiny archive that inflates
+    far beyond what a real workbook of its size does."""
+    book = openpyxl.Workbook()
+    book.active["A1"] = "a"
+    base = os.path.join(out, "inflating-base.xlsx")
+    book.save(base)
+    rewrite(base, os.path.join(out, "inflating.xlsx"),
+            {"xl/worksheets/sheet1.xml": sub(r"<sheetData>", "<sheetData>" + " " * (8 << 20), count=1)})
+    openpyxl.load_workbook(os.path.join(out, "inflating.xlsx"))
+
+
 def main(out):
     active_second(out)
     hours(out)
     variants(out)
+    inflating(out)
 
 
 if __name__ == "__main__":

@@ -31,6 +31,12 @@ public:
         lines << (QStringList{QStringLiteral("start"), program} + arguments).join(QLatin1Char(' '));
         return true;
     }
+    bool runProgram(const QString &program, const QStringList &arguments, const QString &, int,
+                    QString *) override
+    {
+        lines << (QStringList{QStringLiteral("run"), program} + arguments).join(QLatin1Char(' '));
+        return true;
+    }
     bool openDocument(const QString &pathOrUrl, QString *) override
     {
         lines << QStringLiteral("open ") + pathOrUrl;

@@ -201,6 +201,90 @@ TEST_F(DataVersionsTest, PostedPaySheetsFromBefore2023aGainTheMedicalCreditField
               (QVariantList{QVariant(), QVariant()}));
 }
 
+platform::db::FieldType typeOf(const QString &folder, const QString &table, const QString &field)
+{
+    const platform::db::TableLayout layout = platform::db::TableFiles::readLayout(folder, table);
+    return layout.fields.at(layout.fieldIndex(field)).type;
+}
+
+// The income-tax number and the creator record's postal code were number fields, which dropped
+// a leading zero: they become text, each stored number its digits with the zeros put back.
+TEST_F(DataVersionsTest, TaxNumbersAndPostalCodesBecomeTextWithTheirLeadingZeros)
+{
+    using platform::db::FieldType;
+    const QString tax = QStringLiteral("Belasting nr");
+    const QString postal = QStringLiteral("Poskode");
+    // An installation and a payroll of 2023a.
+    const platform::db::TableLayout employees =
+        *data::layoutBefore(QStringLiteral("AANSTEL.DB"), QStringLiteral("2026a"));
+    const platform::db::TableLayout creator =
+        *data::layoutBefore(QStringLiteral("SKEPPER.DB"), QStringLiteral("2026a"));
+    ASSERT_EQ(employees.fields.at(employees.fieldIndex(tax)).type, FieldType::Number);
+    ASSERT_EQ(creator.fields.at(creator.fieldIndex(postal)).type, FieldType::Number);
+    createTable(home, employees);
+    createTable(home, creator, {{{QStringLiteral("Skepper"), QStringLiteral("Sjabloon")}, {postal, 8001.0}}});
+    QStringList upTo2023a = data::markerMasters();
+    upTo2023a.removeAll(QStringLiteral("Ver2026a.txt"));
+    makeOldPayroll(home, QStringLiteral("Plaas1"), QStringLiteral("Plaas Een"), upTo2023a);
+    const QString payroll = folder(QStringLiteral("Plaas1"));
+    createTable(
+        payroll, employees,
+        {{{QStringLiteral("Nommer"), 1},
+          {QStringLiteral("Van & voorletters"), QStringLiteral("Adams P")},
+          {tax, 123456789.0},
+          {QStringLiteral("PoskodeRes"), QStringLiteral("0456")}},
+         {{QStringLiteral("Nommer"), 2},
+          {QStringLiteral("Van & voorletters"), QStringLiteral("Botha J")},
+          {tax, 9876543210.0}},
+         {{QStringLiteral("Nommer"), 3}, {QStringLiteral("Van & voorletters"), QStringLiteral("Cele T")}}});
+    createTable(payroll, creator,
+                {{{QStringLiteral("Skepper"), QStringLiteral("Plaas Een")},
+                  {postal, 123.0},
+                  {QStringLiteral("Generasie"), 4.0}}});
+    // A payroll from before the first version, with a tax number of its own.
+    makeOldPayroll(home, QStringLiteral("Plaas2"), QStringLiteral("Plaas Twee"));
+    const QString old = folder(QStringLiteral("Plaas2"));
+    platform::db::Table oldEmployees(old, QStringLiteral("AANSTEL.DB"));
+    oldEmployees.open();
+    oldEmployees.edit();
+    oldEmployees.fieldByName(tax).setValue(12345678.0);
+    oldEmployees.post();
+    oldEmployees.close();
+
+    upgrade();
+    EXPECT_EQ(markersIn(payroll), allMarkers());
+    EXPECT_EQ(markersIn(old), allMarkers());
+    EXPECT_EQ(shown, QStringList{});
+    // Each field keeps its place and takes the catalogue's type.
+    for (const QString &where : {payroll, home}) {
+        SCOPED_TRACE(where.toStdString());
+        EXPECT_EQ(fieldNames(where, QStringLiteral("AANSTEL.DB")),
+                  fieldNames(payroll, QStringLiteral("AANSTEL.DB")));
+        EXPECT_EQ(typeOf(where, QStringLiteral("AANSTEL.DB"), tax), FieldType::Alpha);
+        EXPECT_EQ(typeOf(where, QStringLiteral("SKEPPER.DB"), postal), FieldType::Alpha);
+        EXPECT_EQ(fieldNames(where, QStringLiteral("SKEPPER.DB")).indexOf(postal),
+                  creator.fieldIndex(postal));
+    }
+    EXPECT_EQ(fieldNames(payroll, QStringLiteral("AANSTEL.DB")).indexOf(tax), employees.fieldIndex(tax));
+    EXPECT_EQ(column(payroll, QStringLiteral("AANSTEL.DB"), tax),
+              (QVariantList{QStringLiteral("0123456789"), QStringLiteral("9876543210"), QVariant()}));
+    EXPECT_EQ(column(payroll, QStringLiteral("AANSTEL.DB"), QStringLiteral("Van & voorletters")),
+              (QVariantList{QStringLiteral("Adams P"), QStringLiteral("Botha J"), QStringLiteral("Cele T")}));
+    EXPECT_EQ(column(payroll, QStringLiteral("AANSTEL.DB"), QStringLiteral("PoskodeRes")),
+              (QVariantList{QStringLiteral("0456"), QVariant(), QVariant()}));
+    EXPECT_EQ(column(payroll, QStringLiteral("SKEPPER.DB"), postal), QVariantList{QStringLiteral("0123")});
+    EXPECT_EQ(column(payroll, QStringLiteral("SKEPPER.DB"), QStringLiteral("Generasie")), QVariantList{4.0});
+    EXPECT_EQ(column(old, QStringLiteral("AANSTEL.DB"), tax).first(), QVariant(QStringLiteral("0012345678")));
+    // The home's template creator record is converted too; its employee master stays empty.
+    EXPECT_EQ(column(home, QStringLiteral("SKEPPER.DB"), postal), QVariantList{QStringLiteral("8001")});
+    EXPECT_EQ(recordCount(home, QStringLiteral("AANSTEL.DB")), 0);
+
+    // A second start changes nothing more: text stays as it is.
+    upgrade();
+    EXPECT_EQ(column(payroll, QStringLiteral("AANSTEL.DB"), tax).first(),
+              QVariant(QStringLiteral("0123456789")));
+}
+
 TEST_F(DataVersionsTest, HomeLevelPartsRunOncePerHomeFolder)
 {
     upgrade();

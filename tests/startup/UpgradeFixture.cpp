@@ -84,7 +84,7 @@ void makeHome(const QString &home)
     for (const char *name :
          {"FIRMA2.DB", "FIRMA3.DB", "AANSTEL.DB", "AANSTEL1.DB", "BSTAAT.DB", "BSTAAT2.DB", "BSTAAT1.DB",
           "PERIODES.DB", "REKENING.DB", "REKON.DB", "ETIReport.DB", "ETIReport1.DB", "ETImaand.DB",
-          "ETI_split.DB", "KODES.DB", "UI19_schedule.db", "NamKodes.DB"})
+          "ETI_split.DB", "KODES.DB", "UI19_schedule.db", "NamKodes.DB", "SKEPPER.DB"})
         createTable(home, layoutOf(QString::fromLatin1(name)));
     addRows(home, QStringLiteral("KODES.DB"),
             {{{QStringLiteral("Grp"), 1}, {QStringLiteral("Kode"), QStringLiteral("3601")}}});

@@ -84,11 +84,21 @@ TEST(TableHistory, VersionsAreKnownInOrderAndEveryGroupHasFields)
                 EXPECT_EQ(earlier.type, now.fields.at(at).type) << name;
                 EXPECT_LT(earlier.size, now.fields.at(at).size) << name;
             }
+            for (const auto &retyped : change.retyped) {
+                const std::string name = retyped.earlier.name.toStdString();
+                const int at = now.fieldIndex(retyped.earlier.name);
+                ASSERT_GE(at, 0) << name;
+                EXPECT_LT(at, change.firstField) << name << " retyped by the version that added it";
+                EXPECT_NE(retyped.earlier.type, now.fields.at(at).type) << name;
+            }
             previousVersion = version;
             previousFirst = change.firstField;
         }
         if (!tableDef.history.isEmpty()) {
-            EXPECT_LT(previousFirst, now.fields.size()) << "the newest mark has no fields";
+            const LayoutChange &newest = tableDef.history.last();
+            EXPECT_TRUE(previousFirst < now.fields.size() || !newest.widened.isEmpty() ||
+                        !newest.retyped.isEmpty())
+                << "the newest mark changes nothing";
         }
     }
 }
@@ -105,8 +115,15 @@ TEST(TableHistory, LayoutsOnlyGrowFromVersionToVersionUpToTheCurrentOne)
             ASSERT_LE(earlier.fields.size(), later.fields.size());
             for (qsizetype i = 0; i < earlier.fields.size(); ++i) {
                 EXPECT_EQ(earlier.fields.at(i).name, later.fields.at(i).name);
-                EXPECT_EQ(earlier.fields.at(i).type, later.fields.at(i).type);
-                EXPECT_LE(earlier.fields.at(i).size, later.fields.at(i).size);
+                if (earlier.fields.at(i).type != later.fields.at(i).type) {
+                    // Only a version that retyped the field changes its type, to the type it has now.
+                    const data::RetypedField *retyped = data::retypedField(tableDef, later.fields.at(i).name);
+                    ASSERT_NE(retyped, nullptr) << later.fields.at(i).name.toStdString();
+                    EXPECT_EQ(retyped->earlier.type, earlier.fields.at(i).type);
+                    EXPECT_EQ(later.fields.at(i).type, tableDef.layout.fields.at(i).type);
+                } else {
+                    EXPECT_LE(earlier.fields.at(i).size, later.fields.at(i).size);
+                }
             }
             earlier = later;
         }
@@ -166,6 +183,7 @@ TEST(TableHistory, EachRestructuringReadsTheLayoutBeforeItsVersion)
         const char *version;
         QStringList appended;
         QList<Widened> widened;
+        QList<Widened> retyped = {};
     };
     const QList<Case> cases{
         {"FIRMA", "2014", {"SIC:A5", "SEZ:A5"}, {{"Complex", "A25", "A30"}}},
@@ -196,6 +214,8 @@ TEST(TableHistory, EachRestructuringReadsTheLayoutBeforeItsVersion)
         {"BSTAAT", "2023a", {"MedCreditGranted:$"}, {}},
         {"BSTAAT1", "2014", {"ETI:$"}, {}},
         {"BSTAAT1", "2023a", {"MedCreditGranted:$"}, {}},
+        {"AANSTEL", "2026a", {}, {}, {{"Belasting nr", "N", "A20"}}},
+        {"SKEPPER", "2026a", {}, {}, {{"Poskode", "N", "A10"}}},
         {"PERIODES", "2014", {"NrETI:S", "ETI:$"}, {}},
         {"REKENING", "2014", {"ETI:S"}, {}},
         {"REKON", "2014n", {"Rek24Tot:$", "Tot4118:$"}, {}},
@@ -207,7 +227,9 @@ TEST(TableHistory, EachRestructuringReadsTheLayoutBeforeItsVersion)
         SCOPED_TRACE(table.toStdString() + " " + c.version);
         const TableLayout older = before(table, version);
         QStringList expected = entries(older);
-        for (const Widened &w : c.widened) {
+        QList<Widened> changed = c.widened;
+        changed += c.retyped;
+        for (const Widened &w : changed) {
             const QString was =
                 QString::fromLatin1(w.name) + QLatin1Char(':') + QString::fromLatin1(w.before);
             ASSERT_TRUE(expected.contains(was)) << was.toStdString();
@@ -223,4 +245,40 @@ TEST(TableHistory, EachRestructuringReadsTheLayoutBeforeItsVersion)
     EXPECT_EQ(entries(before(QStringLiteral("REKON"), QStringLiteral("2014n"))),
               (QStringList{"Month:A20", "StartPer:S", "EndPer:S", "Rek11Tot:$", "Tot4101:$", "Rek12Tot:$",
                            "Tot4141:$", "Rek21Tot:$", "Tot4142:$"}));
+}
+
+// A number field made text keeps each stored number as its digits; the income-tax number's ten
+// digits and a postal code's four come back with the leading zeros a number field dropped.
+TEST(TableHistory, RetypedNumbersBecomeTheirDigits)
+{
+    const data::RetypedField *taxNumber =
+        data::retypedField(*data::findTable(QStringLiteral("AANSTEL")), QStringLiteral("Belasting nr"));
+    const data::RetypedField *postalCode =
+        data::retypedField(*data::findTable(QStringLiteral("SKEPPER")), QStringLiteral("poskode"));
+    ASSERT_NE(taxNumber, nullptr);
+    ASSERT_NE(postalCode, nullptr);
+    EXPECT_EQ(data::retypedField(*data::findTable(QStringLiteral("AANSTEL")), QStringLiteral("Poskode")),
+              nullptr);
+    const struct
+    {
+        const data::RetypedField *field;
+        QVariant stored;
+        QVariant expected;
+    } cases[] = {
+        {taxNumber, 123456789.0, QStringLiteral("0123456789")},
+        {taxNumber, 9876543210.0, QStringLiteral("9876543210")},
+        {taxNumber, 12345678901.0, QStringLiteral("12345678901")}, // too long, but every digit kept
+        {taxNumber, QVariant(), QVariant()},
+        {taxNumber, QStringLiteral("0123456789"), QStringLiteral("0123456789")},
+        {postalCode, 123.0, QStringLiteral("0123")},
+        {postalCode, 7.0, QStringLiteral("0007")},
+        {postalCode, 0.0, QStringLiteral("0000")},
+        {postalCode, 8001.0, QStringLiteral("8001")},
+        {postalCode, 12.5, QStringLiteral("12.5")},
+        {postalCode, -40.0, QStringLiteral("-40")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        EXPECT_EQ(c.field->converted(c.stored), c.expected);
+    }
 }

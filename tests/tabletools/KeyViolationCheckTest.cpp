@@ -15,16 +15,28 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/LayoutCheck.h"
 #include "platform/ui/testing/TestSeam.h"
+#include "support/DamagedTable.h"
 #include "support/QtPrint.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tabletools;
 using platform::ui::click;
@@ -131,13 +143,82 @@ TEST_F(KeyViolationCheckTest, VerifyNamesTheIndexThatDisagreesWithItsData)
 {
     EXPECT_EQ(platform::db::TableFiles::verify(folder, QStringLiteral("leave.db")), QStringList());
     const QStringList problems = platform::db::TableFiles::verify(folder, QStringLiteral("SKULD2.DB"));
-    // SQLite finds the entries that do not fit; the engine finds the declaration that is not the layout's.
-    EXPECT_TRUE(problems.filter(QStringLiteral("ix1")).size() >= 1)
+    // SQLite finds the entries that do not fit, told by the layout's name of the index; the
+    // engine finds the declaration that is not the layout's.
+    EXPECT_TRUE(problems.contains(
+        QStringLiteral("Table SKULD2 is damaged: record 1 is missing from index 'RekeningKlok'")))
         << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(problems.contains(QStringLiteral(
         "Index 'RekeningKlok' is kept over (Klok, Datum, Rekening) instead of (Rekening, Klok, Datum)")))
         << problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(platform::db::TableFiles::verify(folder, QStringLiteral("OLD.DB")).size(), 1);
+}
+
+TEST(KeyViolationCheckDamage, EveryDamagedTableIsMarkedAndToldInWordsAndAFifoIsNotWaitedOn)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Payroll"));
+    QDir().mkpath(folder);
+    createTable(folder, QStringLiteral("FIRMA.DB"));
+    addRows(folder, QStringLiteral("FIRMA.DB"), {{{"FirmaNaam", QStringLiteral("Plaas")}}});
+    createTable(folder, QStringLiteral("AANSTEL.DB"));
+    addRows(folder, QStringLiteral("AANSTEL.DB"), {{{"Nommer", 1}}, {{"Nommer", 2}}});
+    rawSql(platform::db::TableFiles::find(folder, QStringLiteral("AANSTEL.DB")),
+           {QStringLiteral("UPDATE records SET \"Nommer\" = 'abc' WHERE korvel_id = 2")});
+    createTable(folder, QStringLiteral("LEAVE.DB"));
+    QList<Row> leave;
+    for (int i = 1; i <= 400; ++i)
+        leave << Row{{"KlokNr", i}, {"BV", 1.5}};
+    addRows(folder, QStringLiteral("LEAVE.DB"), leave);
+    ASSERT_GT(
+        testsupport::damageARecordPage(platform::db::TableFiles::find(folder, QStringLiteral("LEAVE.DB"))),
+        0);
+    const QString fifo = QDir(folder).filePath(QStringLiteral("BSTAAT.DB"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+
+    // Should the check wait on the FIFO, a writer comes after a while to end the wait.
+    std::atomic<bool> done = false, waitedOn = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!done) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                waitedOn = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    ScriptedUi ui;
+    TMainFormChecker checker;
+    checker.PathEdit->setText(folder);
+    click(checker, QStringLiteral("CheckButton"));
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(waitedOn) << "the check waited on the FIFO";
+
+    QHash<QString, QString> told; // file -> the problems shown over its mark
+    for (int i = 0; i < checker.Errors->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = checker.Errors->topLevelItem(i);
+        const QString file = QFileInfo(row->text(0)).fileName();
+        EXPECT_EQ(row->text(1), file == QLatin1String("FIRMA.DB") ? QString() : QStringLiteral("Error"))
+            << file.toStdString();
+        told.insert(file, row->toolTip(1));
+    }
+    EXPECT_EQ(told.keys().size(), 4);
+    EXPECT_TRUE(told.value(QStringLiteral("BSTAAT.DB"))
+                    .contains(QStringLiteral("The path is not a regular file, so it is not a table file")))
+        << told.value(QStringLiteral("BSTAAT.DB")).toStdString();
+    EXPECT_TRUE(told.value(QStringLiteral("AANSTEL.DB"))
+                    .split(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Table AANSTEL is damaged: field Nommer of record 2: 'abc' is "
+                                             "stored where an integer belongs")))
+        << told.value(QStringLiteral("AANSTEL.DB")).toStdString();
+    const QString damage = told.value(QStringLiteral("LEAVE.DB"));
+    EXPECT_TRUE(damage.contains(QStringLiteral("Table LEAVE is damaged: page "))) << damage.toStdString();
+    EXPECT_FALSE(damage.contains(QStringLiteral("***"))) << damage.toStdString();
+    EXPECT_EQ(ui.lines(), QStringList());
 }
 
 TEST(KeyViolationCheckFolders, EmptyFolderListsNothingAndFixWithoutARowDoesNothing)

@@ -7,6 +7,7 @@
 #include "shell/logic/TableCheck.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/TestSeam.h"
@@ -137,6 +138,28 @@ TEST_F(KeyViolationFixTest, RefusesATableAnotherWorkstationHasOpen)
                                          "payroll there and try again.")});
     EXPECT_EQ(testsupport::readFile(path(QStringLiteral("LEAVE.DB"))), before);
     EXPECT_TRUE(find(folder, QStringLiteral("Rebuild.db")).isEmpty());
+}
+
+TEST_F(KeyViolationFixTest, TheRebuiltTableKeepsItsRecordCounter)
+{
+    // Numbers 3 and 4 were given to records deleted since: the next new record is still 5.
+    addRows(folder, QStringLiteral("LEAVE.DB"), {{{"KlokNr", 3}}, {{"KlokNr", 4}}});
+    {
+        platform::db::Table t(folder, QStringLiteral("LEAVE.DB"));
+        t.open();
+        for (const int nr : {4, 3}) {
+            ASSERT_TRUE(t.locate({QStringLiteral("Nr")}, {nr}));
+            t.deleteRecord();
+        }
+    }
+    ASSERT_EQ(nextNumber(folder, QStringLiteral("LEAVE.DB"), QStringLiteral("Nr")), 5);
+    const QStringList rows = dump(folder, QStringLiteral("LEAVE.DB"));
+
+    fix(*checked(QStringLiteral("LEAVE.DB")));
+
+    EXPECT_EQ(ui.lines(), QStringList());
+    EXPECT_EQ(dump(folder, QStringLiteral("LEAVE.DB")), rows);
+    EXPECT_EQ(nextNumber(folder, QStringLiteral("LEAVE.DB"), QStringLiteral("Nr")), 6);
 }
 
 TEST_F(KeyViolationFixTest, ASoundTableComesBackAsItWasWithItsIndexes)

@@ -1,4 +1,4 @@
-// korvel-install HOME [--program-folder DIR]
+// korvel-install HOME [--program-folder DIR]   (anything else: the usage, exit code 2)
 //
 // Makes the template table set, the home folder's own tables and the data-version marker
 // masters in HOME, and the program folder's own tables in the program folder (the folder of
@@ -23,20 +23,23 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);
 
+    const auto usage = [&err] {
+        err << "usage: korvel-install HOME [--program-folder DIR]\n";
+        return 2;
+    };
     QString programFolder;
     const qsizetype option = args.indexOf(QStringLiteral("--program-folder"));
     if (option >= 0) {
-        if (option + 1 >= args.size()) {
+        if (option + 1 >= args.size() || args.at(option + 1).startsWith(QLatin1Char('-'))) {
             err << "korvel-install: --program-folder needs a folder\n";
-            return 2;
+            return usage();
         }
         programFolder = QDir(args.at(option + 1)).absolutePath();
         args.remove(option, 2);
     }
-    if (args.size() != 1) {
-        err << "usage: korvel-install HOME [--program-folder DIR]\n";
-        return 2;
-    }
+    // "--help" and any other option it does not know: never a home folder of that name.
+    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-')))
+        return usage();
 
     data::InstallationOptions options;
     options.homeFolder = platform::core::withoutTrailingSeparator(QDir(args.first()).absolutePath());

@@ -54,6 +54,7 @@
 #include "paysheet/forms/Bydrae.h"
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "reports/forms/Krit.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "shell/forms/BackupProgress.h"
@@ -471,6 +472,7 @@ private:
         addEmployeeWizard(main);
         backupWizard(main);
         reprints(stage, main);
+        reportCriteria(stage, main);
         {
             TFormAvailableNumbers available(&main);
             shown(QStringLiteral("FormAvailableNumbers"), available);
@@ -684,6 +686,41 @@ private:
     }
 
     // The skills-levy settings over the payroll's pay lines, without a skills.ini.
+    // The report criteria dialog of each report item, its tables open as the item opens them, over
+    // the employee of the employee master's screens and the payroll's first period.
+    void reportCriteria(Stage &stage, TMainForm &main)
+    {
+        TFormdata &dm = *Formdata;
+        {
+            platform::db::Table company(stage.payroll, QStringLiteral("FIRMA.DB"));
+            company.open();
+            company.first();
+            company.edit();
+            for (const char *field : {"BPeriode", "EPeriode", "BRek"})
+                company.fieldByName(QString::fromLatin1(field)).setAsInteger(1);
+            company.fieldByName(QStringLiteral("ERek")).setAsInteger(20);
+            company.fieldByName(QStringLiteral("BKlok")).setAsInteger(7);
+            company.fieldByName(QStringLiteral("EKlok")).setAsInteger(7);
+            company.post();
+        }
+        for (platform::db::Table *t : {&dm.Table21, &dm.Table1, &dm.Tablemagt, &dm.Table12, &dm.Table6}) {
+            t->open();
+            t->refresh();
+        }
+        dm.detachEmployeeMaster();
+        dm.Table12.setIndexName(QStringLiteral("SNumeries"));
+        dm.Table12.refresh();
+        for (int choice = 1; choice <= 6; ++choice) {
+            data::shellState.ReportChoice = choice;
+            TFormkrit criteria(&main);
+            shown(QStringLiteral("Formkrit-%1").arg(choice), criteria, QSize(384, 392));
+            criteria.reject();
+        }
+        data::shellState.ReportChoice = 0;
+        for (platform::db::Table *t : {&dm.Table21, &dm.Table1, &dm.Tablemagt, &dm.Table12, &dm.Table6})
+            t->close();
+    }
+
     void skillsLevy()
     {
         TSkillsForm skills;

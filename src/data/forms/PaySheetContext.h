@@ -15,6 +15,10 @@ class ProgressBar;
 
 namespace data {
 
+// The payslip options dialog's result when what it closed with could not be stored (a full
+// disk): the message has been shown, and the command that showed the dialog stops.
+inline constexpr int PayslipOptionsNotStored = 2;
+
 class PaySheetContext
 {
 public:
@@ -27,7 +31,8 @@ public:
     // The text of the earning line's description box (EditBeskr4 to EditBeskr10 for lines 4 to
     // 10; lines 1 to 3 likewise); empty for any other line.
     virtual QString earningLineText(int line) const = 0;
-    // The payslip options dialog, modal; its result.
+    // The payslip options dialog, modal; its result (QDialog::Accepted only after "Accept", or
+    // PayslipOptionsNotStored).
     virtual int showPayslipOptions() = 0;
     // Closes the options record that dialog fills (CDS_BSOpsies).
     virtual void closePayslipOptionsData() = 0;

@@ -3,10 +3,35 @@
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/secret/PasswordHash.h"
+#include "platform/secret/Secret.h"
 
 #include <exception>
 
 namespace data {
+
+platform::textprint::Settings installationPrinters(const QString &programFolder)
+{
+    return platform::textprint::readSettings(
+        platform::core::joinPath(programFolder, InstallationSettingsFile));
+}
+
+QString serverPassword(const QString &programFolder, const QString &section)
+{
+    const QString key = QStringLiteral("Password");
+    platform::ini::IniFile ini(platform::core::joinPath(programFolder, InstallationSettingsFile));
+    const QString stored = ini.readString(section, key);
+    QString password;
+    try {
+        const platform::secret::SecretBox box(programFolder);
+        password = box.unprotect(stored);
+        if (!stored.isEmpty() && !platform::secret::isProtected(stored))
+            ini.writeString(section, key, box.protect(password));
+    } catch (const std::exception &) {
+        // A value that does not open under this installation's key, or a file that cannot be
+        // written back: the log-in then fails like any refused one, or uses the clear value.
+    }
+    return password;
+}
 
 QString statisticsSite(const QString &programFolder)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/textprint/TextPrint.h"
+
 #include <QString>
 
 namespace data {
@@ -19,5 +21,15 @@ QString statisticsSite(const QString &programFolder);
 QString rawTablePasswordHash(const QString &programFolder);
 // True when typed is the raw-table password, letter for letter.
 bool checkRawTablePassword(const QString &programFolder, const QString &typed);
+
+// The text printouts' printers: [Printers] of the installation settings in programFolder, read
+// by the print layer.
+platform::textprint::Settings installationPrinters(const QString &programFolder);
+
+// The password of a server section of the installation settings ([Download], [Upload]), stored
+// protected under the key of programFolder. A clear value of an earlier file is given and
+// protected in the file as it is read (kept as it was when the file cannot be written); a value
+// that does not open under this installation's key gives an empty password and stays as it is.
+QString serverPassword(const QString &programFolder, const QString &section);
 
 } // namespace data

@@ -61,29 +61,49 @@ Table &Table::fields(std::initializer_list<const char *> entries)
 
 Table &Table::since(const char *version)
 {
-    m_spec.history.append({QString::fromUtf8(version), m_spec.layout.fields.size(), {}});
+    m_spec.history.append({QString::fromUtf8(version), m_spec.layout.fields.size(), {}, {}});
     return *this;
 }
 
-Table &Table::widenedFrom(std::initializer_list<const char *> earlierEntries)
+QList<platform::db::FieldDef> Table::earlierFields(std::initializer_list<const char *> earlierEntries,
+                                                   const char *what, bool otherType) const
 {
+    QList<platform::db::FieldDef> found;
     if (m_spec.history.isEmpty()) {
-        reportError(QStringLiteral("%1: widened fields without a data version").arg(m_spec.layout.fileName));
-        return *this;
+        reportError(QStringLiteral("%1: %2 fields without a data version")
+                        .arg(m_spec.layout.fileName, QLatin1String(what)));
+        return found;
     }
-    LayoutChange &change = m_spec.history.last();
+    const LayoutChange &change = m_spec.history.last();
     for (const char *entry : earlierEntries) {
         std::optional<platform::db::FieldDef> earlier = parseEntry(entry);
         if (!earlier)
             continue;
         const int at = m_spec.layout.fieldIndex(earlier->name);
-        if (at < 0 || at >= change.firstField) {
-            reportError(QStringLiteral("%1: %2 widened by %3 is not an earlier field")
-                            .arg(m_spec.layout.fileName, earlier->name, change.version));
+        if (at < 0 || at >= change.firstField ||
+            (otherType && m_spec.layout.fields.at(at).type == earlier->type)) {
+            reportError(QStringLiteral("%1: %2 %3 by %4 is not an earlier field%5")
+                            .arg(m_spec.layout.fileName, earlier->name, QLatin1String(what), change.version,
+                                 otherType ? QStringLiteral(" of another type") : QString()));
             continue;
         }
-        change.widened.append(*earlier);
+        found.append(*earlier);
     }
+    return found;
+}
+
+Table &Table::widenedFrom(std::initializer_list<const char *> earlierEntries)
+{
+    const QList<platform::db::FieldDef> earlier = earlierFields(earlierEntries, "widened", false);
+    if (!m_spec.history.isEmpty())
+        m_spec.history.last().widened += earlier;
+    return *this;
+}
+
+Table &Table::retypedFrom(std::initializer_list<const char *> earlierEntries, int zeroFill)
+{
+    for (const platform::db::FieldDef &earlier : earlierFields(earlierEntries, "retyped", true))
+        m_spec.history.last().retyped.append({earlier, zeroFill});
     return *this;
 }
 
@@ -228,7 +248,7 @@ QStringList markerMasters()
             QStringLiteral("Ver2015i.txt"), QStringLiteral("Ver2015ii.txt"), QStringLiteral("Ver2015r.txt"),
             QStringLiteral("Ver2015u.txt"), QStringLiteral("Ver2016g.txt"),  QStringLiteral("Ver2016i.txt"),
             QStringLiteral("Ver2019.txt"),  QStringLiteral("Ver2019d.txt"),  QStringLiteral("Ver2021d.txt"),
-            QStringLiteral("Ver2023a.txt")};
+            QStringLiteral("Ver2023a.txt"), QStringLiteral("Ver2026a.txt")};
 }
 
 QStringList markersCopiedToNewPayroll()

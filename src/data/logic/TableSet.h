@@ -29,13 +29,27 @@ enum class TableOrigin
     OnDemand,  // made in the payroll folder by the screen that uses it
 };
 
+// A field that a data version gave a new type, at the position it had: a number field that
+// became text keeps each stored number as its digits.
+struct RetypedField
+{
+    platform::db::FieldDef earlier; // the field as it was before the version
+    int zeroFill = 0;               // a whole number's digits get "0"s in front up to this many
+
+    // A value stored under the earlier type as the field holds it now: a whole number of 0 or
+    // more becomes its digits with "0"s in front up to zeroFill (123 gives "0123" for 4), any
+    // other number its shortest text. Any other value (a text already) is returned as it is.
+    QVariant converted(const QVariant &stored) const;
+};
+
 // What one data version did to a table's layout: appended fields at the end, and maybe widened
-// text fields it already had.
+// text fields it already had or gave fields another type.
 struct LayoutChange
 {
-    QString version;                       // a data version, "2014" ... "2023a"
+    QString version;                       // a data version, "2014" ... "2026a"
     qsizetype firstField = 0;              // the first field it appended, an index into the current layout
     QList<platform::db::FieldDef> widened; // fields it widened, as they were before it
+    QList<RetypedField> retyped;           // fields it gave another type
 };
 
 struct TableDef
@@ -70,7 +84,7 @@ QStringList templateCopyOrder();
 QStringList markerMasters();
 QStringList markersCopiedToNewPayroll();
 
-// The data versions in the order they are applied: "2014", "2014n" ... "2021d", "2023a".
+// The data versions in the order they are applied: "2014", "2014n" ... "2023a", "2026a".
 const QStringList &dataVersions();
 
 // The table's layout once the data versions up to and including version had been applied: its
@@ -81,6 +95,10 @@ std::optional<platform::db::TableLayout> layoutAsOf(const QString &tableName, co
 
 // The table's layout just before version was applied (its first layout for the first version).
 std::optional<platform::db::TableLayout> layoutBefore(const QString &tableName, const QString &version);
+
+// How a data version retyped the field of the table (the newest retyping, where there were
+// several); nullptr when none gave it another type.
+const RetypedField *retypedField(const TableDef &tableDef, const QString &fieldName);
 
 // The structure template that holds the table's layout as of the data version ("FIRMA2.DB" for
 // FIRMA as of 2014); nullptr when the catalogue has none.

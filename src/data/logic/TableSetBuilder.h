@@ -14,6 +14,7 @@ using platform::db::IndexDef;
 // The fields a data version appended follow its mark, oldest version first:
 //   t.fields({...});                                              // the first layout
 //   t.since("2014").widenedFrom({"Complex:A25"}).fields({"SIC:A5", "SEZ:A5"});
+//   t.since("2026a").retypedFrom({"Poskode:N"}, 4);               // a number field made text
 class Table
 {
 public:
@@ -25,6 +26,10 @@ public:
     // Fields of an earlier layout that the version of the last mark widened, each as it was
     // before ("Complex:A25").
     Table &widenedFrom(std::initializer_list<const char *> earlierEntries);
+    // Fields of an earlier layout that the version of the last mark gave the type they have now,
+    // each as it was before ("Poskode:N"); a stored whole number becomes its digits with "0"s in
+    // front up to zeroFill.
+    Table &retypedFrom(std::initializer_list<const char *> earlierEntries, int zeroFill);
     // Numbered fields: pattern holds %1 for the number ("Vas%1"), padded to pad digits.
     Table &numbered(const char *pattern, int from, int to, const char *type, int pad = 0);
     // The day-hour fields of one week: "1M", "1T", "1W", "1Th", "1F", "1S", "1Su".
@@ -45,6 +50,10 @@ public:
 private:
     std::optional<platform::db::FieldDef> parse(const QString &name, const QString &type) const;
     std::optional<platform::db::FieldDef> parseEntry(const char *entry) const;
+    // The earlier layout's entries for the last mark's version, each a field the layout held
+    // before the mark (of another type, where otherType); misfits are reported.
+    QList<platform::db::FieldDef> earlierFields(std::initializer_list<const char *> earlierEntries,
+                                                const char *what, bool otherType) const;
     void add(const QString &name, const QString &type);
     TableDef m_spec;
 };

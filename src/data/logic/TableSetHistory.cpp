@@ -3,6 +3,8 @@
 #include "data/logic/TableSet.h"
 #include "data/logic/TableSetBuilder.h"
 
+#include <cmath>
+
 namespace data {
 
 namespace {
@@ -32,6 +34,10 @@ TableLayout layoutAt(const TableDef &tableDef, qsizetype versionIndex)
         for (const FieldDef &earlier : change.widened) {
             if (const int at = layout.fieldIndex(earlier.name); at >= 0)
                 layout.fields[at] = earlier;
+        }
+        for (const RetypedField &retyped : change.retyped) {
+            if (const int at = layout.fieldIndex(retyped.earlier.name); at >= 0)
+                layout.fields[at] = retyped.earlier;
         }
     }
     if (!hasFields(layout, layout.primaryKey))
@@ -80,7 +86,8 @@ const QStringList &dataVersions()
     static const QStringList versions{
         QStringLiteral("2014"),  QStringLiteral("2014n"), QStringLiteral("2015h"), QStringLiteral("2015ii"),
         QStringLiteral("2015r"), QStringLiteral("2015u"), QStringLiteral("2016g"), QStringLiteral("2016i"),
-        QStringLiteral("2019"),  QStringLiteral("2019d"), QStringLiteral("2021d"), QStringLiteral("2023a")};
+        QStringLiteral("2019"),  QStringLiteral("2019d"), QStringLiteral("2021d"), QStringLiteral("2023a"),
+        QStringLiteral("2026a")};
     return versions;
 }
 
@@ -92,6 +99,27 @@ std::optional<TableLayout> layoutAsOf(const QString &tableName, const QString &v
 std::optional<TableLayout> layoutBefore(const QString &tableName, const QString &version)
 {
     return derivedLayout(tableName, version, -1);
+}
+
+QVariant RetypedField::converted(const QVariant &stored) const
+{
+    const int type = stored.metaType().id();
+    if (type != QMetaType::Double && type != QMetaType::Int && type != QMetaType::LongLong)
+        return stored;
+    const double number = stored.toDouble();
+    // Below 10^15 a double holds every whole number exactly.
+    if (std::isfinite(number) && number >= 0 && number < 1e15 && number == std::floor(number))
+        return QString::number(qint64(number)).rightJustified(zeroFill, QLatin1Char('0'));
+    return QString::number(number, 'g', 15);
+}
+
+const RetypedField *retypedField(const TableDef &tableDef, const QString &fieldName)
+{
+    for (qsizetype i = tableDef.history.size() - 1; i >= 0; --i)
+        for (const RetypedField &retyped : tableDef.history.at(i).retyped)
+            if (retyped.earlier.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+                return &retyped;
+    return nullptr;
 }
 
 const TableDef *structureTemplate(const QString &tableName, const QString &version)

@@ -15,7 +15,7 @@ Table aanstel()
     t.fields({"Nommer:S", "Van & voorletters:A120", "Werksure:N", "Uurtarief:$", "Verlofinkrement:N", "Ouderdom:S",
               "Aktief:A8", "LBS:A14", "WVF:A14", "Vakbond:A14", "Betaalmetode:A20", "Posbenaming:A20",
               "Departement:A20", "Gradering:A20", "Toegang:A20", "Taalvoorkeur:A10", "Datum indiens:D",
-              "ID nommer:A20", "Belasting nr:N", "Bankrekeningnr:A20", "Tipe rekening:A20", "Taknommer:A20",
+              "ID nommer:A20", "Belasting nr:A20", "Bankrekeningnr:A20", "Tipe rekening:A20", "Taknommer:A20",
               "Bank:A30", "Volle voorname:A90", "Huistelefoon:A20"});
     t.numbered("Posadreslyn%1", 1, 4, "A35");
     t.fields({"Poskode:A20", "Geslag:A10", "Huwelikstatus:A10", "Rede vir ontslag:M100", "Datum ontslag:D",
@@ -50,6 +50,8 @@ Table aanstel()
     t.since("2016g");
     t.fields({"Postal3218:A1", "AltID:A1", "AltIDNo:A30", "CountryCode:A2", "CCodeRes:A2", "CareOfPerson:A21",
               "BoxOrBag:A12", "CCodePostal:A2", "CCodeStreet:A2", "PoskodeRes:A10"});
+    // The income-tax number, ten digits that may begin with 0, kept as text.
+    t.since("2026a").retypedFrom({"Belasting nr:N"}, 10);
     t.key({"Nommer"});
     t.index("Numeries", {"Aktief", "Nommer"});                        // inactive employees last
     t.index("Snumeries", {"Nommer"}, true);                           // employee number alone

@@ -11,9 +11,12 @@ QList<TableDef> returnsTables()
     QList<TableDef> list;
     list << Table("SKEPPER.DB", "creator record of the revenue reconciliation file")
                 .fields({"Skepper:A70", "LBSnommer:N", "Kontakpersoon:A30", "Telefoon:A16", "Telefoon2:A16",
-                         "Adreslyn1:A35", "Adreslyn2:A35", "Adreslyn3:A35", "Adreslyn4:A35", "Poskode:N",
+                         "Adreslyn1:A35", "Adreslyn2:A35", "Adreslyn3:A35", "Adreslyn4:A35", "Poskode:A10",
                          "Generasie:N", "Indikator:A4", "GenerasieRekord:M240", "Datum:D", "FindatumEerste:D",
                          "FindatumLaaste:D"})
+                // The postal code as text, so a leading zero stays; codes are four digits.
+                .since("2026a")
+                .retypedFrom({"Poskode:N"}, 4)
                 .tableDef();
     list << Table("KODES.DB", "revenue-certificate source codes")
                 .fields({"Grp:S", "Kode:A5", "Beskrywing:A100", "GrpBeskrywing:A30"})

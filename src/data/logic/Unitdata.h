@@ -118,6 +118,8 @@ private:
     void Table16BeforePost(platform::db::Dataset &d);
     void Table16BeforeDelete(platform::db::Dataset &d);
     void Table12NewRecord(platform::db::Dataset &d);
+    void Table12AfterEdit(platform::db::Dataset &d);
+    void Table12BeforePost(platform::db::Dataset &d);
     void Table12AfterPost(platform::db::Dataset &d);
     void Table12BeforeDelete(platform::db::Dataset &d);
     void Table12CalcFields(platform::db::Dataset &d);
@@ -126,6 +128,9 @@ private:
 
     QString folder_;
     std::vector<Table *> tables_;
+    // The employee fields the post checks, as the record being edited was read (empty for a new
+    // record): a value stored before the check came is refused only once it is changed.
+    QStringList employeeChecksAsRead_;
 
     // Fields the pay-sheet calculation reads and writes, found once per open dataset.
     struct PaySheetFields

@@ -3,6 +3,7 @@
 // (DKTAAL).
 
 #include "data/logic/Unitdata.h"
+#include "data/logic/EmployeeFields.h"
 #include "data/logic/RecordAccess.h"
 
 #include "platform/core/Language.h"
@@ -149,6 +150,30 @@ void TFormdata::Table12NewRecord(Dataset &d)
         d.fieldByName(QString::fromUtf8(f)).setAsBoolean(false);
     for (const char *f : {"Recruited", "Equity"})
         d.fieldByName(QString::fromUtf8(f)).setAsBoolean(true);
+}
+
+void TFormdata::Table12AfterEdit(Dataset &d)
+{
+    employeeChecksAsRead_.clear();
+    for (const QString &name : data::checkedEmployeeFields()) {
+        const platform::db::Field *field = d.findField(name);
+        employeeChecksAsRead_ << (field ? field->asString() : QString());
+    }
+}
+
+void TFormdata::Table12BeforePost(Dataset &d)
+{
+    const QStringList &fields = data::checkedEmployeeFields();
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const platform::db::Field *field = d.findField(fields.at(i));
+        if (!field)
+            continue;
+        const QString value = field->asString();
+        if (d.state() == platform::db::DatasetState::Edit && value == employeeChecksAsRead_.value(i))
+            continue;
+        if (const QString fault = data::employeeFieldFault(fields.at(i), value); !fault.isEmpty())
+            throw platform::db::DbError(fault);
+    }
 }
 
 void TFormdata::Table12AfterPost(Dataset &)

@@ -32,7 +32,11 @@ void TFormdata::bindRules()
     Table16.onCalcFields = [this](Dataset &d) { Table16CalcFields(d); };
 
     Table12.onNewRecord = [this](Dataset &d) { Table12NewRecord(d); };
-    Table12.beforePost = [](Dataset &d) { dropWithoutKey(d, QStringLiteral("Nommer")); };
+    Table12.afterEdit = [this](Dataset &d) { Table12AfterEdit(d); };
+    Table12.beforePost = [this](Dataset &d) {
+        dropWithoutKey(d, QStringLiteral("Nommer"));
+        Table12BeforePost(d);
+    };
     Table12.afterPost = [this](Dataset &d) { Table12AfterPost(d); };
     Table12.beforeDelete = [this](Dataset &d) { Table12BeforeDelete(d); };
     Table12.beforeDeleteWrites = {Table17.tableName()};

@@ -1,5 +1,7 @@
 #include "employees/logic/CertificateFiles.h"
 
+#include "data/logic/EmployeeFields.h"
+
 #include "platform/core/Codec.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RegionalSettings.h"
@@ -101,7 +103,7 @@ const std::vector<Column> &irp5Columns()
         {"ID nommer", As::Text},
         {"Paspoortno", As::Text},
         {"AardPersoon", As::Text},
-        {"Belasting nr", As::Whole},
+        {"Belasting nr", As::Text},
         {"Bank", As::Text},
         {"Taknommer", As::Text},
         {"Bankrekeningnr", As::Text},
@@ -118,17 +120,6 @@ std::optional<qlonglong> wholeNumber(const QString &text)
     bool ok = false;
     const qlonglong n = text.trimmed().toLongLong(&ok);
     return ok ? std::optional<qlonglong>(n) : std::nullopt;
-}
-
-// A tax number of digits alone, as the number field keeps it (15 digits at most, exact in it).
-std::optional<double> taxNumber(const QString &text)
-{
-    if (text.isEmpty() || text.size() > 15)
-        return std::nullopt;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    return double(text.toLongLong());
 }
 
 // The table on "Snumeries" while an import runs, and on "Numeries" however it ends.
@@ -183,6 +174,16 @@ QVariant fieldValue(const platform::db::Field &field, const QString &text, int l
                                         .arg(column));
     };
     const FieldType type = field.type();
+    if (field.name() == QLatin1String("Belasting nr") && !text.trimmed().isEmpty()) {
+        // An earlier export wrote the tax number as a number, without its leading zero.
+        const std::optional<QString> tax = data::taxNumberOfDigits(text.trimmed());
+        if (!tax)
+            throw invalid("tax number");
+        return *tax;
+    }
+    if (const QString fault = data::employeeFieldFault(field.name(), text); !fault.isEmpty())
+        throw CertificateFileError(
+            QStringLiteral("%1 (line %2, column %3)").arg(fault).arg(line).arg(column));
     if (type == FieldType::Alpha || type == FieldType::Memo)
         return text.isEmpty() ? QVariant() : QVariant(text);
     const QString trimmed = text.trimmed();
@@ -226,7 +227,7 @@ QString TaxNumbersFile::write(Dataset &employees, const QString &folder)
                      {{"Nommer", As::Whole},
                       {"Van & voorletters", As::Text},
                       {"ID nommer", As::Text},
-                      {"Belasting nr", As::Whole}});
+                      {"Belasting nr", As::Text}});
 }
 
 const QStringList &Irp5DataFile::fields()
@@ -296,7 +297,7 @@ TaxImportResult importTaxNumbers(Table &employees, Table &paySheet, const QByteA
             const std::optional<QString> number = valueOf("3160"), id = valueOf("3060"),
                                          tax = valueOf("3100");
             const std::optional<qlonglong> nommer = number ? wholeNumber(*number) : std::nullopt;
-            const std::optional<double> belasting = tax ? taxNumber(*tax) : std::nullopt;
+            const std::optional<QString> belasting = tax ? data::taxNumberOfDigits(*tax) : std::nullopt;
             if (!nommer || !id || !belasting || !findEmployee(employees, *nommer)) {
                 ++result.skipped;
                 continue;

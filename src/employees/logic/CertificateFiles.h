@@ -69,8 +69,8 @@ struct TaxImportResult
 // The revenue authority's certificate file: in each line the first fields ",3160," (employee
 // number), ",3060," (identity number) and ",3100," (tax number) are each followed by their
 // value, the field after the code (quotes taken off). An employee found by number whose
-// ID nommer equals the file's, both filled, gets Belasting nr when it is all digits; any other
-// line is skipped.
+// ID nommer equals the file's, both filled, gets Belasting nr when it is one to ten digits,
+// with "0"s in front up to ten; any other line is skipped.
 TaxImportResult importTaxNumbers(platform::db::Table &employees, platform::db::Table &paySheet,
                                  const QByteArray &file);
 
@@ -84,7 +84,9 @@ enum class Irp5Import
 // IRP5data.csv of `folder` (found without case) after its first two lines, whatever they hold.
 // The whole file is checked before anything is written: CertificateFileError for a missing file,
 // a first column that is not a whole number, or a value its field cannot take (line and column
-// named). Lines of unknown employees are skipped. The records imported.
+// named): a tax number of more than ten digits or not digits alone (fewer are filled with "0"s
+// in front to ten, as an earlier export wrote them), an account or branch number that is not
+// digits. Lines of unknown employees are skipped. The records imported.
 int importIrp5Data(platform::db::Table &employees, platform::db::Table &paySheet, const QString &folder,
                    Irp5Import variant);
 

@@ -240,24 +240,23 @@ ReportRows employeeInfoRows(Dataset &employees)
         QStringLiteral("Acc Type"),   QStringLiteral("Income Tax Nr")};
     walk(employees, [&] {
         const QDate birth = employees.fieldByName(QStringLiteral("Geboortedatum")).asDate();
-        out.rows << QVariantList{
-            number(employees),
-            text(employees, "Van & voorletters"),
-            text(employees, "ID nommer"),
-            text(employees, "Paspoortno"),
-            text(employees, "Werkspan"),
-            text(employees, "Departement"),
-            text(employees, "Posbenaming"),
-            text(employees, "Aktief"),
-            text(employees, "Geslag"),
-            birth.isValid() ? birth : QDate(1899, 12, 30),
-            employees.fieldByName(QStringLiteral("Werksure")).asFloat(),
-            employees.fieldByName(QStringLiteral("Uurtarief")).asFloat(),
-            text(employees, "Gradering"),
-            text(employees, "Bank"),
-            text(employees, "Bankrekeningnr"),
-            text(employees, "Tipe rekening"),
-            QString::number(employees.fieldByName(QStringLiteral("Belasting nr")).asFloat(), 'g', 15)};
+        out.rows << QVariantList{number(employees),
+                                 text(employees, "Van & voorletters"),
+                                 text(employees, "ID nommer"),
+                                 text(employees, "Paspoortno"),
+                                 text(employees, "Werkspan"),
+                                 text(employees, "Departement"),
+                                 text(employees, "Posbenaming"),
+                                 text(employees, "Aktief"),
+                                 text(employees, "Geslag"),
+                                 birth.isValid() ? birth : QDate(1899, 12, 30),
+                                 employees.fieldByName(QStringLiteral("Werksure")).asFloat(),
+                                 employees.fieldByName(QStringLiteral("Uurtarief")).asFloat(),
+                                 text(employees, "Gradering"),
+                                 text(employees, "Bank"),
+                                 text(employees, "Bankrekeningnr"),
+                                 text(employees, "Tipe rekening"),
+                                 text(employees, "Belasting nr")};
     });
     if (employees.active() && !employees.isEmpty())
         employees.first();

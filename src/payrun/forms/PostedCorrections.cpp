@@ -143,18 +143,27 @@ void postTaxDifferencesOnly()
     TFormdata &dm = *Formdata;
     platform::db::Table transactions(dm.payrollFolder(), QStringLiteral("TRSAKSIE.DB"));
     platform::db::Table ledger(dm.payrollFolder(), QStringLiteral("SKULD2.DB"));
+    TaxDifferencesPosted done;
     try {
-        postTaxDifferences({.folder = dm.payrollFolder(),
-                            .paySheet = &dm.Table16,
-                            .company = &dm.Tablemagt,
-                            .transactions = &transactions,
-                            .ledger = &ledger,
-                            .user = data::shellState.Gebruiker});
+        done = postTaxDifferences({.folder = dm.payrollFolder(),
+                                   .paySheet = &dm.Table16,
+                                   .company = &dm.Tablemagt,
+                                   .transactions = &transactions,
+                                   .ledger = &ledger,
+                                   .user = data::shellState.Gebruiker});
     } catch (const platform::db::DbError &e) {
         platform::ui::error(nothingWritten(e));
         return;
     }
-    platform::ui::showMessage(QStringLiteral("Done!"));
+    QString text = QStringLiteral("Done!");
+    if (done.alreadyPosted > 0)
+        text += QLatin1Char('\n') +
+                lang(QStringLiteral("The same tax difference of %1 employee(s) was posted to this period "
+                                    "before and was not posted again."),
+                     QStringLiteral("Dieselfde belastingverskil van %1 werknemer(s) is al voorheen na "
+                                    "hierdie periode gepos en is nie weer gepos nie."))
+                    .arg(done.alreadyPosted);
+    platform::ui::showMessage(text);
 }
 
 } // namespace payrun

@@ -96,18 +96,6 @@ QString AdjustmentReport::accountLine(int account, double jtd, double current, d
            money((jtd + current) * percentage / 100);
 }
 
-QString AdjustmentReport::medicalLine(int account, double jtd, double current)
-{
-    const QString opening = account == 15 ? QStringLiteral(" is 4005 bo 65. vorige periodes: ")
-                                          : QStringLiteral(" is 4005 bo 65. Vorige periodes: ");
-    const QString middle =
-        account == 20 ? QStringLiteral(" Huidige periode is : ") : QStringLiteral(" Huidige periode: ");
-    const bool tight = account == 13 || account == 17 || account == 20;
-    const QString closing = tight ? QStringLiteral(" Totaal: ") : QStringLiteral(" Totaal : ");
-    return QStringLiteral("Rekening nr") + two(account) + opening + money(jtd) + middle + money(current) +
-           closing + money(current + jtd);
-}
-
 QString AdjustmentReport::taxableLine(double taxable, int taxYear, double age, double periodsPerYear,
                                       const QString &country)
 {

@@ -41,8 +41,6 @@ public:
     // Accounts 1 to 10 and 13 to 20; the shortened one for 11 and 12 ends after the percentage.
     static QString accountLine(int account, double jtd, double current, double percentage);
     static QString shortAccountLine(int account, double jtd, double current, double percentage);
-    // A "4005" line of an employee of 65 or more, accounts 13 to 20.
-    static QString medicalLine(int account, double jtd, double current);
     static QString taxableLine(double taxable, int taxYear, double age, double periodsPerYear,
                                const QString &country);
     static QString annualEquivalentLine();

@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -172,6 +173,8 @@ RunContext::RunContext(TFormdata &module, const RunOptions &runOptions, RunProgr
         for (size_t k = 0; k < 6; ++k)
             line.rek[k] = rek[k]->asFloat();
         lines.append(line);
+        if (line.no >= 1 && line.no <= 10)
+            uifRate = std::max(uifRate, line.wvf);
         if (line.no == 12) {
             floor12 = vloer->asFloat();
             ceiling12 = data::RoundTo2Decimals(plafon->asFloat() * uifFactor);
@@ -211,7 +214,7 @@ RunContext::RunContext(TFormdata &module, const RunOptions &runOptions, RunProgr
     }
 
     Table &e = dm.Table12;
-    employee.ouderdom1 = &e.fieldByName(QStringLiteral("Ouderdom1"));
+    employee.geboortedatum = &e.fieldByName(QStringLiteral("Geboortedatum"));
     employee.verlofinkrement = &e.fieldByName(QStringLiteral("Verlofinkrement"));
     employee.skillsDev = &e.fieldByName(QStringLiteral("SkillsDev"));
     const char *kinds[] = {"BV", "OV", "SV", "MV", "ASV"};

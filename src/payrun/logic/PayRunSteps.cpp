@@ -2,6 +2,7 @@
 
 #include "payrun/logic/PayRunSteps.h"
 
+#include "data/logic/Age.h"
 #include "data/logic/Numeric.h"
 #include "data/logic/Unitdata.h"
 
@@ -196,7 +197,8 @@ void CalcUifAndFormulas(RunContext &run)
     }
 
     if (uifRegistered) {
-        const double cap = run.ceiling12 / 100;
+        // The contribution on the ceiling at the earning lines' rate: 1% in South Africa, 0.9% in Namibia.
+        const double cap = run.ceiling12 * run.uifRate / 100;
         double amount = cap > u ? u : cap;
         if (u < run.floor12)
             amount = run.floor12;
@@ -218,7 +220,7 @@ void CalcPaye(RunContext &run)
         return;
     }
 
-    const double age = run.employee.ouderdom1->asFloat();
+    const int age = data::taxAge(run.employee.geboortedatum->asDate(), run.taxYear, run.taxTableCountry);
     double taxable = 0;
     double credit = 0;
     for (const RunContext::Line &line : run.lines) {
@@ -226,22 +228,18 @@ void CalcPaye(RunContext &run)
             taxable = taxable + line.bel * run.earnings[size_t(line.no - 1)] / 100;
         } else if (line.no >= 11 && line.no <= 20) {
             const size_t d = size_t(line.no - 11);
-            const double amount = s.bedrag[d]->asFloat();
-            if (s.kode[d]->asString() == QLatin1String("4005")) {
-                if (age >= 65)
-                    taxable = taxable - amount;
-                else
-                    credit = s.medcapped->asFloat();
-            } else {
-                taxable = taxable - line.bel * amount / 100;
-            }
+            // A medical-scheme contribution earns the credit at every age and stays taxable.
+            if (s.kode[d]->asString() == QLatin1String("4005"))
+                credit = s.medcapped->asFloat();
+            else
+                taxable = taxable - line.bel * s.bedrag[d]->asFloat() / 100;
         }
     }
 
     QElapsedTimer inside;
     inside.start();
     const TaxAnswer answer =
-        run.tax->ask({taxable, age, run.periodsPerYear, run.taxYear}, run.options.decimalSeparator);
+        run.tax->ask({taxable, double(age), run.periodsPerYear, run.taxYear}, run.options.decimalSeparator);
     if (run.timings)
         run.timings->taxExchange += inside.nsecsElapsed();
     if (!answer.answered())

@@ -57,6 +57,7 @@ public:
     };
     QList<Line> lines;
     double floor12 = 0, ceiling12 = 0;          // unemployment insurance, the ceiling for the period
+    double uifRate = 0;                         // the earning lines' highest WVF: the cap's share of it
     std::array<double, 7> floors{}, ceilings{}; // accounts 13 to 19
 
     // The current pay-sheet record (Table16).
@@ -76,7 +77,7 @@ public:
     // The employee of the current record (Table12).
     struct Employee
     {
-        platform::db::Field *ouderdom1, *verlofinkrement, *skillsDev;
+        platform::db::Field *geboortedatum, *verlofinkrement, *skillsDev;
         std::array<platform::db::Field *, 6> leaveTotals; // Verlofopgehoop, BV, OV, SV, MV, ASV
     } employee{};
     // The employee's leave rows (Table34): Inkrement, BV, OV, SV, MV, ASV.

@@ -186,13 +186,18 @@ struct SheetFields
             marks.push_back(f(QString::fromLatin1(name)));
         for (const char *name : {"BV", "OV", "SV", "MV", "Afwesig"})
             leave.push_back(f(QString::fromLatin1(name)));
+        // What only the pay run writes and belongs to the closed period; the medical credit the
+        // employee is entitled to (Medcapped) is kept, as the run reads it.
+        for (const char *name : {"BelasbareBedr", "SDLAmount", "SDLCalcTot", "MedCreditGranted"})
+            if (Field *field = s.findField(QString::fromLatin1(name)))
+                runResults.push_back(field);
         nommer = f(QStringLiteral("Nommer"));
         verlofink = f(QStringLiteral("Verlofink"));
         betaal = f(QStringLiteral("Betaal"));
         opmerking = f(QStringLiteral("Opmerking"));
     }
     std::array<Field *, 10> vas{}, hoev{}, tarief{}, aVas{}, bedrag{}, balance{};
-    std::vector<Field *> marks, leave;
+    std::vector<Field *> marks, leave, runResults;
     Field *nommer, *verlofink, *betaal, *opmerking;
 };
 
@@ -248,6 +253,8 @@ void ResetPaySheetsForNewPeriod(TFormdata &dm, ResetProgress &progress, bool clo
                       resetDeductionAmount(s.aVas[i]->asInteger(), amount, s.balance[i]->asFloat()));
             }
             for (Field *f : s.leave)
+                f->clear();
+            for (Field *f : s.runResults)
                 f->clear();
             s.opmerking->setAsString(QString());
             sheet.post(); // the balance rule adds back what the line no longer deducts

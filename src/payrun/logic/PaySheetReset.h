@@ -2,8 +2,9 @@
 
 // The pay sheet made ready for the next period, once the period is posted: every line by its
 // reset rule (Vas1..Vas10, A_Vas1..A_Vas10), the pay status and leave increment from the
-// employee master, the closed period's leave and remark cleared, and the pay sheet's
-// registration marks copied to the master.
+// employee master, the closed period's leave, remark and run results (taxable amount, skills
+// levy, medical credit granted) cleared, and the pay sheet's registration marks copied to the
+// master.
 //
 //   platform::db::Transaction tx(folder, {..., "BSTAAT.DB", "AANSTEL.DB"});
 //   ... the posting ...

@@ -4,7 +4,8 @@
 #include "payrun/logic/PeriodSummary.h"
 #include "payrun/logic/TableGuards.h"
 
-#include "data/logic/PeriodLength.h"
+#include "data/logic/Age.h"
+#include "data/logic/PeriodDates.h"
 #include "data/logic/ShellState.h"
 #include "data/logic/Unitdata.h"
 
@@ -14,7 +15,11 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <QVariant>
+
+#include <algorithm>
 #include <exception>
+#include <unordered_map>
 
 namespace payrun {
 
@@ -24,7 +29,7 @@ using platform::db::Table;
 
 namespace {
 
-constexpr double seniorAge = 65.0;
+constexpr int seniorAge = 65;
 
 AccountRow employerRow(int account, double rate, const char *description, const char *code, double debit)
 {
@@ -276,7 +281,7 @@ struct SheetFields
         creditGranted = sheet.findField(QStringLiteral("MedCreditGranted"));
     }
 
-    PostingSource source(double age) const
+    PostingSource source(int age) const
     {
         PostingSource s;
         for (size_t i = 0; i < 10; ++i) {
@@ -356,11 +361,12 @@ int markPeriod(TFormdata &dm, int posted, int records)
     const int last = number.asInteger();
     const QDate end = periods.fieldByName(QStringLiteral("Einddatum")).asDate();
     dm.Tablemagt.first();
-    const int days = data::periodLength(dm.Tablemagt.fieldByName(QStringLiteral("BetaalPeriode")).asString());
+    const data::PeriodDates next =
+        data::nextPeriod(end, dm.Tablemagt.fieldByName(QStringLiteral("BetaalPeriode")).asString());
     periods.append();
     number.setAsInteger(last + 1);
-    setValue(periods, "Begindatum", end.addDays(1));
-    setValue(periods, "Einddatum", end.addDays(days));
+    setValue(periods, "Begindatum", next.begin);
+    setValue(periods, "Einddatum", next.end);
     setText(periods, "Opdateer", QStringLiteral("NEE"));
     periods.post();
     return last + 1;
@@ -373,6 +379,8 @@ struct PassContext
     PostingScreen &screen;
     int posted = 0;
     QDate begin, end;
+    // Each paid employee's balances before the pass lowered them: what the posted pay sheet keeps.
+    std::unordered_map<int, std::array<QVariant, 10>> balancesBefore{};
 };
 
 // The fields of the rows the employee pass appends, found once.
@@ -430,12 +438,15 @@ void postEmployee(PassContext &c, const SheetFields &f, const RowFields &r, Tabl
 {
     Table &sheet = c.dm.Table16;
     Table &staff = c.dm.Table12;
+    const int employee = f.nommer->asInteger();
+    std::array<QVariant, 10> &before = c.balancesBefore[employee];
     sheet.edit();
-    for (size_t i = 0; i < 10; ++i)
+    for (size_t i = 0; i < 10; ++i) {
+        before[i] = f.balance[i]->value();
         f.balance[i]->setAsFloat(f.balance[i]->asFloat() - f.bedrag[i]->asFloat());
+    }
     sheet.post();
 
-    const int employee = f.nommer->asInteger();
     leave.append();
     r.kKlokNr->setAsInteger(employee);
     r.kBDatum->setAsDate(c.begin);
@@ -446,7 +457,11 @@ void postEmployee(PassContext &c, const SheetFields &f, const RowFields &r, Tabl
     r.kVerlofRede->setAsString(QStringLiteral("Normale verlof inkrement"));
     leave.post();
 
-    const double age = staff.isEmpty() ? 0 : staff.fieldByName(QStringLiteral("Ouderdom1")).asFloat();
+    // The certificate codes of the aged are South Africa's: the age on the last day of February.
+    const int age = staff.isEmpty()
+                        ? 0
+                        : data::taxAge(staff.fieldByName(QStringLiteral("Geboortedatum")).asDate(),
+                                       data::taxYearOf(c.end));
     Table &transactions = c.dm.Table21;
     for (const AccountRow &row : accountRows(f.source(age))) {
         transactions.append();
@@ -483,19 +498,29 @@ void postEmployee(PassContext &c, const SheetFields &f, const RowFields &r, Tabl
 }
 
 // Step 12: every record, paid or not, into BSTAAT1 under the posted period; every field of
-// BSTAAT1 but its counter and period is copied from the pay-sheet field of that name.
+// BSTAAT1 but its counter and period is copied from the pay-sheet field of that name. The posted
+// balances are those after this period's deduction, as the pay sheet showed them: for a paid
+// record those from before the employee pass took the deduction off again for the next period.
 void copyPaySheets(PassContext &c)
 {
     Table &sheet = c.dm.Table16;
     Table &history = c.dm.Table25;
     const OpenTables open{&history};
+    const SheetFields fields(sheet);
     std::vector<std::pair<Field *, Field *>> copies;
+    std::array<Field *, 10> postedBalance{};
     for (int i = 0; i < history.fieldCount(); ++i) {
         Field &to = history.field(i);
         if (to.name().compare(QLatin1String("Nr"), Qt::CaseInsensitive) == 0 ||
             to.name().compare(QLatin1String("Periode"), Qt::CaseInsensitive) == 0)
             continue;
-        if (Field *from = sheet.findField(to.name()))
+        Field *from = sheet.findField(to.name());
+        if (!from)
+            continue;
+        const auto balance = std::find(fields.balance.begin(), fields.balance.end(), from);
+        if (balance != fields.balance.end())
+            postedBalance[size_t(balance - fields.balance.begin())] = &to;
+        else
             copies.emplace_back(&to, from);
     }
     Field &period = history.fieldByName(QStringLiteral("Periode"));
@@ -507,6 +532,11 @@ void copyPaySheets(PassContext &c)
         period.setAsInteger(c.posted);
         for (const auto &[to, from] : copies)
             to->setValue(from->value());
+        const auto before = c.balancesBefore.find(fields.nommer->asInteger());
+        for (size_t i = 0; i < 10; ++i)
+            if (Field *to = postedBalance[i])
+                to->setValue(before != c.balancesBefore.end() ? before->second[i]
+                                                              : fields.balance[i]->value());
         history.post();
     }
     sheet.first();
@@ -639,7 +669,7 @@ PostingResult postPeriod(TFormdata &dm, const PostingOptions &options, PostingSc
             return stop(PostingOutcome::Declined);
     }
 
-    PassContext pass{dm, options, screen, result.postedPeriod, {}, {}};
+    PassContext pass{dm, options, screen, result.postedPeriod, {}, {}, {}};
     std::optional<platform::db::Transaction> unit;
     try {
         unit.emplace(dm.payrollFolder(), postingTables());

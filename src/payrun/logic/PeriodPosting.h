@@ -28,7 +28,8 @@ class TFormdata;
 
 namespace payrun {
 
-// The values of one pay-sheet record (BSTAAT) that the account rules read; age from AANSTEL.
+// The values of one pay-sheet record (BSTAAT) that the account rules read; the employee's age on
+// the last day of the tax year (data::taxAge).
 struct PostingSource
 {
     std::array<double, 10> tarief{}, hoev{}, bedr{}; // earning lines 1 to 10
@@ -39,7 +40,7 @@ struct PostingSource
     double sdlAmount = 0;
     double creditGranted = 0; // the medical tax credit granted, not the entitlement
     double eti = 0;
-    double age = 0; // Ouderdom1
+    int age = 0;
 };
 
 struct AccountRow

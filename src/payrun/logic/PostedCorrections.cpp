@@ -2,20 +2,23 @@
 
 #include "payrun/logic/PeriodPosting.h"
 
+#include "data/logic/Age.h"
+
+#include "platform/db/Filter.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
 #include <QFileInfo>
+#include <QMultiHash>
 
 namespace payrun {
 
 using platform::db::Dataset;
 using platform::db::Field;
 using platform::db::Table;
+using platform::db::where;
 
 namespace {
-
-constexpr int kLastRebuiltAccount = 22;
 
 QString numbered(const char *stem, int n, int width = 0)
 {
@@ -44,6 +47,10 @@ PostingSource postedSource(Dataset &row)
     for (int i = 1; i <= 20; ++i)
         s.kode[static_cast<size_t>(i - 1)] = row.fieldByName(numbered("Kode", i, 2)).asString();
     s.sdlAmount = row.fieldByName(QStringLiteral("SDLAmount")).asFloat();
+    // Posted before the credit granted was kept: none.
+    if (const Field *granted = row.findField(QStringLiteral("MedCreditGranted")))
+        s.creditGranted = granted->asFloat();
+    s.eti = row.fieldByName(QStringLiteral("ETI")).asFloat();
     return s;
 }
 
@@ -51,6 +58,12 @@ void ensureOpen(Dataset &d)
 {
     if (!d.active())
         d.open();
+}
+
+// An amount of a currency field in its four decimals.
+qint64 units(double amount)
+{
+    return qRound64(amount * 10000);
 }
 
 QString tableFile(const Table &t)
@@ -88,6 +101,17 @@ int rebuildHistory(const HistoryRebuild &run)
         run.start(rows);
 
     platform::db::Transaction tx(run.folder, {tableFile(out)});
+    // The rows of an earlier rebuild of this period go: the period and the rebuild's reference
+    // are theirs alone (the posting writes "GEGENEREER", the tax differences their own mark).
+    {
+        Table earlier(run.folder, tableFile(out));
+        earlier.setFilter(where(QStringLiteral("Periode")) == periodNr &&
+                          where(QStringLiteral("Verwysing")) == verwysing);
+        earlier.setFiltered(true);
+        earlier.open();
+        for (earlier.last(); !earlier.isEmpty(); earlier.last())
+            earlier.deleteRecord();
+    }
     ensureOpen(out);
     int written = 0;
     for (posted.first(); !posted.eof(); posted.next()) {
@@ -99,10 +123,9 @@ int rebuildHistory(const HistoryRebuild &run)
         PostingSource source = postedSource(posted);
         // An employee without a master record any more counts as one under 65.
         if (employees.locate({QStringLiteral("Nommer")}, {nommer}))
-            source.age = employees.fieldByName(QStringLiteral("Ouderdom1")).asFloat();
+            source.age = data::taxAge(employees.fieldByName(QStringLiteral("Geboortedatum")).asDate(),
+                                      data::taxYearOf(date));
         for (const AccountRow &a : accountRows(source)) {
-            if (a.account > kLastRebuiltAccount)
-                continue;
             out.append();
             out.fieldByName(QStringLiteral("Periode")).setAsInteger(periodNr);
             out.fieldByName(QStringLiteral("Klok")).setAsInteger(nommer);
@@ -126,7 +149,7 @@ int rebuildHistory(const HistoryRebuild &run)
     return written;
 }
 
-int postTaxDifferences(const TaxDifferencePosting &run)
+TaxDifferencesPosted postTaxDifferences(const TaxDifferencePosting &run)
 {
     Dataset &sheet = *run.paySheet;
     Dataset &company = *run.company;
@@ -140,9 +163,23 @@ int postTaxDifferences(const TaxDifferencePosting &run)
     const QString verwysing = reference("BELASTING AANGEPAS");
 
     platform::db::Transaction tx(run.folder, {tableFile(out), tableFile(ledger)});
+    // The differences the period holds already, by employee, in cents of a hundred.
+    QMultiHash<int, std::pair<qint64, qint64>> earlier;
+    {
+        Table held(run.folder, tableFile(out));
+        held.setFilter(
+            where(QStringLiteral("Periode")) == periodNr && where(QStringLiteral("Rekening")) == 11 &&
+            where(QStringLiteral("Verwysing")) == verwysing && where(QStringLiteral("Datum")) == date);
+        held.setFiltered(true);
+        held.open();
+        for (held.first(); !held.eof(); held.next())
+            earlier.insert(held.fieldByName(QStringLiteral("Klok")).asInteger(),
+                           {units(held.fieldByName(QStringLiteral("Debiet")).asFloat()),
+                            units(held.fieldByName(QStringLiteral("Krediet")).asFloat())});
+    }
     ensureOpen(out);
     ensureOpen(ledger);
-    int posted = 0;
+    TaxDifferencesPosted done;
     for (sheet.first(); !sheet.eof(); sheet.next()) {
         if (sheet.fieldByName(QStringLiteral("Betaal")).asString() != QLatin1String("Betaal"))
             continue;
@@ -152,6 +189,10 @@ int postTaxDifferences(const TaxDifferencePosting &run)
         const int nommer = sheet.fieldByName(QStringLiteral("Nommer")).asInteger();
         const double debit = amount > 0 ? amount : 0;
         const double credit = amount < 0 ? -amount : 0;
+        if (earlier.contains(nommer, {units(debit), units(credit)})) {
+            ++done.alreadyPosted;
+            continue;
+        }
 
         out.append();
         out.fieldByName(QStringLiteral("Periode")).setAsInteger(periodNr);
@@ -180,10 +221,10 @@ int postTaxDifferences(const TaxDifferencePosting &run)
         ledger.fieldByName(QStringLiteral("Debiet")).setAsFloat(credit);
         ledger.fieldByName(QStringLiteral("Krediet")).setAsFloat(debit);
         ledger.post();
-        ++posted;
+        ++done.posted;
     }
     tx.commit();
-    return posted;
+    return done;
 }
 
 } // namespace payrun

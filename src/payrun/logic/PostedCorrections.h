@@ -26,15 +26,17 @@ struct HistoryRebuild
     QString folder;                    // the payroll folder of the tables below
     platform::db::Dataset *posted;     // BSTAAT1 rows of the period, in employee-number order
     platform::db::Dataset *period;     // the PERIODES row of that period
-    platform::db::Dataset *employees;  // AANSTEL, for the age (Ouderdom1) of the row's employee
+    platform::db::Dataset *employees;  // AANSTEL, for the birth date of the row's employee
     platform::db::Table *transactions; // TRSAKSIE of folder
     QString user;
     std::function<void(int rows)> start; // the number of posted rows, before the first
     std::function<void()> step;          // once per posted row
 };
 
-// Appends the transaction rows of accounts 1 to 22 of every paid posted row, all in one
-// transaction: a table error leaves none of them. The number of rows written.
+// Writes the transaction rows of every paid posted row by the posting's account rules (the
+// medical credit granted and the additional credit included), in place of the rows an earlier
+// rebuild wrote for the period (its Periode and its reference), all in one transaction: a table
+// error leaves the earlier rows and none of the new. The number of rows written.
 int rebuildHistory(const HistoryRebuild &run);
 
 struct TaxDifferencePosting
@@ -47,8 +49,17 @@ struct TaxDifferencePosting
     QString user;
 };
 
+struct TaxDifferencesPosted
+{
+    int posted = 0;        // employees whose rows were written
+    int alreadyPosted = 0; // employees whose same difference the period holds already
+};
+
 // A transaction row of account 11 and its ledger row for every paid pay-sheet record whose
-// Bedrag1 is not 0, both tables in one transaction. The number of employees posted.
-int postTaxDifferences(const TaxDifferencePosting &run);
+// Bedrag1 is not 0, both tables in one transaction. A difference is a change to what the period
+// deducted, so a later one is added to an earlier; only the same difference again (the period
+// holds a transaction row with the reference, the employee, the date and the same amount) is not
+// written twice.
+TaxDifferencesPosted postTaxDifferences(const TaxDifferencePosting &run);
 
 } // namespace payrun

@@ -4,6 +4,7 @@
 #include "payrun/logic/PayRunSteps.h"
 #include "payrun/logic/TableGuards.h"
 
+#include "data/logic/Age.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/RegionalSettings.h"
@@ -273,9 +274,9 @@ void Run::computeEmployee(TaxTableSession &session, const AdjustmentRecord &reco
                                 : AdjustmentReport::accountLine(i, J[k], a[k], p[k]));
     }
 
-    const double age = fieldValue(dm_.Table12, QStringLiteral("Ouderdom1"));
+    const int age = data::taxAge(dm_.Table12.fieldByName(QStringLiteral("Geboortedatum")).asDate(),
+                                 company_.taxYear, company_.country);
     double T = 0, C = 0;
-    QStringList medical;
     for (int i = 1; i <= 20; ++i) {
         const size_t k = size_t(i);
         const double now = current ? a[k] : 0.0;
@@ -284,25 +285,19 @@ void Run::computeEmployee(TaxTableSession &session, const AdjustmentRecord &reco
         } else if (i <= 12) {
             T = T - J[k] * p[k] / 100;
         } else if (fieldText(sheet, numbered("Kode", i)) == QLatin1String("4005")) {
-            if (age >= 65) {
-                T = T - J[k] - now;
-                medical << AdjustmentReport::medicalLine(i, J[k], a[k]);
-            } else {
-                C = std::round(fieldValue(sheet, QStringLiteral("Medcapped")) * 10000) / 10000;
-            }
+            // A medical-scheme contribution earns the credit at every age and stays taxable.
+            C = std::round(fieldValue(sheet, QStringLiteral("Medcapped")) * 10000) / 10000;
         } else {
             T = T - J[k] * p[k] / 100 - now * p[k] / 100;
         }
     }
-    for (const QString &m : medical)
-        line(m);
     line(AdjustmentReport::taxableLine(T, company_.taxYear, age, values_.periodsPerYear, company_.country));
     line(AdjustmentReport::annualEquivalentLine());
 
     double X = 0;
     if (W != 0) {
         const TaxAnswer answer =
-            session.ask({T, age, values_.periodsPerYear / W, company_.taxYear}, separator_);
+            session.ask({T, double(age), values_.periodsPerYear / W, company_.taxYear}, separator_);
         if (!answer.answered())
             throw Stop{answer.error};
         X = answer.tax;

@@ -47,7 +47,7 @@ const char *entryPointName(TaxTableEntry entry);
 struct TaxQuestion
 {
     double taxableAmount = 0;  // of one period, unrounded
-    double age = 0;            // AANSTEL.Ouderdom1, in years as a fraction
+    double age = 0;            // whole years on the last day of the tax year (data::taxAge)
     double periodsPerYear = 0; // pay periods per year, or the tax adjustment's annual equivalent
     int taxYear = 0;           // FIRMA.Belastingjaar as a whole number
 };

@@ -156,10 +156,9 @@ void TFormbstaat::BitBtn10Click()
             platform::ui::askYesNo(lang(QStringLiteral("Print all ?"), QStringLiteral("Druk almal ?")));
         const QString file =
             paysheet::writeAccountStatement(dm.payrollFolder(), paysheet::collectAccountStatement(dm, all));
-        const auto settings = platform::textprint::readSettings(
-            platform::core::joinPath(platform::core::programFolder(), data::InstallationSettingsFile));
         QString reason;
-        if (!platform::textprint::printFile(file, port, settings, &reason))
+        if (!platform::textprint::printFile(
+                file, port, data::installationPrinters(platform::core::programFolder()), &reason))
             platform::ui::error(reason);
     });
 }

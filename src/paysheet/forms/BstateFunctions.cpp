@@ -167,13 +167,16 @@ void TFormbstaat::BitBtn50Click()
                 QStringLiteral("'%1' is not a valid floating point value").arg(UreEdit->text()));
             return;
         }
-        showPayslipOptions();
+        const int chosen = showPayslipOptions();
         // The options record the dialog filled is closed however the command ends.
         struct CloseOptions
         {
             TFormbstaat *screen;
             ~CloseOptions() { screen->closePayslipOptionsData(); }
         } closeOptions{this};
+        // Closed without "Accept": no selection was made, so no hours are added.
+        if (chosen != QDialog::Accepted)
+            return;
         std::pair<int, int> payGroups;
         try {
             payGroups = paysheet::payGroupRange(dm.payrollFolder());

@@ -6,6 +6,7 @@
 #include "paysheet/forms/BstateWidgets.h"
 #include "paysheet/forms/BuiteBondel.h"
 
+#include "data/forms/PaySheetContext.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
@@ -336,8 +337,8 @@ void TFormbstaat::Belastingaanpassing1Click()
 {
     handleErrors([this] {
         const auto closeOptions = qScopeGuard([this] { CDS_BSOpsies.close(); });
-        if (showRangeOptions)
-            showRangeOptions(*this);
+        if (showRangeOptions && showRangeOptions(*this) == data::PayslipOptionsNotStored)
+            return;
         CDS_StelselInfo.close();
         // Hidden without ending this screen's own modal loop, which a dialog's hide() would.
         QWidget::setVisible(false);

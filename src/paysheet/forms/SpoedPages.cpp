@@ -12,6 +12,7 @@
 #include "paysheet/logic/SpeedEntryDismissal.h"
 #include "paysheet/logic/SpeedEntryLeave.h"
 
+#include "data/logic/DayCalendar.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
@@ -895,7 +896,7 @@ void TSpoedForm::FormShow()
 {
     TFormdata &dm = *Formdata;
     dm.TableBSUre.open();
-    paysheet::fillCalendar(dm.TableBSUre, dm.Tablemagt.fieldByName(QStringLiteral("BPerDatum")).asDate());
+    data::fillCalendar(dm.TableBSUre, dm.Tablemagt.fieldByName(QStringLiteral("BPerDatum")).asDate());
     shownPage_ = PageControl1->currentIndex();
     if (shownPage_ == PieceWorkHours)
         PageControl1Change(shownPage_);

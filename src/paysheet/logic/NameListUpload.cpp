@@ -11,7 +11,6 @@
 #include "platform/core/RegionalSettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/peer/PeerFile.h"
-#include "platform/secret/Secret.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +25,6 @@ using platform::core::joinPath;
 namespace {
 
 const QString kUpload = QStringLiteral("Upload");
-const QString kPassword = QStringLiteral("Password");
 const QString kNotSetUp = QStringLiteral("Please do the Upload Setup in Company information first.");
 const QString kNoNameList =
     QStringLiteral("Right click on the table by week 1 and 2 and export the namelist first.");
@@ -94,16 +92,7 @@ UploadSettings readUploadSettings(const QString &programFolder)
     server.timeoutSeconds = 30;
     s.siteFolder = ini.readString(kUpload, QStringLiteral("SiteFolder")).trimmed();
     s.basePath = ini.readString(kUpload, QStringLiteral("BasePath")).trimmed();
-    const QString stored = ini.readString(kUpload, kPassword);
-    try {
-        const platform::secret::SecretBox box(programFolder);
-        server.password = box.unprotect(stored);
-        if (!stored.isEmpty() && !platform::secret::isProtected(stored))
-            ini.writeString(kUpload, kPassword, box.protect(server.password));
-    } catch (const std::exception &) {
-        // A value that does not open under this installation's key, or a file that cannot be
-        // written back: the log-in then fails like any refused one.
-    }
+    server.password = data::serverPassword(programFolder, kUpload);
     return s;
 }
 

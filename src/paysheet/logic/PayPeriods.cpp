@@ -1,6 +1,6 @@
 #include "paysheet/logic/PayPeriods.h"
 
-#include "data/logic/PeriodLength.h"
+#include "data/logic/PeriodDates.h"
 
 #include "platform/db/Dataset.h"
 
@@ -39,8 +39,7 @@ AddPeriodResult addNextPeriod(Dataset &periods, const QString &frequency)
 {
     if (periods.isEmpty())
         return AddPeriodResult::NoPeriods;
-    const int days = data::periodLength(frequency);
-    if (days == 0)
+    if (data::periodLength(frequency) == 0)
         return AddPeriodResult::NoFrequency;
     periods.disableControls();
     int last = 0;
@@ -54,10 +53,11 @@ AddPeriodResult addNextPeriod(Dataset &periods, const QString &frequency)
         throw;
     }
     periods.enableControls();
+    const data::PeriodDates next = data::nextPeriod(end, frequency);
     periods.append();
     periods.fieldByName(Periodenr).setAsInteger(last + 1);
-    periods.fieldByName(Begindatum).setAsDate(end.addDays(1));
-    periods.fieldByName(Einddatum).setAsDate(end.addDays(days));
+    periods.fieldByName(Begindatum).setAsDate(next.begin);
+    periods.fieldByName(Einddatum).setAsDate(next.end);
     periods.fieldByName(Opdateer).setAsString(QStringLiteral("NEE"));
     periods.post();
     return AddPeriodResult::Added;
@@ -65,14 +65,13 @@ AddPeriodResult addNextPeriod(Dataset &periods, const QString &frequency)
 
 void dateIsToday(Dataset &periods, PeriodDate which, const QDate &today, const QString &frequency)
 {
-    const int days = data::periodLength(frequency);
     editRow(periods);
     if (which == PeriodDate::Begin) {
         periods.fieldByName(Begindatum).setAsDate(today);
-        periods.fieldByName(Einddatum).setAsDate(today.addDays(days - 1));
+        periods.fieldByName(Einddatum).setAsDate(data::periodEndFrom(today, frequency));
     } else {
         periods.fieldByName(Einddatum).setAsDate(today);
-        periods.fieldByName(Begindatum).setAsDate(today.addDays(1 - days));
+        periods.fieldByName(Begindatum).setAsDate(data::periodBeginFrom(today, frequency));
     }
     // Only the posted-status toggle, with its access check, may take a period's "JA" away.
     if (periods.fieldByName(Opdateer).asString() != QLatin1String("JA"))

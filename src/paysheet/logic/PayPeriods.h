@@ -20,8 +20,8 @@ enum class AddPeriodResult
     NoFrequency, // no pay frequency, or one without a period length
 };
 
-// Appends the period after the last one by number: P + 1, from E + 1 to E + D, "NEE". A
-// frequency without a length is refused, as no period can be dated by it.
+// Appends the period after the last one by number: P + 1, dated by data::nextPeriod from the
+// last end E, "NEE". A frequency without a length is refused, as no period can be dated by it.
 AddPeriodResult addNextPeriod(platform::db::Dataset &periods, const QString &frequency);
 
 enum class PeriodDate

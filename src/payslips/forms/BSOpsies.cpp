@@ -2,6 +2,7 @@
 
 #include "payslips/logic/PayslipOptions.h"
 
+#include "data/forms/PaySheetContext.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/RegionalSettings.h"
@@ -246,12 +247,22 @@ void TBSOpsies::done(int result)
 {
     if (!closed_) {
         closed_ = true;
-        platform::ui::handleErrors([this] { FormClose(); });
+        const bool accepted = result == QDialog::Accepted;
+        if (!platform::ui::handleErrors([this, accepted] { FormClose(accepted); })) {
+            // Nothing half stored: no options record, the range lists' change dropped.
+            platform::ui::handleErrors([this] {
+                if (options_.active())
+                    options_.emptyDataSet();
+                if (Formdata->Tablemagt.isEditing())
+                    Formdata->Tablemagt.cancel();
+            });
+            result = data::PayslipOptionsNotStored;
+        }
     }
     QDialog::done(result);
 }
 
-void TBSOpsies::FormClose()
+void TBSOpsies::FormClose(bool accepted)
 {
     payslips::VerwerkOptions o;
     o.metode = DirekCheck->isChecked();
@@ -266,7 +277,7 @@ void TBSOpsies::FormClose()
     TFormdata &dm = *Formdata;
     platform::db::Dataset &firma = dm.Tablemagt;
     const QVariant current = firma.fieldByName(QStringLiteral("Periode")).value();
-    if (dm.Table6.active() && dm.Table6.locate({QStringLiteral("Periodenr")}, {current})) {
+    if (accepted && dm.Table6.active() && dm.Table6.locate({QStringLiteral("Periodenr")}, {current})) {
         if (!firma.isEditing())
             firma.edit();
         firma.fieldByName(QStringLiteral("BPerDatum"))

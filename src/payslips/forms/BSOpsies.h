@@ -2,7 +2,9 @@
 
 // TBSOpsies, the payslip options dialog: the ranges and period of the company record, the
 // options record CDS_BSOpsies of the pay-sheet screen and the VERWERK.INI keys. Created, shown
-// modally and freed by each command; the command may hide parts of it first.
+// modally and freed by each command; the command may hide parts of it first. Only "Accept" sets
+// the company's period dates; a close that cannot store the choices (a full disk) shows its
+// message, leaves the options record empty and ends with data::PayslipOptionsNotStored.
 
 #include "platform/db/DataSource.h"
 #include "platform/db/MemDataset.h"
@@ -60,7 +62,7 @@ public slots:
 
 private:
     void FormCreate();
-    void FormClose();
+    void FormClose(bool accepted);
     void setGroupEditsEnabled(bool on);
 
     platform::db::MemDataset &options_;

@@ -5,6 +5,7 @@
 #include "payslips/logic/CurrentPeriodReports.h"
 #include "payslips/logic/PayslipOptions.h"
 
+#include "data/forms/PaySheetContext.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
@@ -90,9 +91,10 @@ void previewCurrentPeriodReport(CurrentPeriodScreen &screen, CurrentPeriodReport
     const bool summary =
         report == CurrentPeriodReport::SumEarnings || report == CurrentPeriodReport::SumDeductions;
     if (summary) {
-        // The summary follows however the dialog is closed.
+        // The summary follows however the dialog is closed, unless its choices could not be stored.
         TBSOpsies dialog(*screen.options, screen.window);
-        platform::ui::showModal(dialog);
+        if (platform::ui::showModal(dialog) == data::PayslipOptionsNotStored)
+            return;
         fillSummaryHeads(screen.datasets->CDS_SumEarnings, payLineDescriptions(),
                          report == CurrentPeriodReport::SumDeductions, readRanges(dm.Tablemagt));
     }

@@ -3,6 +3,7 @@
 #include "payslips/logic/Reprints.h"
 #include "payslips/logic/TextStatementRuns.h"
 
+#include "data/logic/InstallationSettings.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/IoError.h"
@@ -136,7 +137,8 @@ namespace payslips {
 
 void showReprints(QWidget *parent)
 {
-    THerdrukForm form(Formdata->payrollFolder(), installationPrinters(), parent);
+    THerdrukForm form(Formdata->payrollFolder(), data::installationPrinters(platform::core::programFolder()),
+                      parent);
     platform::ui::showModal(form);
 }
 

@@ -5,6 +5,7 @@
 #include "payslips/logic/PayslipsState.h"
 #include "payslips/logic/TextStatementRuns.h"
 
+#include "data/forms/PaySheetContext.h"
 #include "data/logic/PaySheetState.h"
 #include "data/logic/Unitdata.h"
 
@@ -19,12 +20,9 @@
 
 namespace payslips {
 
-namespace {
+using platform::core::lang;
 
-QString lang(const char *english, const char *afrikaans)
-{
-    return QString::fromUtf8(platform::core::english() ? english : afrikaans);
-}
+namespace {
 
 // VERWERK.INI [BETAALGROEP]: the message of a bound that is no whole number, else empty.
 QString payGroupRangeFailure(const QString &payrollFolder)
@@ -69,13 +67,15 @@ void Beginwaardesopstel22(TFormdata &dm)
 void run(PayslipScreen &screen)
 {
     TFormdata &dm = *Formdata;
-    showOptions(screen);
+    if (showOptions(screen) == data::PayslipOptionsNotStored)
+        return;
     const QString failure = payGroupRangeFailure(dm.payrollFolder());
     if (!failure.isEmpty()) {
         platform::ui::error(failure);
         return;
     }
-    if (!platform::ui::askYesNo(lang("Print pay sheets ?", "Druk betaalstate ?")))
+    if (!platform::ui::askYesNo(
+            lang(QStringLiteral("Print pay sheets ?"), QStringLiteral("Druk betaalstate ?"))))
         return;
 
     const QString koevert = dm.Tablemagt.fieldByName(QStringLiteral("Koevert")).asString();
@@ -83,13 +83,14 @@ void run(PayslipScreen &screen)
     if (format == EnvelopeFormat::Text) {
         QString &port = payslipsState().printPort;
         port.clear();
-        if (platform::ui::askYesNo(lang("Print to LPT1 ?", "Druk na LPT1 ?")))
+        if (platform::ui::askYesNo(lang(QStringLiteral("Print to LPT1 ?"), QStringLiteral("Druk na LPT1 ?"))))
             port = QStringLiteral("LPT1");
-        else if (platform::ui::askYesNo(lang("Print to LPT2 ?", "Druk na LPT2 ?")))
+        else if (platform::ui::askYesNo(
+                     lang(QStringLiteral("Print to LPT2 ?"), QStringLiteral("Druk na LPT2 ?"))))
             port = QStringLiteral("LPT2");
         else {
-            platform::ui::error(lang("Printing is only allowed on LPT1 and LPT2",
-                                     "Daar word slegs vir LPT1 en LPT2 voorsiening gemaak."));
+            platform::ui::error(lang(QStringLiteral("Printing is only allowed on LPT1 and LPT2"),
+                                     QStringLiteral("Daar word slegs vir LPT1 en LPT2 voorsiening gemaak.")));
             return;
         }
     } else {
@@ -110,9 +111,9 @@ void run(PayslipScreen &screen)
     if (format == EnvelopeFormat::Form) {
         if (koevert == QLatin1String("2Koeverte op A4"))
             Beginwaardesopstel22(dm);
-        platform::ui::information(
-            lang("No pay envelope form is printed for %1.", "Geen loonkoevert vorm word vir %1 gedruk nie.")
-                .arg(koevert));
+        platform::ui::information(lang(QStringLiteral("No pay envelope form is printed for %1."),
+                                       QStringLiteral("Geen loonkoevert vorm word vir %1 gedruk nie."))
+                                      .arg(koevert));
     }
 }
 

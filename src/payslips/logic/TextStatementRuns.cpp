@@ -10,7 +10,6 @@
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -89,8 +88,12 @@ QString failureOf(const platform::core::IoError &e)
     return textFileMessage(e.errorCode(), e.systemText());
 }
 
-// A file of the run's own, kept after the run: in the payroll folder when it becomes
-// TSTAAT.TXT, in the temporary folder when it goes straight to the printer.
+// The program's own folder for pay text that goes straight to the printer: no other user reads
+// it, and a run's file there goes once the print command has taken it.
+const QString kDirectPrintFolder = QStringLiteral("PrintJobs");
+
+// A file of the run's own: in the payroll folder when it becomes TSTAAT.TXT, in the program's
+// private print folder when it goes straight to the printer.
 QString newRunFile(const QString &folder, QString *failure)
 {
     QTemporaryFile file(platform::core::joinPath(folder, QStringLiteral("TSTAAT-XXXXXX.tmp")));
@@ -179,7 +182,16 @@ QString run(const TextRunSetup &setup, Writer writer, bool payGroups)
     }
 
     QString failure;
-    const QString runFile = newRunFile(direct ? QDir::tempPath() : folder, &failure);
+    QString runFolder = folder;
+    if (direct) {
+        try {
+            runFolder =
+                platform::textprint::privateFolder(platform::core::programFolder(), kDirectPrintFolder);
+        } catch (const platform::core::IoError &e) {
+            return QString::fromUtf8(e.what());
+        }
+    }
+    const QString runFile = newRunFile(runFolder, &failure);
     if (runFile.isEmpty())
         return failure;
     failure = writeRun(setup, writer, selection, runFile);
@@ -191,9 +203,10 @@ QString run(const TextRunSetup &setup, Writer writer, bool payGroups)
     const QString port = payslipsState().printPort;
     QString reason;
     if (direct) {
-        if (!platform::textprint::printFile(runFile, port, setup.printers, &reason))
-            return reason;
-        return QString();
+        // Taken by the print command, or not to be printed: no pay text stays behind.
+        const bool printed = platform::textprint::printFile(runFile, port, setup.printers, &reason);
+        QFile::remove(runFile);
+        return printed ? QString() : reason;
     }
 
     // The backup copy is printed: it never changes, where TSTAAT.TXT may be replaced by another
@@ -232,19 +245,13 @@ TextRun textRunFor(const QString &koevert)
     return TextRun::None;
 }
 
-platform::textprint::Settings installationPrinters()
-{
-    return platform::textprint::readSettings(
-        platform::core::joinPath(platform::core::programFolder(), data::InstallationSettingsFile));
-}
-
 TextRunSetup dataModuleRun(TFormdata &dataModule, bool english)
 {
     return TextRunSetup{
         .records = dataModuleRecords(dataModule),
         .english = english,
         .today = QDate::currentDate(),
-        .printers = installationPrinters(),
+        .printers = data::installationPrinters(platform::core::programFolder()),
     };
 }
 

@@ -10,7 +10,9 @@
 // Without direct printing (VERWERK.INI [TEKSSTAAT] METODE) the text ends as TSTAAT.TXT of the
 // payroll folder, and the A5, A6 and hours runs keep a dated backup copy (MakeBackupFileName).
 // Each run writes a file of its own first and renames it over TSTAAT.TXT last, so runs of two
-// workstations never mix. With direct printing TSTAAT.TXT is left alone.
+// workstations never mix. With direct printing TSTAAT.TXT is left alone: the text is written in
+// the program folder's private PrintJobs (mode 0700) and removed once the print command, which
+// is waited for, has ended.
 
 #include "payslips/logic/TextStatements.h"
 
@@ -42,9 +44,6 @@ struct TextRunSetup
     QDate today;                            // names the backup copy
     platform::textprint::Settings printers; // the port is payslipsState().printPort
 };
-
-// The printers of KorvelLone.ini in the program folder.
-platform::textprint::Settings installationPrinters();
 
 // The data module's records, today and the installation's printers.
 TextRunSetup dataModuleRun(TFormdata &dataModule, bool english);

@@ -3,9 +3,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QUrl>
+
+#include <memory>
 
 namespace platform::core {
 
@@ -69,23 +73,77 @@ QString DesktopLauncher::resolveProgram(const QString &program, QString *error)
     return QString();
 }
 
+namespace {
+
+// The process that runs program in workingDir, or nullptr with *error when the program or the
+// folder is not there.
+std::unique_ptr<QProcess> preparedProcess(const QString &program, const QStringList &arguments,
+                                          const QString &workingDir, QString *error)
+{
+    const QString path = DesktopLauncher::resolveProgram(program, error);
+    if (path.isEmpty())
+        return nullptr;
+    if (!workingDir.isEmpty() && !QFileInfo(workingDir).isDir()) {
+        fail(error, QStringLiteral("Folder not found: ") + QDir::toNativeSeparators(workingDir));
+        return nullptr;
+    }
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(path);
+    process->setArguments(arguments);
+    if (!workingDir.isEmpty())
+        process->setWorkingDirectory(workingDir);
+    process->setStandardInputFile(QProcess::nullDevice());
+    return process;
+}
+
+} // namespace
+
 bool DesktopLauncher::startProgram(const QString &program, const QStringList &arguments,
                                    const QString &workingDir, QString *error)
 {
-    const QString path = resolveProgram(program, error);
-    if (path.isEmpty())
+    const std::unique_ptr<QProcess> process = preparedProcess(program, arguments, workingDir, error);
+    if (!process)
         return false;
-    if (!workingDir.isEmpty() && !QFileInfo(workingDir).isDir())
-        return fail(error, QStringLiteral("Folder not found: ") + QDir::toNativeSeparators(workingDir));
-    QProcess process;
-    process.setProgram(path);
-    process.setArguments(arguments);
-    if (!workingDir.isEmpty())
-        process.setWorkingDirectory(workingDir);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached())
-        return fail(error, process.errorString());
+    if (!process->startDetached())
+        return fail(error, process->errorString());
     return true;
+}
+
+bool DesktopLauncher::runProgram(const QString &program, const QStringList &arguments,
+                                 const QString &workingDir, int timeoutMs, QString *error)
+{
+    const std::unique_ptr<QProcess> started = preparedProcess(program, arguments, workingDir, error);
+    if (!started)
+        return false;
+    QProcess &process = *started;
+    const QString name = QFileInfo(process.program()).fileName();
+    const bool desktop = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (desktop)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const auto restoreCursor = qScopeGuard([desktop] {
+        if (desktop)
+            QGuiApplication::restoreOverrideCursor();
+    });
+    process.start();
+    if (!process.waitForStarted(timeoutMs))
+        return fail(error, process.errorString());
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return fail(
+            error,
+            QStringLiteral("%1 did not end within %2 seconds").arg(name).arg(timeoutMs / 1000.0, 0, 'g', 3));
+    }
+    if (process.exitStatus() == QProcess::CrashExit)
+        return fail(error, QStringLiteral("%1 ended abnormally").arg(name));
+    if (process.exitCode() == 0)
+        return true;
+    QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (said.isEmpty())
+        said = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    if (said.isEmpty())
+        said = QStringLiteral("%1 ended with exit status %2").arg(name).arg(process.exitCode());
+    return fail(error, said);
 }
 
 bool DesktopLauncher::openDocument(const QString &pathOrUrl, QString *error)

@@ -20,6 +20,13 @@ public:
     virtual bool startProgram(const QString &program, const QStringList &arguments, const QString &workingDir,
                               QString *error) = 0;
 
+    // Runs program as startProgram starts it and waits for it to end, at most timeoutMs (then
+    // it is ended). False with *error when it cannot be started, does not end in time, or ends
+    // with an exit status other than 0; the error is then what the program wrote to its error
+    // output (or else its standard output), or its exit status when it wrote nothing.
+    virtual bool runProgram(const QString &program, const QStringList &arguments, const QString &workingDir,
+                            int timeoutMs, QString *error) = 0;
+
     // Opens a document (a file path) or a URL ("https://...", "mailto:...") with the
     // desktop's default program.
     virtual bool openDocument(const QString &pathOrUrl, QString *error) = 0;
@@ -31,6 +38,9 @@ class DesktopLauncher : public Launcher
 public:
     bool startProgram(const QString &program, const QStringList &arguments, const QString &workingDir,
                       QString *error) override;
+    // With a desktop, the hourglass is shown while it waits.
+    bool runProgram(const QString &program, const QStringList &arguments, const QString &workingDir,
+                    int timeoutMs, QString *error) override;
     bool openDocument(const QString &pathOrUrl, QString *error) override;
 
     // The absolute path startProgram would run for program, or an empty text with the reason.

@@ -48,7 +48,10 @@ int appendRecords(Dataset &source, Dataset &destination, const Options &options)
                 const Field &from = *fromField;
                 Field &to = *toField;
                 try {
-                    to.assign(from);
+                    if (options.convert)
+                        to.setValue(options.convert(i, from.value()));
+                    else
+                        to.assign(from);
                 } catch (const DbError &e) {
                     throw DbError(QStringLiteral("%1 (from field %2 of %3, record %4)")
                                       .arg(e.message(), from.name(), source.displayName())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -14,12 +15,15 @@ class Dataset;
 namespace BatchMove {
 
 using Progress = std::function<void(int recordsDone)>;
+// The value field i of the destination takes for the source's value (a field whose type changed).
+using Convert = std::function<QVariant(int field, const QVariant &value)>;
 
 struct Options
 {
     int fields = -1;        // only the source's first so many stored fields (-1: all of them)
     int records = -1;       // at most so many records (-1: all of them)
     Progress progress = {}; // after each record posted, with the count so far
+    Convert convert = {};   // none: every value goes over as it is
 };
 
 // Appends the records of source (from its first, in its order, range and filter) to

@@ -5,6 +5,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/detail/FileLock.h"
 #include "platform/db/detail/Sqlite.h"
+#include "platform/db/detail/TableStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,7 +54,8 @@ QStringList tableFilesIn(const QString &folder)
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &info : entries)
-        if (!info.isSymLink() && info.suffix().compare(QLatin1String("DB"), Qt::CaseInsensitive) == 0)
+        if (!info.isSymLink() && info.isFile() &&
+            info.suffix().compare(QLatin1String("DB"), Qt::CaseInsensitive) == 0)
             tables << info.fileName();
     return tables;
 }
@@ -153,6 +155,14 @@ Snapshot::Snapshot(const QString &folder, const QStringList &tableFiles)
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
             // Not readable as a database: left out, to be copied as the bytes it is.
             others_ << stopped->name;
+            try {
+                detail::checkTableFile(*stopped->conn, QStringLiteral("main"), stopped->name, kSnapshot);
+                damaged_ << stopped->name; // an SQLite file all the same
+            } catch (const TableDamaged &) {
+                damaged_ << stopped->name;
+            } catch (const DbError &) {
+                // someone else's file
+            }
             held_.erase(
                 std::find_if(held_.begin(), held_.end(), [&](const auto &h) { return h.get() == stopped; }));
             continue;
@@ -167,6 +177,7 @@ Snapshot::Snapshot(const QString &folder, const QStringList &tableFiles)
         QThread::msleep(2 + QRandomGenerator::global()->bounded(10));
     }
     others_.sort();
+    damaged_.sort();
 }
 
 Snapshot::~Snapshot() = default;
@@ -200,6 +211,13 @@ void Snapshot::copyTo(const QString &tableFile, const QString &destination) cons
         sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE)
             detail::raise(to.handle(), rc, ctx);
+        // The pages are copied as they are: a damaged one would be carried on unseen.
+        sqlite3_stmt *st = to.prepare(QStringLiteral("PRAGMA quick_check(1)"), ctx);
+        const QString found = detail::step(to.handle(), st, ctx) ? detail::columnText(st, 0) : QString();
+        sqlite3_reset(st);
+        if (found != QLatin1String("ok"))
+            throw TableDamaged(QStringLiteral("The table file is damaged: %1").arg(found), tableFile,
+                               QString(), ctx.operation);
     } catch (...) {
         QFile::remove(destination);
         throw;
@@ -208,8 +226,14 @@ void Snapshot::copyTo(const QString &tableFile, const QString &destination) cons
 
 ExclusiveFolder::ExclusiveFolder(const QString &folder, const QString &operation)
 {
+    // Asked first without making a lock file: a refusal leaves the folder as it was.
+    const QStringList tables = tableFilesIn(folder);
+    for (const QString &name : tables)
+        if (FileLock::inUseByAnother(QDir(folder).filePath(name)))
+            throw TableInUse(QStringLiteral("The table is in use by another user"), name, QString(),
+                             operation);
     try {
-        for (const QString &name : tableFilesIn(folder)) {
+        for (const QString &name : tables) {
             const QString path = lockKey(QDir(folder).filePath(name));
             FileLock::acquireExclusive(path, name, operation);
             held_ << path;

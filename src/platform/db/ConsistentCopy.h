@@ -14,8 +14,8 @@ namespace platform::db {
 // table a journal would be played back onto it. Never copied, archived or restored.
 bool isEngineWorkFile(const QString &fileName);
 
-// The names of the files at the top of folder that are tables by name ("<Name>.DB", any case),
-// as spelt on disk, sorted.
+// The names of the regular files at the top of folder that are tables by name ("<Name>.DB", any
+// case), as spelt on disk, sorted.
 QStringList tableFilesIn(const QString &folder);
 
 // Several tables of one folder held at one moment, for copies that fit together: a unit of
@@ -47,14 +47,19 @@ public:
     // The files named that SQLite cannot read (empty ones, leftovers of the original engine,
     // damaged ones): not held; copy them as plain files.
     QStringList others() const { return others_; }
+    // Those of them that are SQLite files, but damaged.
+    QStringList damaged() const { return damaged_; }
 
-    // Writes the table as the snapshot holds it to destination (replaced), through SQLite.
+    // Writes the table as the snapshot holds it to destination (replaced), through SQLite, and
+    // runs SQLite's quick check on the copy: TableDamaged (nothing left at destination) when the
+    // table holds damaged pages.
     void copyTo(const QString &tableFile, const QString &destination) const;
 
 private:
     struct Held;
     std::vector<std::unique_ptr<Held>> held_;
     QStringList others_;
+    QStringList damaged_;
 };
 
 // Every table of a folder kept from other processes for one scope, for work that replaces

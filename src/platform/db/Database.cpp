@@ -108,6 +108,30 @@ void removeOrphanSuperJournals(const QString &folder)
 
 } // namespace
 
+void Database::tidyJournals(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList journals = dir.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden);
+    for (const QString &journal : journals) {
+        const QString table = dir.filePath(journal.chopped(8));
+        if (!QFileInfo(table).isFile() || QFileInfo(table).isSymLink())
+            continue;
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(table).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            // Taking the table's write lock played back a journal that was hot. No one else can
+            // be writing this table now: a journal still here is not one SQLite would ever play.
+            QFile::remove(dir.filePath(journal));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close_v2(db);
+    }
+    if (!journals.isEmpty())
+        removeOrphanSuperJournals(folder);
+}
+
 std::shared_ptr<Database> Database::forFolder(const QString &folder)
 {
     static QHash<QString, std::weak_ptr<Database>> registry;

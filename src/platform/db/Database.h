@@ -25,6 +25,13 @@ public:
     QString pathOf(const QString &fileName) const;
     bool exists(const QString &fileName) const;
 
+    // What a crash left beside the tables of a folder, tidied at its opening: every table beside a
+    // journal is opened once for writing, so that an interrupted write is rolled back; a journal
+    // still there then holds nothing to roll back (a write killed before any of it reached its
+    // table) and goes, and so does a super-journal that no journal names any more. A table that
+    // another process is writing, or that is not one SQLite reads, is left as it is; nothing waits.
+    static void tidyJournals(const QString &folder);
+
     // Bounded wait for another process's lock, for every table of every folder (ms).
     static void setLockWait(int ms);
     static int lockWait();

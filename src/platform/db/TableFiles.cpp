@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -431,6 +432,63 @@ void empty(const QString &folder, const QString &fileName)
                                  ctx);
     });
     store->tablesChanged();
+}
+
+void deleteRecords(const QString &folder, const QString &fileName)
+{
+    const QString op = QStringLiteral("delete records");
+    requirePath(folder, fileName, op);
+    auto store = Database::forFolder(folder)->store(fileName);
+    store->write(op, [&] {
+        store->connection().exec(QStringLiteral("DELETE FROM %1").arg(store->records()),
+                                 {store->name(), op, {}});
+    });
+    store->tablesChanged();
+}
+
+void keepCounters(const QString &srcFolder, const QString &srcName, const QString &dstFolder,
+                  const QString &dstName)
+{
+    const QString op = QStringLiteral("keep counters");
+    const QString src = requirePath(srcFolder, srcName, op);
+    const QString name = QFileInfo(src).fileName();
+    detail::requireRegularFile(src, name, op);
+    QHash<QByteArray, qint64> counters;
+    {
+        const Context ctx{name, op, {}};
+        Connection from(src, writable(src) ? Connection::Mode::ReadWrite : Connection::Mode::ReadOnly,
+                        Database::lockWait(), ctx);
+        detail::checkTableFile(from, QStringLiteral("main"), name, op);
+        detail::readLayout(from, QStringLiteral("main"), name, ctx);
+        sqlite3_stmt *st = from.prepare(
+            QStringLiteral("SELECT key, value FROM meta WHERE key = 'lastid' OR key LIKE 'autoinc:%'"), ctx);
+        while (detail::step(from.handle(), st, ctx))
+            counters.insert(detail::columnText(st, 0).toUtf8(), sqlite3_column_int64(st, 1));
+        sqlite3_reset(st);
+    }
+    auto store = Database::forFolder(dstFolder)->store(dstName);
+    QList<QByteArray> keys{QByteArrayLiteral("lastid")};
+    for (const FieldDef &f : store->layout().fields)
+        if (f.type == FieldType::AutoInc)
+            keys << QByteArrayLiteral("autoinc:") + f.name.toUtf8();
+    store->write(op, [&] {
+        const Context ctx{store->name(), op, {}};
+        sqlite3_stmt *st = store->prepare(
+            QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES(?1, max(?2, coalesce((SELECT value "
+                           "FROM %1 WHERE key = ?1), 0)))")
+                .arg(store->qualified(QStringLiteral("meta"))),
+            ctx);
+        for (const QByteArray &key : std::as_const(keys)) {
+            const auto it = counters.constFind(key);
+            if (it == counters.cend())
+                continue;
+            sqlite3_reset(st);
+            sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 2, *it);
+            detail::step(store->db(), st, ctx);
+        }
+        sqlite3_reset(st);
+    });
 }
 
 bool isInUseByAnother(const QString &folder, const QString &fileName)

@@ -37,13 +37,27 @@ void remove(const QString &folder, const QString &fileName);
 // All records deleted, layout and indexes kept. Needs the table free of other processes.
 void empty(const QString &folder, const QString &fileName);
 
+// Every record deleted as one write, inside the caller's Transaction when one holds the table;
+// layout, indexes and record counters kept. Other processes may have the table open: their table
+// objects find the records gone at their next read.
+void deleteRecords(const QString &folder, const QString &fileName);
+
+// Gives the table dstName the record counters of srcName where they are ahead of its own: the
+// last number each auto-increment field gave (fields matched by name) and the last record id.
+// For a table refilled from a copy of itself, so that a number once given is not given again.
+void keepCounters(const QString &srcFolder, const QString &srcName, const QString &dstFolder,
+                  const QString &dstName);
+
 // True while another process has the table open (ask before exclusive work).
 bool isInUseByAnother(const QString &folder, const QString &fileName);
 
 // The problems found in a table file: SQLite's integrity check (an index that no longer matches
-// its records, damaged pages) and the engine's own check that the stored records and indexes are
-// as the file's layout declares them. Empty when the table is sound; a file that is not one of
-// our tables gives one problem saying so. Throws DbError when the file cannot be read.
+// its records, damaged pages), the engine's own check that the stored records and indexes are
+// as the file's layout declares them, and a read of every stored value as its field's type.
+// Damage is told in words, naming the table ("Table BSTAAT is damaged: field Nommer of record
+// 3: 'abc' is stored where an integer belongs"). Empty when the table is sound; a file that is
+// not one of our tables, or not a regular file at all, gives one problem saying so, at once.
+// Throws DbError when the file cannot be read (a lock held too long elsewhere).
 QStringList verify(const QString &folder, const QString &fileName);
 
 // Gives a table a newer layout in place: fields appended at the end, text widths grown.

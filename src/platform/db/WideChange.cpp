@@ -1,6 +1,7 @@
 #include "platform/db/WideChange.h"
 
 #include "platform/core/Language.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Filter.h"
 #include "platform/db/FolderLock.h"
@@ -293,10 +294,13 @@ QStringList resumeWideChanges(const QString &folder)
     FolderGate::install();
     const QString key = FolderGate::folderKey(folder);
     FolderGate::prepare(key);
-    if (!FolderGate::unfinished(key) && !hasPlan(key))
-        return {};
-    FolderLock lock(key);
-    return resumeHeld(key);
+    QStringList messages;
+    if (FolderGate::unfinished(key) || hasPlan(key)) {
+        FolderLock lock(key);
+        messages = resumeHeld(key);
+    }
+    Database::tidyJournals(key);
+    return messages;
 }
 
 QString describeParameters(const QJsonObject &parameters)

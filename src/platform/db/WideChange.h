@@ -67,7 +67,8 @@ QStringList runWideChange(const QString &folder, const QString &kind, const QJso
 // "An unfinished change was completed: <kind> (<parameters>)" in the interface language; empty
 // when there was none. A plan of a kind no handler is registered for stops the opening with
 // DbError and changes nothing. Needs the folder exclusive only when there is a plan. Makes the
-// folder's lock file when it has none (FolderLock.h).
+// folder's lock file when it has none (FolderLock.h). Then tidies what a crash left beside the
+// tables (Database::tidyJournals).
 QStringList resumeWideChanges(const QString &folder);
 
 // "from=5, tables=[LEAVE.DB, BRIEWE.DB], to=7": the parameters as the messages show them.

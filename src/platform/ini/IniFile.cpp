@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -255,12 +256,19 @@ Document readForChange(const QString &path)
 
 void save(const QString &path, const Document &doc)
 {
+    // Unbuffered, so that a write the disk takes only in part is seen as the failure it is: a
+    // buffered one would commit the part.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw IoError::fromFile(file);
     const QByteArray bytes = serialise(doc);
-    if (file.write(bytes) != bytes.size())
-        throw IoError::fromFile(file);
+    for (qint64 written = 0; written < bytes.size();) {
+        errno = 0;
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            throw errno != 0 ? IoError::fromErrno(errno, path) : IoError::fromFile(file);
+        written += n;
+    }
     if (!file.commit())
         throw IoError::fromFile(file);
 }

@@ -1,6 +1,7 @@
 #include "platform/peer/PeerFile.h"
 
 #include "platform/core/Codec.h"
+#include "platform/core/FileWrite.h"
 #include "platform/core/IoError.h"
 
 #include <QFile>
@@ -150,8 +151,7 @@ void PeerFileStream::flushBuffer()
 {
     if (m_buffer.isEmpty())
         return;
-    if (m_temp->write(m_buffer) != m_buffer.size())
-        throw IoError(m_temp->errorString(), m_path);
+    core::writeAll(*m_temp, m_buffer, m_path);
     m_buffer.clear();
 }
 
@@ -167,7 +167,8 @@ void PeerFileStream::commit()
     const auto permissions = target.isFile() ? target.permissions()
                                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                                    QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
-    if (!m_temp->setPermissions(permissions) || !m_temp->flush())
+    core::flushAll(*m_temp, m_path);
+    if (!m_temp->setPermissions(permissions))
         throw IoError(m_temp->errorString(), m_path);
     if (::fsync(m_temp->handle()) != 0)
         throw IoError::fromErrno(errno, m_path);

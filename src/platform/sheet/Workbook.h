@@ -84,13 +84,15 @@ private:
     int m_columnCount = 0;
 };
 
-// Parts (and CSV files) larger than this are refused.
+// Parts read whole (and CSV files) larger than this are refused.
 constexpr qint64 DefaultMaxPartSize = qint64(256) * 1024 * 1024;
 
-// The active sheet of the workbook at `path`. Throws platform::core::IoError naming the file when
-// it cannot be read, is an .xls or protected workbook, or is damaged (a part over maxPartSize
-// uncompressed or unlike its stated size, XML with a DOCTYPE, a reference beyond XFD1048576, a
-// shared-string index out of range).
+// The active sheet of the workbook at `path`. The sheet's part is read as it inflates, so it may
+// be larger than maxPartSize: up to platform::archive::kMaxExpansion times the workbook file's
+// size plus maxPartSize, what no real workbook exceeds and a crafted one does. Throws
+// platform::core::IoError naming the file when it cannot be read, is an .xls or protected
+// workbook, or is damaged (a part over its limit uncompressed or unlike its stated size, XML with
+// a DOCTYPE, a reference beyond XFD1048576, a shared-string index out of range).
 Sheet openWorkbook(const QString &path, qint64 maxPartSize = DefaultMaxPartSize);
 
 } // namespace platform::sheet

@@ -1,9 +1,11 @@
+#include "platform/archive/Archive.h"
 #include "platform/core/IoError.h"
 #include "platform/sheet/CellReference.h"
 #include "platform/sheet/WorkbookReaders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
 #include <QUrl>
@@ -142,7 +144,11 @@ std::optional<double> parseStoredNumber(QStringView text)
 class XlsxReader
 {
 public:
-    XlsxReader(const QString &path, qint64 maxPartSize) : m_path(path), m_maxPartSize(maxPartSize) {}
+    XlsxReader(const QString &path, qint64 maxPartSize)
+        : m_path(path), m_maxPartSize(maxPartSize),
+          m_maxStreamedSize(archive::kMaxExpansion * QFileInfo(path).size() + maxPartSize)
+    {
+    }
 
     Sheet read()
     {
@@ -191,7 +197,16 @@ private:
         return zip_name_locate(m_zip.get(), name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
 
-    std::unique_ptr<PartDevice> openPart(const QString &name) const
+    // A part read whole into memory (the workbook, relationships, shared strings) may hold up to
+    // the part limit; the sheet, taken cell by cell as it inflates, as much as a real archive
+    // inflates to: the archive layer's ratio times the workbook's size, plus the part limit.
+    enum class Reading
+    {
+        Whole,
+        Streamed,
+    };
+
+    std::unique_ptr<PartDevice> openPart(const QString &name, Reading reading = Reading::Whole) const
     {
         const zip_int64_t index = zip_name_locate(m_zip.get(), name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0)
@@ -200,10 +215,9 @@ private:
         zip_stat_init(&st);
         if (zip_stat_index(m_zip.get(), zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             damaged(QStringLiteral("%1 has no size").arg(name));
-        if (st.size > zip_uint64_t(m_maxPartSize))
-            damaged(QStringLiteral("%1 is over %2 MiB uncompressed")
-                        .arg(name)
-                        .arg(m_maxPartSize / (1024 * 1024)));
+        const qint64 limit = reading == Reading::Streamed ? m_maxStreamedSize : m_maxPartSize;
+        if (st.size > zip_uint64_t(limit))
+            damaged(QStringLiteral("%1 is over %2 MiB uncompressed").arg(name).arg(limit / (1024 * 1024)));
         zip_file_t *file = zip_fopen_index(m_zip.get(), zip_uint64_t(index), 0);
         if (!file)
             damaged(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip.get()))));
@@ -320,7 +334,7 @@ private:
 
     void readSheet(const QString &part, Sheet &sheet)
     {
-        const auto device = openPart(part);
+        const auto device = openPart(part, Reading::Streamed);
         QXmlStreamReader xml(device.get());
         int row = 0;
         int column = 0;
@@ -479,6 +493,7 @@ private:
 
     QString m_path;
     qint64 m_maxPartSize;
+    qint64 m_maxStreamedSize;
     std::unique_ptr<zip_t, ZipCloser> m_zip;
     std::vector<QString> m_strings;
     QString m_value; // the cell being read

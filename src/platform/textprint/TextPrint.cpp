@@ -1,11 +1,26 @@
 #include "platform/textprint/TextPrint.h"
 
+#include "platform/core/IoError.h"
+#include "platform/core/Language.h"
 #include "platform/core/Launcher.h"
+#include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
+#include <unistd.h>
+
 namespace platform::textprint {
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+} // namespace
 
 Settings readSettings(const QString &iniPath)
 {
@@ -36,7 +51,34 @@ bool printFile(const QString &file, const QString &port, const Settings &setting
     if (!queue.isEmpty())
         arguments << QStringLiteral("-d") << queue;
     arguments << file;
-    return platform::core::launcher().startProgram(settings.command, arguments, QString(), error);
+    QString said;
+    if (platform::core::launcher().runProgram(settings.command, arguments, QString(), settings.waitMs, &said))
+        return true;
+    if (error)
+        *error =
+            platform::core::lang(QStringLiteral("Could not print: "), QStringLiteral("Kon nie druk nie: ")) +
+            said;
+    return false;
+}
+
+QString privateFolder(const QString &parent, const QString &name)
+{
+    const QString path = platform::core::joinPath(parent, name);
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        if (!QDir().mkdir(path, kOwnerOnly) && !QFileInfo(path).isDir())
+            throw platform::core::IoError(QStringLiteral("The folder cannot be made"), path);
+        info = QFileInfo(path);
+    }
+    if (info.isSymLink() || !info.isDir())
+        throw platform::core::IoError(QStringLiteral("Not a folder of the program's own"), path);
+    if (info.ownerId() != uint(geteuid()))
+        throw platform::core::IoError(QStringLiteral("The folder belongs to another user"), path);
+    if ((info.permissions() &
+         ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser)) != 0 &&
+        !QFile::setPermissions(path, kOwnerOnly))
+        throw platform::core::IoError(QStringLiteral("The folder cannot be made private"), path);
+    return path;
 }
 
 } // namespace platform::textprint

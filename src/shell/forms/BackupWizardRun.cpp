@@ -55,6 +55,14 @@ void TBackupForm::BackupPayrolls()
 
 void TBackupForm::RestoreBackup()
 {
+    bool any = false;
+    for (int row = 0; row < BackupList->topLevelItemCount(); ++row)
+        any = any || BackupList->topLevelItem(row)->checkState(0) == Qt::Checked;
+    if (!any) {
+        // The wizard stays, so that a backup can be ticked on the page before.
+        platform::ui::error(shell::nothingRestoredText());
+        return;
+    }
     bool all = true;
     const QString folder = archiveFolder();
     for (int row = 0; row < BackupList->topLevelItemCount(); ++row) {

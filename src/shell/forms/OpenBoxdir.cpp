@@ -4,6 +4,7 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/Password.h"
 #include "shell/forms/BackupProgress.h"
+#include "shell/logic/Backup.h"
 #include "shell/logic/OpenPayroll.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
@@ -193,18 +194,21 @@ bool TOpenBoxdir::openChosen()
 {
     const QString name = StelList->selectedItems().first()->text(0);
     const QString home = platform::core::homeFolder();
+    // A change across many tables left unfinished (by any workstation) is completed first, so
+    // that the automatic backup holds it whole; one that another workstation is making stops
+    // the opening after one lock wait, with FolderBusy, before anything is chosen or copied.
+    const QString folder = joinPath(QDir::currentPath(), name);
+    const QStringList completed = platform::db::resumeWideChanges(folder);
     if (MainForm)
         MainForm->SetStelsel(name);
     shell::writeAutoBackupChoice(home, name);
     stelsel_ = name.left(shell::kPayrollNameLength);
+    for (const QString &message : completed)
+        platform::ui::showMessage(message);
     BitBtn1Click();
 
-    const QString folder = joinPath(QDir::currentPath(), name);
     makeCurrent(folder);
     repointed_ = true;
-    // A change across many tables left unfinished (by any workstation) is completed first.
-    for (const QString &message : platform::db::resumeWideChanges(folder))
-        platform::ui::showMessage(message);
 
     if (Formdata) {
         const auto datasets = Formdata->datasets();
@@ -320,6 +324,13 @@ void TOpenBoxdir::BitBtn2Click()
     const auto yes = [](const QString &text) {
         return ask({.kind = MessageKind::Warning, .text = text, .buttons = Buttons::YesNo}) == Answer::Yes;
     };
+    bool any = false;
+    for (int i = 0; i < StelselList1->topLevelItemCount(); ++i)
+        any = any || StelselList1->topLevelItem(i)->checkState(0) == Qt::Checked;
+    if (!any) {
+        error(shell::nothingRestoredText());
+        return;
+    }
     if (!yes(QStringLiteral("Restore selected company - are you sure?")) ||
         !yes(
             QStringLiteral("Final warning : The existing company or payroll will be replaced by the selected "

@@ -17,6 +17,8 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 namespace shell {
 
@@ -30,9 +32,17 @@ QString generationName(const QString &payrollName, int generation)
                            : QStringLiteral("%1_%2.ZIP").arg(payrollName).arg(generation);
 }
 
+// A rename onto a free name, never over a file.
+bool renameFree(const QString &from, const QString &to)
+{
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        return false;
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 void renameGeneration(const QString &from, const QString &to)
 {
-    if (!QFile::rename(from, to))
+    if (!renameFree(from, to))
         throw GenerationError(
             QStringLiteral("The backup could not be renamed to ") + QFileInfo(to).fileName(), from);
 }
@@ -80,7 +90,7 @@ std::vector<ArchiveFile> listBackupArchives(const QString &folder)
     return files;
 }
 
-void moveGenerationsUp(const QString &folder, const QString &payrollName)
+GenerationMove::GenerationMove(const QString &folder, const QString &payrollName, const QString &asideFolder)
 {
     auto path = [&](int generation) {
         return platform::core::entryPath(folder, generationName(payrollName, generation));
@@ -90,13 +100,37 @@ void moveGenerationsUp(const QString &folder, const QString &payrollName)
         ++last;
     if (last < 0)
         return;
-    if (last == kBackupGenerations - 1) {
-        if (QFileInfo::exists(path(kBackupGenerations)) && !QFile::remove(path(kBackupGenerations)))
-            throw GenerationError(QStringLiteral("The oldest backup could not be deleted"),
-                                  path(kBackupGenerations));
+    try {
+        if (last == kBackupGenerations - 1 && QFileInfo::exists(path(kBackupGenerations))) {
+            const QString oldest = path(kBackupGenerations);
+            const QString aside = joinPath(asideFolder, QFileInfo(oldest).fileName());
+            if (!QFileInfo(oldest).isFile() || !renameFree(oldest, aside))
+                throw GenerationError(QStringLiteral("The oldest backup could not be deleted"), oldest);
+            moved_.emplace_back(oldest, aside);
+        }
+        for (int generation = last; generation >= 0; --generation) {
+            const QString to = joinPath(folder, generationName(payrollName, generation + 1));
+            renameGeneration(path(generation), to);
+            moved_.emplace_back(path(generation), to);
+        }
+    } catch (...) {
+        putBack();
+        throw;
     }
-    for (int generation = last; generation >= 0; --generation)
-        renameGeneration(path(generation), joinPath(folder, generationName(payrollName, generation + 1)));
+}
+
+GenerationMove::~GenerationMove()
+{
+    if (!kept_)
+        putBack();
+}
+
+void GenerationMove::putBack() noexcept
+{
+    // The last made first, so each name is free again when its file comes back.
+    for (auto it = moved_.crbegin(); it != moved_.crend(); ++it)
+        renameFree(it->second, it->first);
+    moved_.clear();
 }
 
 QString backupPayroll(const QString &homeFolder, const QString &programFolder, const QString &payrollName,
@@ -105,21 +139,14 @@ QString backupPayroll(const QString &homeFolder, const QString &programFolder, c
     const QString folder = drive.isEmpty() ? programFolder : drive;
     const QString archive =
         QFileInfo(platform::core::entryPath(folder, generationName(payrollName, 0))).absoluteFilePath();
-    // Made whole under a name of its own before any generation moves.
-    const QString partial =
-        joinPath(folder, QStringLiteral(".") + payrollName + QStringLiteral(".ZIP.partial"));
-    try {
-        writePayrollArchive(joinPath(homeFolder, payrollName), partial);
-        if (drive.isEmpty())
-            moveGenerationsUp(folder, payrollName);
-        if (QFileInfo::exists(archive) && !QFile::remove(archive))
-            throw platform::core::IoError(QStringLiteral("The old backup could not be replaced"), archive);
-        if (!QFile::rename(partial, archive))
-            throw platform::core::IoError(QStringLiteral("The backup could not be put in place"), archive);
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
+    // Whole before any generation moves; the generations move back when it cannot be put in place.
+    PayrollArchive made(joinPath(homeFolder, payrollName), archive);
+    std::optional<GenerationMove> moved;
+    if (drive.isEmpty())
+        moved.emplace(folder, payrollName, made.workFolder());
+    made.place();
+    if (moved)
+        moved->keep();
     writeSendData(programFolder, archive);
     return archive;
 }

@@ -16,12 +16,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace shell {
 
 inline const QString SendDataFile = QStringLiteral("SendData.inf");
 inline constexpr int kBackupGenerations = 8; // NAME_1.ZIP (newest) to NAME_8.ZIP
+
+// What a restore with no backup ticked says, instead of that it is complete.
+inline QString nothingRestoredText()
+{
+    return QStringLiteral("Nothing was restored: no backup was ticked.");
+}
 
 // The sub-folders of folder whose names hold no dot (so none starting with "."), sorted.
 QStringList listPayrollFolders(const QString &folder);
@@ -48,15 +55,31 @@ public:
 };
 
 // Moves NAME.ZIP, NAME_1.ZIP ... up by one in folder: the longest run of them that exists from
-// NAME.ZIP on, up to NAME_7.ZIP; a run reaching NAME_7.ZIP first drops NAME_8.ZIP. Files after
-// a gap stay. Throws GenerationError.
-void moveGenerationsUp(const QString &folder, const QString &payrollName);
+// NAME.ZIP on, up to NAME_7.ZIP; a run reaching NAME_7.ZIP first puts NAME_8.ZIP aside into
+// asideFolder (on the same file system), to go with that folder. Files after a gap stay. A
+// rename that fails puts back the ones made and throws GenerationError; the object that goes
+// without keep() puts them all back too, so the generations stand as they were.
+class GenerationMove
+{
+public:
+    GenerationMove(const QString &folder, const QString &payrollName, const QString &asideFolder);
+    ~GenerationMove();
+    GenerationMove(const GenerationMove &) = delete;
+    GenerationMove &operator=(const GenerationMove &) = delete;
 
-// Archives homeFolder/payrollName (writePayrollArchive) to drive/NAME.ZIP, replacing it, or with
-// no drive to programFolder/NAME.ZIP, moving the generations up once the new archive is whole.
-// Then SendData.inf in programFolder names it. Returns the archive's path. Throws GenerationError
-// (nothing archived), platform::core::IoError or platform::db::DbError (the generations as they
-// were).
+    void keep() { kept_ = true; }
+
+private:
+    void putBack() noexcept;
+
+    std::vector<std::pair<QString, QString>> moved_; // from, to, in the order made
+    bool kept_ = false;
+};
+
+// Archives homeFolder/payrollName (PayrollArchive) to drive/NAME.ZIP, replacing it, or with no
+// drive to programFolder/NAME.ZIP, moving the generations up once the new archive is whole.
+// Then SendData.inf in programFolder names it. Returns the archive's path. Throws GenerationError,
+// platform::core::IoError or platform::db::DbError, leaving every archive as it was.
 QString backupPayroll(const QString &homeFolder, const QString &programFolder, const QString &payrollName,
                       const QString &drive);
 

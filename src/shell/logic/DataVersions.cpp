@@ -38,6 +38,7 @@ struct Step
     enum Kind
     {
         Restructure,
+        RestructureWhereHeld, // a table a payroll may lack: nothing to convert then
         CopyTable,
         CopyFile
     } kind;
@@ -48,6 +49,11 @@ struct Step
 Step restructure(RestructureMember m)
 {
     return {Step::Restructure, m, {}};
+}
+
+Step restructureWhereHeld(RestructureMember m)
+{
+    return {Step::RestructureWhereHeld, m, {}};
 }
 
 Step table(const char *name)
@@ -94,6 +100,8 @@ QList<Step> stepsOf(const QString &version)
         return {table("NamKodes.DB")};
     if (version == QLatin1String("2023a"))
         return {restructure(M::Bstaat1_2023a), restructure(M::Bstaat2023a)};
+    if (version == QLatin1String("2026a"))
+        return {restructure(M::Aanstel2026a), restructureWhereHeld(M::Skepper2026a)};
     return {};
 }
 
@@ -112,6 +120,11 @@ void restructureHomeToCatalogue(RestructureMember member, const QString &table, 
     layout.fileName = restructureTemplate(member);
     platform::db::TableFiles::create(scratch.path(), layout);
     RestructureTable(member, scratch.path(), homeFolder, progress);
+}
+
+bool holdsTable(const QString &folder, RestructureMember member)
+{
+    return platform::db::TableFiles::exists(folder, restructureTemplate(member));
 }
 
 QString homeFile(const QString &homeFolder, const QString &name)
@@ -169,6 +182,10 @@ bool ApplyDataVersion(const QString &version, const QString &homeFolder, const Q
         case Step::Restructure:
             RestructureTable(step.member, homeFolder, payrollFolder, progress);
             break;
+        case Step::RestructureWhereHeld:
+            if (holdsTable(payrollFolder, step.member))
+                RestructureTable(step.member, homeFolder, payrollFolder, progress);
+            break;
         case Step::CopyTable:
             complete = CopyTableFile(homeFolder, step.name, payrollFolder, messages) && complete;
             break;
@@ -195,6 +212,12 @@ void RunHomeLevelPart(const QString &version, const QString &homeFolder, Upgrade
         restructureHomeToCatalogue(RestructureMember::Bstaat1_2023a, QStringLiteral("BSTAAT1.DB"), homeFolder,
                                    progress);
         RestructureTable(RestructureMember::Bstaat2023a, homeFolder, homeFolder, progress);
+    } else if (version == QLatin1String("2026a")) {
+        restructureHomeToCatalogue(RestructureMember::Aanstel2026a, QStringLiteral("AANSTEL.DB"), homeFolder,
+                                   progress);
+        if (holdsTable(homeFolder, RestructureMember::Skepper2026a))
+            restructureHomeToCatalogue(RestructureMember::Skepper2026a, QStringLiteral("SKEPPER.DB"),
+                                       homeFolder, progress);
     }
 }
 

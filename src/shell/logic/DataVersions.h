@@ -12,7 +12,7 @@
 
 namespace shell {
 
-// The versions in the order they are applied: "2014", "2014n" ... "2021d", "2023a".
+// The versions in the order they are applied: "2014", "2014n" ... "2023a", "2026a".
 const QStringList &dataVersions();
 
 // "Ver" + version + ".txt": a payroll holds it once the version has been applied to it.
@@ -34,7 +34,8 @@ bool ApplyDataVersion(const QString &version, const QString &homeFolder, const Q
                       UpgradeProgress &progress, const CopyMessages &messages);
 
 // The version's part on the home folder itself (2014 and 2019d convert the template company
-// record, 2023a the template pay sheet and posted pay sheets; the others have none). Errors are thrown.
+// record, 2023a the template pay sheet and posted pay sheets, 2026a the template employee master
+// and creator record; the others have none). Errors are thrown.
 void RunHomeLevelPart(const QString &version, const QString &homeFolder, UpgradeProgress &progress);
 
 // Every version in order: its home-level part once per home folder (key = the version in

@@ -9,6 +9,7 @@
 #include "platform/db/ConsistentCopy.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -61,6 +62,37 @@ bool unsafeEntry(const platform::archive::Entry &e)
     const QStringList parts =
         QString(e.name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
     return parts.contains(QStringLiteral(".."));
+}
+
+bool isTableName(const QString &fileName)
+{
+    return fileName.endsWith(QStringLiteral(".DB"), Qt::CaseInsensitive) &&
+           !platform::db::isEngineWorkFile(fileName);
+}
+
+// Refuses an entry that would put a folder in the place of a file of the payroll, or a file in
+// the place of a folder (a folder above the entry counting too), as extraction would refuse it
+// over the payroll itself: the payroll's files are kept beside the archive's.
+void refuseKindClash(const QString &payroll, const QString &relative, const platform::archive::Entry &e,
+                     const QString &archivePath)
+{
+    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = payroll;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString found = findEntryNoCase(current, parts[i]);
+        if (found.isEmpty())
+            return;
+        const QFileInfo existing(found);
+        const bool wantsFolder = i + 1 < parts.size() || e.isDirectory;
+        if (existing.isDir() != wantsFolder)
+            throw platform::archive::ArchiveError(
+                QStringLiteral("refused: entry \"%1\" would put a %2 in the place of the %3 %4")
+                    .arg(e.name, wantsFolder ? QStringLiteral("folder") : QStringLiteral("file"),
+                         existing.isDir() ? QStringLiteral("folder") : QStringLiteral("file"),
+                         QDir::toNativeSeparators(found)),
+                archivePath);
+        current = found;
+    }
 }
 
 } // namespace
@@ -203,17 +235,41 @@ QStringList restorePayrollBackup(const QString &archivePath, const QString &home
     const QString payroll = QFileInfo(joinPath(homeFolder, payrollName)).absoluteFilePath();
     const QString prefix = archivedFolder + QLatin1Char('/');
 
-    bool holdsPayroll = false;
+    // Everything that can refuse the archive is asked before anything is written, in the payroll
+    // folder above all (not even a lock file is made there).
+    bool holdsTable = false;
     for (const platform::archive::Entry &e : platform::archive::listEntries(archivePath)) {
         if (unsafeEntry(e))
             throw platform::archive::ArchiveError(
                 QStringLiteral("The archive holds an unsafe entry: ") + e.name, archivePath);
-        if (!e.isDirectory && e.name.startsWith(prefix, Qt::CaseInsensitive) && e.name.size() > prefix.size())
-            holdsPayroll = true;
+        if (!e.name.startsWith(prefix, Qt::CaseInsensitive) || e.name.size() <= prefix.size())
+            continue;
+        const QString relative =
+            QString(e.name.mid(prefix.size())).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!e.isDirectory && !relative.contains(QLatin1Char('/')) && isTableName(relative))
+            holdsTable = true;
+        refuseKindClash(payroll, relative, e, archivePath);
     }
-    if (!holdsPayroll)
-        throw platform::archive::ArchiveError(
-            QStringLiteral("The archive holds no files of the payroll ") + payrollName, archivePath);
+    if (!holdsTable)
+        throw platform::archive::ArchiveError(QStringLiteral("The archive holds no tables of this payroll"),
+                                              archivePath);
+    const auto refuseInUse = [&] {
+        throw platform::core::IoError(
+            QStringLiteral("%1 is open on another workstation. Close it there and restore again.")
+                .arg(payrollName));
+    };
+    if (QFileInfo(payroll).isDir())
+        for (const QString &table : platform::db::tableFilesIn(payroll))
+            if (platform::db::TableFiles::isInUseByAnother(payroll, table))
+                refuseInUse();
+
+    // Staged beside the payroll so the files move into place by rename; an archive refused while
+    // it comes out (a name twice, a size past the limits) leaves only the staging, which goes.
+    QDir().mkpath(homeFolder);
+    QTemporaryDir stage(joinPath(homeFolder, QStringLiteral(".restore-XXXXXX")));
+    if (!stage.isValid())
+        throw platform::core::IoError(stage.errorString(), homeFolder);
+    platform::archive::extractArchive(archivePath, stage.path());
 
     // No other workstation may open the payroll until it has been replaced: its tables would
     // go on writing into the old files.
@@ -222,18 +278,9 @@ QStringList restorePayrollBackup(const QString &archivePath, const QString &home
         try {
             exclusive.emplace(payroll, QStringLiteral("restore"));
         } catch (const platform::db::TableInUse &) {
-            throw platform::core::IoError(
-                QStringLiteral("%1 is open on another workstation. Close it there and restore again.")
-                    .arg(payrollName));
+            refuseInUse();
         }
     }
-
-    // Staged beside the payroll so the files move into place by rename.
-    QDir().mkpath(homeFolder);
-    QTemporaryDir stage(joinPath(homeFolder, QStringLiteral(".restore-XXXXXX")));
-    if (!stage.isValid())
-        throw platform::core::IoError(stage.errorString(), homeFolder);
-    platform::archive::extractArchive(archivePath, stage.path());
 
     const QString stagedPayroll = findEntryNoCase(stage.path(), prefix.chopped(1));
     if (stagedPayroll.isEmpty())

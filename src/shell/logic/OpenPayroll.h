@@ -70,9 +70,11 @@ std::vector<BackupFile> listPayrollBackups(const QString &programFolder, const Q
 
 // Replaces the files of homeFolder/payrollName with the entries of the archive that lie in that
 // payroll's folder (their stored path below the file-system root, as the backups write it).
-// The whole archive is refused before anything is written when an entry is absolute, climbs
-// with "..", is a link, or when it holds nothing of the payroll (and whatever extractArchive
-// refuses); the entries are extracted to a temporary folder first and moved into place only
+// The whole archive is refused before anything is written in the payroll folder (not even a
+// lock file) when an entry is absolute, climbs with "..", is a link, would put a folder in the
+// place of a file of the payroll or a file in the place of a folder, when it holds no table of
+// the payroll ("The archive holds no tables of this payroll"), and whatever extractArchive
+// refuses; the entries are extracted to a temporary folder first and moved into place only
 // when all came out whole. Files of the payroll the archive does not hold are kept, its tables
 // copied through the table engine. Journals, super-journals and lock files are brought in
 // neither from the archive nor from the old folder. Every file and folder of the new payroll

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <vector>
+
 namespace shell {
 
 namespace db = platform::db;
@@ -89,6 +91,10 @@ Member memberOf(RestructureMember m)
         return {"Bstaat1", "Bstaat1.DB", "PerNumeries", QStringLiteral("Bstaat1.DB"), "BSTAAT1.DB", false};
     case RestructureMember::Bstaat1_2023a:
         return {"Bstaat1", "Bstaat1.DB", "", QStringLiteral("Bstaat1.DB"), "BSTAAT1.DB", false};
+    case RestructureMember::Aanstel2026a:
+        return {"Aanstel", "Aanstel.DB", "", QStringLiteral("Aanstel.DB"), "Aanstel.DB", false};
+    case RestructureMember::Skepper2026a:
+        return {"Skepper", "Skepper.DB", "", QStringLiteral("SKEPPER.DB"), "SKEPPER.DB", false};
     case RestructureMember::Periodes2014:
         return {"Periodes", "Periodes.DB", "", QStringLiteral("Periodes.DB"), "PERIODES.DB", false};
     case RestructureMember::Rekening2014:
@@ -97,6 +103,25 @@ Member memberOf(RestructureMember m)
         return {"Recon", "Rekon.DB", "", QStringLiteral("Rekon.DB"), "Rekon.DB", false};
     }
     return {"", "", "", QString(), "", false};
+}
+
+// For each field carried, the catalogue's conversion where the old table holds it under
+// another type than the new structure; empty when no field needs one.
+std::vector<const data::RetypedField *> conversions(const QString &target, const db::TableLayout &oldLayout,
+                                                    const db::TableLayout &newLayout, int carried)
+{
+    const data::TableDef *current = data::findTable(target);
+    std::vector<const data::RetypedField *> convert(size_t(carried), nullptr);
+    bool any = false;
+    for (int i = 0; current && i < carried; ++i) {
+        if (oldLayout.fields.at(i).type == newLayout.fields.at(i).type)
+            continue;
+        convert[size_t(i)] = data::retypedField(*current, newLayout.fields.at(i).name);
+        any = any || convert[size_t(i)];
+    }
+    if (!any)
+        convert.clear();
+    return convert;
 }
 
 bool hasIndex(const db::TableLayout &layout, const QString &name)
@@ -212,11 +237,20 @@ void RestructureTable(RestructureMember member, const QString &homeFolder, const
 
             progress.startTable(QString::fromLatin1(m.line), old.recordCount());
             progress.processMessages();
-            const int copied = db::BatchMove::appendRecords(
-                old, neu,
-                {.fields = carried, .records = m.firstRecordOnly ? 1 : -1, .progress = [&progress](int) {
-                     progress.stepRecord();
-                 }});
+            const std::vector<const data::RetypedField *> convert =
+                conversions(target, oldLayout, newLayout, carried);
+            db::BatchMove::Convert converted;
+            if (!convert.empty())
+                converted = [&convert](int field, const QVariant &value) {
+                    const data::RetypedField *retyped = convert[size_t(field)];
+                    return retyped ? retyped->converted(value) : value;
+                };
+            const int copied =
+                db::BatchMove::appendRecords(old, neu,
+                                             {.fields = carried,
+                                              .records = m.firstRecordOnly ? 1 : -1,
+                                              .progress = [&progress](int) { progress.stepRecord(); },
+                                              .convert = converted});
             if (m.firstRecordOnly && copied == 0) {
                 neu.append();
                 progress.stepRecord();

@@ -35,6 +35,8 @@ enum class RestructureMember
     Bstaat2023a, // "Bstaat.DB" into the structure of "BSTAAT2.DB"
     Bstaat1_2014,
     Bstaat1_2023a, // "Bstaat1.DB" into the structure of the home's "Bstaat1.DB"
+    Aanstel2026a,  // "Aanstel.DB" into the structure of the home's "Aanstel.DB"
+    Skepper2026a,  // "Skepper.DB" into the structure of the home's "SKEPPER.DB"
     Periodes2014,
     Rekening2014,
     Rekon, // 2014n and 2015r
@@ -49,11 +51,11 @@ QString restructureTemplate(RestructureMember member);
 // Copies the payroll's table record by record, field by field by position, into an empty copy
 // of the home folder's template of the newer structure, then puts that copy in place of the
 // payroll's table. Every field the old table has is carried over, up to the new structure's
-// length; fields appended by the new structure stay empty. The company members copy exactly one
-// record: the first, or an empty one when the table is empty.
-// The home folder's templates are never changed. Errors of the table engine are thrown; the
-// payroll's table is then as it was. With the home folder as payrollFolder this converts the
-// home folder's own table.
+// length; fields appended by the new structure stay empty. A field that a data version gave
+// another type takes each value as the catalogue converts it (a number made text: its digits). The company
+// members copy exactly one record: the first, or an empty one when the table is empty. The home folder's
+// templates are never changed. Errors of the table engine are thrown; the payroll's table is then as it was.
+// With the home folder as payrollFolder this converts the home folder's own table.
 void RestructureTable(RestructureMember member, const QString &homeFolder, const QString &payrollFolder,
                       UpgradeProgress &progress);
 

@@ -10,7 +10,6 @@
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
-#include "platform/secret/Secret.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,15 +70,7 @@ StartUpSettings readStartUpSettings(const QString &programFolder)
     d.siteFolder = ini.readString(kDownload, QStringLiteral("SiteFolder"));
     d.user = ini.readString(kDownload, QStringLiteral("User"));
     d.versionNote = ini.readString(kDownload, QStringLiteral("VersionNote"), d.versionNote);
-    const QString stored = ini.readString(kDownload, QStringLiteral("Password"));
-    try {
-        d.password = platform::secret::unprotect(stored);
-        if (!stored.isEmpty() && !platform::secret::isProtected(stored))
-            ini.writeString(kDownload, QStringLiteral("Password"), platform::secret::protect(d.password));
-    } catch (const std::exception &) {
-        // A value that does not open under this installation's key, or a file that cannot be
-        // written: the download then fails like any refused log-in.
-    }
+    d.password = data::serverPassword(programFolder, kDownload);
     s.supportTelephone = ini.readString(QStringLiteral("Support"), QStringLiteral("Telephone"));
     return s;
 }

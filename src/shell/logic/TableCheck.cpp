@@ -140,6 +140,8 @@ void rebuildTable(const QString &tablePath, const RebuildProgress &progress)
                     .arg(rebuilt)
                     .arg(records),
                 name, QString(), QStringLiteral("rebuild"));
+        // A number once given (to records deleted since) is not given again.
+        db::TableFiles::keepCounters(folder, kRebuildTable, folder, hidden);
         db::TableFiles::rename(folder, hidden, name);
     } catch (...) {
         try {

@@ -53,7 +53,8 @@ struct RebuildProgress
 //    engine's companions (.px, .xg0 ... .yg2, .val, .mb) that exist by the block copier;
 // 2. makes a table of the same layout and indexes under a hidden name in the same folder;
 // 3. appends every record of the copy to it by position, as one transaction;
-// 4. compares the counts; 5. puts it in the table's place in one rename.
+// 4. compares the counts and gives it the copy's record counters, so that the next new record
+//    gets the number it would have had; 5. puts it in the table's place in one rename.
 // The table is not touched before that rename, so any failure (a duplicate key among the
 // records included) leaves it as it was and removes the hidden table; the Rebuild files stay.
 // Throws RebuildRefused (tableInUseText()) while another process has the table open, and

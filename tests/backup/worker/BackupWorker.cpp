@@ -6,7 +6,13 @@
 //   backup_worker crash <folder> <seed>  one unit over the three tables that dies (SIGKILL) in
 //       its commit, when every table is written and only the super-journal's removal is left
 //   backup_worker open <folder> <table> <ms>  keeps the table open for ms
-// Prints "ready" once its tables are open.
+//   backup_worker backup <home> <program> <payroll> wizard|auto  backs the payroll up as the wizard
+//       does (<payroll>.ZIP and its generations in <program>) or as the opening of a payroll does
+//       (<payroll>_autobk_<n>.zip), for the tests that kill it half-way
+// Prints "ready" once its tables are open (once it starts the backup).
+#include "shell/logic/Backup.h"
+#include "shell/logic/OpenPayroll.h"
+
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
@@ -20,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 using namespace platform::db;
@@ -126,6 +133,15 @@ int main(int argc, char **argv)
             }
             tx.commit();
             return 4; // the commit should not have come back
+        } else if (cmd == "backup" && a.size() == 6) {
+            ready();
+            if (a[5] == "wizard") {
+                shell::backupPayroll(a[2], a[3], a[4], QString());
+            } else {
+                const shell::AutoBackupResult r = shell::runAutoBackup(a[2], a[3], a[4]);
+                if (!r.written)
+                    throw std::runtime_error(r.error.toStdString());
+            }
         } else if (cmd == "open" && a.size() == 5) {
             Table t(folder, a[3]);
             t.open();

@@ -1,15 +1,22 @@
 // Another workstation on the same folder, driven by the multi-process tests:
 //   platform_db_worker append <folder> <table> <first> <count>   posts KlokNr first..first+count-1
 //   platform_db_worker hold <folder> <table> <ms>                holds a write transaction for ms
-//       (a record KlokNr = -1, or Nommer = -1 in a table without KlokNr)
+//       (a record KlokNr = -1, or Nommer = -1 in a table without KlokNr, or No = -1 in one without
+//       either)
 //   platform_db_worker edit <folder> <table> <klok> <bv>          sets BV of the record KlokNr = klok
 //   platform_db_worker delete <folder> <table> <klok>             deletes the record KlokNr = klok
 //   platform_db_worker open <folder> <table> <ms>                 keeps the table open for ms
 //   platform_db_worker layout <folder> <table>                    reads the table's layout
+//   platform_db_worker verify <folder> <table>                    verifies the table: its problems on
+//       stderr, exit code 1 when there are any
 //   platform_db_worker cross <folder> <read> <post> <rounds>      each round reads the first record of
 //       <read>, says "read", waits for a line on its input, posts KlokNr = round to <post>, says "posted"
 //   platform_db_worker spill <folder> <table>                     rewrites every record in a transaction
 //       whose pages reach the file before the commit, says "ready" and waits to be killed
+//   platform_db_worker units <folder> <table> <table2> <table3>   unit after unit, appends KlokNr = the
+//       unit's number to all three in one transaction, until it is killed
+//   platform_db_worker wide-hold <folder> <table> <ms>            runs a change across many tables whose
+//       first step, on <table>, says "ready" and takes ms: the folder is held for it meanwhile
 //   platform_db_worker crash-commit <folder> <table> <table2>     posts to both in one transaction and
 //       dies by SIGKILL at the commit point: the super-journal is about to go, both journals name it
 // Prints "ready" once its table is open and its lock (if any) is taken. DB_WORKER_LOCK_WAIT in the
@@ -18,13 +25,17 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/WideChange.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QThread>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <sqlite3.h>
 
 using namespace platform::db;
@@ -72,6 +83,12 @@ int main(int argc, char **argv)
             TableFiles::readLayout(folder, table);
             return 0;
         }
+        if (cmd == "verify") {
+            const QStringList problems = TableFiles::verify(folder, table);
+            for (const QString &p : problems)
+                std::fprintf(stderr, "%s\n", p.toUtf8().constData());
+            return problems.isEmpty() ? 0 : 1;
+        }
         if (cmd == "spill") {
             sqlite3 *db = nullptr;
             if (sqlite3_open(TableFiles::find(folder, table).toUtf8().constData(), &db) != SQLITE_OK)
@@ -80,6 +97,39 @@ int main(int argc, char **argv)
                          nullptr);
             ready();
             QThread::sleep(60);
+            return 0;
+        }
+        if (cmd == "units" && a.size() == 6) {
+            const QStringList tables = a.mid(3, 3);
+            std::vector<std::unique_ptr<Table>> open;
+            for (const QString &name : tables) {
+                open.push_back(std::make_unique<Table>(folder, name));
+                open.back()->open();
+            }
+            ready();
+            for (int unit = 1;; ++unit) {
+                Transaction tx(folder, tables);
+                for (auto &t : open) {
+                    t->append();
+                    t->fieldByName("KlokNr").setAsInteger(unit);
+                    t->post();
+                }
+                tx.commit();
+                QCoreApplication::processEvents();
+            }
+        }
+        if (cmd == "wide-hold" && a.size() == 5) {
+            const int ms = a[4].toInt();
+            registerWideChange(QStringLiteral("hold"), [=](const QString &, const QJsonObject &) {
+                std::vector<WideStep> steps;
+                steps.push_back({QStringLiteral("hold"), {table}, [=] {
+                                     ready();
+                                     QThread::msleep(ms);
+                                 }});
+                steps.push_back({QStringLiteral("done"), {table}, [] {}});
+                return steps;
+            });
+            runWideChange(folder, QStringLiteral("hold"), {});
             return 0;
         }
         if (cmd == "crash-commit") {
@@ -110,7 +160,8 @@ int main(int argc, char **argv)
         } else if (cmd == "hold") {
             Transaction tx(folder, {table});
             t.append();
-            t.fieldByName(t.findField("KlokNr") ? "KlokNr" : "Nommer").setAsInteger(-1);
+            const char *key = t.findField("KlokNr") ? "KlokNr" : t.findField("Nommer") ? "Nommer" : "No";
+            t.fieldByName(key).setAsInteger(-1);
             t.post();
             ready();
             QThread::msleep(a[4].toUInt());

@@ -30,7 +30,7 @@ QString description(const AbsaInputs &inputs)
 
 QString amount(const BankPayee &payee)
 {
-    return RightInField(AmountToCents(payee.nKleing), 11, Blank);
+    return AmountInField(payee.nKleing, 11, Blank, BankField::Amount, payeeLabel(payee));
 }
 
 QStringList payeeLines(const BankPayeeList &payees, const AbsaInputs &inputs,

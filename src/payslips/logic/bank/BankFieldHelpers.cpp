@@ -33,6 +33,36 @@ TooManyEntries::TooManyEntries(qint64 value, int width)
 {
 }
 
+FieldTooWide::FieldTooWide(BankField field, const QString &value, int width, const QString &payee)
+    : std::runtime_error(QStringLiteral("%1%2 has more than %3 characters")
+                             .arg(payee.isEmpty() ? QString() : payee + QStringLiteral(": "), value)
+                             .arg(width)
+                             .toStdString()),
+      m_field(field), m_value(value), m_width(width), m_payee(payee)
+{
+}
+
+QString CentsInField(qint64 cents, int width, QChar fill, BankField field, const QString &payee)
+{
+    const QString text = CentsToDigits(cents);
+    if (text.size() > width)
+        throw FieldTooWide(field, platform::peer::centsText(cents), width, payee);
+    return RightInField(text, width, fill);
+}
+
+QString AmountInField(double amount, int width, QChar fill, BankField field, const QString &payee)
+{
+    return CentsInField(centsOf(amount), width, fill, field, payee);
+}
+
+QString AmountTextInField(qint64 cents, int width, QChar fill, BankField field, const QString &payee)
+{
+    const QString text = platform::peer::centsText(cents);
+    if (text.size() > width)
+        throw FieldTooWide(field, text, width, payee);
+    return RightInField(text, width, fill);
+}
+
 QString PadToWidth(int width, const QString &text)
 {
     return platform::core::fitLeft(text, std::max(width, 0));

@@ -7,7 +7,10 @@
 //   RightInField(AmountToCents(0.5), 11, u' ')    // eight blanks and "050"
 //   NumberToWidth(3, count)                       // "007"; 1234 throws TooManyEntries
 //
-// The text helpers cut silently as each says; only NumberToWidth refuses a value.
+//   CentsInField(payee.cents, 11, u'0', BankField::Amount, u"5 SMITH A"_s) // never cut
+//
+// The text helpers cut silently as each says; NumberToWidth and the ...InField helpers refuse
+// a value that does not fit, since a cut amount or number pays another sum.
 
 #include <QChar>
 #include <QString>
@@ -29,6 +32,39 @@ private:
     qint64 m_value;
     int m_width;
 };
+
+// What a value that does not fit its field is: a payee's amount, or the file's total.
+enum class BankField
+{
+    Amount,
+    Total,
+};
+
+// An amount with more characters than its field: cut, the file would pay another sum.
+class FieldTooWide : public std::runtime_error
+{
+public:
+    FieldTooWide(BankField field, const QString &value, int width, const QString &payee);
+    BankField field() const { return m_field; }
+    QString value() const { return m_value; }
+    int width() const { return m_width; }
+    QString payee() const { return m_payee; } // "5 SMITH A"; empty for a total
+
+private:
+    BankField m_field;
+    QString m_value;
+    int m_width;
+    QString m_payee;
+};
+
+// Whole cents as CentsToDigits writes them, right-aligned in `width` fill characters. More
+// characters than `width` throw FieldTooWide with the amount in rands ("1000000000.00"), the
+// width and the payee it belongs to ("5 SMITH A"; empty for a total).
+QString CentsInField(qint64 cents, int width, QChar fill, BankField field, const QString &payee = {});
+// The same for an amount of rands, as AmountToCents writes it.
+QString AmountInField(double amount, int width, QChar fill, BankField field, const QString &payee = {});
+// The same for the cents as AmountToText writes them ("1234.50").
+QString AmountTextInField(qint64 cents, int width, QChar fill, BankField field, const QString &payee = {});
 
 // The text cut to its first `width` characters, or followed by blanks up to `width`.
 QString PadToWidth(int width, const QString &text);

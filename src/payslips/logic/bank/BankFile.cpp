@@ -2,6 +2,8 @@
 
 #include "payslips/logic/bank/BankFieldHelpers.h"
 
+#include "data/logic/EmployeeFields.h"
+
 #include "platform/core/Codec.h"
 #include "platform/core/Language.h"
 #include "platform/core/Paths.h"
@@ -20,15 +22,34 @@ using platform::core::lang;
 
 namespace {
 
-bool fits(const QString &number, int width)
+// Why a number does not fit a field of `width` digits; empty when it does or the file does not
+// carry it (width 0).
+QString numberFault(const QString &number, int width)
 {
-    const int digits = DigitCount(number);
-    return digits >= 1 && digits <= width;
+    if (width <= 0)
+        return {};
+    if (number.trimmed().isEmpty())
+        return lang(QStringLiteral("is empty"), QStringLiteral("is leeg"));
+    if (!data::isDigitGroups(number))
+        return lang(QStringLiteral("may contain digits only"), QStringLiteral("mag slegs syfers bevat"));
+    if (DigitCount(number) > width)
+        return lang(QStringLiteral("has more than %1 digits"), QStringLiteral("het meer as %1 syfers"))
+            .arg(width);
+    return {};
 }
 
-bool fitsWhereCarried(const QString &number, int width)
+// The entries of one holder's account and branch.
+void addFaults(QStringList &entries, const QString &holder, const QString &account, int accountWidth,
+               const QString &branch, int branchWidth)
 {
-    return width <= 0 || fits(number, width);
+    if (const QString fault = numberFault(account, accountWidth); !fault.isEmpty())
+        entries << holder + QStringLiteral(": ") +
+                       lang(QStringLiteral("account number"), QStringLiteral("rekeningnommer")) +
+                       QLatin1Char(' ') + fault;
+    if (const QString fault = numberFault(branch, branchWidth); !fault.isEmpty())
+        entries << holder + QStringLiteral(": ") +
+                       lang(QStringLiteral("branch code"), QStringLiteral("taknommer")) + QLatin1Char(' ') +
+                       fault;
 }
 
 } // namespace
@@ -70,15 +91,11 @@ QStringList misfits(const BankPayeeList &payees, const DigitFields &fields)
 {
     QStringList entries;
     const BankCompany &company = payees.company;
-    if (!fitsWhereCarried(company.bankrek, fields.companyAccount) ||
-        !fitsWhereCarried(company.banktak, fields.companyBranch)) {
-        const QString label = lang(QStringLiteral("company"), QStringLiteral("firma"));
-        entries << (company.firmaNaam.isEmpty() ? label : label + QLatin1Char(' ') + company.firmaNaam);
-    }
+    const QString label = lang(QStringLiteral("company"), QStringLiteral("firma"));
+    addFaults(entries, company.firmaNaam.isEmpty() ? label : label + QLatin1Char(' ') + company.firmaNaam,
+              company.bankrek, fields.companyAccount, company.banktak, fields.companyBranch);
     for (const BankPayee &p : payees.payees)
-        if (!fitsWhereCarried(p.bankrekeningnr, fields.account) ||
-            !fitsWhereCarried(p.taknommer, fields.branch))
-            entries << QString::number(p.nommer) + QLatin1Char(' ') + p.naam;
+        addFaults(entries, payeeLabel(p), p.bankrekeningnr, fields.account, p.taknommer, fields.branch);
     return entries;
 }
 
@@ -90,7 +107,21 @@ QString misfitMessage(const QStringList &entries)
                 QStringLiteral(
                     "Hierdie bankbetalings se rekening- of taknommer pas nie in die l\u00eaer nie: %1. "
                     "Stel dit reg op die bladsy \"Bank besonderhede\"."))
-        .arg(entries.join(QStringLiteral(", ")));
+        .arg(entries.join(QStringLiteral("; ")));
+}
+
+QString tooWideMessage(const FieldTooWide &error)
+{
+    const QString what = error.field() == BankField::Total
+                             ? lang(QStringLiteral("the total"), QStringLiteral("die totaal"))
+                             : lang(QStringLiteral("the amount of %1"), QStringLiteral("die bedrag van %1"))
+                                   .arg(error.payee());
+    return lang(
+               QStringLiteral("The file was not written: %1, %2, does not fit its field of %3 characters."),
+               QStringLiteral("Die l\u00eaer is nie geskryf nie: %1, %2, pas nie in sy veld van %3 karakters "
+                              "nie."))
+        .arg(what, error.value())
+        .arg(error.width());
 }
 
 QString targetPath(const QString &payrollFolder, const QString &fileName)
@@ -147,6 +178,8 @@ bool BankFile::guarded(BankFileUi &ui, const std::function<bool()> &work)
 {
     try {
         return work();
+    } catch (const FieldTooWide &e) {
+        ui.message(BankMessage::Warning, tooWideMessage(e));
     } catch (const TooManyEntries &) {
         ui.message(BankMessage::Plain, QStringLiteral("Te veel inskrywings"));
     } catch (const platform::db::Abort &) {

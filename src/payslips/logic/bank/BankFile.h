@@ -6,10 +6,12 @@
 //   - the required page texts, the file name among them; an empty one shows the format's message
 //   - the walk over the whole pay sheet, which ends on its first record
 //   - the payees' account and branch numbers (and the company's, where the file carries them)
-//     checked against their fields: any without a digit or with too many are listed, and
+//     checked against their fields: any that is empty, holds anything but digits (blanks and
+//     hyphens between groups of digits aside) or has too many digits is listed with the payee,
+//     and nothing is written
+//   - the lines: header, one line per payee, trailer; an amount or total too wide for its
+//     field names the payee and the field, a count too wide shows "Te veel inskrywings", and
 //     nothing is written
-//   - the lines: header, one line per payee, trailer; a count or total too wide for its field
-//     shows "Te veel inskrywings" and nothing is written
 //   - the file written whole under a temporary name and renamed over the target, so a failure
 //     leaves an earlier file as it was and shows the error
 //   - the result boxes, when the format sets them, and the completion message
@@ -81,7 +83,8 @@ public:
     virtual QStringList lines(const BankPayeeList &payees) const = 0;
     // The result boxes' texts, for the writers that set them.
     virtual std::optional<ResultBoxes> resultBoxes(const BankPayeeList &payees) const;
-    // Entries "number name" of payees the format cannot write besides the digit fields' misfits.
+    // Entries as misfits() gives them of payees the format cannot write besides the digit
+    // fields' misfits.
     virtual QStringList otherMisfits(const BankPayeeList &payees) const;
     // Told of the walk, for formats that read more of each record than a BankPayee holds.
     virtual WalkObserver observer() const;
@@ -102,11 +105,16 @@ struct BankFileTexts
 // characters as blanks, so that a width in characters is a width in bytes.
 QString inCodePage(const QString &text);
 
-// Entries "number name" of the payees, and the company, whose numbers do not fit their fields.
+// Entries "5 SMITH A: account number may contain digits only" of the payees, and the company,
+// whose numbers do not fit their fields, in the interface language.
 QStringList misfits(const BankPayeeList &payees, const DigitFields &fields);
 
 // The refusal shown for those entries.
 QString misfitMessage(const QStringList &entries);
+
+// The refusal shown for an amount or total that does not fit its field.
+class FieldTooWide;
+QString tooWideMessage(const FieldTooWide &error);
 
 // The file a typed name names: a name without a folder in the payroll folder; an existing file
 // of the same name in another letter case is the one replaced.
@@ -126,9 +134,9 @@ public:
     // From the walk on, without asking.
     bool writeConfirmed(PaySheetRecords &records, BankFileUi &ui) const;
 
-    // Runs work, showing what it throws as a writer shows it: "Te veel inskrywings" for a
-    // number too wide, nothing for a record rule's abort, the text of any other error. False
-    // when it threw.
+    // Runs work, showing what it throws as a writer shows it: tooWideMessage() for an amount
+    // too wide, "Te veel inskrywings" for a count too wide, nothing for a record rule's abort,
+    // the text of any other error. False when it threw.
     static bool guarded(BankFileUi &ui, const std::function<bool()> &work);
 
 private:

@@ -95,6 +95,11 @@ PaySheetRecords bankRecords(TFormdata &dataModule)
     return {dataModule.Table16, dataModule.Table12, dataModule.Tablemagt, dataModule.payrollFolder()};
 }
 
+QString payeeLabel(const BankPayee &payee)
+{
+    return QString::number(payee.nommer) + QLatin1Char(' ') + payee.naam;
+}
+
 bool isPayee(const QString &betaalmetode, double nKleing, const QString &betaal, const QString &method)
 {
     return betaalmetode == method && nKleing >= 0.01 && betaal == QLatin1String("Betaal");

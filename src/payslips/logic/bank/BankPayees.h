@@ -64,6 +64,9 @@ struct BankPayee
     BankCompany company;
 };
 
+// How the messages name a payee: "5 SMITH A".
+QString payeeLabel(const BankPayee &payee);
+
 struct BankPayeeList
 {
     BankCompany company;

@@ -30,9 +30,9 @@ QString text(int width, const QString &value)
     return PadToWidth(width, inCodePage(value));
 }
 
-QString cents(qint64 value, int width)
+QString total(qint64 cents, int width)
 {
-    return RightInField(CentsToDigits(value), width, u'0');
+    return CentsInField(cents, width, u'0', BankField::Total);
 }
 
 QString record(const QString &body)
@@ -71,21 +71,23 @@ QStringList CapitecFile::lines(const BankPayeeList &payees) const
         hash += account.toLongLong();
         out << record(QStringLiteral("10") + Branch + companyAccount + UserCode +
                       NumberToWidth(6, ++sequence) + DigitsToWidth(BranchDigits, p.taknommer) + account +
-                      typeCode(p.tipeRekening) + cents(p.cents, 11) + actionDate + QStringLiteral("61") +
-                      QStringLiteral("0") + QStringLiteral("000") + QStringLiteral("CAPITEC   ") +
-                      PadToWidth(20, upperAscii(m_page.description)) + text(30, p.vanVoorletters) +
-                      QString(36, u' ') + QStringLiteral("21") + QString(42, u'0') + QString(12, u' '));
+                      typeCode(p.tipeRekening) +
+                      CentsInField(p.cents, 11, u'0', BankField::Amount, payeeLabel(p)) + actionDate +
+                      QStringLiteral("61") + QStringLiteral("0") + QStringLiteral("000") +
+                      QStringLiteral("CAPITEC   ") + PadToWidth(20, upperAscii(m_page.description)) +
+                      text(30, p.vanVoorletters) + QString(36, u' ') + QStringLiteral("21") +
+                      QString(42, u'0') + QString(12, u' '));
     }
 
     const QString contraAccount = DigitsToWidth(AccountDigits, payees.company.bankrek);
     hash += contraAccount.toLongLong();
     out << record(QStringLiteral("50") + Branch + companyAccount + UserCode + NumberToWidth(6, sequence + 1) +
-                  Branch + contraAccount + QStringLiteral("1") + cents(payees.totalCents, 11) + actionDate +
+                  Branch + contraAccount + QStringLiteral("1") + total(payees.totalCents, 11) + actionDate +
                   QStringLiteral("10") + QStringLiteral("0") + QStringLiteral("000") +
                   PadToWidth(30, upperAscii(m_page.employerReference)) + QString(122, u' '));
 
-    const QString total = cents(payees.totalCents, 12);
-    out << record(QStringLiteral("99") + NumberToWidth(6, sequence + 1) + total + total +
+    const QString total12 = total(payees.totalCents, 12);
+    out << record(QStringLiteral("99") + NumberToWidth(6, sequence + 1) + total12 + total12 +
                   NumberToWidth(18, hash).right(12) + QString(180, u' '));
     return out;
 }

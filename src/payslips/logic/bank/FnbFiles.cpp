@@ -41,13 +41,15 @@ QString blanks(int width)
     return QString(width, u' ');
 }
 
-// Whole cents placed at the right of `width` fill characters; more digits than that throw.
-QString cents(qint64 value, int width, QChar fill)
+// A payee's amount placed at the right of `width` fill characters; more digits than that throw.
+QString cents(const BankPayee &payee, int width, QChar fill)
 {
-    const QString digits = CentsToDigits(value);
-    if (digits.size() > width)
-        throw TooManyEntries(value, width);
-    return RightInField(digits, width, fill);
+    return CentsInField(payee.cents, width, fill, BankField::Amount, payeeLabel(payee));
+}
+
+QString total(qint64 cents, int width)
+{
+    return CentsInField(cents, width, u' ', BankField::Total);
 }
 
 // A record of zeros after its identifier.
@@ -134,10 +136,9 @@ QStringList FnbFile::lines(const BankPayeeList &payees) const
             out << QStringLiteral("10") + user + NumberToWidth(10, ++sequence) +
                        DigitsToWidth(BranchDigits, p.taknommer) +
                        DigitsToWidth(AccountDigits, p.bankrekeningnr) + text(1, m_page.entryClass) +
-                       cents(p.cents, 11, u'0') + zeros(12) + upperText(20, m_page.recipientReference) +
-                       zeros(10) + text(15, p.vanVoorletters) + zeros(65);
-        out << zeroRecord("12")
-            << QStringLiteral("92") + zeros(70) + cents(payees.totalCents, 12, u' ') + zeros(96)
+                       cents(p, 11, u'0') + zeros(12) + upperText(20, m_page.recipientReference) + zeros(10) +
+                       text(15, p.vanVoorletters) + zeros(65);
+        out << zeroRecord("12") << QStringLiteral("92") + zeros(70) + total(payees.totalCents, 12) + zeros(96)
             << zeroRecord("94");
         return out;
     }
@@ -155,7 +156,7 @@ QStringList FnbFile::lines(const BankPayeeList &payees) const
                 : upperText(30, m_page.recipientReference) + text(15, p.vanVoorletters) + blanks(15);
         out << QStringLiteral("10") + user + f.user + NumberToWidth(6, ++sequence) +
                    DigitsToWidth(BranchDigits, p.taknommer) + DigitsToWidth(AccountDigits, p.bankrekeningnr) +
-                   QStringLiteral("1") + cents(p.cents, 11, u' ') + f.first + f.entryClass +
+                   QStringLiteral("1") + cents(p, 11, u' ') + f.first + f.entryClass +
                    QStringLiteral("0000") + references + zeros(20) + blanks(16) + QStringLiteral("21") +
                    blanks(12);
     }
@@ -164,8 +165,8 @@ QStringList FnbFile::lines(const BankPayeeList &payees) const
         return out;
     }
     const QString contra = NumberToWidth(6, n + 1);
-    const QString total11 = cents(payees.totalCents, 11, u' ');
-    const QString total12 = cents(payees.totalCents, 12, u' ');
+    const QString total11 = total(payees.totalCents, 11);
+    const QString total12 = total(payees.totalCents, 12);
     out << QStringLiteral("12") + user + f.user + contra + user + QStringLiteral("1") + total11 + f.first +
                QStringLiteral("10") + QStringLiteral("0000") + firma10 + QStringLiteral("CONTRA") +
                blanks(14) + text(30, payees.company.firmaNaam) + blanks(50);

@@ -18,14 +18,14 @@ namespace {
 const QChar Zero = QLatin1Char('0');
 const QChar Comma = QLatin1Char(',');
 
-QString amountText(qint64 cents, int width)
+QString amountText(const BankPayee &payee, int width)
 {
-    return RightInField(AmountToText(double(cents) / 100.0), width, Zero);
+    return AmountTextInField(payee.cents, width, Zero, BankField::Amount, payeeLabel(payee));
 }
 
-QString cents11(qint64 cents)
+QString cents11(qint64 cents, BankField field, const QString &payee = {})
 {
-    return RightInField(CentsToDigits(cents), 11, Zero);
+    return CentsInField(cents, 11, Zero, field, payee);
 }
 
 QString yyyymmdd(const QDate &day)
@@ -63,7 +63,7 @@ QString NedbankCsvFile::line(const BankPayee &payee, const NedbankPageTexts &pag
         DigitsToWidth(BranchDigits, payee.taknommer),
         csvText(100, payee.vanVoorletters),
         csvText(30, page.employeeDescription.isEmpty() ? company.firmaNaam : page.employeeDescription),
-        amountText(payee.cents, 16),
+        amountText(payee, 16),
     }
         .join(Comma);
 }
@@ -96,7 +96,7 @@ QString PayAccSysFile::line(const BankPayee &payee, const QString &employeeRefer
     return QStringList{
         NumberToWidth(NumberDigits, payee.nommer),
         csvText(30, payee.vanVoorletters),
-        amountText(payee.cents, 15),
+        amountText(payee, 15),
         DigitsToWidth(AccountDigits, payee.bankrekeningnr),
         DigitsToWidth(BranchDigits, payee.taknommer),
         csvText(30, payee.verw20.isEmpty() ? employeeReference : payee.verw20),
@@ -109,7 +109,9 @@ QStringList PayAccSysFile::otherMisfits(const BankPayeeList &payees) const
     QStringList entries;
     for (const BankPayee &p : payees.payees)
         if (p.nommer < 0 || p.nommer > 999)
-            entries << QString::number(p.nommer) + QLatin1Char(' ') + p.naam;
+            entries << payeeLabel(p) + QStringLiteral(": ") +
+                           lang(QStringLiteral("employee number has more than 3 digits"),
+                                QStringLiteral("werknemernommer het meer as 3 syfers"));
     return entries;
 }
 
@@ -161,7 +163,7 @@ QString WindhoekEpacFile::payment(qint64 sequence, const BankPayee &payee, const
         .text(QStringLiteral("Bankrekeningnr"), DigitsToWidth(AccountDigits, payee.bankrekeningnr),
               AccountDigits)
         .text(QStringLiteral("Credit"), QStringLiteral("2"), 1)
-        .text(QStringLiteral("Amount"), cents11(payee.cents), 11)
+        .text(QStringLiteral("Amount"), cents11(payee.cents, BankField::Amount, payeeLabel(payee)), 11)
         .text(QStringLiteral("Payment date"), yyyymmdd(paymentDate), 8)
         .text(QStringLiteral("Reference"), PadToWidth(20, inCodePage(reference)), 20)
         .text(QStringLiteral("Flags"), QStringLiteral("S100"), 4)
@@ -174,7 +176,7 @@ QString WindhoekEpacFile::trailer(qint64 count, qint64 totalCents)
     return FixedRecord()
         .text(QStringLiteral("Record"), QStringLiteral("ZZZ"), 3)
         .text(QStringLiteral("Count"), NumberToWidth(6, count), 6)
-        .text(QStringLiteral("Total"), cents11(totalCents), 11)
+        .text(QStringLiteral("Total"), cents11(totalCents, BankField::Total), 11)
         .filler(13)
         .text(QStringLiteral("Type"), QStringLiteral("03"), 2)
         .text(QStringLiteral("End"), QStringLiteral("999999"), 6)

@@ -11,7 +11,7 @@ QStringList ProcardPayrollFile::lines(const BankPayeeList &payees) const
     const QString description = PadToWidth(30, csvField(m_description));
     for (const BankPayee &p : payees.payees)
         out << csvLine({QString::number(p.nommer),
-                        RightInField(AmountToText(double(p.cents) / 100.0), 16, QLatin1Char('0')),
+                        AmountTextInField(p.cents, 16, QLatin1Char('0'), BankField::Amount, payeeLabel(p)),
                         description});
     return out;
 }

@@ -19,9 +19,9 @@ QString text(int width, const QString &value)
     return PadToWidth(width, inCodePage(value));
 }
 
-QString cents15(qint64 cents)
+QString cents15(qint64 cents, BankField field, const QString &payee = {})
 {
-    return RightInField(CentsToDigits(cents), 15, Zero);
+    return CentsInField(cents, 15, Zero, field, payee);
 }
 
 } // namespace
@@ -46,7 +46,7 @@ QString StdBankCatsFile::detailFront(qint64 sequence, const BankPayee &payee)
               AccountDigits)
         .text(QStringLiteral("Van & voorletters"), text(30, payee.vanVoorletters), 30)
         .filler(16)
-        .text(QStringLiteral("Amount"), cents15(payee.cents), 15)
+        .text(QStringLiteral("Amount"), cents15(payee.cents, BankField::Amount, payeeLabel(payee)), 15)
         .toString(DetailFrontLength);
 }
 
@@ -77,8 +77,8 @@ QString StdBankCatsFile::trailer(qint64 count, qint64 totalCents)
         .text(QStringLiteral("Record"), QStringLiteral("ST0000001"), 9)
         .text(QStringLiteral("Count"), NumberToWidth(7, count), 7)
         .text(QStringLiteral("Batch"), QStringLiteral("001"), 3)
-        .text(QStringLiteral("Total"), cents15(totalCents), 15)
-        .text(QStringLiteral("Total again"), cents15(totalCents), 15)
+        .text(QStringLiteral("Total"), cents15(totalCents, BankField::Total), 15)
+        .text(QStringLiteral("Total again"), cents15(totalCents, BankField::Total), 15)
         .toString(LineLength);
 }
 

@@ -70,7 +70,8 @@ QString StdBankDomesticFile::detail(const BankPayee &payee, const DomesticPageTe
               AccountDigits)
         .filler(1)
         .text(QStringLiteral("Account Type"), text(1, page.accountType), 1)
-        .text(QStringLiteral("Amount"), RightInField(CentsToDigits(payee.cents), 11, Zero), 11)
+        .text(QStringLiteral("Amount"),
+              CentsInField(payee.cents, 11, Zero, BankField::Amount, payeeLabel(payee)), 11)
         .text(QStringLiteral("Van & voorletters"), text(20, payee.vanVoorletters), 20)
         .filler(10)
         .text(QStringLiteral("Employee reference"), text(15, page.employeeReference), 15)
@@ -85,7 +86,7 @@ QString StdBankDomesticFile::trailer(qint64 count, qint64 totalCents, const Dome
         .text(QStringLiteral("Company Code"), text(4, page.companyCode), 4)
         .text(QStringLiteral("T"), QStringLiteral("T"), 1)
         .filler(30)
-        .text(QStringLiteral("Total"), RightInField(CentsToDigits(totalCents), 13, Zero), 13)
+        .text(QStringLiteral("Total"), CentsInField(totalCents, 13, Zero, BankField::Total), 13)
         .filler(14)
         .text(QStringLiteral("Count"), NumberToWidth(7, count), 7)
         .toString(LineLength);

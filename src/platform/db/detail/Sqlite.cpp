@@ -86,6 +86,9 @@ Connection::Connection(const QString &path, Mode mode, int lockWaitMs, const Con
     setLockWait(lockWaitMs);
     sqlite3_exec(db_, QByteArray("PRAGMA cache_size = " + QByteArray::number(kCacheSizePragma)).constData(),
                  nullptr, nullptr, nullptr);
+    // Every page is checked as SQLite reads it, so that an entry whose place lies off its page
+    // stops the read or the write of that page instead of being written over.
+    sqlite3_exec(db_, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
 }
 
 Connection::~Connection()

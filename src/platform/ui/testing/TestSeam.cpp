@@ -116,6 +116,9 @@ QString Shown::line() const
     case What::StartProgram:
         return QStringLiteral("start ") + text +
                (answer.isEmpty() ? QString() : QStringLiteral(" -> ") + answer);
+    case What::RunProgram:
+        return QStringLiteral("run ") + text +
+               (answer.isEmpty() ? QString() : QStringLiteral(" -> ") + answer);
     case What::OpenDocument:
         return QStringLiteral("open ") + text +
                (answer.isEmpty() ? QString() : QStringLiteral(" -> ") + answer);
@@ -132,6 +135,15 @@ public:
                       QString *error) override
     {
         return record(Shown::What::StartProgram, workingDir, QStringList{program} + arguments, error);
+    }
+
+    bool runProgram(const QString &program, const QStringList &arguments, const QString &workingDir, int,
+                    QString *error) override
+    {
+        const QStringList words = QStringList{program} + arguments;
+        if (ui_.runHook_)
+            ui_.runHook_(words);
+        return record(Shown::What::RunProgram, workingDir, words, error);
     }
 
     bool openDocument(const QString &pathOrUrl, QString *error) override

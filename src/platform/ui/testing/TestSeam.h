@@ -14,8 +14,9 @@
 //                                         "form TPasswordDlg -> accepted"}));
 //     EXPECT_EQ(ui.problems(), QStringList{});     // nothing unanswered, nothing left over
 //
-// It also replaces platform::core::launcher(), so programs started and documents opened appear
-// in the transcript ("start /usr/bin/lp -d LPT1 Slip.txt", "open /home/x/Help.pdf").
+// It also replaces platform::core::launcher(), so programs started, programs run to their end and
+// documents opened appear in the transcript ("start /opt/clock/enrol", "run lp -d LPT1 Slip.txt",
+// "open /home/x/Help.pdf").
 //
 // A message with OK alone is answered OK without a scripted answer; a modal form without a hook
 // is rejected (cancelled).
@@ -44,6 +45,7 @@ struct Shown
         Folder,
         Form,
         StartProgram,
+        RunProgram,
         OpenDocument,
     };
     What what = What::Message;
@@ -77,9 +79,12 @@ public:
     ScriptedUi &choosePath(const QString &path); // a file or folder dialog's choice
     ScriptedUi &cancelPath();
 
-    // Programs started and documents opened are recorded ("start ...", "open ...") and succeed,
-    // or fail with this error text once it is set.
+    // Programs started or run and documents opened are recorded ("start ...", "run ...",
+    // "open ...") and succeed, or fail with this error text once it is set.
     void failLaunches(const QString &error) { launchError_ = error; }
+    // Called with the program and its arguments while a program runs (a file it was given is
+    // there to be read).
+    void onRun(std::function<void(const QStringList &words)> hook) { runHook_ = std::move(hook); }
 
     // Acts on every showing of the form whose class name or objectName is name.
     void onForm(const QString &name, FormHook hook);
@@ -125,6 +130,7 @@ private:
     std::map<QString, FormHook> hooks_;
     bool savedEnglish_ = false;
     QString launchError_;
+    std::function<void(const QStringList &)> runHook_;
     class RecordingLauncher;
     std::unique_ptr<RecordingLauncher> launcher_;
 };

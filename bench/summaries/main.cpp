@@ -1,0 +1,164 @@
+// The summaries of the report criteria dialog over a year of posted history: a payroll made from
+// the installed template set in a folder under the current directory, with E employees and P
+// posted weekly periods of four transactions each per employee (accounts 1, 11, 12 and 13).
+// Prints
+//     main summary: N transactions in X.XX s
+// the main summary's totals per account over periods 1 to P into REKENING, and exits non-zero
+// when a total is not the one the rows add up to.
+// Usage: bench_summaries [employees] [periods]   (default 10000 52; the target is under 3 s)
+
+#include "reports/logic/AccountTotals.h"
+
+#include "data/logic/EngineTableStore.h"
+#include "data/logic/Installation.h"
+#include "data/logic/SharedState.h"
+#include "data/logic/TableSet.h"
+#include "data/logic/Unitdata.h"
+
+#include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+
+using platform::db::Table;
+using reports::Currency;
+
+namespace {
+
+void set(Table &t, const char *field, const QVariant &value)
+{
+    t.fieldByName(QString::fromLatin1(field)).setValue(value);
+}
+
+// An employee's amounts in ten-thousandths: wages on account 1, tax, UIF and union on 11 to 13.
+qint64 wagesUnits(int employee)
+{
+    return 15000000 + qint64(employee % 100) * 2500; // R1500.00 + n % 100 times R0.25
+}
+constexpr qint64 kTaxUnits = 1502500;  // R150.25
+constexpr qint64 kUifUnits = 150000;   // R15.00
+constexpr qint64 kUnionUnits = 123456; // R12.3456
+
+// The expected totals per account: debit of account 1, credits of 11 to 13.
+std::map<int, reports::DebitCredit> makePayroll(const QString &home, const QString &payroll, int employees,
+                                                int periods)
+{
+    for (const QString &name : data::templateCopyOrder())
+        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+
+    std::map<int, reports::DebitCredit> expected;
+    {
+        platform::db::Transaction unit(payroll,
+                                       {QStringLiteral("PERIODES.DB"), QStringLiteral("AANSTEL.DB")});
+        Table periodTable(payroll, QStringLiteral("PERIODES.DB"));
+        periodTable.open();
+        const QDate start(2024, 3, 1);
+        for (int p = 1; p <= periods; ++p) {
+            periodTable.append();
+            set(periodTable, "Periodenr", p);
+            set(periodTable, "Begindatum", start.addDays(7 * (p - 1)));
+            set(periodTable, "Einddatum", start.addDays(7 * p - 1));
+            set(periodTable, "Opdateer", QStringLiteral("JA"));
+            periodTable.post();
+        }
+        Table staff(payroll, QStringLiteral("AANSTEL.DB"));
+        staff.open();
+        for (int n = 1; n <= employees; ++n) {
+            staff.append();
+            set(staff, "Nommer", n);
+            set(staff, "Van & voorletters", QStringLiteral("Werker %1").arg(n));
+            staff.post();
+        }
+        unit.commit();
+    }
+
+    Table history(payroll, QStringLiteral("TRSAKSIE.DB"));
+    history.open();
+    for (int p = 1; p <= periods; ++p) {
+        platform::db::Transaction unit(payroll, {QStringLiteral("TRSAKSIE.DB")});
+        for (int n = 1; n <= employees; ++n) {
+            const std::pair<int, qint64> rows[] = {
+                {1, wagesUnits(n)}, {11, kTaxUnits}, {12, kUifUnits}, {13, kUnionUnits}};
+            for (const auto &[account, units] : rows) {
+                const Currency amount = Currency::fromUnits(units);
+                history.append();
+                set(history, "Periode", p);
+                set(history, "Klok", n);
+                set(history, "Rekening", account);
+                set(history, "Datum", QDate(2024, 3, 1).addDays(7 * p - 1));
+                set(history, "Verwysing", QStringLiteral("POS"));
+                set(history, account == 1 ? "Debiet" : "Krediet", amount.toDouble());
+                history.post();
+                reports::DebitCredit &total = expected[account];
+                (account == 1 ? total.debit : total.credit) += amount;
+            }
+        }
+        unit.commit();
+    }
+    return expected;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int employees = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    const int periods = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 52;
+
+    // On the disk of the current directory, as a payroll folder is.
+    QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("bench_summaries-XXXXXX")));
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "no scratch folder under %s\n", qPrintable(QDir::currentPath()));
+        return 1;
+    }
+    const QString home = scratch.filePath(QStringLiteral("home"));
+    data::EngineTableStore store;
+    data::installTableSet(store, {home, home, {}});
+    const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
+    QDir().mkpath(payroll);
+    const std::map<int, reports::DebitCredit> expected = makePayroll(home, payroll, employees, periods);
+
+    data::resetSharedState();
+    TFormdata dm;
+    dm.setPayrollFolder(payroll);
+    QElapsedTimer timer;
+    timer.start();
+    const reports::DebitCredit grand = reports::storeMainSummary(dm, {1, periods});
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    std::printf("main summary: %lld transactions in %.2f s\n", qint64(employees) * periods * 4, seconds);
+
+    bool ok = true;
+    reports::DebitCredit sum;
+    Table accounts(payroll, QStringLiteral("REKENING.DB"));
+    accounts.open();
+    for (accounts.first(); !accounts.eof(); accounts.next()) {
+        const int no = accounts.fieldByName(QStringLiteral("No")).asInteger();
+        const auto found = expected.find(no);
+        const reports::DebitCredit want = found == expected.end() ? reports::DebitCredit{} : found->second;
+        const reports::DebitCredit stored{
+            Currency(accounts.fieldByName(QStringLiteral("Debiet")).asFloat()),
+            Currency(accounts.fieldByName(QStringLiteral("Krediet")).asFloat())};
+        if (!(stored == want)) {
+            std::fprintf(
+                stderr, "account %d: %s / %s instead of %s / %s\n", no,
+                qPrintable(reports::totalText(stored.debit)), qPrintable(reports::totalText(stored.credit)),
+                qPrintable(reports::totalText(want.debit)), qPrintable(reports::totalText(want.credit)));
+            ok = false;
+        }
+        sum += want;
+    }
+    if (!(grand == sum)) {
+        std::fprintf(stderr, "the grand totals differ from the accounts' sums\n");
+        ok = false;
+    }
+    dm.closeAll();
+    return ok ? 0 : 1;
+}
