@@ -49,7 +49,7 @@ int appendRecords(Dataset &source, Dataset &destination, const Options &options)
                 Field &to = *toField;
                 try {
                     if (options.convert)
-                        to.setValue(options.convert(i, from.value()));
+                        to.setValue(options.convert(from.index(), from.value()));
                     else
                         to.assign(from);
                 } catch (const DbError &e) {
