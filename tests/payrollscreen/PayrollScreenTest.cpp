@@ -503,7 +503,14 @@ TEST_F(PayrollScreenFormsTest, MonthlyEtiShowsItsOwnWindowAndKeepsTheCompanyOpen
     EXPECT_NE(during, nullptr);
     EXPECT_NE(during, &startUp);
     EXPECT_EQ(FormETI, &startUp);
-    EXPECT_EQ(activeDuring.size(), 14);
+    // The command's tables; Rekon, which the window never reads, has no object of the data module.
+    EXPECT_EQ(activeDuring,
+              (QStringList{QStringLiteral("Table1"), QStringLiteral("Table12"), QStringLiteral("Table16"),
+                           QStringLiteral("Table21"), QStringLiteral("Table25"), QStringLiteral("Table6"),
+                           QStringLiteral("TableETI_pers"), QStringLiteral("TableEti"),
+                           QStringLiteral("TableOntslag"), QStringLiteral("Table_ETI"),
+                           QStringLiteral("Table_ETIsummary"), QStringLiteral("Table_etirep1"),
+                           QStringLiteral("Tablemagt")}));
     EXPECT_EQ(activeObjects(), QStringList{QStringLiteral("Tablemagt")});
     EXPECT_EQ(Formdata->Table12.indexName(), QStringLiteral("Numeries"));
     FormETI = nullptr;

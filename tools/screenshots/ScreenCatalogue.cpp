@@ -54,6 +54,7 @@
 #include "paysheet/forms/Bydrae.h"
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "reports/forms/ImportFormats.h"
 #include "reports/forms/Krit.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
@@ -473,6 +474,15 @@ private:
         backupWizard(main);
         reprints(stage, main);
         reportCriteria(stage, main);
+        {
+            // "Format of Imports" of the pay sheet's "Import" menu.
+            TFormImportFormat formats(&main);
+            shown(QStringLiteral("FormImportFormat"), formats, QSize(687, 465));
+            // Scrolled to the special import's example at the end.
+            formats.Memo5->moveCursor(QTextCursor::End);
+            formats.Memo5->ensureCursorVisible();
+            shown(QStringLiteral("FormImportFormat-2-End"), formats, QSize(687, 465));
+        }
         {
             TFormAvailableNumbers available(&main);
             shown(QStringLiteral("FormAvailableNumbers"), available);

@@ -910,9 +910,11 @@ void TSpoedForm::PageControl1Change(int page)
     if (left == PieceWorkHours && page != PieceWorkHours)
         handleErrors([this] { attachMaster(); });
     if (page == PieceWorkHours && isVisible())
-        handleErrors([&dm] {
+        handleErrors([this, &dm] {
             dm.detachEmployeeMaster();
             dm.Table12.setIndexName(QStringLiteral("SNumeries"));
+            // The page lists the employees of the "Workgroup" and "Gender" chosen.
+            paysheet::filterMasterOnItsOwn(dm.Table12, dm.Table16, filterBoxes());
             dm.Table16.refresh();
             dm.Table12.refresh();
             dm.Table12.first();
@@ -923,6 +925,7 @@ void TSpoedForm::attachMaster()
 {
     TFormdata &dm = *Formdata;
     dm.linkEmployeeMasterToPaySheet();
+    paysheet::filterMasterOnItsOwn(dm.Table12, dm.Table16, filterBoxes());
     dm.Table12.refresh();
     dm.Table16.refresh();
 }

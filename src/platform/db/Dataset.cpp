@@ -297,6 +297,12 @@ Field &Dataset::field(int index)
     return *fields_[size_t(index)];
 }
 
+int Dataset::fieldIndex(const QString &name)
+{
+    const Field *f = findField(name);
+    return f ? f->index() : -1;
+}
+
 Field *Dataset::findField(const QString &name)
 {
     if (!byName_.isEmpty()) {
@@ -928,6 +934,7 @@ void Dataset::setValueOf(int field, const QVariant &v)
     if (f.isCalculated())
         return;
     modified_[size_t(field)] = 1;
+    changedSinceStart_ = true;
     // Calculated fields follow the change; they are worked out when one is next read, so a run
     // of changes costs one calculation.
     if (!calcDefs_.empty() && !inCalc_ && !inFilter_)
@@ -981,6 +988,7 @@ void Dataset::edit()
     std::fill(modified_.begin(), modified_.end(), 0);
     state_ = DatasetState::Edit;
     editSerial_ = ++gEditSerial;
+    changedSinceStart_ = false;
     // The record as read for the edit: its calculated fields are worked out when one is read.
     if (!calcDefs_.empty())
         calcStale_ = true;
@@ -1019,6 +1027,7 @@ void Dataset::startNew()
     }
     if (state_ != DatasetState::Insert)
         return;
+    changedSinceStart_ = false;
     computeCalcFields();
     emitState();
     emitCurrent();
