@@ -128,8 +128,8 @@ void Database::tidyJournals(const QString &folder)
         }
         sqlite3_close_v2(db);
     }
-    if (!journals.isEmpty())
-        removeOrphanSuperJournals(folder);
+    // A super-journal goes after its tables' journals: one killed in between is left alone.
+    removeOrphanSuperJournals(folder);
 }
 
 std::shared_ptr<Database> Database::forFolder(const QString &folder)
