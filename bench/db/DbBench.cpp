@@ -134,10 +134,13 @@ Times ours(const QString &folder, int records)
     d.setIndexName("Numeries");
     d.open();
     d.setMasterLink(&m, {"Nommer"}, {"Nommer"});
+    // The fields found once, as the scan does and as raw SQLite reads columns by position.
+    Field &detailPeriode = d.fieldByName("Periode");
+    Field &detailBedrag = d.fieldByName("Bedrag");
     double walk = 0;
     for (m.first(); !m.eof(); m.next())
         for (d.first(); !d.eof(); d.next())
-            walk += d.fieldByName("Periode").asInteger() + d.fieldByName("Bedrag").asFloat();
+            walk += detailPeriode.asInteger() + detailBedrag.asFloat();
     times.walk = seconds(timer);
     times.check += walk;
     return times;
