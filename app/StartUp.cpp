@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "attendance/forms/UreForm.h"
 
 #include "employees/forms/Indiens.h"
 #include "employees/forms/Ontslag.h"
@@ -19,6 +20,7 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/UpgradeStatus.h"
 #include "shell/forms/OpenBoxdir.h"
+#include "shell/forms/Password.h"
 #include "shell/forms/PeriodeVerwyder.h"
 #include "paysheet/forms/Bstate.h"
 #include "paysheet/forms/BonusBerekening.h"
@@ -27,6 +29,7 @@
 #include "payrun/forms/PostedCorrections.h"
 #include "payrun/forms/Herstel.h"
 #include "payrun/forms/Opsom.h"
+#include "reports/forms/ExportExcel.h"
 #include "reports/forms/Krit.h"
 #include "reports/forms/PaySheetImportCommands.h"
 #include "payrun/forms/SkillsForm.h"
@@ -85,7 +88,9 @@ void installPayrollScreenForms()
     forms.returnsDialog = [](QWidget *parent, const shell::ReturnsDialogSetup &setup) {
         showTabbedJoernaalDlg(parent, setup.page, setup.hiddenTabs, setup.caption);
     };
+    installReturnsLogIn();
     forms.monthlyEti = [](QWidget *parent) { showMonthlyEti(parent); };
+    installHoursForm();
 }
 
 // The period close of the pay-sheet screen and its backup reminder.
@@ -192,6 +197,21 @@ void installPaySheetMenus()
 
 } // namespace
 
+void installReturnsLogIn()
+{
+    TTabbedJoernaalDlg::showLogIn = [](QWidget *parent) {
+        TPasswordDlg dialog(parent);
+        platform::ui::showModal(dialog);
+        return dialog.Tag;
+    };
+}
+
+void installHoursForm()
+{
+    shell::payrollScreenForms.hoursForm = [](QWidget *parent) { showUreForm(parent); };
+    TFormbstaat::showHoursForm = [](TFormbstaat &screen) { showUreForm(&screen); };
+}
+
 void installPayFilesAfterPaySheet()
 {
     TFormbstaat::afterClosing = [] {
@@ -247,6 +267,13 @@ void installReportCriteria()
     };
 }
 
+void installExcelExport()
+{
+    shell::payrollScreenForms.excelExport = [](QWidget *parent) {
+        platform::ui::runModal<TFormExcelExport>(parent);
+    };
+}
+
 void installPeriodClose()
 {
     TFormbstaat::closePeriod = [](TFormbstaat &screen) {
@@ -285,6 +312,7 @@ void CreateLongLivedWindows(TLaai &splash)
     installPayrollScreenForms();
     installPeriodClose();
     installReportCriteria();
+    installExcelExport();
     // The main window's black list.
     TMainForm::showBlackList = [](QWidget *parent) { platform::ui::runModal<TFormSwartlys>(parent); };
     // The payslip options and balances of the pay-sheet screen.

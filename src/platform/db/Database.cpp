@@ -128,7 +128,7 @@ void Database::tidyJournals(const QString &folder)
         }
         sqlite3_close_v2(db);
     }
-    // A super-journal goes after its tables' journals: one killed in between is left alone.
+    // A commit killed after its tables' journals went leaves its super-journal alone.
     removeOrphanSuperJournals(folder);
 }
 
