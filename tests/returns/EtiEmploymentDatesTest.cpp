@@ -2,7 +2,9 @@
 
 #include "returns/logic/EtiWindow.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 
 #include <QDate>
@@ -186,4 +188,25 @@ TEST_F(EtiEmploymentDates, RefusedPostLeavesEveryRecordAsItWasAndNamesTheEmploye
         SCOPED_TRACE(number);
         EXPECT_EQ(dates(number), std::make_pair(QDate(2015, 3, 1), QDate(2020, 5, 31)));
     }
+}
+
+TEST_F(EtiEmploymentDates, EmployeeMasterHeldElsewhereIsReportedAndTheWindowStillOpens)
+{
+    addEmployee(1, QStringLiteral("Mokoena T"));
+    setDates(1, QDate(2015, 3, 1), QDate(2020, 5, 31));
+    addEmployment(1, {QDate(2021, 2, 1), QDate()});
+    const int wait = platform::db::Database::lockWait();
+    platform::db::Database::setLockWait(200);
+    bool procedurePage = false;
+    {
+        platform::db::Transaction other(folder(), {QStringLiteral("AANSTEL.DB")});
+        showEti([&](TFormETI &w) { procedurePage = w.PageControl1->currentWidget() == w.TabSheet1; });
+        other.rollback();
+    }
+    platform::db::Database::setLockWait(wait);
+    EXPECT_TRUE(procedurePage);
+    QStringList errors = ui->lines();
+    errors.removeIf([](const QString &l) { return !l.startsWith(QLatin1String("error: ")); });
+    EXPECT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dates(1), std::make_pair(QDate(2015, 3, 1), QDate(2020, 5, 31)));
 }

@@ -1,6 +1,9 @@
 #include "EtiFixture.h"
 
+#include "returns/logic/EtiMonths.h"
+
 #include "data/logic/EtiState.h"
+#include "data/logic/SharedState.h"
 
 #include "platform/core/Paths.h"
 #include "platform/core/RegionalSettings.h"
@@ -349,4 +352,53 @@ TEST_F(EtiWindow, TutorialButtonsOpenTheirInstallationAddresses)
                                    QStringLiteral("open https://videos.example/eti-corrections"),
                                    QStringLiteral("open ") +
                                        joinPath(open->home(), QStringLiteral("ETIMonthBased.pdf"))}));
+}
+
+TEST_F(EtiWindow, WorkingStateOutlivesTheWindowUntilTheReset)
+{
+    data::etiState.EtiMonthRanges[2] = {1, 5};
+    setDeeltal(QStringLiteral("8"));
+    setAccount(2, 1);
+    showEti([](TFormETI &) {});
+    showEti([](TFormETI &) {});
+    EXPECT_EQ(data::etiState.EtiMonthRanges[2], (data::EtiMonthRange{1, 5})); // the window leaves them
+    EXPECT_DOUBLE_EQ(data::etiState.EtiDeeltal, 8);
+    EXPECT_EQ(data::etiState.EtiAccountFlags[1], 1);
+    data::resetSharedState();
+    EXPECT_EQ(data::etiState.EtiMonthRanges, data::EtiMonthRangeTable{});
+    EXPECT_DOUBLE_EQ(data::etiState.EtiDeeltal, 9);
+    EXPECT_EQ(data::etiState.EtiAccountFlags, (std::array<int, 10>{}));
+}
+
+TEST_F(EtiWindow, PayPeriodsAreReadFromThePeriodTableInKeyOrderWithoutMovingIt)
+{
+    {
+        platform::db::Table periods(folder(), QStringLiteral("PERIODES.DB"));
+        periods.open();
+        while (!periods.isEmpty()) {
+            periods.first();
+            periods.deleteRecord();
+        }
+    }
+    // Added out of order; monthly, period 1 ending 31 March 2023, 12 posted, 13 open.
+    for (int k : {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+        addRow(QStringLiteral("PERIODES.DB"),
+               {{QStringLiteral("Periodenr"), k},
+                {QStringLiteral("Begindatum"), QDate(2023, 3, 1).addMonths(k - 1)},
+                {QStringLiteral("Einddatum"), QDate(2023, 4, 1).addMonths(k - 1).addDays(-1)},
+                {QStringLiteral("Opdateer"), k <= 12 ? QStringLiteral("JA") : QStringLiteral("NEE")}});
+    data::EtiMonthRangeTable ranges{};
+    int currentBefore = 0, currentAfter = 0;
+    showEti([&](TFormETI &) {
+        platform::db::Table &periods = Formdata->Table6;
+        periods.last();
+        currentBefore = periods.fieldByName(QStringLiteral("Periodenr")).asInteger();
+        ranges = returns::monthPeriodRanges(returns::readPayPeriods(periods));
+        currentAfter = periods.fieldByName(QStringLiteral("Periodenr")).asInteger();
+    });
+    EXPECT_EQ(currentBefore, 13);
+    EXPECT_EQ(currentAfter, 13);
+    EXPECT_EQ(ranges[1], (data::EtiMonthRange{12, 13})); // February
+    EXPECT_EQ(ranges[2], (data::EtiMonthRange{1, 1}));   // March
+    EXPECT_EQ(ranges[0], (data::EtiMonthRange{11, 11})); // January
 }
