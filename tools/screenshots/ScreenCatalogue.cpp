@@ -457,7 +457,8 @@ private:
                     platform::report::PreviewWindow report(
                         platform::report::prepare(returns::uifReport(), sources), &returns);
                     report.setObjectName(QStringLiteral("FR_WVFverslag"));
-                    shown(QStringLiteral("FR_WVFverslag"), report, QSize(1020, 730));
+                    report.resize(1020, 730); // the preview's own height is taller than the screen
+                    shown(QStringLiteral("FR_WVFverslag"), report);
                 }
                 continue;
             }

@@ -325,11 +325,11 @@ platform::report::Report uifReport()
     };
     const Column columns[] = {{"Nr", "Nommer", 12, false, false},
                               {"Van", "Handelsnaam", 40, false, false},
-                              {"Name", "Volle voorname", 45, false, false},
+                              {"Name", "Volle voorname", 40, false, false},
                               {"ID Number", "ID nommer", 30, false, false},
                               {"Submission Date", "Datum indiens", 25, false, true},
                               {"Dismissal", "Datum ontslag", 22, false, true},
-                              {"Service Status", "Diensstatus", 45, false, false},
+                              {"Service Status", "Diensstatus", 40, false, false},
                               {"BBB", "BBB", 19, true, false},
                               {"BUIF", "BUIF", 19, true, false},
                               {"UIF2", "UIF2", 19, true, false}};
