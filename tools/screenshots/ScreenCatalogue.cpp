@@ -65,6 +65,7 @@
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "returns/forms/Rekon.h"
+#include "returns/logic/UifDeclarationData.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/BackupWizard.h"
 #include "shell/logic/Backup.h"
@@ -87,6 +88,8 @@
 #include "shell/logic/YearEnd.h"
 
 #include "platform/core/NumberFormat.h"
+#include "platform/report/Engine.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
@@ -474,7 +477,26 @@ private:
                 const char *uifPages[] = {"6-UIF", "6-Declaration", "6-OldUI19", "6-NewUI19", "6-Periods"};
                 for (int sub = 0; sub < 5; ++sub) {
                     returns.PageControl1->setCurrentIndex(sub);
+                    if (sub == 1) { // one month chosen, then more than one
+                        returns.ComboBox1->setCurrentIndex(returns.ComboBox1->count() - 1);
+                        returns.ComboBox1Click();
+                    }
                     shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(uifPages[sub]), returns);
+                    if (sub == 1) {
+                        returns.ComboBox1->setCurrentIndex(0);
+                        returns.ComboBox1Click();
+                        shown(QStringLiteral("TabbedJoernaalDlg-6-Declaration-MultiMonth"), returns);
+                    }
+                }
+                {
+                    platform::report::MemoryRowSource rows = returns::uifReportRows(Formdata->Table12);
+                    platform::report::Sources sources;
+                    sources.add(QString::fromLatin1(returns::kUifReportSource), rows);
+                    platform::report::PreviewWindow report(
+                        platform::report::prepare(returns::uifReport(), sources), &returns);
+                    report.setObjectName(QStringLiteral("FR_WVFverslag"));
+                    report.resize(1020, 730); // the preview's own height is taller than the screen
+                    shown(QStringLiteral("FR_WVFverslag"), report);
                 }
                 continue;
             }
