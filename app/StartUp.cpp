@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "attendance/forms/RegisterCommands.h"
 
 #include "employees/forms/Indiens.h"
 #include "employees/forms/Ontslag.h"
@@ -216,6 +217,9 @@ void installSpeedEntryHours()
         if (!ticks)
             return std::nullopt;
         return paysheet::AccountHoursChoice{.lines = ticks->lines, .pieceWork = ticks->pieceWork};
+    };
+    TSpoedForm::attendanceCommands = [](data::SpeedEntryContext &screen) {
+        attendance::installRegisterCommands(screen);
     };
 }
 
