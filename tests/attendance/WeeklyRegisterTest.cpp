@@ -240,6 +240,39 @@ protected:
         dm->Table16.setFiltered(true);
     }
 
+    using Command = std::function<bool(Table &, attendance::RegisterDialogue &)>;
+    struct Run
+    {
+        const char *what;
+        Command command;
+        QList<std::optional<QString>> inputs;
+    };
+    // A fill (Monday of week 1 with 8) and "Reset all", for the cases where the writing fails.
+    static QList<Run> fillAndReset()
+    {
+        return {{"fill",
+                 [](Table &sheet, attendance::RegisterDialogue &d) {
+                     return attendance::fillRegisterDay(sheet, 1, data::Monday, d);
+                 },
+                 {QStringLiteral("8")}},
+                {"reset all",
+                 [](Table &sheet, attendance::RegisterDialogue &d) {
+                     return attendance::resetRegister(sheet, 0, d);
+                 },
+                 {}}};
+    }
+    // The transcript of a run that failed at the record of employee, the steps-th shown: the
+    // bar hidden, then the engine's error naming the employee.
+    static void expectFailedAt(const ScriptedDialogue &dialogue, int employee, int steps, const char *what)
+    {
+        ASSERT_GE(dialogue.lines.size(), 3) << what;
+        const QString error = dialogue.lines.last();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("error: Employee %1: ").arg(employee)))
+            << what << error.toStdString();
+        EXPECT_EQ(dialogue.lines.at(dialogue.lines.size() - 2), QStringLiteral("bar hidden")) << what;
+        EXPECT_EQ(dialogue.lines.count(QStringLiteral("step")), steps) << what;
+    }
+
     static void blank(Records &records, const QList<int> &who, const QStringList &fields)
     {
         for (int n : who)
@@ -449,22 +482,7 @@ TEST_F(RegisterFillReset, APaySheetHeldByAnotherWorkstationShowsTheErrorAndChang
 {
     const int savedWait = platform::db::Database::lockWait();
     platform::db::Database::setLockWait(200);
-    const struct
-    {
-        const char *what;
-        std::function<bool(Table &, attendance::RegisterDialogue &)> command;
-        QList<std::optional<QString>> inputs;
-    } cases[] = {
-        {"fill",
-         [](Table &sheet, attendance::RegisterDialogue &d) {
-             return attendance::fillRegisterDay(sheet, 1, data::Monday, d);
-         },
-         {QStringLiteral("8")}},
-        {"reset all",
-         [](Table &sheet, attendance::RegisterDialogue &d) { return attendance::resetRegister(sheet, 0, d); },
-         {}},
-    };
-    for (const auto &c : cases) {
+    for (const Run &c : fillAndReset()) {
         fillEverything();
         const Records before = stored();
         QProcess holder;
@@ -487,12 +505,7 @@ TEST_F(RegisterFillReset, APaySheetHeldByAnotherWorkstationShowsTheErrorAndChang
         EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
 
         EXPECT_EQ(stored(), before) << c.what;
-        ASSERT_GE(dialogue.lines.size(), 3) << c.what;
-        const QString error = dialogue.lines.last();
-        EXPECT_TRUE(error.startsWith(QStringLiteral("error: Employee 1: "))) << c.what << error.toStdString();
-        EXPECT_EQ(dialogue.lines.at(dialogue.lines.size() - 2), QStringLiteral("bar hidden")) << c.what;
-        EXPECT_EQ(dialogue.lines.count(QStringLiteral("step")), 1)
-            << c.what << ": stopped at the first record";
+        expectFailedAt(dialogue, 1, 1, c.what);
     }
     platform::db::Database::setLockWait(savedWait);
 }
@@ -501,23 +514,8 @@ TEST_F(RegisterFillReset, APaySheetHeldByAnotherWorkstationShowsTheErrorAndChang
 // it are as they were, not half the run changed.
 TEST_F(RegisterFillReset, ARecordRefusedHalfwayLeavesTheRecordsBeforeItAsTheyWere)
 {
-    const struct
-    {
-        const char *what;
-        std::function<bool(Table &, attendance::RegisterDialogue &)> command;
-        QList<std::optional<QString>> inputs;
-    } cases[] = {
-        {"fill",
-         [](Table &sheet, attendance::RegisterDialogue &d) {
-             return attendance::fillRegisterDay(sheet, 5, data::Sunday, d);
-         },
-         {QStringLiteral("4")}},
-        {"reset week 3",
-         [](Table &sheet, attendance::RegisterDialogue &d) { return attendance::resetRegister(sheet, 3, d); },
-         {}},
-    };
     const platform::db::Dataset::Event rules = dm->Table16.beforePost;
-    for (const auto &c : cases) {
+    for (const Run &c : fillAndReset()) {
         fillEverything();
         const Records before = stored();
         dm->Table16.beforePost = [rules](platform::db::Dataset &d) {
@@ -533,11 +531,8 @@ TEST_F(RegisterFillReset, ARecordRefusedHalfwayLeavesTheRecordsBeforeItAsTheyWer
         dm->Table16.beforePost = rules;
 
         EXPECT_EQ(stored(), before) << c.what;
-        ASSERT_FALSE(dialogue.lines.isEmpty()) << c.what;
-        EXPECT_TRUE(dialogue.lines.last().startsWith(QStringLiteral("error: Employee 2: Refused")))
-            << c.what << dialogue.lines.last().toStdString();
-        EXPECT_EQ(dialogue.lines.count(QStringLiteral("step")), 2) << c.what;
-        EXPECT_EQ(dialogue.lines.at(dialogue.lines.size() - 2), QStringLiteral("bar hidden")) << c.what;
+        expectFailedAt(dialogue, 2, 2, c.what);
+        EXPECT_TRUE(dialogue.lines.last().startsWith(QStringLiteral("error: Employee 2: Refused"))) << c.what;
         EXPECT_TRUE(dm->Table16.bof()) << c.what;
     }
 }

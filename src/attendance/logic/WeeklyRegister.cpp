@@ -28,6 +28,13 @@ double beyond(double u, double n)
     return u > n ? u - n : 0;
 }
 
+// The calendar row of a Monday to Friday that is not a holiday; nullptr for any other day.
+const CalendarLookup::Day *plainWeekday(const QString &code, const CalendarLookup &calendar)
+{
+    const CalendarLookup::Day *day = calendar.find(code);
+    return day && !day->holiday && !isWeekend(code) ? day : nullptr;
+}
+
 } // namespace
 
 CalendarLookup::CalendarLookup(platform::db::Dataset &calendar)
@@ -81,18 +88,14 @@ double OORTYD2(const QString &code, double hours, const CalendarLookup &calendar
 
 double Norm1(const QString &code, double hours, const CalendarLookup &calendar)
 {
-    const CalendarLookup::Day *day = calendar.find(code);
-    if (!day || day->holiday || isWeekend(code))
-        return 0;
-    return normal(hours, day->nhrs);
+    const CalendarLookup::Day *day = plainWeekday(code, calendar);
+    return day ? normal(hours, day->nhrs) : 0;
 }
 
 double OORTYD11(const QString &code, double hours, const CalendarLookup &calendar)
 {
-    const CalendarLookup::Day *day = calendar.find(code);
-    if (!day || day->holiday || isWeekend(code))
-        return 0;
-    return beyond(hours, day->nhrs);
+    const CalendarLookup::Day *day = plainWeekday(code, calendar);
+    return day ? beyond(hours, day->nhrs) : 0;
 }
 
 double OORTYD21(const QString &code, double hours, const CalendarLookup &calendar)
