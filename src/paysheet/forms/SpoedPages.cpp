@@ -302,6 +302,11 @@ void TSpoedForm::buildTopPanel()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setMaximumHeight(16);
     ProgressBar1->setValue(0);
+    // Hidden but for a long command's run; its place kept, so the buttons below stay put.
+    QSizePolicy keepPlace = ProgressBar1->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    ProgressBar1->setSizePolicy(keepPlace);
+    ProgressBar1->hide();
     ImportFromCloudButton = button(TopPanel, "ImportFromCloudButton", QStringLiteral("Import from Cloud"));
     ImportFromFileButton = button(TopPanel, "ImportFromFileButton", QStringLiteral("Import from File"));
     UploadToCloudButton = button(TopPanel, "UploadToCloudButton", QStringLiteral("Upload To Cloud"));
