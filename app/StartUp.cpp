@@ -20,6 +20,7 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/UpgradeStatus.h"
 #include "shell/forms/OpenBoxdir.h"
+#include "shell/forms/Password.h"
 #include "shell/forms/PeriodeVerwyder.h"
 #include "paysheet/forms/Bstate.h"
 #include "paysheet/forms/BonusBerekening.h"
@@ -86,6 +87,7 @@ void installPayrollScreenForms()
     forms.returnsDialog = [](QWidget *parent, const shell::ReturnsDialogSetup &setup) {
         showTabbedJoernaalDlg(parent, setup.page, setup.hiddenTabs, setup.caption);
     };
+    installReturnsLogIn();
     forms.monthlyEti = [](QWidget *parent) { showMonthlyEti(parent); };
 }
 
@@ -192,6 +194,15 @@ void installPaySheetMenus()
 }
 
 } // namespace
+
+void installReturnsLogIn()
+{
+    TTabbedJoernaalDlg::showLogIn = [](QWidget *parent) {
+        TPasswordDlg dialog(parent);
+        platform::ui::showModal(dialog);
+        return dialog.Tag;
+    };
+}
 
 void installPayFilesAfterPaySheet()
 {

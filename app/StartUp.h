@@ -21,6 +21,9 @@ void installPayFilesAfterPaySheet();
 // ticks, into the screen's hook; and the weekly hours register's commands in its register menu.
 void installSpeedEntryHours();
 
+// The returns dialog's log-in for "Redigeer" and "Herkodeer": the shell's log-in dialog.
+void installReturnsLogIn();
+
 // The pay-sheet screen's "Import" items of "Clock data processing": the format box and the
 // earnings, deductions and special imports, into the screen's hooks.
 void installPaySheetImports();

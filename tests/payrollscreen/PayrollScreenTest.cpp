@@ -474,7 +474,7 @@ TEST_F(PayrollScreenFormsTest, LeastReturnsDialogShowsTheChosenPage)
         seen << d.windowTitle() + QStringLiteral(" | ") + pages->tabText(pages->currentIndex()) +
                     QStringLiteral(" | ") + visible.join(QLatin1Char(','));
         EXPECT_FALSE(data::shellState.ExitPayRoll);
-        platform::ui::click(d, QStringLiteral("OKBtn"));
+        EXPECT_TRUE(platform::ui::closeFromTitleBar(d));
     });
     ASSERT_TRUE(press(QStringLiteral("IRP5Button")));
     ASSERT_TRUE(press(QStringLiteral("SpeedButton10")));
@@ -483,7 +483,7 @@ TEST_F(PayrollScreenFormsTest, LeastReturnsDialogShowsTheChosenPage)
                         QStringLiteral("Joernale, Besigtig en Redigering van Geskiedenis | IRP5 / IT3(a) | "
                                        "IRP5 Procedure,Duplicate Payroll,Payment history,Tax codes,"
                                        "Creator info,IRP5 / IT3(a),Warnings,IRP5 / UIF Text files")}));
-    EXPECT_TRUE(ui.lines().contains(QStringLiteral("form TTabbedJoernaalDlg -> accepted")));
+    EXPECT_TRUE(ui.lines().contains(QStringLiteral("form TTabbedJoernaalDlg -> rejected")));
     EXPECT_EQ(TabbedJoernaalDlg, nullptr);
     EXPECT_TRUE(open.isOpen());
 }

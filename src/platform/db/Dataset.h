@@ -298,6 +298,9 @@ protected:
     static int compareKey(const std::vector<OrderField> &order, const std::function<QVariant(int)> &a,
                           const QVariantList &b);
 
+    // What the back end is asked to select now: the order, master link, range and filter.
+    View currentView();
+
     // After a transaction rolled back: the records shown may be stale.
     void invalidateAfterRollback();
     // Grows with every edit or insert begun in this process; editSerial() is the one of the edit
@@ -311,7 +314,6 @@ private:
     void setValueOf(int field, const QVariant &v);
     void requireActive(const char *operation) const;
     void checkBrowse(); // posts an edit
-    View currentView();
     void ensureRows();
     void allRows();             // every record of the view in rows_
     int positionOf(qint64 ref); // in rows_, -1 when not in the view
