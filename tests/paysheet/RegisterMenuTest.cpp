@@ -67,13 +67,13 @@ QStringList expectedMenu()
     return lines;
 }
 
-// The text the grid shows in the column of that field on the row of that employee.
-QString shown(platform::ui::DbGrid *grid, int row, const QString &field)
+// The text the grid shows (or starts an edit with) in the column of that field on that row.
+QString shown(platform::ui::DbGrid *grid, int row, const QString &field, int role = Qt::DisplayRole)
 {
     platform::ui::DatasetModel *model = grid->datasetModel();
     for (int c = 0; c < model->columnCount(); ++c)
         if (model->columns()[c].field == field)
-            return model->data(model->index(row, c), Qt::DisplayRole).toString();
+            return model->data(model->index(row, c), role).toString();
     ADD_FAILURE() << "no column " << field.toStdString();
     return {};
 }
@@ -146,6 +146,7 @@ TEST_F(RegisterMenu, AFillAndResetAllThroughTheMenuShowInTheGrid)
         form.PageControl1->setCurrentIndex(TSpoedForm::RegisterWeek3And4);
         platform::ui::DbGrid *weeks3And4 = form.RegisterGrids[1];
         EXPECT_EQ(shown(weeks3And4, 0, QStringLiteral("3M")), QStringLiteral("1.13"));
+        EXPECT_EQ(shown(weeks3And4, 0, QStringLiteral("3M"), Qt::EditRole), QStringLiteral("1.125"));
         EXPECT_EQ(shown(weeks3And4, 0, QStringLiteral("W3tot")), QStringLiteral("40.3"));
         EXPECT_EQ(shown(weeks3And4, 1, QStringLiteral("3T")), QString());
         EXPECT_EQ(shown(form.RegisterGrids[3], 0, QStringLiteral("6M")), QStringLiteral("2.5"));
