@@ -61,7 +61,7 @@ QString resetQuestion(int week);
 // The frame of every register pass: change runs on each record shown, in edit mode, and the
 // record is stored. True when every record was stored; on a failure the error is shown
 // ("Employee 3: ..."), every record is as before and false comes back. The silent abort of the
-// data module's record rules rolls back the same way and goes on.
+// data module's record rules rolls back the same way and is passed on to the caller.
 bool runRegisterPass(platform::db::Table &paySheet, RegisterDialogue &dialogue,
                      const std::function<void(platform::db::Dataset &)> &change);
 
