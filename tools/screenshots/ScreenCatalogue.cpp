@@ -1,5 +1,7 @@
 #include "ScreenCatalogue.h"
 
+#include "attendance/forms/UreForm.h"
+
 #include "data/forms/Progress.h"
 #include "data/logic/EngineTableStore.h"
 #include "data/logic/Installation.h"
@@ -55,6 +57,7 @@
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
 #include "attendance/forms/RegisterCommands.h"
+#include "reports/forms/ExportExcel.h"
 #include "reports/forms/ImportFormats.h"
 #include "reports/forms/Krit.h"
 #include "returns/forms/ETI.h"
@@ -524,6 +527,7 @@ private:
         backupWizard(main);
         reprints(stage, main);
         reportCriteria(stage, main);
+        excelExport(main);
         {
             // "Format of Imports" of the pay sheet's "Import" menu.
             TFormImportFormat formats(&main);
@@ -767,6 +771,27 @@ private:
         data::shellState.ReportChoice = 0;
         for (platform::db::Table *t : {&dm.Table21, &dm.Table1, &dm.Tablemagt, &dm.Table12, &dm.Table6})
             t->close();
+    }
+
+    // The Excel export window idle, choosing the periods (the first one in both boxes) over its
+    // buttons, and exporting.
+    void excelExport(TMainForm &main)
+    {
+        TFormExcelExport form(&main);
+        shown(QStringLiteral("FormExcelExport"), form, QSize(632, 142));
+        form.Button1Click();
+        form.DS_Datums.edit();
+        form.CDS_Datum.fieldByName(QStringLiteral("BeginPer")).setAsInteger(1);
+        form.CDS_Datum.fieldByName(QStringLiteral("EindPer")).setAsInteger(1);
+        shown(QStringLiteral("FormExcelExport-periods"), form, QSize(632, 142), {},
+              {{QStringLiteral("Panel2"), QStringLiteral("Button1")},
+               {QStringLiteral("Panel2"), QStringLiteral("Button3")}});
+        form.Panel2->hide();
+        form.Panel1->show();
+        form.ProgressBar1->setRange(0, 10);
+        form.ProgressBar1->setValue(4);
+        shown(QStringLiteral("FormExcelExport-exporting"), form, QSize(632, 142));
+        form.reject();
     }
 
     void skillsLevy()
@@ -1598,6 +1623,26 @@ private:
             dm.BydraeTable.post();
             shown(QStringLiteral("BydraeForm"), pairs, pairs.size());
             dm.BydraeTable.deleteRecord();
+        }
+        // The hours per weekday: a week from the set-up, one employee's Monday worked longer
+        // and his sick leave, split.
+        {
+            const QVariant current = dm.Table16.fieldByName(QStringLiteral("Nommer")).value();
+            TUreForm hours(&form);
+            hours.SpeedButton1Click();
+            hours.UreTable.first();
+            hours.UreTable.edit();
+            hours.UreTable.fieldByName(QStringLiteral("Ma")).setAsFloat(11);
+            hours.UreTable.fieldByName(QStringLiteral("SV")).setAsFloat(9);
+            hours.UreTable.fieldByName(QStringLiteral("Rede")).setAsString(QStringLiteral("Griep"));
+            hours.UreTable.post();
+            hours.SpeedButton2Click();
+            const char *urePages[] = {"UreForm-1-Tydwerk", "UreForm-2-Afwesig", "UreForm-3-Opstel"};
+            for (int p = 0; p < 3; ++p) {
+                hours.PageControl1->setCurrentIndex(p);
+                shown(QLatin1String(urePages[p]), hours, hours.size());
+            }
+            dm.Table16.findKey({current});
         }
         form.close();
         TFormbstaat::now = savedNow;
