@@ -2,6 +2,7 @@
 
 #include "attendance/forms/Form3800P.h"
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "attendance/forms/RegisterCommands.h"
 #include "attendance/forms/RegisterForm.h"
 #include "attendance/forms/UreForm.h"
 
@@ -252,6 +253,9 @@ void installSpeedEntryHours()
         if (!ticks)
             return std::nullopt;
         return paysheet::AccountHoursChoice{.lines = ticks->lines, .pieceWork = ticks->pieceWork};
+    };
+    TSpoedForm::attendanceCommands = [](data::SpeedEntryContext &screen) {
+        attendance::installRegisterCommands(screen);
     };
 }
 

@@ -18,7 +18,7 @@ void installPeriodClose();
 void installPayFilesAfterPaySheet();
 
 // The speed-entry screen's "Fill column with specific account hours": the attendance dialog's
-// ticks, into the screen's hook.
+// ticks, into the screen's hook; and the weekly hours register's commands in its register menu.
 void installSpeedEntryHours();
 
 // The hand-kept registers, from the pay sheet's "Opsie1 : Invoer van bywoningsure en verlof" and

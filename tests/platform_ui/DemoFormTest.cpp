@@ -514,6 +514,22 @@ TEST_F(DemoForm, ColumnWithItsOwnDisplayAndWriteMasksTheStoredValue)
     EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "****");
 }
 
+TEST_F(DemoForm, ColumnWithADisplayAloneIsEditedFromTheFieldsText)
+{
+    TDemoForm form(dir.path());
+    DbGrid &grid = *form.DBGrid1;
+    grid.setColumns(
+        {{"Nommer"}, {.field = "Naam", .display = [](const QVariant &v) { return v.toString().toUpper(); }}});
+    form.show();
+    processPendingMessages();
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "ANNA");
+    EXPECT_EQ(grid.model()->index(0, 1).data(Qt::EditRole).toString(), "Anna");
+    typeIntoCell(grid, 0, 1, "Thandi");
+    click(*form.DBNavigator1, "nbPost");
+    EXPECT_EQ(stored(1, "Naam"), "Thandi");
+    EXPECT_EQ(grid.model()->index(0, 1).data().toString(), "THANDI");
+}
+
 TEST_F(DemoForm, ColumnBackgroundColoursItsCellsOnly)
 {
     TDemoForm form(dir.path());

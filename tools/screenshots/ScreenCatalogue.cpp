@@ -59,6 +59,7 @@
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
 #include "attendance/forms/Form3800P.h"
+#include "attendance/forms/RegisterCommands.h"
 #include "reports/forms/ExportExcel.h"
 #include "reports/forms/ImportFormats.h"
 #include "reports/forms/Krit.h"
@@ -1596,6 +1597,27 @@ private:
             data::shellState.SpeedEntryStartPage = 1;
             const auto savedToday = TSpoedForm::today;
             TSpoedForm::today = [] { return QDate(2026, 3, 15); };
+            // The weekly hours register's commands in its menu, and hours in the register.
+            TSpoedForm::attendanceCommands = [](data::SpeedEntryContext &screen) {
+                attendance::installRegisterCommands(screen);
+            };
+            const QStringList registerFields{
+                QStringLiteral("1M"), QStringLiteral("1T"),    QStringLiteral("W1tot"),
+                QStringLiteral("3M"), QStringLiteral("W3N"),   QStringLiteral("5Su"),
+                QStringLiteral("6M"), QStringLiteral("W6tot"), QStringLiteral("8F")};
+            const auto writeRegister = [&](bool filled) {
+                if (dm.Table16.isEmpty())
+                    return;
+                dm.Table16.first();
+                dm.Table16.edit();
+                const QList<double> hours{12, 9.5, 48.25, 10.75, 37.5, 4, 2.25, 40.5, 7};
+                for (int k = 0; k < registerFields.size(); ++k) {
+                    platform::db::Field &f = dm.Table16.fieldByName(registerFields[k]);
+                    filled ? f.setAsFloat(hours[k]) : f.clear();
+                }
+                dm.Table16.post();
+            };
+            writeRegister(true);
             TSpoedForm speed(&form);
             speed.setWindowModality(Qt::ApplicationModal); // as the pay sheet shows it
             for (int p = 0; p < speed.PageControl1->count(); ++p) {
@@ -1615,6 +1637,23 @@ private:
                 menu->popup(speed.mapToGlobal(QPoint(40, 200)));
                 shown(QStringLiteral("SpoedForm-Menu-") + menu->objectName(), *menu);
                 menu->hide();
+            }
+            // The register menu and each of its submenus (issue 99).
+            speed.PageControl1->setCurrentIndex(TSpoedForm::RegisterWeek1And2);
+            {
+                QList<QMenu *> menus{speed.RegisterMenu};
+                for (QAction *a : speed.RegisterMenu->actions())
+                    if (a->menu()) {
+                        menus << a->menu();
+                        for (QAction *b : a->menu()->actions())
+                            if (b->menu())
+                                menus << b->menu();
+                    }
+                for (QMenu *menu : menus) {
+                    menu->popup(speed.mapToGlobal(QPoint(40, 200)));
+                    shown(QStringLiteral("SpoedForm-Menu-") + menu->objectName(), *menu);
+                    menu->hide();
+                }
             }
             speed.PageControl1->setCurrentIndex(TSpoedForm::Leave);
             speed.OpeningBalancesCheck->setChecked(true);
@@ -1644,6 +1683,8 @@ private:
                 choice.reject();
             }
             speed.close();
+            TSpoedForm::attendanceCommands = nullptr;
+            writeRegister(false);
             TSpoedForm::today = savedToday;
             data::shellState.SpeedEntryStartPage = 0;
         }

@@ -8,11 +8,14 @@
 // Its members are split by page group: SpoedPages.cpp (the pages, panels and grids, creation to
 // destruction, the piece-work page's master switch), SpoedBulk.cpp (the bulk commands, the pay
 // status, the order keys, record moves and the day calendar's commands), SpoedFiles.cpp (the
-// day-hour import, the six exports and the name-list upload).
+// day-hour import, the six exports and the name-list upload), SpoedRegister.cpp (what the weekly
+// hours register's commands reach of the screen).
 
 #include "paysheet/logic/SpeedEntryDialogue.h"
 #include "paysheet/logic/SpeedEntryFills.h"
 #include "paysheet/logic/SpeedEntryFilters.h"
+
+#include "data/forms/SpeedEntryContext.h"
 
 #include "platform/db/DataSource.h"
 
@@ -49,7 +52,7 @@ class DbNavigator;
 class ProgressBar;
 } // namespace platform::ui
 
-class TSpoedForm : public QDialog
+class TSpoedForm : public QDialog, public data::SpeedEntryContext
 {
     Q_OBJECT
 
@@ -71,6 +74,19 @@ public:
     static inline std::function<std::optional<paysheet::AccountHoursChoice>(QWidget *parent,
                                                                             const QStringList &captions)>
         chooseAccountHours;
+
+    // The weekly hours register's commands in the register menu: given the screen at the end of
+    // its construction. Filled by app/StartUp.cpp; empty: the menu keeps its disabled placeholders.
+    static inline std::function<void(data::SpeedEntryContext &screen)> attendanceCommands;
+
+    // data::SpeedEntryContext
+    QWidget *window() override { return this; }
+    QMenu *registerMenu() override { return RegisterMenu; }
+    QMenu *registerExportMenu() override;
+    QMenu *etiHoursMenu() override;
+    QString hoursPerDayText() const override;
+    platform::ui::ProgressBar *progressBar() override { return ProgressBar1; }
+    void reloadPaySheetGrids() override;
 
     // The pages, in order (PageControl1's index).
     enum Page

@@ -89,7 +89,11 @@ void TSpoedForm::ImportFromFileClick()
     handleErrors([&] {
         ProgressBar1->setValue(0);
         ProgressBar1->setMaximum(std::max(1, dm.Table16.recordCount()));
-        const auto reset = qScopeGuard([this] { ProgressBar1->setValue(0); });
+        ProgressBar1->show();
+        const auto reset = qScopeGuard([this] {
+            ProgressBar1->setValue(0);
+            ProgressBar1->hide();
+        });
         paysheet::runDayHourImport(dm.Table16, dialogue, [this] {
             ProgressBar1->stepIt();
             platform::ui::processPendingMessages();

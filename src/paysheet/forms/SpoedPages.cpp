@@ -13,9 +13,12 @@
 #include "paysheet/logic/SpeedEntryLeave.h"
 
 #include "data/logic/DayCalendar.h"
+#include "data/logic/RegisterFields.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
+#include "platform/core/NumberFormat.h"
+#include "platform/core/RegionalSettings.h"
 #include "platform/db/Filter.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataControls.h"
@@ -56,8 +59,6 @@ using platform::ui::handleErrors;
 
 namespace {
 
-const char *const kDays[7] = {"M", "T", "W", "Th", "F", "S", "Su"};
-
 QString numbered(const char *stem, int n)
 {
     return QString::fromUtf8(stem) + QString::number(n);
@@ -78,14 +79,30 @@ QList<GridColumn> numberAndName(bool withVolgnr = false)
     return columns;
 }
 
+// A register column of weeks 1 to 5 shows its hours with decimals ("#0.00" the days, "#0.0"
+// the totals), a blank field empty; weeks 6 to 8 keep the general format.
+GridColumn hoursColumn(const QString &field, int width, int week, int decimals)
+{
+    GridColumn c = column(field, {}, width);
+    if (week <= 5)
+        c.display = [decimals](const QVariant &value) {
+            if (!value.isValid() || value.isNull())
+                return QString();
+            return platform::core::formatFixed(value.toDouble(), decimals)
+                .replace(QLatin1Char('.'), platform::core::RegionalSettings::current().decimalSeparator);
+        };
+    return c;
+}
+
 // The seven day hours and the four week totals of a register week.
 QList<GridColumn> weekColumns(int week)
 {
     QList<GridColumn> columns;
-    for (const char *day : kDays)
-        columns << column(QString::number(week) + QString::fromUtf8(day), {}, 34);
-    for (const char *total : {"tot", "N", "O1", "O2"})
-        columns << column(QStringLiteral("W%1").arg(week) + QString::fromUtf8(total), {}, 46);
+    for (int day = 0; day < data::RegisterDays; ++day)
+        columns << hoursColumn(data::registerDayField(week, day), 38, week, 2);
+    for (const data::RegisterTotal total : {data::RegisterTotal::All, data::RegisterTotal::Normal,
+                                            data::RegisterTotal::Overtime1, data::RegisterTotal::Overtime2})
+        columns << hoursColumn(data::registerTotalField(week, total), 46, week, 1);
     return columns;
 }
 
@@ -172,6 +189,8 @@ TSpoedForm::TSpoedForm(QWidget *parent) : QDialog(parent)
     wireFilters();
     wireLeave();
     wireTariffs();
+    if (attendanceCommands)
+        handleErrors([this] { attendanceCommands(*this); });
 }
 
 TSpoedForm::~TSpoedForm()
@@ -283,6 +302,11 @@ void TSpoedForm::buildTopPanel()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setMaximumHeight(16);
     ProgressBar1->setValue(0);
+    // Hidden but for a long command's run; its place kept, so the buttons below stay put.
+    QSizePolicy keepPlace = ProgressBar1->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    ProgressBar1->setSizePolicy(keepPlace);
+    ProgressBar1->hide();
     ImportFromCloudButton = button(TopPanel, "ImportFromCloudButton", QStringLiteral("Import from Cloud"));
     ImportFromFileButton = button(TopPanel, "ImportFromFileButton", QStringLiteral("Import from File"));
     UploadToCloudButton = button(TopPanel, "UploadToCloudButton", QStringLiteral("Upload To Cloud"));
@@ -372,6 +396,7 @@ void TSpoedForm::buildRegisterPages()
         for (int week : weeks[p])
             columns << weekColumns(week);
         g->setColumns(columns);
+        g->setToolTip(QStringLiteral("SEE RIGHT CLICK MENU"));
         RegisterGrids[p] = g;
     }
 

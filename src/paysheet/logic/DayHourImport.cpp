@@ -2,6 +2,8 @@
 
 #include "paysheet/logic/SpeedFileDialogue.h"
 
+#include "data/logic/RegisterFields.h"
+
 #include "platform/core/IoError.h"
 #include "platform/db/ControlsDisabled.h"
 #include "platform/db/Errors.h"
@@ -19,8 +21,6 @@ namespace paysheet {
 using platform::sheet::Cell;
 
 namespace {
-
-const char *const kDaySuffix[7] = {"M", "T", "W", "Th", "F", "S", "Su"};
 
 // Column A as a whole number, as the cell's text converts: a fraction, text or an empty cell
 // gives nothing.
@@ -57,7 +57,7 @@ DayHourError::DayHourError(const QString &message)
 
 QString dayHourField(int week, int day)
 {
-    return QString::number(week) + QLatin1String(kDaySuffix[day]);
+    return data::registerDayField(week, day);
 }
 
 int dayHourColumn(int week, int day)

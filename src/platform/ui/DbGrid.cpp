@@ -238,8 +238,10 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        if (column.display)
-            return role == Qt::EditRole ? QString() : column.display(value);
+        if (column.display && role == Qt::DisplayRole)
+            return column.display(value);
+        if (column.display && column.write)
+            return QString();
         return fieldText(f->def(), value, role == Qt::EditRole);
     case Qt::TextAlignmentRole:
         switch (f->type()) {

@@ -19,7 +19,8 @@ struct GridColumn
     int width = 0;   // pixels; 0: the view's default
     bool readOnly = false;
     // Optional: the text shown for a value of the field, and how typed text goes into it (a
-    // masked password column, for instance). A column with a display is edited from empty.
+    // masked password column, for instance). A column with both is edited from empty; one with a
+    // display alone (a number format) from the field's own text.
     std::function<QString(const QVariant &value)> display{};
     std::function<void(platform::db::Field &, const QString &)> write{};
     bool titleSet = false; // a title given by setColumnTitle, kept also when empty

@@ -1,0 +1,185 @@
+// The weekly hours register's commands over a payroll of N workers made from the installed
+// template set in a folder under the current directory (a disk, as a payroll folder is): every
+// worker with Monday 12, Tuesday 6, Wednesday to Friday 9 and Saturday 5 hours in weeks 1 to 8,
+// written again (untimed) before each timed run that needs it. Without a screen it runs
+//     fill: N workers in X.XX s        Monday of week 1 := 8 for every worker
+//     reset all: N workers in X.XX s   the 88 register fields blank for every worker
+// and exits non-zero unless the first and last worker then hold 8 in 1M with blank week-1
+// totals, and after the reset every register field of every worker is blank.
+// Usage: bench_register [workers]   (default 10000; the target for 10,000 is under 2 s each)
+
+#include "attendance/logic/RegisterPasses.h"
+
+#include "data/logic/EngineTableStore.h"
+#include "data/logic/Installation.h"
+#include "data/logic/RegisterFields.h"
+#include "data/logic/SharedState.h"
+#include "data/logic/TableSet.h"
+#include "data/logic/Unitdata.h"
+
+#include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using platform::db::Table;
+
+namespace {
+
+// Yes to the question, the hours typed; nothing shown.
+struct Answers : attendance::RegisterDialogue
+{
+    QString hours;
+    void tell(attendance::RegisterMessage, const QString &text) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    bool askYesNo(attendance::RegisterMessage, const QString &) override { return true; }
+    std::optional<QString> inputBox(const QString &, const QString &, const QString &) override
+    {
+        return hours;
+    }
+    void showProgress(int) override {}
+    void stepProgress() override {}
+    void hideProgress() override {}
+};
+
+const double kPattern[data::RegisterDays] = {12, 6, 9, 9, 9, 5, 0};
+
+void makePayroll(const QString &home, const QString &payroll, int workers)
+{
+    for (const QString &name : data::templateCopyOrder())
+        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    platform::db::Transaction unit(payroll, {QStringLiteral("BSTAAT.DB")});
+    Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+    sheet.open();
+    for (int n = 1; n <= workers; ++n) {
+        sheet.append();
+        sheet.fieldByName(QStringLiteral("Nommer")).setAsInteger(n);
+        sheet.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Werker %1").arg(n));
+        sheet.post();
+    }
+    unit.commit();
+}
+
+// The day pattern into every worker's weeks 1 to 8, their totals blank.
+void writePattern(const QString &payroll)
+{
+    platform::db::Transaction unit(payroll, {QStringLiteral("BSTAAT.DB")});
+    Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+    sheet.open();
+    for (sheet.first(); !sheet.eof(); sheet.next()) {
+        sheet.edit();
+        for (int week = 1; week <= data::RegisterWeeks; ++week)
+            for (int day = 0; day < data::RegisterDays; ++day)
+                if (kPattern[day] != 0)
+                    sheet.fieldByName(data::registerDayField(week, day)).setAsFloat(kPattern[day]);
+        sheet.post();
+    }
+    unit.commit();
+}
+
+bool filled(Table &sheet, const char *which)
+{
+    const QStringList totals = data::registerWeekFields(1).mid(data::RegisterDays);
+    bool ok = sheet.fieldByName(QStringLiteral("1M")).asFloat() == 8;
+    for (const QString &total : totals)
+        ok = ok && sheet.fieldByName(total).isNull();
+    if (!ok)
+        std::fprintf(stderr, "the %s worker was not filled\n", which);
+    return ok;
+}
+
+bool checkedFill(const QString &payroll)
+{
+    Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+    sheet.open();
+    sheet.first();
+    bool ok = filled(sheet, "first");
+    sheet.last();
+    return filled(sheet, "last") && ok;
+}
+
+bool checkedReset(const QString &payroll, int workers)
+{
+    Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+    sheet.open();
+    int records = 0, kept = 0;
+    const QStringList fields = data::registerFields();
+    for (sheet.first(); !sheet.eof(); sheet.next(), ++records)
+        for (const QString &field : fields)
+            kept += !sheet.fieldByName(field).isNull();
+    if (records != workers || kept != 0)
+        std::fprintf(stderr, "%d records (want %d), %d register fields not blank\n", records, workers, kept);
+    return records == workers && kept == 0;
+}
+
+double seconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+bool run(int workers)
+{
+    QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("bench_register-XXXXXX")));
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "no scratch folder under %s\n", qPrintable(QDir::currentPath()));
+        return false;
+    }
+    const QString home = scratch.filePath(QStringLiteral("home"));
+    data::EngineTableStore store;
+    data::installTableSet(store, {home, home, {}});
+    const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
+    QDir().mkpath(payroll);
+    makePayroll(home, payroll, workers);
+
+    data::resetSharedState();
+    TFormdata dm;
+    dm.setPayrollFolder(payroll);
+    Answers answers;
+    answers.hours = QStringLiteral("8");
+    bool ok = true;
+
+    writePattern(payroll);
+    dm.Table16.open();
+    QElapsedTimer timer;
+    timer.start();
+    ok = attendance::fillRegisterDay(dm.Table16, 1, data::Monday, answers) && ok;
+    std::printf("fill: %d workers in %.2f s\n", workers, seconds(timer));
+    std::fflush(stdout);
+    ok = checkedFill(payroll) && ok;
+
+    dm.Table16.close();
+    writePattern(payroll);
+    dm.Table16.open();
+    timer.restart();
+    ok = attendance::resetRegister(dm.Table16, 0, answers) && ok;
+    std::printf("reset all: %d workers in %.2f s\n", workers, seconds(timer));
+    std::fflush(stdout);
+    dm.closeAll();
+    return checkedReset(payroll, workers) && ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int workers = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    if (workers <= 0) {
+        std::fprintf(stderr, "usage: bench_register [workers]\n");
+        return 2;
+    }
+    try {
+        return run(workers) ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}

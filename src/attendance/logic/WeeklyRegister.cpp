@@ -1,0 +1,106 @@
+#include "attendance/logic/WeeklyRegister.h"
+
+#include "platform/db/Dataset.h"
+
+#include <algorithm>
+
+namespace attendance {
+
+namespace {
+
+bool isSunday(const QString &code)
+{
+    return code.mid(1, 2) == QLatin1String("Su");
+}
+
+bool isWeekend(const QString &code)
+{
+    return code.size() > 1 && code.at(1) == QLatin1Char('S');
+}
+
+double normal(double u, double n)
+{
+    return std::min(u, n);
+}
+
+double beyond(double u, double n)
+{
+    return u > n ? u - n : 0;
+}
+
+// The calendar row of a Monday to Friday that is not a holiday; nullptr for any other day.
+const CalendarLookup::Day *plainWeekday(const QString &code, const CalendarLookup &calendar)
+{
+    const CalendarLookup::Day *day = calendar.find(code);
+    return day && !day->holiday && !isWeekend(code) ? day : nullptr;
+}
+
+} // namespace
+
+CalendarLookup::CalendarLookup(platform::db::Dataset &calendar)
+{
+    platform::db::Field &code = calendar.fieldByName(QStringLiteral("Day"));
+    platform::db::Field &nhrs = calendar.fieldByName(QStringLiteral("Nhrs"));
+    platform::db::Field &holiday = calendar.fieldByName(QStringLiteral("Holiday"));
+    for (calendar.first(); !calendar.eof(); calendar.next()) {
+        const QString day = code.asString();
+        if (!days_.contains(day))
+            days_.insert(day,
+                         {nhrs.isNull() ? 0.0 : nhrs.asFloat(), !holiday.isNull() && holiday.asBoolean()});
+    }
+    calendar.first();
+}
+
+const CalendarLookup::Day *CalendarLookup::find(const QString &code) const
+{
+    const auto it = days_.constFind(code);
+    return it == days_.constEnd() ? nullptr : &*it;
+}
+
+double Norm(const QString &code, double hours, const CalendarLookup &calendar)
+{
+    const CalendarLookup::Day *day = calendar.find(code);
+    if (!day)
+        return 0;
+    if (day->holiday) {
+        if (hours == 0)
+            return day->nhrs;
+        return hours < day->nhrs ? day->nhrs - hours : 0;
+    }
+    return normal(hours, day->nhrs);
+}
+
+double OORTYD1(const QString &code, double hours, const CalendarLookup &calendar)
+{
+    const CalendarLookup::Day *day = calendar.find(code);
+    if (!day || day->holiday || isSunday(code))
+        return 0;
+    return beyond(hours, day->nhrs);
+}
+
+double OORTYD2(const QString &code, double hours, const CalendarLookup &calendar)
+{
+    const CalendarLookup::Day *day = calendar.find(code);
+    if (!day)
+        return 0;
+    return day->holiday || isSunday(code) ? hours : 0;
+}
+
+double Norm1(const QString &code, double hours, const CalendarLookup &calendar)
+{
+    const CalendarLookup::Day *day = plainWeekday(code, calendar);
+    return day ? normal(hours, day->nhrs) : 0;
+}
+
+double OORTYD11(const QString &code, double hours, const CalendarLookup &calendar)
+{
+    const CalendarLookup::Day *day = plainWeekday(code, calendar);
+    return day ? beyond(hours, day->nhrs) : 0;
+}
+
+double OORTYD21(const QString &code, double hours, const CalendarLookup &calendar)
+{
+    return OORTYD2(code, hours, calendar);
+}
+
+} // namespace attendance

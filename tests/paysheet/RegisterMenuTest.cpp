@@ -1,0 +1,178 @@
+// The weekly hours register's right-click menu on the real speed-entry screen, with the attendance
+// commands that app/StartUp.cpp installs: every item with its caption and state in both languages,
+// and a speed fill and "Reset all" through the menu, the grid showing what they wrote.
+
+#include "SpeedScreenFixture.h"
+#include "StartUp.h"
+
+#include "platform/core/Language.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Seam.h"
+#include "platform/ui/Window.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Answer;
+
+namespace {
+
+// The menu as the user sees it: one line an item, "name caption", "(off)" when disabled, a
+// submenu's items indented under it.
+QStringList described(const QMenu *menu, const QString &indent = {})
+{
+    QStringList lines;
+    for (const QAction *a : menu->actions()) {
+        const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
+        lines << indent + name + QLatin1Char(' ') + a->text() +
+                     (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        if (a->menu())
+            lines << described(a->menu(), indent + QStringLiteral("  "));
+    }
+    return lines;
+}
+
+QStringList expectedMenu()
+{
+    QStringList lines{QStringLiteral("Maakregisterskoon1 Reset register"),
+                      QStringLiteral("  Alleweke1 Reset all")};
+    const char *const resets[] = {"Week11", "Week21", "Week31",      "Week41",
+                                  "Week51", "Re1",    "Resetweek71", "Resetweek72"};
+    for (int week = 1; week <= 8; ++week)
+        lines << QStringLiteral("  %1 Reset week %2").arg(QLatin1String(resets[week - 1])).arg(week);
+    lines << QStringLiteral("Speedentries1 Speed entries");
+    const char *const days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    for (int week = 1; week <= 5; ++week) {
+        lines << (week == 5 ? QStringLiteral("  Speedweek5 Week5")
+                            : QStringLiteral("  Speedweek%1 Week %1").arg(week));
+        for (const char *day : days)
+            lines << QStringLiteral("    %1%2 %1").arg(QLatin1String(day)).arg(week);
+    }
+    lines << QStringLiteral("  Aspersetup1 As per setup (off)") << QStringLiteral("Calculation1 Calc totals")
+          << QStringLiteral("  Overtimedaytotday1 Overtime daily basis (off)")
+          << QStringLiteral("  Overtimeafterfullhours1 Overtime after full hours (off)")
+          << QStringLiteral("  Deductlunchhours1 Deduct lunch hours (off)")
+          << QStringLiteral("  Specialcalculation1 Special calculation (off)")
+          << QStringLiteral("  Addweek61 Add week6 Special Calc (off)")
+          << QStringLiteral("Posttopayshee1 Post to paysheet")
+          << QStringLiteral("  Converthrstodays1 Post and convert hrs to days (off)")
+          << QStringLiteral("  Donotconverthrs1 Post and do not convert hrs (off)")
+          << QStringLiteral("  SpecialPost1 Special Post (off)")
+          << QStringLiteral("RegisterExport Export to Excel")
+          << QStringLiteral("  NumbersandNames1 Numbers and Names");
+    for (int week = 1; week <= 5; ++week)
+        lines << QStringLiteral("  Week%1%2 Week %1 (off)").arg(week).arg(3);
+    return lines;
+}
+
+// The text the grid shows (or starts an edit with) in the column of that field on that row.
+QString shown(platform::ui::DbGrid *grid, int row, const QString &field, int role = Qt::DisplayRole)
+{
+    platform::ui::DatasetModel *model = grid->datasetModel();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->columns()[c].field == field)
+            return model->data(model->index(row, c), role).toString();
+    ADD_FAILURE() << "no column " << field.toStdString();
+    return {};
+}
+
+} // namespace
+
+class RegisterMenu : public SpeedScreenTest
+{
+protected:
+    // Each case installs the hooks it needs; an earlier test of the program may have left them.
+    void SetUp() override
+    {
+        SpeedScreenTest::SetUp();
+        TSpoedForm::chooseAccountHours = nullptr;
+        TSpoedForm::attendanceCommands = nullptr;
+    }
+    void TearDown() override
+    {
+        TSpoedForm::chooseAccountHours = nullptr;
+        TSpoedForm::attendanceCommands = nullptr;
+        platform::core::setEnglish(false);
+        SpeedScreenTest::TearDown();
+    }
+};
+
+TEST_F(RegisterMenu, EveryItemHasItsCaptionAndStateInBothLanguages)
+{
+    addEmployee(1, QStringLiteral("Anna"));
+    installSpeedEntryHours();
+    for (const bool english : {false, true}) {
+        platform::core::setEnglish(english);
+        speedEntry(QStringLiteral("SpoedSpeed1"), [english](TSpoedForm &form) {
+            EXPECT_EQ(described(form.RegisterMenu).join(QLatin1Char('\n')).toStdString(),
+                      expectedMenu().join(QLatin1Char('\n')).toStdString())
+                << english;
+            for (platform::ui::DbGrid *grid : form.RegisterGrids)
+                EXPECT_EQ(grid->toolTip(), QStringLiteral("SEE RIGHT CLICK MENU")) << english;
+        });
+    }
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+TEST_F(RegisterMenu, WithoutTheAttendanceCommandsThePlaceholdersStay)
+{
+    addEmployee(1, QStringLiteral("Anna"));
+    speedEntry(QStringLiteral("SpoedSpeed1"), [](TSpoedForm &form) {
+        EXPECT_EQ(described(form.RegisterMenu),
+                  (QStringList{QStringLiteral("Resetregister1 Reset register (off)"),
+                               QStringLiteral("Speedentries1 Speed entries (off)"),
+                               QStringLiteral("Calctotals1 Calc totals (off)"),
+                               QStringLiteral("Posttopaysheet1 Post to paysheet (off)"),
+                               QStringLiteral("RegisterExport Export to Excel"),
+                               QStringLiteral("  NumbersandNames1 Numbers and Names")}));
+    });
+}
+
+// A fill of Tuesday of week 3 and then "Reset all", each through its menu item, the week-3 grid
+// showing the hours with two decimals, the totals with one, and blanks empty.
+TEST_F(RegisterMenu, AFillAndResetAllThroughTheMenuShowInTheGrid)
+{
+    addEmployee(1, QStringLiteral("Anna"),
+                {{QStringLiteral("3T"), 2.0},
+                 {QStringLiteral("W3tot"), 40.25},
+                 {QStringLiteral("3M"), 1.125},
+                 {QStringLiteral("6M"), 2.5}});
+    addEmployee(2, QStringLiteral("Ben"), {{QStringLiteral("W3N"), 38.0}, {QStringLiteral("W4tot"), 7.75}});
+    installSpeedEntryHours();
+    ui.answer(Answer::Yes).answerText(QStringLiteral("7.5")).answer(Answer::Yes);
+    speedEntry(QStringLiteral("SpoedSpeed1"), [](TSpoedForm &form) {
+        form.PageControl1->setCurrentIndex(TSpoedForm::RegisterWeek3And4);
+        platform::ui::DbGrid *weeks3And4 = form.RegisterGrids[1];
+        EXPECT_EQ(shown(weeks3And4, 0, QStringLiteral("3M")), QStringLiteral("1.13"));
+        EXPECT_EQ(shown(weeks3And4, 0, QStringLiteral("3M"), Qt::EditRole), QStringLiteral("1.125"));
+        EXPECT_EQ(shown(weeks3And4, 0, QStringLiteral("W3tot")), QStringLiteral("40.3"));
+        EXPECT_EQ(shown(weeks3And4, 1, QStringLiteral("3T")), QString());
+        EXPECT_EQ(shown(form.RegisterGrids[3], 0, QStringLiteral("6M")), QStringLiteral("2.5"));
+
+        form.findChild<QAction *>(QStringLiteral("Tuesday3"))->trigger();
+        for (int row : {0, 1}) {
+            EXPECT_EQ(shown(weeks3And4, row, QStringLiteral("3T")), QStringLiteral("7.50")) << row;
+            EXPECT_EQ(shown(weeks3And4, row, QStringLiteral("W3tot")), QString()) << row;
+            EXPECT_EQ(shown(weeks3And4, row, QStringLiteral("W3N")), QString()) << row;
+        }
+        EXPECT_EQ(shown(weeks3And4, 1, QStringLiteral("W4tot")), QStringLiteral("7.8"));
+        EXPECT_TRUE(form.ProgressBar1->isHidden());
+
+        form.findChild<QAction *>(QStringLiteral("Alleweke1"))->trigger();
+        for (int row : {0, 1})
+            for (const char *field : {"3M", "3T", "W4tot"})
+                EXPECT_EQ(shown(weeks3And4, row, QString::fromLatin1(field)), QString()) << row << field;
+        EXPECT_EQ(shown(form.RegisterGrids[3], 0, QStringLiteral("6M")), QString());
+    });
+    EXPECT_EQ(messages(ui),
+              (QStringList{QStringLiteral("information: Fill Tuesday week3? -> Yes"),
+                           QStringLiteral("input Hours worked: Number of hours worked ? -> 7.5"),
+                           QStringLiteral("information: Reset all weeks of register? -> Yes")}));
+    for (int n : {1, 2}) {
+        EXPECT_TRUE(paySheetField(n, QStringLiteral("3T")).isNull()) << n;
+        EXPECT_TRUE(paySheetField(n, QStringLiteral("W3N")).isNull()) << n;
+    }
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
