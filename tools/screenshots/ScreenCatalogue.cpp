@@ -54,6 +54,7 @@
 #include "paysheet/forms/Bydrae.h"
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "reports/forms/Detail.h"
 #include "reports/forms/Krit.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
@@ -715,6 +716,38 @@ private:
             TFormkrit criteria(&main);
             shown(QStringLiteral("Formkrit-%1").arg(choice), criteria, QSize(384, 392));
             criteria.reject();
+        }
+        // The detail report over two posted weeks of the employee, before and after its totals.
+        {
+            platform::db::Table history(stage.payroll, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            const struct
+            {
+                int period;
+                double quantity, debit;
+            } rows[] = {{1, 40, 1820.00}, {1, 4.5, 307.13}};
+            for (const auto &r : rows) {
+                history.append();
+                history.fieldByName(QStringLiteral("Periode")).setAsInteger(r.period);
+                history.fieldByName(QStringLiteral("Klok")).setAsInteger(7);
+                history.fieldByName(QStringLiteral("Rekening")).setAsInteger(1);
+                history.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 3, 27));
+                history.fieldByName(QStringLiteral("Verwysing")).setAsString(QStringLiteral("POS"));
+                history.fieldByName(QStringLiteral("Beskrywing")).setAsString(QStringLiteral("Basiese loon"));
+                history.fieldByName(QStringLiteral("Hoev")).setAsFloat(r.quantity);
+                history.fieldByName(QStringLiteral("Tarief")).setAsFloat(45.5);
+                history.fieldByName(QStringLiteral("Debiet")).setAsFloat(r.debit);
+                history.fieldByName(QStringLiteral("Bygewerk")).setAsString(QStringLiteral("Anna"));
+                history.post();
+            }
+        }
+        data::shellState.ReportChoice = 3;
+        {
+            TFormdetail detail(&main);
+            shown(QStringLiteral("Formdetail"), detail, QSize(800, 540));
+            detail.SpeedButton1Click();
+            shown(QStringLiteral("Formdetail-totals"), detail, QSize(800, 540));
+            detail.reject();
         }
         data::shellState.ReportChoice = 0;
         for (platform::db::Table *t : {&dm.Table21, &dm.Table1, &dm.Tablemagt, &dm.Table12, &dm.Table6})

@@ -1,5 +1,7 @@
 #include "reports/forms/Krit.h"
 
+#include "reports/forms/Detail.h"
+
 #include "reports/logic/AccountTotals.h"
 #include "reports/logic/ReportCriteria.h"
 
@@ -9,6 +11,7 @@
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/Seam.h"
 #include "platform/ui/Window.h"
 
 #include <QAbstractItemView>
@@ -367,8 +370,14 @@ void TFormkrit::runEmployeeSummary()
         showPeriodSummary(this, summary);
 }
 
-// Filled by the detail report per employee and account.
-void TFormkrit::runDetailReport() {}
+void TFormkrit::runDetailReport()
+{
+    TFormdetail detail(this);
+    detail.Dates = {CDS_Dates.fieldByName(QStringLiteral("BeginDate")).asDate(),
+                    CDS_Dates.fieldByName(QStringLiteral("EndDate")).asDate()};
+    detail.suspendDisplay();
+    platform::ui::showModal(detail);
+}
 
 // Filled by the summary per account.
 void TFormkrit::runAccountSummary() {}
