@@ -3,11 +3,18 @@
 // posted weekly periods of four transactions each per employee (accounts 1, 11, 12 and 13).
 // Prints
 //     main summary: N transactions in X.XX s
-// the main summary's totals per account over periods 1 to P into REKENING, and exits non-zero
-// when a total is not the one the rows add up to.
-// Usage: bench_summaries [employees] [periods]   (default 10000 52; the target is under 3 s)
+// the main summary's totals per account over periods 1 to P into REKENING (target under 3 s);
+//     detail lists: E employees x 20 accounts in X.XX s
+// the detail report's lists for employees 1 to E and accounts 1 to 20, then the first 100
+// employees' accounts one after the other, each with its transactions of periods 1 to P read
+// (target under 2 s);
+//     detail report rows: N transactions in X.XX s
+// the printed detail report's rows over those ranges, without rendering (target under 10 s);
+// and exits non-zero when a figure is not the one the rows add up to.
+// Usage: bench_summaries [employees] [periods]   (default 10000 52)
 
 #include "reports/logic/AccountTotals.h"
+#include "reports/logic/DetailReport.h"
 
 #include "data/logic/EngineTableStore.h"
 #include "data/logic/Installation.h"
@@ -24,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -105,6 +113,68 @@ std::map<int, reports::DebitCredit> makePayroll(const QString &home, const QStri
     return expected;
 }
 
+// The detail report's lists and rows over employees 1 to E, accounts 1 to 20 and every period.
+bool benchDetailReport(const QString &payroll, int employees, int periods,
+                       const std::map<int, reports::DebitCredit> &expected)
+{
+    bool ok = true;
+    const reports::DetailRanges ranges{{1, periods}, 1, employees, 1, 20};
+    constexpr int kShownEmployees = 100;
+    {
+        QElapsedTimer timer;
+        timer.start();
+        reports::WorkList staff(QStringLiteral("REPDET1.DB")), accounts(QStringLiteral("REPDET2.DB"));
+        staff.setIndexName(QStringLiteral("numeries"));
+        accounts.setIndexName(QStringLiteral("numeries"));
+        accounts.setMasterLink(&staff, {QStringLiteral("Nommer")}, {QStringLiteral("Nommer")});
+        Table transactions;
+        transactions.setDatabaseName(payroll);
+        reports::setUpDetailTransactions(transactions, accounts);
+        reports::filterDetailPeriods(transactions, ranges.periods);
+        reports::loadDetailLists(staff, accounts, reports::detailLists(payroll, ranges));
+        transactions.open();
+        qint64 shown = 0;
+        int listed = 0;
+        staff.first();
+        for (int e = 0; e < kShownEmployees && !staff.eof(); ++e, staff.next())
+            for (accounts.first(); !accounts.eof(); accounts.next(), ++listed)
+                for (transactions.first(); !transactions.eof(); transactions.next())
+                    ++shown;
+        const int listedEmployees = staff.recordCount();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        std::printf("detail lists: %d employees x %d accounts in %.2f s\n", listedEmployees,
+                    ranges.lastAccount - ranges.firstAccount + 1, seconds);
+        const int shownEmployees = std::min(kShownEmployees, employees);
+        if (listedEmployees != employees || listed != shownEmployees * 20 ||
+            shown != qint64(shownEmployees) * periods * 4) {
+            std::fprintf(stderr, "detail lists: %d employees, %d accounts shown, %lld transactions\n",
+                         listedEmployees, listed, shown);
+            ok = false;
+        }
+        transactions.close();
+        accounts.clearMasterLink();
+    }
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const std::vector<reports::DetailEmployeeSection> rows = reports::detailReportRows(payroll, ranges);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        qint64 count = 0;
+        std::map<int, reports::DebitCredit> sums;
+        for (const reports::DetailEmployeeSection &e : rows)
+            for (const reports::DetailAccountSection &a : e.accounts) {
+                count += qint64(a.rows.size());
+                sums[a.rekening] += {a.debiet, a.krediet};
+            }
+        std::printf("detail report rows: %lld transactions in %.2f s\n", count, seconds);
+        if (count != qint64(employees) * periods * 4 || sums != expected) {
+            std::fprintf(stderr, "detail report rows: %lld transactions, or other sums\n", count);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -160,5 +230,8 @@ int main(int argc, char **argv)
         ok = false;
     }
     dm.closeAll();
+
+    if (!benchDetailReport(payroll, employees, periods, expected))
+        ok = false;
     return ok ? 0 : 1;
 }
