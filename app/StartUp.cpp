@@ -9,6 +9,7 @@
 #include "employees/forms/Verhoging.h"
 #include "employees/forms/Verjaarsdag.h"
 #include "employees/forms/Verlof.h"
+#include "employees/logic/PayFile.h"
 #include "employees/logic/Purge.h"
 #include "employees/logic/NumberMoves.h"
 #include "returns/forms/ETI.h"
@@ -18,6 +19,7 @@
 #include "shell/forms/Main.h"
 #include "shell/forms/UpgradeStatus.h"
 #include "shell/forms/OpenBoxdir.h"
+#include "shell/forms/Password.h"
 #include "shell/forms/PeriodeVerwyder.h"
 #include "paysheet/forms/Bstate.h"
 #include "paysheet/forms/BonusBerekening.h"
@@ -27,6 +29,7 @@
 #include "payrun/forms/Herstel.h"
 #include "payrun/forms/Opsom.h"
 #include "reports/forms/Krit.h"
+#include "reports/forms/PaySheetImportCommands.h"
 #include "payrun/forms/SkillsForm.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
@@ -54,6 +57,7 @@
 #include "platform/core/Paths.h"
 
 #include "platform/ui/DataAware.h"
+#include "platform/ui/Language.h"
 #include "platform/ui/Seam.h"
 
 #include <QCheckBox>
@@ -82,6 +86,7 @@ void installPayrollScreenForms()
     forms.returnsDialog = [](QWidget *parent, const shell::ReturnsDialogSetup &setup) {
         showTabbedJoernaalDlg(parent, setup.page, setup.hiddenTabs, setup.caption);
     };
+    installReturnsLogIn();
     forms.monthlyEti = [](QWidget *parent) { showMonthlyEti(parent); };
 }
 
@@ -183,9 +188,35 @@ void installPaySheetMenus()
     // "Enter Leave Taken": the speed-entry screen.
     TFormbstaat::showSpeedEntry = [](TFormbstaat &screen) { paysheet::showSpeedEntry(&screen); };
     installSpeedEntryHours();
+    installPaySheetImports();
+    installPayFilesAfterPaySheet();
 }
 
 } // namespace
+
+void installReturnsLogIn()
+{
+    TTabbedJoernaalDlg::showLogIn = [](QWidget *parent) {
+        TPasswordDlg dialog(parent);
+        platform::ui::showModal(dialog);
+        return dialog.Tag;
+    };
+}
+
+void installPayFilesAfterPaySheet()
+{
+    TFormbstaat::afterClosing = [] {
+        if (!Formdata)
+            return;
+        QStringList failed;
+        platform::ui::handleErrors([&failed] { employees::createFollowingPayFiles(*Formdata, &failed); });
+        if (!failed.isEmpty())
+            platform::ui::error(
+                platform::ui::lang(QStringLiteral("These pay files could not be created:\n"),
+                                   QStringLiteral("Hierdie betaallêers kon nie geskep word nie:\n")) +
+                failed.join(QLatin1Char('\n')));
+    };
+}
 
 void installSpeedEntryHours()
 {
@@ -197,6 +228,14 @@ void installSpeedEntryHours()
             return std::nullopt;
         return paysheet::AccountHoursChoice{.lines = ticks->lines, .pieceWork = ticks->pieceWork};
     };
+}
+
+void installPaySheetImports()
+{
+    TFormbstaat::importFormats = [](TFormbstaat &screen) { reports::showImportFormats(&screen); };
+    TFormbstaat::importEarnings = [](TFormbstaat &) { reports::importEarnings(); };
+    TFormbstaat::importDeductions = [](TFormbstaat &) { reports::importDeductions(); };
+    TFormbstaat::specialImport = [](TFormbstaat &) { reports::specialImport(); };
 }
 
 void installReportCriteria()
@@ -311,6 +350,8 @@ void CreateLongLivedWindows(TLaai &splash)
     };
     Formdata = new TFormdata;
     Formdata->FormCreate(platform::core::homeFolder());
+    // The record rules' messages (a contract language that may not change) reach the user.
+    Formdata->showMessage = [](const QString &text) { platform::ui::showMessage(text); };
     splash.StepSplashProgress();
     FormUpgradeStatus = new TFormUpgradeStatus;
     keepOutOfQuitting(FormUpgradeStatus);

@@ -13,9 +13,20 @@ void FreeLongLivedWindows();
 // screen's hooks.
 void installPeriodClose();
 
+// The pay files of the employees enrolled while the pay sheet was open, made once it has closed
+// (the screen's afterClosing hook); one that fails is named with its error.
+void installPayFilesAfterPaySheet();
+
 // The speed-entry screen's "Fill column with specific account hours": the attendance dialog's
 // ticks, into the screen's hook.
 void installSpeedEntryHours();
+
+// The returns dialog's log-in for "Redigeer" and "Herkodeer": the shell's log-in dialog.
+void installReturnsLogIn();
+
+// The pay-sheet screen's "Import" items of "Clock data processing": the format box and the
+// earnings, deductions and special imports, into the screen's hooks.
+void installPaySheetImports();
 
 // The main window's report items: the report criteria dialog, and the period summary window it
 // opens, into their hooks.

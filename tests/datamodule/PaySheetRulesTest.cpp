@@ -293,3 +293,56 @@ TEST_F(DataModuleTest, CalculatedFieldsReadTheEmployeeOfTheRecordMovedTo)
         EXPECT_EQ(hours, 40 + nommer) << nommer;
     EXPECT_EQ(seen.size(), 6u);
 }
+
+// A grid draws the rows it does not stand on without moving to them, while the employee table
+// stays on the current employee: each row's hours and leave base are still its own employee's,
+// an employee the table does not show (a filter, or none at all) included.
+TEST_F(DataModuleTest, RowsReadWithoutMovingCarryTheirOwnEmployeesHours)
+{
+    dm->Table12.open();
+    for (int n : {1, 2, 3}) {
+        dm->Table12.append();
+        dm->Table12.fieldByName(QStringLiteral("Nommer")).setAsInteger(n);
+        dm->Table12.fieldByName(QStringLiteral("Werksure")).setAsFloat(40 + n);
+        dm->Table12.fieldByName(QStringLiteral("Verlofbegin")).setAsFloat(10 * n);
+        dm->Table12.post();
+    }
+    dm->Table16.open();
+    for (int n : {1, 2, 3, 4}) // 4 has no employee record
+        putPaySheet(*dm, n, {{QStringLiteral("Hoev1"), 1.0}});
+    dm->Table12.setMasterLink(&dm->Table16, {QStringLiteral("Nommer")}, {QStringLiteral("Nommer")});
+    data::paySheetState.PieceWorkOptions = 8; // leave earned on the master's piece-work hours
+    platform::db::Table &sheet = dm->Table16;
+    const int nommer = sheet.fieldIndex(QStringLiteral("Nommer"));
+    const int hours = sheet.fieldIndex(QStringLiteral("PersoneelHoev"));
+    const int leave = sheet.fieldIndex(QStringLiteral("LeaveHrs"));
+    ASSERT_GE(hours, 0);
+    ASSERT_GE(leave, 0);
+    const auto rows = [&] {
+        std::vector<std::pair<int, double>> seen;
+        for (int position = 0; position < sheet.recordCount(); ++position) {
+            const std::vector<QVariant> row = sheet.recordAt(position);
+            seen.emplace_back(row[size_t(nommer)].toInt(), row[size_t(leave)].toDouble());
+            const double expected = row[size_t(nommer)].toInt() == 4 ? 0 : 40 + row[size_t(nommer)].toInt();
+            EXPECT_EQ(row[size_t(hours)].toDouble(), expected) << row[size_t(nommer)].toInt();
+        }
+        return seen;
+    };
+    const std::vector<std::pair<int, double>> own{{1, 10}, {2, 20}, {3, 30}, {4, 0}};
+    for (const int current : {2, 4}) {
+        SCOPED_TRACE(current);
+        ASSERT_TRUE(sheet.locate({QStringLiteral("Nommer")}, {current}));
+        EXPECT_EQ(rows(), own);
+    }
+    // The employee table on its own, filtered to another employee.
+    dm->Table12.clearMasterLink();
+    dm->Table12.setFilter(platform::db::where(QStringLiteral("Nommer")) == 3);
+    dm->Table12.setFiltered(true);
+    EXPECT_EQ(rows(), own);
+    // What is being typed into the current employee counts for that employee's row.
+    dm->Table12.first();
+    dm->Table12.edit();
+    dm->Table12.fieldByName(QStringLiteral("Verlofbegin")).setAsFloat(35);
+    EXPECT_EQ(rows(), (std::vector<std::pair<int, double>>{{1, 10}, {2, 20}, {3, 35}, {4, 0}}));
+    dm->Table12.cancel();
+}

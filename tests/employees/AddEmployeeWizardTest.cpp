@@ -6,6 +6,7 @@
 
 #include "employees/forms/ByvoegWiz.h"
 #include "employees/logic/Enrolment.h"
+#include "employees/logic/PayFile.h"
 #include "data/logic/SharedState.h"
 
 #include "platform/core/Language.h"
@@ -379,23 +380,39 @@ TEST_F(AddEmployeeWizardTest, AFailedPostWritesNothingOfTheEmployee)
     EXPECT_TRUE(employees::employeeExists(*dm, 9));
 }
 
-TEST_F(AddEmployeeWizardTest, WhileThePaySheetIsOpenTheEmployeeIsWrittenWithoutAPayFile)
+// Enrolled over the open pay sheet, which takes no new record: the wizard says the pay files
+// follow, and they do, with their balance rows, once the pay sheet has closed.
+TEST_F(AddEmployeeWizardTest, WhileThePaySheetIsOpenThePayFilesFollowWhenItCloses)
 {
-    openAsMainWindow();
-    employees::EnrolmentChoices c;
-    c.workGroup = text("Tuin");
-    c.position = text("Klerk");
-    c.duties = employees::positionDuties(*dm, c.position);
-    c.inService = QDate(2025, 1, 1);
-    data::paySheetState.PaySheetOpen = true;
-    employees::SkryfRekord(*dm, c, 4, text("Nuut"));
-    data::paySheetState.PaySheetOpen = false;
-    EXPECT_EQ(numbers(), QVariantList{4});
-    EXPECT_EQ(column(text("PligVer.DB"), text("No")), (QVariantList{4, 4}));
+    ASSERT_TRUE(runWizard([](TByvoegWizForm &w) {
+        data::paySheetState.PaySheetOpen = true; // the master form was opened from the pay sheet
+        toLastPage(w, true);
+        for (const char *entry : {"4 Nuut", "Ander"}) {
+            w.NaamEdit->setText(text(entry));
+            w.AddBtn->click();
+        }
+        w.NextBtn->click();
+    }));
+    EXPECT_EQ(said(ui), (QStringList{text("form TByvoegWizForm -> accepted"),
+                                     text("message: The pay sheet is open: the pay file of each new employee "
+                                          "is created when the pay sheet is closed.")}));
+    EXPECT_EQ(numbers(), (QVariantList{1, 4}));
     EXPECT_EQ(rows(text("Ontslag.db"), text("Nommer"), 4), 1);
     EXPECT_EQ(column(text("BSTAAT.DB"), text("Nommer")), QVariantList{});
     EXPECT_EQ(column(text("SKULD1.DB"), text("Klok")), QVariantList{});
     EXPECT_FALSE(dm->Table16.isEditing());
+
+    data::paySheetState.PaySheetOpen = false;
+    dm->closeAll();
+    QStringList failed;
+    EXPECT_EQ(employees::createFollowingPayFiles(*dm, &failed), 2);
+    EXPECT_EQ(failed, QStringList{});
+    EXPECT_EQ(column(text("BSTAAT.DB"), text("Nommer")), (QVariantList{1, 4}));
+    EXPECT_EQ(valueOf(text("BSTAAT.DB"), text("Nommer"), 1, text("Naam")).toString(), text("Ander"));
+    const int accounts = int(column(text("REKENING.DB"), text("No")).size());
+    ASSERT_GT(accounts, 0);
+    EXPECT_EQ(rows(text("SKULD1.DB"), text("Klok"), 1), accounts);
+    EXPECT_EQ(rows(text("SKULD1.DB"), text("Klok"), 4), accounts);
 }
 
 TEST_F(AddEmployeeWizardTest, WithoutWorkGroupsOrPositionsTheFormSaysSoAndStays)

@@ -15,7 +15,7 @@ using platform::db::MemDataset;
 
 namespace {
 
-// Blacklist.db's layout, in memory.
+// Blacklist.db's layout, in memory, in the order of its index as the dialog opens it.
 struct BlackList : public ::testing::Test
 {
     void SetUp() override
@@ -24,6 +24,9 @@ struct BlackList : public ::testing::Test
         const auto *def = data::findTable(QStringLiteral("Blacklist.db"));
         ASSERT_NE(def, nullptr);
         list.setFieldDefs(def->layout.fields);
+        for (const platform::db::IndexDef &index : def->layout.indexes)
+            list.addIndex(index);
+        list.setIndexName(QStringLiteral("numeries"));
         list.open();
     }
     void TearDown() override { platform::core::RegionalSettings::setCurrent({}); }
@@ -162,6 +165,27 @@ TEST_F(BlackList, ExportMatchesTheGoldenFileAndReadsBack)
     EXPECT_EQ(exchangeRecords(other), exchangeRecords(list));
     ASSERT_TRUE(isListed(other, QStringLiteral("7502025008086")));
     EXPECT_EQ(other.fieldByName(QStringLiteral("DatumGelys")).asDate(), QDate(2023, 11, 30));
+}
+
+// The lines follow the list's own order, whatever rule its index sorts by: here an index that
+// ignores letter case, under which "a..." comes before "B...", which a plain text sort reverses.
+TEST_F(BlackList, ExportFollowsTheOrderOfTheListsIndex)
+{
+    MemDataset ignoringCase;
+    ignoringCase.setFieldDefs(list.fieldDefs());
+    ignoringCase.addIndex({QStringLiteral("numeries"), {QStringLiteral("IDNommer")}, true, true});
+    ignoringCase.setIndexName(QStringLiteral("numeries"));
+    ignoringCase.open();
+    for (const char *id : {"B000000000002", "a000000000001", "C000000000003"}) {
+        Person person = mokoena();
+        person.idNommer = QString::fromUtf8(id);
+        append(ignoringCase, person, acme(QDate(2024, 3, 15)));
+    }
+    QStringList order;
+    for (const QStringList &fields : exchangeRecords(ignoringCase))
+        order << fields.first();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("a000000000001"), QStringLiteral("B000000000002"),
+                                  QStringLiteral("C000000000003")}));
 }
 
 TEST_F(BlackList, ExportFollowsTheRegionalDateFormat)

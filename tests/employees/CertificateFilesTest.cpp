@@ -3,6 +3,7 @@
 // from the revenue authority's file, and the commands on the employee master form.
 
 #include "EmployeeFormFixture.h"
+#include "data/logic/SharedState.h"
 
 #include "employees/logic/CertificateFiles.h"
 
@@ -17,6 +18,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -471,6 +474,73 @@ TEST_F(CertificateFilesTest, ImportsFromTheMenus)
     EXPECT_EQ(column(text("AANSTEL.DB"), text("Belasting nr")),
               (QVariantList{text("5550001111"), text("9876543210"), text("5550003333")}));
     EXPECT_EQ(valueOf(text("AANSTEL.DB"), text("Nommer"), 2, text("Bank")).toString(), text("FNB"));
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+// Opened from the pay sheet the form shows the pay sheet's employee alone, yet its files cover
+// every employee and its imports find every employee; so they do under the active-only list,
+// inactive employees included. Afterwards the form and the pay sheet are on that employee again.
+TEST_F(CertificateFilesTest, FilesAndImportsCoverEveryEmployeeWhateverTheListShows)
+{
+    addThree();
+    for (int n : {1, 2, 3})
+        addPaySheet(n);
+    const QString sars = QDir(home.path()).filePath(text("sars.csv"));
+    QFile::copy(testsupport::fixturePath(text("employees/TaxCertificates.csv")), sars);
+    const auto exported = [&] {
+        QStringList numbers;
+        const QStringList lines =
+            QString::fromLatin1(testsupport::readFile(QDir(payroll).filePath(text("TaxNumbers.csv"))))
+                .split(text("\r\n"), Qt::SkipEmptyParts);
+        for (const QString &line : lines.mid(2))
+            numbers << line.section(QLatin1Char(','), 0, 0);
+        return numbers;
+    };
+
+    openAsPaySheet(2);
+    data::paySheetState.PaySheetOpen = true;
+    QVariantList shownBefore, shownAfter;
+    ui.onForm(text("TFormIndiens"), [&](QDialog &dialog) {
+        auto &form = static_cast<TFormIndiens &>(dialog);
+        QApplication::processEvents();
+        shownBefore = listed(form);
+        form.action(text("ExportTaxnumbers1"))->trigger();
+        ui.answer(Answer::Yes).choosePath(sars);
+        form.action(text("ImportTaxnumbers1"))->trigger();
+        shownAfter = listed(form);
+        EXPECT_EQ(dm->Table12.master(), &dm->Table16);
+    });
+    showEmployeeMasterFromPaySheet(nullptr);
+    EXPECT_EQ(shownBefore, QVariantList{2});
+    EXPECT_EQ(shownAfter, QVariantList{2});
+    EXPECT_EQ(dm->Table16.fieldByName(text("Nommer")).asInteger(), 2);
+    EXPECT_EQ(exported(), (QStringList{text("1"), text("2"), text("3")}));
+    EXPECT_TRUE(said(ui).contains(text("message: Import complete\n2 records updated, 8 lines skipped")));
+    EXPECT_EQ(column(text("AANSTEL.DB"), text("Belasting nr")),
+              (QVariantList{5550001111.0, 9876543210.0, 5550003333.0}));
+
+    // From the main window, the list of active employees only: employee 3 is inactive.
+    dm->closeAll();
+    for (const int n : {1, 3}) {
+        platform::db::Table t(payroll, text("AANSTEL.DB"));
+        t.open();
+        ASSERT_TRUE(t.locate({text("Nommer")}, {n}));
+        t.edit();
+        t.fieldByName(text("Belasting nr")).setAsFloat(1.0);
+        t.post();
+    }
+    openAsMainWindow();
+    ui.clearTranscript();
+    showForm([&](TFormIndiens &form) {
+        form.CheckBox1->click();
+        EXPECT_EQ(listed(form), (QVariantList{1, 2}));
+        ui.answer(Answer::Yes).choosePath(sars);
+        form.action(text("ImportTaxnumbers1"))->trigger();
+        EXPECT_EQ(listed(form), (QVariantList{1, 2}));
+        form.CheckBox1->click();
+    });
+    EXPECT_EQ(column(text("AANSTEL.DB"), text("Belasting nr")),
+              (QVariantList{5550001111.0, 9876543210.0, 5550003333.0}));
     EXPECT_EQ(ui.problems(), QStringList{});
 }
 

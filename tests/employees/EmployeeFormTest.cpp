@@ -126,7 +126,9 @@ TEST_F(EmployeeFormTest, ShowingWritesFingerIniDropsANumberlessFirstRecordAndRel
     EXPECT_FALSE(dm->TableFPrints.active());
 }
 
-TEST_F(EmployeeFormTest, ClosingPostsEditsButNotARecordBeingInserted)
+// A new detail record typed into is stored at the close like an edit; one opened and left
+// untouched is dropped rather than stored empty.
+TEST_F(EmployeeFormTest, ClosingStoresANewRecordTypedIntoAndDropsAnUntouchedOne)
 {
     addEmployee(1, text("Botha J"), text("Aktief"));
     addRow(text("Ontslag.db"), {{text("Nommer"), 1}, {text("EquityReason"), text("Resignation")}});
@@ -144,8 +146,113 @@ TEST_F(EmployeeFormTest, ClosingPostsEditsButNotARecordBeingInserted)
         platform::ui::setText(form, text("DBEditEquityReason"), text("Misconduct"));
         EXPECT_EQ(dm->TableOntslag.state(), DatasetState::Insert);
     });
-    EXPECT_EQ(column(text("Ontslag.db"), text("EquityReason")), QVariantList{text("Other")});
+    EXPECT_EQ(column(text("Ontslag.db"), text("EquityReason")),
+              (QVariantList{text("Other"), text("Misconduct")}));
+    EXPECT_EQ(column(text("Ontslag.db"), text("Nommer")), (QVariantList{1, 1}));
+
+    showForm([&](TFormIndiens &form) {
+        form.DBNavigatorOntslag->click(platform::ui::NavButton::Insert);
+        EXPECT_EQ(dm->TableOntslag.state(), DatasetState::Insert);
+    });
+    EXPECT_EQ(column(text("Ontslag.db"), text("EquityReason")),
+              (QVariantList{text("Other"), text("Misconduct")}));
     EXPECT_EQ(ui.problems(), QStringList());
+}
+
+// An edit left pending on every page of the form, through its memo where the page has one and
+// otherwise as a grid leaves it in its row: closing stores each of them.
+TEST_F(EmployeeFormTest, ClosingStoresThePendingEditOfEveryPage)
+{
+    addEmployee(1, text("Botha J"), text("Aktief"));
+    addRow(text("POSNAAM.DB"), {{text("Posbenaming"), text("Klerk")}});
+    struct Page
+    {
+        const char *table, *key, *field, *memo; // memo: the control typed into, or none
+        QVariant keyValue;
+    };
+    const Page pages[] = {
+        {"AANSTEL1.DB", "Kloknr", "Besonderhede", "DBMemoBesonderhede", 1},
+        {"PligVer.DB", "No", "Plig", nullptr, 1},
+        {"VORDER.DB", "KlokNr", "Opmerking", nullptr, 1},
+        {"KURSUSSE.DB", "KlokNr", "Kursusbeskrywing", nullptr, 1}, // its side memo is read-only
+        {"WAARSKU.DB", "KlokNr", "Oortreding", "DBMemoOortreding", 1},
+        {"AANPRYS.DB", "KlokNr", "Aanprysing", "DBMemoAanprysing", 1},
+        {"PERSOPM.DB", "KlokNr", "Debiete", "DBMemoDebiete", 1},
+        {"Ontslag.db", "Nommer", "EquityReason", "DBEditEquityReason", 1},
+        {"GRAD.DB", "Gradering", "Omskrywing", nullptr, text("Geskoold")},
+        {"DEPT.DB", "Departement", "Hoev", nullptr, text("Winkel")},
+        {"PosDet.DB", "Posnaam", "Plig", nullptr, text("Klerk")},
+    };
+    for (const Page &p : pages)
+        addRow(text(p.table), {{text(p.key), p.keyValue}});
+    openAsMainWindow();
+    const auto typed = [](const Page &p) { return QStringLiteral("Nuut in %1").arg(text(p.table)); };
+    showForm([&](TFormIndiens &form) {
+        for (const Page &p : pages) {
+            SCOPED_TRACE(p.table);
+            platform::db::Dataset *table = nullptr;
+            for (platform::db::Table *t : dm->tables())
+                if (t->active() && t->tableName().compare(text(p.table), Qt::CaseInsensitive) == 0)
+                    table = t;
+            ASSERT_NE(table, nullptr);
+            ASSERT_FALSE(table->isEmpty());
+            if (p.memo) {
+                ASSERT_TRUE(platform::ui::setText(form, text(p.memo), typed(p)));
+            } else if (table->fieldByName(text(p.field)).type() == platform::db::FieldType::Number) {
+                table->edit();
+                table->fieldByName(text(p.field)).setAsFloat(7);
+            } else {
+                table->edit();
+                table->fieldByName(text(p.field)).setAsString(typed(p));
+            }
+            EXPECT_EQ(table->state(), DatasetState::Edit);
+        }
+        // The employee's own memo and the position's benefits on the setup page.
+        platform::ui::setText(form, text("DBMemoVoordele"), text("Mediese fonds"));
+        platform::ui::setText(form, text("DBMemoPosVoordele"), text("Pensioen"));
+    });
+    for (const Page &p : pages) {
+        SCOPED_TRACE(p.table);
+        const QVariant stored = valueOf(text(p.table), text(p.key), p.keyValue, text(p.field));
+        if (text(p.field) == text("Hoev"))
+            EXPECT_EQ(stored.toDouble(), 7.0);
+        else
+            EXPECT_EQ(stored.toString(), typed(p));
+    }
+    EXPECT_EQ(valueOf(text("AANSTEL.DB"), text("Nommer"), 1, text("Voordele")).toString(),
+              text("Mediese fonds"));
+    EXPECT_EQ(valueOf(text("POSNAAM.DB"), text("Posbenaming"), text("Klerk"), text("Voordele")).toString(),
+              text("Pensioen"));
+    EXPECT_EQ(ui.problems(), QStringList());
+}
+
+// A pending edit that cannot be stored keeps the form open with the engine's message.
+TEST_F(EmployeeFormTest, AnEditThatCannotBeStoredKeepsTheFormOpen)
+{
+    addEmployee(1, text("Botha J"), text("Aktief"));
+    addRow(text("WAARSKU.DB"), {{text("KlokNr"), 1}, {text("Opmerking"), text("Laat")}});
+    openAsMainWindow();
+    bool stayedOpen = false;
+    showForm([&](TFormIndiens &form) {
+        platform::ui::setText(form, text("DBMemoOortreding"), text("Weer laat"));
+        // Another workstation changes the warning meanwhile: the post is refused.
+        platform::db::Table elsewhere(payroll, text("WAARSKU.DB"));
+        elsewhere.open();
+        elsewhere.first();
+        elsewhere.edit();
+        elsewhere.fieldByName(text("Opmerking")).setAsString(text("Elders"));
+        elsewhere.post();
+        form.reject();
+        stayedOpen = form.isVisible();
+        EXPECT_EQ(dm->Table13.state(), DatasetState::Edit);
+        dm->Table13.cancel(); // the user gives the edit up; the form can close now
+    });
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_GE(ui.shown().size(), 2); // the form, then the refusal
+    const auto &refusal = ui.shown().at(1);
+    EXPECT_EQ(refusal.kind, platform::ui::MessageKind::Error);
+    EXPECT_FALSE(refusal.text.isEmpty());
+    EXPECT_EQ(valueOf(text("WAARSKU.DB"), text("KlokNr"), 1, text("Oortreding")), QVariant());
 }
 
 TEST_F(EmployeeFormTest, RefreshCopiesNameLanguageAndSecondNumberToThePaySheet)
@@ -176,6 +283,41 @@ TEST_F(EmployeeFormTest, RefreshCopiesNameLanguageAndSecondNumberToThePaySheet)
               QVariant(text("Nog steeds sonder")));
     EXPECT_EQ(column(text("BSTAAT.DB"), text("Nommer")), QVariantList{5});
     EXPECT_EQ(ui.lines(), QStringList{text("form TFormIndiens -> rejected")});
+}
+
+// The pay sheet cannot take the refresh (here it is read-only): the user is told in the interface
+// language, the employee's post stays, and the pay-sheet record is left as it was.
+TEST_F(EmployeeFormTest, ARefreshThatFailsIsReportedAndTheEmployeeStaysPosted)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english);
+        platform::ui::setEnglish(english);
+        dm->closeAll();
+        const int number = english ? 6 : 5;
+        addEmployee(number, text("Kort"), text("Aktief"));
+        addPaySheet(number, {{text("Naam"), text("Kort")}});
+        openAsMainWindow();
+        ui.clearTranscript();
+        showForm([&](TFormIndiens &form) {
+            ASSERT_TRUE(dm->Table12.locate({text("Nommer")}, {number}));
+            dm->Table16.setReadOnly(true);
+            form.action(text("Editorrename1"))->trigger();
+            platform::ui::setText(form, text("DBEditNaam"), text("Langer"));
+            form.DBNavigator3->click(platform::ui::NavButton::Post);
+            EXPECT_FALSE(dm->Table12.isEditing());
+            EXPECT_FALSE(dm->Table16.isEditing());
+            dm->Table16.setReadOnly(false);
+        });
+        EXPECT_EQ(valueOf(text("AANSTEL.DB"), text("Nommer"), number, text("Van & voorletters")),
+                  QVariant(text("Langer")));
+        EXPECT_EQ(valueOf(text("BSTAAT.DB"), text("Nommer"), number, text("Naam")), QVariant(text("Kort")));
+        const QStringList errors = ui.lines().filter(QStringLiteral("error: "));
+        ASSERT_EQ(errors.size(), 1);
+        const QString said = english ? text("error: The pay sheet could not be updated: ")
+                                     : text("error: Die betaalstaat kon nie opgedateer word nie: ");
+        EXPECT_TRUE(errors.first().startsWith(said)) << errors.first().toStdString();
+        EXPECT_GT(errors.first().size(), said.size()); // followed by the engine's own message
+    }
 }
 
 TEST_F(EmployeeFormTest, SortOrdersAndTheActiveOnlyListWhichTheNextOpeningForgets)

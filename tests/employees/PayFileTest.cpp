@@ -207,24 +207,58 @@ TEST_F(PayFileTest, ConditionalCreationReportsWhileBoodskapAndAlwaysOpensTheBala
     }
 }
 
-TEST_F(PayFileTest, WhileThePaySheetIsOpenNoPayFileMessageOrBalanceIsMade)
+// The open pay sheet takes no new record: the conditional creation, the reappointment and the
+// plain creation say that the pay file follows, and it does, with its balance rows, once the pay
+// sheet has closed; an employee deleted meanwhile gets none.
+TEST_F(PayFileTest, WhileThePaySheetIsOpenThePayFileFollowsWhenItCloses)
 {
     addFullEmployee(3, text("Botha J"));
     addEmployee(4, text("Smit K"), text("Onaktief"));
+    addFullEmployee(7, text("Dube S"));
+    addFullEmployee(8, text("Weg W"));
     openAsMainWindow();
     data::paySheetState.PaySheetOpen = true;
-    const employees::Notify never = [](const QString &t) { FAIL() << t.toStdString(); };
+    QStringList told;
+    const employees::Notify notify = [&told](const QString &t) { told << t; };
+    const QString follows = text("Die betaalstaat is oop: die persoon se betaallêer word geskep wanneer die "
+                                 "betaalstaat gesluit word.");
     current(3);
-    EXPECT_THROW(employees::createPayFileIfMissing(*dm, never), platform::db::Abort);
+    EXPECT_EQ(employees::createPayFileIfMissing(*dm, notify), employees::PayFileOutcome::Follows);
     EXPECT_FALSE(dm->Table16.isEditing());
-    // The reappointment itself is kept.
     current(4);
-    EXPECT_EQ(employees::reappoint(*dm, QDate(2025, 1, 1), never), std::nullopt);
-    data::paySheetState.PaySheetOpen = false;
+    EXPECT_EQ(employees::reappoint(*dm, QDate(2025, 1, 1), notify), employees::PayFileOutcome::Follows);
+    current(8);
+    EXPECT_EQ(employees::createPayFileIfMissing(*dm, {}), employees::PayFileOutcome::Follows);
+    EXPECT_EQ(told, (QStringList{follows, follows}));
+    // The plain creation, from the form opened over the pay sheet, says the same.
+    showForm([&](TFormIndiens &form) {
+        current(7);
+        form.action(text("Createanewpayfileforcurrentemployee1"))->trigger();
+    });
+    EXPECT_EQ(said(ui), QStringList{text("message: ") + follows});
+    EXPECT_EQ(data::employeeState.PayFilesToFollow, (std::vector<int>{3, 4, 8, 7}));
     EXPECT_EQ(payFiles(), QVariantList{});
     EXPECT_EQ(column(text("SKULD1.DB"), text("Klok")), QVariantList{});
     EXPECT_EQ(valueOf(text("AANSTEL.DB"), text("Nommer"), 4, text("Aktief")).toString(), text("Aktief"));
-    EXPECT_EQ(column(text("Ontslag.db"), text("Indiensdatum")), QVariantList{QDate(2025, 1, 1)});
+
+    // The pay sheet closes, with its tables; employee 8 was deleted in the meantime.
+    platform::db::Table gone(payroll, text("AANSTEL.DB"));
+    gone.open();
+    ASSERT_TRUE(gone.locate({text("Nommer")}, {8}));
+    gone.deleteRecord();
+    data::paySheetState.PaySheetOpen = false;
+    dm->closeAll();
+    QStringList failed;
+    EXPECT_EQ(employees::createFollowingPayFiles(*dm, &failed), 3);
+    EXPECT_EQ(failed, QStringList{});
+    EXPECT_EQ(payFiles(), (QVariantList{3, 4, 7}));
+    EXPECT_EQ(valueOf(text("BSTAAT.DB"), text("Nommer"), 3, text("Naam")).toString(), text("Botha J"));
+    for (const int n : {3, 4, 7})
+        EXPECT_EQ(rows(text("SKULD1.DB"), text("Klok"), n), 25) << n;
+    EXPECT_EQ(rows(text("SKULD1.DB"), text("Klok"), 8), 0);
+    EXPECT_TRUE(data::employeeState.PayFilesToFollow.empty());
+    EXPECT_FALSE(dm->Table16.active()); // what it opened it closed again
+    EXPECT_EQ(employees::createFollowingPayFiles(*dm, &failed), 0);
 }
 
 TEST_F(PayFileTest, ReappointmentActivatesAnInactiveEmployeeAndLeavesAnActiveOneAsItIs)

@@ -474,7 +474,7 @@ TEST_F(PayrollScreenFormsTest, LeastReturnsDialogShowsTheChosenPage)
         seen << d.windowTitle() + QStringLiteral(" | ") + pages->tabText(pages->currentIndex()) +
                     QStringLiteral(" | ") + visible.join(QLatin1Char(','));
         EXPECT_FALSE(data::shellState.ExitPayRoll);
-        platform::ui::click(d, QStringLiteral("OKBtn"));
+        EXPECT_TRUE(platform::ui::closeFromTitleBar(d));
     });
     ASSERT_TRUE(press(QStringLiteral("IRP5Button")));
     ASSERT_TRUE(press(QStringLiteral("SpeedButton10")));
@@ -483,7 +483,7 @@ TEST_F(PayrollScreenFormsTest, LeastReturnsDialogShowsTheChosenPage)
                         QStringLiteral("Joernale, Besigtig en Redigering van Geskiedenis | IRP5 / IT3(a) | "
                                        "IRP5 Procedure,Duplicate Payroll,Payment history,Tax codes,"
                                        "Creator info,IRP5 / IT3(a),Warnings,IRP5 / UIF Text files")}));
-    EXPECT_TRUE(ui.lines().contains(QStringLiteral("form TTabbedJoernaalDlg -> accepted")));
+    EXPECT_TRUE(ui.lines().contains(QStringLiteral("form TTabbedJoernaalDlg -> rejected")));
     EXPECT_EQ(TabbedJoernaalDlg, nullptr);
     EXPECT_TRUE(open.isOpen());
 }
@@ -503,7 +503,14 @@ TEST_F(PayrollScreenFormsTest, MonthlyEtiShowsItsOwnWindowAndKeepsTheCompanyOpen
     EXPECT_NE(during, nullptr);
     EXPECT_NE(during, &startUp);
     EXPECT_EQ(FormETI, &startUp);
-    EXPECT_EQ(activeDuring.size(), 14);
+    // The command's tables; Rekon, which the window never reads, has no object of the data module.
+    EXPECT_EQ(activeDuring,
+              (QStringList{QStringLiteral("Table1"), QStringLiteral("Table12"), QStringLiteral("Table16"),
+                           QStringLiteral("Table21"), QStringLiteral("Table25"), QStringLiteral("Table6"),
+                           QStringLiteral("TableETI_pers"), QStringLiteral("TableEti"),
+                           QStringLiteral("TableOntslag"), QStringLiteral("Table_ETI"),
+                           QStringLiteral("Table_ETIsummary"), QStringLiteral("Table_etirep1"),
+                           QStringLiteral("Tablemagt")}));
     EXPECT_EQ(activeObjects(), QStringList{QStringLiteral("Tablemagt")});
     EXPECT_EQ(Formdata->Table12.indexName(), QStringLiteral("Numeries"));
     FormETI = nullptr;

@@ -1,5 +1,7 @@
 #include "PaySheetFixture.h"
 
+#include "StartUp.h"
+
 #include "data/forms/Progress.h"
 #include "data/logic/SharedState.h"
 #include "paysheet/logic/PayPeriod.h"
@@ -440,6 +442,37 @@ TEST_F(PaySheetScreen, HiddenCreationWritesNothingAndLeavesThePaySheetOpenFlag)
         EXPECT_FALSE(QFileInfo::exists(payrollFile(QString::fromUtf8(file)))) << file;
     EXPECT_FALSE(dm->Table16.active());
     EXPECT_FALSE(dm->Table12.active());
+}
+
+// An employee enrolled while the screen was open (from its personnel files) has waited for it to
+// close: the start-up's hook then gives the employee a pay file and balance rows.
+TEST_F(PaySheetScreen, EmployeesEnrolledWhileItWasOpenGetTheirPayFilesOnceItHasClosed)
+{
+    installPayFilesAfterPaySheet();
+    addEmployee(1, QStringLiteral("Een"));
+    addRow(QStringLiteral("AANSTEL.DB"), {{QStringLiteral("Nommer"), 2},
+                                          {QStringLiteral("Van & voorletters"), QStringLiteral("Nuut")},
+                                          {QStringLiteral("Aktief"), QStringLiteral("Aktief")}});
+    openTables();
+    bool closedFirst = false;
+    ui.onForm(QStringLiteral("TFormbstaat"), [&](QDialog &dialog) {
+        data::employeeState.PayFilesToFollow = {2};
+        platform::ui::click(dialog, QStringLiteral("BitBtn1"));
+        closedFirst = !data::paySheetState.PaySheetOpen &&
+                      paySheetField(2, QStringLiteral("Naam")) == QVariant(QStringLiteral("<no record>"));
+    });
+    paysheet::showPaySheet(nullptr, QStringLiteral("Payroll"));
+    TFormbstaat::afterClosing = nullptr;
+    EXPECT_TRUE(closedFirst);
+    EXPECT_EQ(paySheetField(2, QStringLiteral("Naam")), QVariant(QStringLiteral("Nuut")));
+    platform::db::Table balances(payroll, QStringLiteral("SKULD1.DB"));
+    balances.open();
+    int rows = 0;
+    for (balances.first(); !balances.eof(); balances.next())
+        rows += balances.fieldByName(QStringLiteral("Klok")).asInteger() == 2;
+    EXPECT_GT(rows, 0);
+    EXPECT_TRUE(data::employeeState.PayFilesToFollow.empty());
+    EXPECT_EQ(ui.problems(), QStringList());
 }
 
 TEST_F(PaySheetScreen, EvaluationListsShowTheEmployeesScores)

@@ -162,7 +162,9 @@ TEST_F(PostedBrowsing, BackTwoPeriodsAndForwardToTheLiveSheetOfTheSameEmployee)
     EXPECT_EQ(d.Table12.fieldByName(QStringLiteral("Nommer")).asInteger(), 2);
 }
 
-TEST_F(PostedBrowsing, AnEmployeeWithoutASheetInThePeriodShowsItsFirstPostedSheet)
+// Employee 3 has a posted sheet in period 4 only: periods 3 and 2 show the period with no one's
+// figures (not the period's first posted sheet), and the way back still follows employee 3.
+TEST_F(PostedBrowsing, AnEmployeeWithoutASheetInThePeriodIsShownAbsent)
 {
     postedPeriods();
     addEmployee(3, QStringLiteral("Drie"));
@@ -171,8 +173,18 @@ TEST_F(PostedBrowsing, AnEmployeeWithoutASheetInThePeriodShowsItsFirstPostedShee
     ASSERT_TRUE(Formdata->Table16.locate({QStringLiteral("Nommer")}, {3}));
     form->SpeedButton36->click();
     EXPECT_EQ(shown(*form), "4 3 43");
-    form->SpeedButton36->click();
-    EXPECT_EQ(shown(*form), "3 1 31");
+    form->SpeedButton36->click(); // the period shown, no employee's figures
+    EXPECT_EQ(shown(*form), "3  ");
+    EXPECT_TRUE(data::shellState.ShowPreviousPeriod);
+    form->SpeedButton36->click(); // period 2: still none
+    EXPECT_EQ(shown(*form), "2  ");
+    form->SpeedButton35->click();
+    form->SpeedButton35->click();
+    EXPECT_EQ(shown(*form), "4 3 43");
+    form->SpeedButton35->click();
+    expectLive(*form);
+    EXPECT_EQ(form->EditNommer->text(), QStringLiteral("3"));
+    EXPECT_TRUE(form->DataSource16->enabled());
 }
 
 TEST_F(PostedBrowsing, ClosingWhileBrowsingLeavesThePaySheetBound)

@@ -8,6 +8,7 @@
 #include "paysheet/logic/SpeedEntry.h"
 
 #include "data/forms/Progress.h"
+#include "data/logic/DayCalendar.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
@@ -121,7 +122,7 @@ TEST_F(SpeedEntry, CalendarBeginsOnTheMondayOnOrBeforeThePeriodAndDrawsThePeriod
                             {QDate(2024, 3, 4), QDate(2024, 3, 4)},  // a Monday
                             {QDate(2024, 3, 9), QDate(2024, 3, 4)}}; // a Saturday
     for (const Case &c : cases) {
-        EXPECT_EQ(paysheet::calendarStart(c.begin), c.monday);
+        EXPECT_EQ(data::calendarStart(c.begin), c.monday);
         const QDate end = c.begin.addDays(13);
         setPeriod(c.begin, end);
         QList<QDate> days;

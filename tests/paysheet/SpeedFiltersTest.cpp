@@ -4,6 +4,8 @@
 #include "SpeedEntryFixture.h"
 
 #include "paysheet/logic/NameList.h"
+#include "paysheet/logic/SpeedEntryFills.h"
+#include "paysheet/logic/SpeedEntryTariffs.h"
 
 #include "support/GoldenFile.h"
 
@@ -65,10 +67,54 @@ TEST_F(SpeedFilters, TickedBoxesShowTheirRecordsNumberedOneToN)
         for (int i = 1; i <= c.paySheet.size(); ++i)
             oneToN << i;
         EXPECT_EQ(shownVolgnr(), oneToN);
+        // Following the pay sheet the master is not filtered; on its own (the piece-work page) it is.
+        EXPECT_FALSE(dm->Table12.filtered());
         dm->detachEmployeeMaster();
+        EXPECT_TRUE(filter(c.boxes));
         EXPECT_EQ(masterShown(), c.master);
     }
     EXPECT_EQ(ui.lines(), QStringList{});
+}
+
+// "Workgroup" and "Gender" select pay-sheet records: a record shown whose employee master has
+// another work group and gender (changed since the pay sheet was made) is still one the passes
+// reach, its tariff carried to the master and its piece-work hours counted.
+TEST_F(SpeedFilters, WorkGroupAndGenderSelectPaySheetRecordsOnly)
+{
+    addEmployee(1, QStringLiteral("Een"),
+                {{QStringLiteral("Werkspan"), QStringLiteral("A")},
+                 {QStringLiteral("Geslag"), QStringLiteral("Manlik")},
+                 {QStringLiteral("Tarief1"), 60.0},
+                 {QStringLiteral("Hoev1"), 2.0}},
+                true,
+                {{QStringLiteral("Werkspan"), QStringLiteral("C")},
+                 {QStringLiteral("Geslag"), QStringLiteral("Vroulik")},
+                 {QStringLiteral("Verlofbegin"), 6.0}});
+    addEmployee(2, QStringLiteral("Twee"),
+                {{QStringLiteral("Werkspan"), QStringLiteral("B")},
+                 {QStringLiteral("Geslag"), QStringLiteral("Manlik")},
+                 {QStringLiteral("Tarief1"), 70.0}},
+                true, {{QStringLiteral("Werkspan"), QStringLiteral("A")}});
+    open();
+    ASSERT_TRUE(filter({.workgroupOn = true,
+                        .workgroup = QStringLiteral("A"),
+                        .genderOn = true,
+                        .gender = QStringLiteral("Manlik")}));
+    EXPECT_EQ(shown(), QList<int>{1});
+
+    ui.answer(Answer::Yes).answer(Answer::No);
+    EXPECT_EQ(paysheet::postTariffsAndOvertime(*dm, QStringLiteral("8"), dialogue),
+              paysheet::TariffPostOutcome::MasterOnly);
+    EXPECT_EQ(masterField(1, QStringLiteral("Uurtarief")).toDouble(), 60.0);
+    EXPECT_TRUE(masterField(2, QStringLiteral("Uurtarief")).isNull()); // not shown
+
+    paysheet::AccountHoursChoice choice;
+    choice.lines[0] = true;
+    choice.pieceWork = true;
+    ui.answer(Answer::Yes);
+    ASSERT_TRUE(
+        paysheet::combineAccountHours(dm->Table16, dm->Table12, QStringLiteral("1"), choice, dialogue));
+    EXPECT_EQ(paySheetField(1, QStringLiteral("UreGewerk")).toDouble(), 2.0 + 6.0);
 }
 
 TEST_F(SpeedFilters, RecordsNotShownKeepTheirNumbersUntilTheLastBoxIsUnticked)

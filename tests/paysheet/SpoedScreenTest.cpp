@@ -5,6 +5,7 @@
 #include "SpeedScreenFixture.h"
 #include "StartUp.h"
 
+#include "paysheet/logic/LeaveSetup.h"
 #include "paysheet/logic/SpeedEntryDismissal.h"
 
 #include "attendance/forms/HoursWorkedChoice.h"
@@ -397,6 +398,50 @@ TEST_F(SpoedScreen, FillPieceWHrsOnThePieceWorkPageFillsTheMastersOfTheWorkGroup
     EXPECT_EQ(masterField(3, QStringLiteral("Verlofbegin")).toDouble(), 4.25);
     for (int n : {1, 2, 4})
         EXPECT_TRUE(masterField(n, QStringLiteral("Verlofbegin")).isNull()) << n;
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+// Leave earned on the piece-work hours: the "Quantities" grid shows each row's LeaveHrs from its
+// own employee's PieceWHrs, not the current employee's; a filter on the work group, which the
+// employee master of record 2 no longer has, changes nothing of that.
+TEST_F(SpoedScreen, TheQuantitiesGridShowsEachRowsOwnLeaveHours)
+{
+    paysheet::LeaveSetup setup;
+    setup.boxes = {true, false, false, false, true}; // leave hours on the piece-work hours alone
+    paysheet::writeLeaveSetup(payroll, setup);
+    for (const int n : {1, 2, 3})
+        addEmployee(n, QStringLiteral("Werker %1").arg(n),
+                    {{QStringLiteral("Werkspan"), QStringLiteral("A")}}, true,
+                    {{QStringLiteral("Verlofbegin"), 10.0 * n},
+                     {QStringLiteral("Werkspan"), n == 2 ? QStringLiteral("B") : QStringLiteral("A")}});
+    addRow(QStringLiteral("WSPAN.DB"), {{QStringLiteral("Werkspan"), QStringLiteral("A")}});
+    QList<QList<double>> seen;
+    speedEntry(
+        QStringLiteral("SpoedSpeed1"),
+        [&](TSpoedForm &form) {
+            form.PageControl1->setCurrentIndex(TSpoedForm::Quantities);
+            platform::ui::DatasetModel *model = form.QuantitiesGrid->datasetModel();
+            const int leave = model->columnOf(QStringLiteral("LeaveHrs"));
+            ASSERT_GE(leave, 0);
+            const auto rows = [&] {
+                model->reload();
+                QList<double> hours;
+                for (int row = 0; row < model->rowCount(); ++row)
+                    hours << model->valueAt(row, leave).toDouble();
+                return hours;
+            };
+            seen << rows();
+            Formdata->Table16.last(); // another current employee
+            seen << rows();
+            form.WorkgroupBox->setCurrentIndex(form.WorkgroupBox->findText(QStringLiteral("A")));
+            form.WorkgroupCheck->click();
+            seen << rows();
+        },
+        [](TFormbstaat &) {
+            // Closed with the filter set: the pay sheet's employee master is not filtered.
+            EXPECT_FALSE(Formdata->Table12.filtered());
+        });
+    EXPECT_EQ(seen, (QList<QList<double>>{{10, 20, 30}, {10, 20, 30}, {10, 20, 30}}));
     EXPECT_EQ(ui.problems(), QStringList{});
 }
 

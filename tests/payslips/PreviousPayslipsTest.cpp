@@ -9,6 +9,7 @@
 #include "support/PdfText.h"
 #include "support/TestSupport.h"
 
+#include "platform/db/Errors.h"
 #include "platform/report/Render.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "platform/ui/DataControls.h"
@@ -241,6 +242,38 @@ TEST_F(PreviousPeriodPrintout, TheRangeSelectsPaidOrNotInEmployeeOrderAndIsUndon
         EXPECT_EQ(shownNumbers(), all);
         EXPECT_EQ(marksRecords(), 0);
     }
+}
+
+// A table error while the printout puts the posted sheets back (here an edit left open that
+// cannot be posted) ends neither the printout nor the program: it is logged, and the filter is
+// off all the same.
+TEST_F(PreviousPeriodPrintout, ATableErrorWhileThePrintoutPutsThingsBackIsLogged)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; });
+    show(1);
+    {
+        PreviousPrintout printout(dm->Table3, dm->Table6, dm->Table1, datasets.CDS_PrevPayslip,
+                                  QStringLiteral("A4 Betaalstaat"), 5, 5);
+        ASSERT_TRUE(printout.valid());
+        dm->Table3.beforePost = [](platform::db::Dataset &) {
+            throw platform::db::LockTimeout(QStringLiteral("held by another workstation"),
+                                            QStringLiteral("Bstaat1.DB"));
+        };
+        dm->Table3.edit();
+    }
+    qInstallMessageHandler(before);
+    dm->Table3.beforePost = nullptr;
+    EXPECT_FALSE(dm->Table3.filtered());
+    EXPECT_EQ(marksRecords(), 0);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("held by another workstation")))
+        << logged.first().toStdString();
+    dm->Table3.cancel();
+    dm->Table3.refresh();
+    EXPECT_EQ(shownNumbers(), (QList<int>{1, 5, 9}));
 }
 
 TEST_F(PreviousPeriodPrintout, TypesGiveTheirLayoutAndMarks)

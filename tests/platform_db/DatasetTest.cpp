@@ -1,6 +1,7 @@
 // Behaviour shared by table datasets and in-memory datasets: every case runs on both.
 #include "DbTestSupport.h"
 
+#include "platform/db/Cleanup.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/MemDataset.h"
 
@@ -476,6 +477,34 @@ TEST_P(DatasetTest, DataSourceForwardsChangesAndStartsEditing)
 
 INSTANTIATE_TEST_SUITE_P(TableAndMemory, DatasetTest, ::testing::Values(Kind::Table, Kind::Memory),
                          [](const auto &param) { return param.param == Kind::Table ? "Table" : "Memory"; });
+
+// A destructor's cleanup lifts a filter while an edit that cannot be posted is pending: the
+// table error goes to the log and leaves the cleanup, the filter is off and empty all the same,
+// and a silent abort is no error to log.
+TEST_P(DatasetTest, LiftingAFilterAsACleanupLogsATableErrorInsteadOfThrowingIt)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { logged << message; });
+    auto d = staff();
+    d->setFilter(where("Werkspan") == "Span A");
+    d->setFiltered(true);
+    d->beforePost = [](Dataset &) { throw LockTimeout("held by another workstation", "STAFF.DB"); };
+    d->edit();
+    d->fieldByName("Uurtarief").setAsFloat(11);
+    liftFilter(*d);
+    EXPECT_FALSE(d->filtered());
+    d->beforePost = [](Dataset &) { abortSilently(); };
+    cleanUp("a silent step", [&d] { d->post(); });
+    qInstallMessageHandler(before);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains("held by another workstation")) << logged.first().toStdString();
+    d->beforePost = nullptr;
+    d->cancel();
+    d->setFiltered(true); // the filter was emptied: every record shows
+    EXPECT_EQ(d->recordCount(), 6);
+}
 
 TEST(MemDatasetTest, HoldsRecordsUntilClosed)
 {

@@ -187,6 +187,31 @@ TEST_F(MultiProcessTest, TableInUseByAnotherCanBeAskedBeforeExclusiveWork)
     TableFiles::empty(f.path(), "LEAVE.DB");
 }
 
+TEST_F(MultiProcessTest, EveryRecordIsDeletedWhileAnotherProcessHasTheTableOpen)
+{
+    Table mine(f.path(), "LEAVE.DB");
+    mine.open();
+    for (int klok = 1; klok <= 3; ++klok) {
+        mine.append();
+        mine.fieldByName("KlokNr").setAsInteger(klok);
+        mine.post();
+    }
+    Worker user({"open", f.path(), "LEAVE.DB", "1500"});
+    user.waitReady();
+    ASSERT_TRUE(TableFiles::isInUseByAnother(f.path(), "LEAVE.DB"));
+    {
+        Transaction tx(f.path(), {"LEAVE.DB"});
+        TableFiles::deleteRecords(f.path(), "LEAVE.DB");
+        EXPECT_TRUE(mine.isEmpty());
+    } // rolled back
+    EXPECT_EQ(column(mine, "KlokNr"), QList<int>({1, 2, 3}));
+    TableFiles::deleteRecords(f.path(), "leave.db");
+    EXPECT_TRUE(mine.isEmpty()); // the open object sees it at once
+    EXPECT_EQ(user.finish(), 0) << user.errors().toStdString();
+    EXPECT_EQ(TableFiles::readLayout(f.path(), "LEAVE.DB").indexes.size(), 1);
+    EXPECT_EQ(TableFiles::verify(f.path(), "LEAVE.DB"), QStringList());
+}
+
 TEST_F(MultiProcessTest, ReadingATableOfAnOpenTransactionKeepsItsLocks)
 {
     // POSIX locks belong to the process: a file handle of anyone but SQLite, closed, would drop

@@ -141,6 +141,27 @@ TEST(TableFilesTest, EmptyKeepsLayoutAndRestartsAutoIncrement)
     EXPECT_EQ(TableFiles::readLayout(f.path(), "BSTAAT1.DB").indexes.size(), 1);
 }
 
+TEST(TableFilesTest, DeletingEveryRecordKeepsTheRecordCounter)
+{
+    Folder f;
+    TableLayout l;
+    l.fileName = "Data.db";
+    l.fields = {fd("Nr", "+"), fd("Magneetnr", "A20")};
+    l.primaryKey = {"Nr"};
+    f.create(l);
+    Table t(f.path(), "Data.db");
+    t.open();
+    for (int i = 0; i < 3; ++i) {
+        t.append();
+        t.post();
+    }
+    TableFiles::deleteRecords(f.path(), "Data.db");
+    EXPECT_TRUE(t.isEmpty());
+    t.append();
+    t.post();
+    EXPECT_EQ(t.fieldByName("Nr").asInteger(), 4); // no number is given twice
+}
+
 TEST(TableFilesTest, KeepCountersCarriesTheNumbersGivenOverToARefilledTable)
 {
     Folder f;

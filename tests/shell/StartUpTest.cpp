@@ -17,6 +17,7 @@
 #include "paysheet/forms/Spoed.h"
 #include "payrun/forms/WageRun.h"
 #include "data/logic/Unitdata.h"
+#include "platform/ui/testing/TestSeam.h"
 
 TEST(Splash, ShowsLoadingTextsByLanguageSwitch)
 {
@@ -83,6 +84,15 @@ TEST(StartUp, CreatesTheLongLivedWindowsHiddenAndEndsTheGaugeAtSixty)
     for (const QWidget *other : {static_cast<QWidget *>(FormUpgradeStatus), static_cast<QWidget *>(FormETI),
                                  static_cast<QWidget *>(FormWageRun), static_cast<QWidget *>(TabbedSkuldDlg)})
         EXPECT_FALSE(other->testAttribute(Qt::WA_QuitOnClose)) << other->objectName().toStdString();
+
+    // A record rule's message is shown to the user.
+    {
+        platform::ui::ScriptedUi ui;
+        ASSERT_TRUE(bool(Formdata->showMessage));
+        Formdata->showMessage(QStringLiteral("Die Engelse dienskontrak se taal kan nie verander word nie"));
+        EXPECT_EQ(ui.lines(), QStringList{QStringLiteral(
+                                  "message: Die Engelse dienskontrak se taal kan nie verander word nie")});
+    }
 
     FreeLongLivedWindows();
     EXPECT_EQ(MainForm, nullptr);

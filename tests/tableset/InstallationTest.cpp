@@ -124,3 +124,30 @@ TEST(Installation, DefaultInitialPasswordIsASettingOfTheProgramFolder)
     ini.close();
     EXPECT_EQ(data::defaultInitialPassword(temp.path()), QStringLiteral("Begin1"));
 }
+
+TEST(Installation, ShipsTheReturnsHelpTextInTheProgramFolderOnce)
+{
+    QTemporaryDir temp;
+    const QString home = temp.filePath(QStringLiteral("home"));
+    const QString program = temp.filePath(QStringLiteral("program"));
+    RecordingStore store;
+    data::installTableSet(store, {home, program, QString()});
+    QFile help(platform::core::joinPath(program, QStringLiteral("IRP5.hlp")));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    const QByteArray text = help.readAll();
+    help.close();
+    EXPECT_TRUE(text.startsWith("Korvel Lone - IRP5 / IT3(a)"));
+    EXPECT_TRUE(text.contains("l\xea"
+                              "er")); // Windows-1252
+    EXPECT_TRUE(text.endsWith("\r\n"));
+    EXPECT_FALSE(QFile::exists(platform::core::joinPath(home, QStringLiteral("IRP5.hlp"))));
+
+    // One kept by the installation is left as it is.
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("eie teks\r\n");
+    help.close();
+    const auto again = data::installTableSet(store, {home, program, QString()});
+    EXPECT_TRUE(again.created.isEmpty());
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    EXPECT_EQ(help.readAll(), QByteArray("eie teks\r\n"));
+}

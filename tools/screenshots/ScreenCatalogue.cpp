@@ -55,9 +55,11 @@
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
 #include "reports/forms/Detail.h"
+#include "reports/forms/ImportFormats.h"
 #include "reports/forms/Krit.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
+#include "returns/forms/Rekon.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/BackupWizard.h"
 #include "shell/logic/Backup.h"
@@ -312,6 +314,54 @@ private:
         return QString::fromUtf8(english_ ? english : afrikaans);
     }
 
+    // The returns dialog as "&UIF Declaration" and "&IRP5 / IT3a Submissions" show it, then each
+    // of its pages and the sub-pages of "IRP5 / IT3(a)", and the reconciliation form.
+    void returnsDialog(Stage &stage, TMainForm &main)
+    {
+        // The Namibian values table, as the data upgrades give every payroll.
+        if (!platform::db::TableFiles::exists(stage.payroll, QStringLiteral("NamKodes.DB")))
+            platform::db::TableFiles::copy(stage.home, QStringLiteral("NamKodes.DB"), stage.payroll);
+        {
+            TTabbedJoernaalDlg uif(&main);
+            uif.PageControl3->setCurrentIndex(6);
+            for (int tab : {0, 1, 2, 3, 4, 5, 7, 8})
+                uif.PageControl3->setTabVisible(tab, false);
+            uif.setWindowTitle(QStringLiteral("UIF Declaration"));
+            shown(QStringLiteral("TabbedJoernaalDlg-UIF"), uif);
+        }
+        {
+            TTabbedJoernaalDlg irp5(&main);
+            irp5.PageControl3->setCurrentIndex(5);
+            irp5.PageControl3->setTabVisible(6, false);
+            shown(QStringLiteral("TabbedJoernaalDlg-IRP5"), irp5);
+        }
+        TTabbedJoernaalDlg returns(&main);
+        const char *pages[] = {"0-Procedure", "1-Duplicate", "2-History",  "3-TaxCodes", "4-Creator",
+                               nullptr,       "6-UIF",       "7-Warnings", "8-TextFiles"};
+        for (int page = 0; page < 9; ++page) {
+            returns.PageControl3->setCurrentIndex(page);
+            if (page == 6) {
+                const char *uifPages[] = {"6-UIF", "6-Declaration", "6-OldUI19", "6-NewUI19", "6-Periods"};
+                for (int sub = 0; sub < 5; ++sub) {
+                    returns.PageControl1->setCurrentIndex(sub);
+                    shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(uifPages[sub]), returns);
+                }
+                continue;
+            }
+            if (pages[page]) {
+                shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(pages[page]), returns);
+                continue;
+            }
+            const char *subPages[] = {"5-Certificate", "5-ETI", "5-Namibia"};
+            for (int sub = 0; sub < 3; ++sub) {
+                returns.PageControl2->setCurrentIndex(sub);
+                shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(subPages[sub]), returns);
+            }
+        }
+        TFormRekon reconciliation(&returns);
+        shown(QStringLiteral("FormRekon"), reconciliation);
+    }
+
     void walk(Stage &stage)
     {
         {
@@ -475,6 +525,15 @@ private:
         reprints(stage, main);
         reportCriteria(stage, main);
         {
+            // "Format of Imports" of the pay sheet's "Import" menu.
+            TFormImportFormat formats(&main);
+            shown(QStringLiteral("FormImportFormat"), formats, QSize(687, 465));
+            // Scrolled to the special import's example at the end.
+            formats.Memo5->moveCursor(QTextCursor::End);
+            formats.Memo5->ensureCursorVisible();
+            shown(QStringLiteral("FormImportFormat-2-End"), formats, QSize(687, 465));
+        }
+        {
             TFormAvailableNumbers available(&main);
             shown(QStringLiteral("FormAvailableNumbers"), available);
         }
@@ -486,19 +545,7 @@ private:
             TFormETI eti;
             shown(QStringLiteral("FormETI"), eti);
         }
-        {
-            // The returns dialog as "&UIF Declaration" and "&IRP5 / IT3a Submissions" show it.
-            TTabbedJoernaalDlg uif;
-            uif.PageControl3->setCurrentIndex(6);
-            for (int tab : {0, 1, 2, 3, 4, 5, 7, 8})
-                uif.PageControl3->setTabVisible(tab, false);
-            uif.setWindowTitle(QStringLiteral("UIF Declaration"));
-            shown(QStringLiteral("TabbedJoernaalDlg-UIF"), uif);
-            TTabbedJoernaalDlg irp5;
-            irp5.PageControl3->setCurrentIndex(5);
-            irp5.PageControl3->setTabVisible(6, false);
-            shown(QStringLiteral("TabbedJoernaalDlg-IRP5"), irp5);
-        }
+        returnsDialog(stage, main);
         companySetup(main);
 
         box(QStringLiteral("Message-AutoBackup"),

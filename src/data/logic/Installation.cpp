@@ -1,5 +1,6 @@
 #include "data/logic/Installation.h"
 #include "data/logic/InstallationSettings.h"
+#include "data/logic/InstalledFiles.h"
 
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
@@ -37,14 +38,19 @@ QList<TableRow> rowsFor(const TableDef &tableDef, const InstallationOptions &opt
     return rows;
 }
 
-void writeMarker(const QString &path, const QString &name)
+void writeWhole(const QString &path, const QByteArray &contents)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw platform::core::IoError::fromFile(file);
-    file.write("Korvel Lone data version marker " + name.toLatin1() + "\r\n");
+    file.write(contents);
     if (!file.commit())
         throw platform::core::IoError::fromFile(file);
+}
+
+void writeMarker(const QString &path, const QString &name)
+{
+    writeWhole(path, "Korvel Lone data version marker " + name.toLatin1() + "\r\n");
 }
 
 } // namespace
@@ -91,6 +97,16 @@ InstallationResult installTableSet(TableStore &store, const InstallationOptions 
         }
         const QString path = joinPath(options.homeFolder, marker);
         writeMarker(path, marker.section(QLatin1Char('.'), 0, 0));
+        result.created << path;
+    }
+    for (const InstalledFile &file : programFolderFiles()) {
+        const QString existing = platform::core::findEntryNoCase(options.programFolder, file.name);
+        if (!existing.isEmpty()) {
+            result.kept << existing;
+            continue;
+        }
+        const QString path = joinPath(options.programFolder, file.name);
+        writeWhole(path, file.contents);
         result.created << path;
     }
     return result;

@@ -38,8 +38,9 @@ struct InstallationOptions
 
 // Makes, in the home folder, the template table set a new payroll copies, the structure
 // templates of the upgrades, the home folder's own tables and the data-version marker masters,
-// and in the program folder the program folder's own tables; each with its initial rows.
-// A table or marker already present is left as it is. Throws on the first failure.
+// and in the program folder the program folder's own tables, each with its initial rows, and
+// its own text files (InstalledFiles.h). A table or file already present is left as it is.
+// Throws on the first failure.
 InstallationResult installTableSet(TableStore &store, const InstallationOptions &options);
 
 // The folders a table is made in by installation (none for a table made on demand).

@@ -8,6 +8,7 @@ void resetSharedState()
 {
     shellState.reset();
     paySheetState.reset();
+    periodSummary.reset();
     employeeState.reset();
     platform::core::setEnglish(false);
 }

@@ -242,13 +242,21 @@ QStringList templateCopyOrder()
 }
 // clang-format on
 
+QString markerFileName(const QString &version)
+{
+    return QStringLiteral("Ver") + version + QStringLiteral(".txt");
+}
+
 QStringList markerMasters()
 {
-    return {QStringLiteral("Ver2014.txt"),  QStringLiteral("Ver2014n.txt"),  QStringLiteral("Ver2015h.txt"),
-            QStringLiteral("Ver2015i.txt"), QStringLiteral("Ver2015ii.txt"), QStringLiteral("Ver2015r.txt"),
-            QStringLiteral("Ver2015u.txt"), QStringLiteral("Ver2016g.txt"),  QStringLiteral("Ver2016i.txt"),
-            QStringLiteral("Ver2019.txt"),  QStringLiteral("Ver2019d.txt"),  QStringLiteral("Ver2021d.txt"),
-            QStringLiteral("Ver2023a.txt"), QStringLiteral("Ver2026a.txt")};
+    QStringList markers;
+    for (const QString &version : dataVersions()) {
+        // 2015ii copies the marker of 2015i, a version that was never applied on its own.
+        if (version == QLatin1String("2015ii"))
+            markers << markerFileName(QStringLiteral("2015i"));
+        markers << markerFileName(version);
+    }
+    return markers;
 }
 
 QStringList markersCopiedToNewPayroll()

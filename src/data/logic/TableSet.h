@@ -80,7 +80,11 @@ const TableDef *findTable(const QString &name);
 // The tables a new payroll copies from the home folder, in the order they are copied.
 QStringList templateCopyOrder();
 
-// The data-version marker files of the home folder, and those a new payroll copies.
+// The marker file of a data version: "Ver2014n.txt" for "2014n".
+QString markerFileName(const QString &version);
+
+// The data-version marker files of the home folder, one per data version in their order (with
+// "Ver2015i.txt" before "Ver2015ii.txt"), and those a new payroll copies.
 QStringList markerMasters();
 QStringList markersCopiedToNewPayroll();
 

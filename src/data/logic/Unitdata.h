@@ -95,10 +95,6 @@ public:
         KlokDataTable, Table40, KlokOpsTable, KlokDopsTable, VakansieTable, SkofUreTable, BydraeTable,
         Table_ETI, TableETI_pers, TableEti, Table_ETIsummary, Table_etirep1, TableNam, TableExport2,
         TableExportBS1, TableExport3;
-    // Older and newer structures for the table restructuring.
-    Table Table_oud, Table_nuut, Table_Aanstel3, table_firma_oud, table_firma_nuut, TableFirma3,
-        Table_bstaat_oud, table_bstaat_nuut, Table_bstaat_nuwer, table_bstaat1_oud, table_bstaat1_nuut,
-        table_period_oud, table_period_nuut, Table_rekening_oud, Table_rekening_nuut, TableR_oud, TableR_nuut;
 
     platform::db::Query Query1, Query2, Query3, Query4, Query5;
     platform::db::MemDataset CDS_StelselNaam;
@@ -148,6 +144,16 @@ private:
     };
     std::unique_ptr<PaySheetFields> paySheetFields_;
     PaySheetFields &paySheetFields(platform::db::Dataset &d);
+
+    // The employee master's Werksure and Verlofbegin of one employee for the pay-sheet calculation.
+    struct MasterHours
+    {
+        double werksure = 0, verlofbegin = 0;
+    };
+    MasterHours masterHours(const QVariant &nommer);
+    // AANSTEL read by number, for pay-sheet records other than the one the employee master is on
+    // (a grid draws its rows without moving to them); opened when first needed.
+    std::unique_ptr<Table> employeeHours_;
 };
 
 extern TFormdata *Formdata;

@@ -183,7 +183,7 @@ void TFormdata::Table12AfterPost(Dataset &)
     try {
         data::employeeState.FormIndiens();
     } catch (...) {
-        // The refresh of the pay file is a courtesy; the employee record is posted.
+        // The screen reports a refresh that fails; the employee record stays posted.
     }
 }
 

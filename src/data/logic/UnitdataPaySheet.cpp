@@ -119,8 +119,9 @@ void TFormdata::Table16CalcFields(Dataset &d)
     in.ureGewerk = c.ureGewerk->asFloat();
     in.masterOpen = Table12.active();
     if (in.masterOpen) {
-        in.werksure = Table12.fieldByName(QStringLiteral("Werksure")).asFloat();
-        in.verlofbegin = Table12.fieldByName(QStringLiteral("Verlofbegin")).asFloat();
+        const MasterHours hours = masterHours(c.nommer->value());
+        in.werksure = hours.werksure;
+        in.verlofbegin = hours.verlofbegin;
     }
     if (Tablemagt.active()) {
         in.afronding = Tablemagt.fieldByName(QStringLiteral("Afronding")).asString();
@@ -146,6 +147,27 @@ void TFormdata::Table16CalcFields(Dataset &d)
     setOptional(*c.finalTariff, out.finalTariff);
     setOptional(*c.leaveHrs, out.leaveHrs);
     setOptional(*c.costingAmount, out.costingAmount);
+}
+
+// The record's own employee: the employee master's current record when it is on that employee (it
+// follows the pay sheet, and holds what is being typed there), otherwise read from AANSTEL by
+// number. An employee that is not there has no hours.
+TFormdata::MasterHours TFormdata::masterHours(const QVariant &nommer)
+{
+    const QString werksure = QStringLiteral("Werksure"), verlofbegin = QStringLiteral("Verlofbegin");
+    if (nommer.isNull() || Table12.fieldByName(QStringLiteral("Nommer")).value() == nommer)
+        return {Table12.fieldByName(werksure).asFloat(), Table12.fieldByName(verlofbegin).asFloat()};
+    if (!employeeHours_) {
+        employeeHours_ = std::make_unique<Table>(folder_, Table12.tableName());
+        employeeHours_->setIndexName(QStringLiteral("SNumeries"));
+        employeeHours_->setFieldNames({QStringLiteral("Nommer"), werksure, verlofbegin});
+    }
+    Table &byNumber = *employeeHours_;
+    if (!byNumber.active())
+        byNumber.open();
+    if (!byNumber.findKey({nommer}))
+        return {};
+    return {byNumber.fieldByName(werksure).asFloat(), byNumber.fieldByName(verlofbegin).asFloat()};
 }
 
 // Taken once the record is read again for editing, so a balance another workstation

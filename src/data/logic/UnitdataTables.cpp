@@ -271,28 +271,6 @@ void TFormdata::declareTables()
     byIndex(TableExport3, "Snumeries");
     linkIndex(TableExport3, TableExport2, {"Nommer"});
 
-    declare(Table_oud, "Table_oud", "Aanstel.DB");
-    byIndex(Table_oud, "Numeries");
-    declare(Table_nuut, "Table_nuut", "Aanstel.DB");
-    declare(Table_Aanstel3, "Table_Aanstel3", "Aanstel.DB");
-    declare(table_firma_oud, "table_firma_oud", "Firma.DB");
-    declare(table_firma_nuut, "table_firma_nuut", "Firma2.DB");
-    declare(TableFirma3, "TableFirma3", "Firma3.DB");
-    declare(Table_bstaat_oud, "Table_bstaat_oud", "Bstaat.DB");
-    byIndex(Table_bstaat_oud, "Numeries");
-    declare(table_bstaat_nuut, "table_bstaat_nuut", "Bstaat.DB");
-    declare(Table_bstaat_nuwer, "Table_bstaat_nuwer", "Bstaat.DB");
-    declare(table_bstaat1_oud, "table_bstaat1_oud", "Bstaat1.DB");
-    byIndex(table_bstaat1_oud, "PerNumeries");
-    declare(table_bstaat1_nuut, "table_bstaat1_nuut", "Bstaat1.DB");
-    declare(table_period_oud, "table_period_oud", "Periodes.DB");
-    declare(table_period_nuut, "table_period_nuut", "Periodes.DB");
-    declare(Table_rekening_oud, "Table_rekening_oud", "Rekening.DB");
-    byIndex(Table_rekening_oud, "numeries");
-    declare(Table_rekening_nuut, "Table_rekening_nuut", "Rekening.DB");
-    declare(TableR_oud, "TableR_oud", "Rekon.DB");
-    declare(TableR_nuut, "TableR_nuut", "Rekon.DB");
-
     CDS_StelselNaam.setObjectName(QStringLiteral("CDS_StelselNaam"));
     CDS_StelselNaam.addField(QStringLiteral("StelselNaam"), FieldType::Alpha, 50);
 }
@@ -314,6 +292,7 @@ void TFormdata::FormCreate(const QString &homeFolder)
 void TFormdata::setPayrollFolder(const QString &folder)
 {
     closeAll();
+    employeeHours_.reset();
     folder_ = folder;
     for (Table *t : tables_)
         t->setDatabaseName(folder);
@@ -329,6 +308,8 @@ void TFormdata::closeAll()
     for (platform::db::Query *q : queries())
         q->close();
     CDS_StelselNaam.close();
+    if (employeeHours_)
+        employeeHours_->close();
 }
 
 std::vector<platform::db::Query *> TFormdata::queries() const

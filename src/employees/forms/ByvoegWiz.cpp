@@ -512,7 +512,13 @@ void TByvoegWizForm::write(const std::function<void()> &work)
                 FormIndiens->Boodskap = true;
         }
     } messages;
+    const std::size_t waitingBefore = data::employeeState.PayFilesToFollow.size();
     handleErrors(work);
+    // The pay sheet takes no new record while it is open: the pay files come when it closes.
+    if (data::employeeState.PayFilesToFollow.size() > waitingBefore)
+        platform::ui::showMessage(
+            QStringLiteral("The pay sheet is open: the pay file of each new employee is "
+                           "created when the pay sheet is closed."));
 }
 
 void TByvoegWizForm::AddName()

@@ -24,6 +24,8 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -201,8 +203,11 @@ public:
     void CustomReport1Click(); // the fixed layout "Employee Info" over a snapshot of the list
 
     // The pay-file refresh: the employee's pay-sheet record follows its name, language and second
-    // number. Run by the data module after each employee post.
+    // number. Errors propagate.
     void BitBtn5Click();
+    // The refresh as the data module runs it after each employee post: a failure is shown, "The
+    // pay sheet could not be updated: " and the engine's message; the employee stays posted.
+    void refreshPayFileAfterPost();
 
     // Commands.
     void CheckBox1Click();
@@ -289,6 +294,15 @@ private:
     void FormShow();
     void FormActivate();
     bool FormClose(); // false when a pending edit could not be posted
+    // Runs a command over every employee: opened from the pay sheet the list shows its employee
+    // alone, so it is detached for the command and follows the pay sheet (on the employee it
+    // showed) again afterwards; withInactive also lifts the active-only filter meanwhile.
+    void overAllEmployees(const std::function<void()> &work, bool withInactive = false);
+    std::function<void()> allEmployees(void (TFormIndiens::*handler)(), bool withInactive = false);
+    // The menu entry enabled and running its command over every employee.
+    void onAllEmployees(const char *actionName, void (TFormIndiens::*handler)(), bool withInactive = false);
+    // The data sources of every table the form edits, details before their masters.
+    QList<platform::db::DataSource *> editedSources() const;
 
     void buildTopBar(QWidget *bar);
     void buildBottomPanel(QWidget *panel);

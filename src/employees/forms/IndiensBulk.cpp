@@ -114,7 +114,8 @@ void TFormIndiens::connectBulkCommands()
             menu = submenu(group, QStringLiteral("Copy Banking Details"));
         QAction *a = entry(menu, command.caption);
         a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this, &command] { BulkCorrectionClick(command); });
+        connect(a, &QAction::triggered, this,
+                [this, &command] { overAllEmployees([this, &command] { BulkCorrectionClick(command); }); });
     }
     EditSearchID1->setEnabled(true);
     connect(EditSearchID1, &QLineEdit::textChanged, this, &TFormIndiens::EditSearchID1Change);

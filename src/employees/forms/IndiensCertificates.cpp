@@ -64,12 +64,14 @@ void TFormIndiens::connectCertificateCommands()
         connect(a, &QAction::triggered, this, handler);
     };
     on("ImportExportFormat1", &TFormIndiens::FormatInfoClick);
-    on("ExportTaxnumbers1", &TFormIndiens::ExportTaxNumbersClick);
-    on("ExportIRP5data1", &TFormIndiens::ExportIrp5DataClick);
-    on("ImportTaxnumbers1", &TFormIndiens::ImportTaxNumbersClick);
-    on("ImportIRP5data1", &TFormIndiens::ImportIrp5DataClick);
-    on("ImportIRP5data21", &TFormIndiens::ImportIrp5Data2Click);
-    on("GeneralReport1", &TFormIndiens::GeneralReportClick);
+    // The exports write the list as shown (all employees, also when opened from the pay sheet);
+    // the imports find every employee by number, inactive ones too.
+    onAllEmployees("ExportTaxnumbers1", &TFormIndiens::ExportTaxNumbersClick);
+    onAllEmployees("ExportIRP5data1", &TFormIndiens::ExportIrp5DataClick);
+    onAllEmployees("ImportTaxnumbers1", &TFormIndiens::ImportTaxNumbersClick, true);
+    onAllEmployees("ImportIRP5data1", &TFormIndiens::ImportIrp5DataClick, true);
+    onAllEmployees("ImportIRP5data21", &TFormIndiens::ImportIrp5Data2Click, true);
+    onAllEmployees("GeneralReport1", &TFormIndiens::GeneralReportClick);
     BitBtnCountryCodes->setEnabled(true);
     connect(BitBtnCountryCodes, &QPushButton::clicked, this, &TFormIndiens::CountryCodesClick);
 }

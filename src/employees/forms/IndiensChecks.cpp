@@ -105,17 +105,23 @@ void TFormIndiens::connectCheckCommands()
        &TFormIndiens::BlacklistEmployeeClick);
     on({"Checkifcurrentemployeeisblacklisted1", "Checkifblacklisted1", "Checkifblacklisted2"},
        &TFormIndiens::CheckBlacklistClick);
-    on({"ClearIDNumbers1"}, &TFormIndiens::ClearIdNumbersClick);
-    on({"RemoveCommasInName1", "RemoveCommas1"}, &TFormIndiens::RemoveCommasClick);
+    onAllEmployees("ClearIDNumbers1", &TFormIndiens::ClearIdNumbersClick);
+    onAllEmployees("RemoveCommasInName1", &TFormIndiens::RemoveCommasClick);
+    onAllEmployees("RemoveCommas1", &TFormIndiens::RemoveCommasClick);
 
     const auto button = [this](const char *name, void (TFormIndiens::*handler)()) {
         auto *b = findChild<QPushButton *>(QString::fromUtf8(name));
         b->setEnabled(true);
         connect(b, &QPushButton::clicked, this, handler);
     };
-    button("BitBtnDuplicateID1", &TFormIndiens::DuplicateIdsClick);
-    button("BitBtnDuplicateID2", &TFormIndiens::DuplicateIdsClick);
-    button("BitBtnDuplicateBank", &TFormIndiens::DuplicateBankClick);
+    const auto buttonOverAll = [this](const char *name, void (TFormIndiens::*handler)()) {
+        auto *b = findChild<QPushButton *>(QString::fromUtf8(name));
+        b->setEnabled(true);
+        connect(b, &QPushButton::clicked, this, allEmployees(handler));
+    };
+    buttonOverAll("BitBtnDuplicateID1", &TFormIndiens::DuplicateIdsClick);
+    buttonOverAll("BitBtnDuplicateID2", &TFormIndiens::DuplicateIdsClick);
+    buttonOverAll("BitBtnDuplicateBank", &TFormIndiens::DuplicateBankClick);
     button("BitBtnAssign", &TFormIndiens::FingerprintAssignClick);
     button("BitBtnFind", &TFormIndiens::FingerprintFindClick);
     button("BitBtnClear", &TFormIndiens::FingerprintClearClick);

@@ -43,11 +43,11 @@ void TFormIndiens::connectCommands()
     on("Editorrename1", &TFormIndiens::EditOrRename);
     on("EditStatus1", &TFormIndiens::ShowStatusEdit);
     on("AvailableEmployeeNumbers1", &TFormIndiens::AvailableEmployeeNumbers1Click);
-    on("Profile1", &TFormIndiens::Profile1Click);
     on("Tariff1", &TFormIndiens::Tariff1Click);
-    on("Tariffsinactiveincluded1", &TFormIndiens::Tariffsinactiveincluded1Click);
-    on("StartandDismissalSummary1", &TFormIndiens::StartandDismissalSummary1Click);
-    on("CustomReport1", &TFormIndiens::CustomReport1Click);
+    onAllEmployees("Profile1", &TFormIndiens::Profile1Click);
+    onAllEmployees("Tariffsinactiveincluded1", &TFormIndiens::Tariffsinactiveincluded1Click);
+    onAllEmployees("StartandDismissalSummary1", &TFormIndiens::StartandDismissalSummary1Click);
+    onAllEmployees("CustomReport1", &TFormIndiens::CustomReport1Click);
     connect(ExitBtn, &QPushButton::clicked, this, &TFormIndiens::Exit1Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &TFormIndiens::CheckBox1Click);
     connect(EditSearchID2, &QLineEdit::textChanged, this, &TFormIndiens::EditSearchID2Change);
@@ -60,6 +60,66 @@ void TFormIndiens::connectCommands()
     connectRenumberCommands();
     connectCertificateCommands();
     connectBulkCommands();
+}
+
+void TFormIndiens::overAllEmployees(const std::function<void()> &work, bool withInactive)
+{
+    TFormdata &dm = *Formdata;
+    Table &employees = dm.Table12;
+    // Opened from the pay sheet, the list follows the pay sheet's employee.
+    const bool followsPaySheet = employees.master() == &dm.Table16;
+    const bool activeOnly = withInactive && employees.filtered();
+    QVariant shown;
+    if (!handleErrors([&] {
+            DataSource12->post();
+            if (followsPaySheet) {
+                if (dm.Table16.active() && !dm.Table16.isEmpty())
+                    shown = dm.Table16.fieldByName(QStringLiteral("Nommer")).value();
+                dm.detachEmployeeMaster();
+                employees.refresh();
+            }
+            if (activeOnly)
+                employees.setFiltered(false);
+        }))
+        return;
+    struct Restore
+    {
+        TFormdata &dm;
+        bool followsPaySheet, activeOnly;
+        QVariant shown;
+        ~Restore()
+        {
+            handleErrors([this] {
+                Table &employees = dm.Table12;
+                if (employees.isEditing())
+                    employees.post();
+                if (activeOnly)
+                    employees.setFiltered(true);
+                if (!followsPaySheet)
+                    return;
+                // The pay sheet back on its employee, the list following it again.
+                if (shown.isValid() && dm.Table16.active())
+                    dm.Table16.locate({QStringLiteral("Nommer")}, {shown});
+                dm.linkEmployeeMasterToPaySheet();
+                employees.refresh();
+            });
+        }
+    } restore{dm, followsPaySheet, activeOnly, shown};
+    work();
+}
+
+void TFormIndiens::onAllEmployees(const char *actionName, void (TFormIndiens::*handler)(), bool withInactive)
+{
+    QAction *a = action(QString::fromUtf8(actionName));
+    a->setEnabled(true);
+    connect(a, &QAction::triggered, this, allEmployees(handler, withInactive));
+}
+
+std::function<void()> TFormIndiens::allEmployees(void (TFormIndiens::*handler)(), bool withInactive)
+{
+    return [this, handler, withInactive] {
+        overAllEmployees([this, handler] { (this->*handler)(); }, withInactive);
+    };
 }
 
 bool TFormIndiens::eventFilter(QObject *watched, QEvent *event)

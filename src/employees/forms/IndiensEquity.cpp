@@ -162,7 +162,8 @@ void TFormIndiens::connectEquityCommands()
                 continue;
             a->setEnabled(true);
             const EquityCommand *c = &command;
-            connect(a, &QAction::triggered, this, [this, c] { EquityReport(*c); });
+            connect(a, &QAction::triggered, this,
+                    [this, c] { overAllEmployees([this, c] { EquityReport(*c); }); });
         }
     }
 }

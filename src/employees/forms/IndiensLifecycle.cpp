@@ -33,12 +33,13 @@ using platform::db::DatasetState;
 using platform::db::DataSource;
 using platform::db::Table;
 using platform::ui::handleErrors;
+using platform::ui::lang;
 
 TFormIndiens *FormIndiens = nullptr;
 
 TFormIndiens::TFormIndiens(QWidget *parent) : QDialog(parent)
 {
-    data::employeeState.FormIndiens = [this] { BitBtn5Click(); };
+    data::employeeState.FormIndiens = [this] { refreshPayFileAfterPost(); };
     try {
         FormCreate();
     } catch (...) {
@@ -221,30 +222,34 @@ bool TFormIndiens::FormClose()
         const QSignalBlocker blocker(CheckBox1);
         CheckBox1->setChecked(false);
     }
-    // Pending edits are posted; a record being inserted is left to its caller.
-    struct Pending
-    {
-        Table &table;
-        DataSource *source;
-    };
-    const Pending pending[] = {{dm.Table17, nullptr},
-                               {dm.Table56, nullptr},
-                               {dm.TableOntslag, DataSourceOntslag},
-                               {dm.Table12, DataSource12}};
-    for (const Pending &p : pending) {
-        if (!p.table.active() || p.table.state() != DatasetState::Edit)
+    // Every table of the form with a pending edit is posted, details before their masters. A new
+    // detail record is posted when something was typed into it and dropped when nothing was; a
+    // new employee record is left to its caller. A post that fails keeps the form open.
+    for (DataSource *source : editedSources()) {
+        platform::db::Dataset *table = source->dataSet();
+        if (!table || !table->active() || !table->isEditing())
             continue;
-        handleErrors([&] {
-            if (p.source)
-                p.source->post();
-            else
-                p.table.post();
-        });
-        if (p.table.state() == DatasetState::Edit)
+        if (table->state() == DatasetState::Insert) {
+            if (source == DataSource12)
+                continue;
+            if (!table->modified()) {
+                handleErrors([table] { table->cancel(); });
+                continue;
+            }
+        }
+        handleErrors([source] { source->post(); });
+        if (table->isEditing())
             return false;
     }
     handleErrors([&] { dm.TableFPrints.close(); });
     return true;
+}
+
+QList<DataSource *> TFormIndiens::editedSources() const
+{
+    return {DataSource17, DataSource56,      DataSource32,      DataSource33, DataSource13, DataSource14,
+            DataSource15, DataSourceFPrints, DataSourceOntslag, DataSource12, DataSource58, DataSource10,
+            DataSource8,  DataSource9,       DataSource7,       DataSource4};
 }
 
 void TFormIndiens::BitBtn5Click()
@@ -257,6 +262,24 @@ void TFormIndiens::BitBtn5Click()
     Table paySheet(dm.payrollFolder(), dm.Table16.tableName());
     paySheet.open();
     employees::refreshPayFile(dm.Table12, paySheet);
+}
+
+void TFormIndiens::refreshPayFileAfterPost()
+{
+    const auto report = [](const QString &reason) {
+        platform::ui::error(lang(QStringLiteral("The pay sheet could not be updated: "),
+                                 QStringLiteral("Die betaalstaat kon nie opgedateer word nie: ")) +
+                            reason);
+    };
+    try {
+        BitBtn5Click();
+    } catch (const platform::db::Abort &) {
+        // A record rule declined silently.
+    } catch (const platform::db::DbError &e) {
+        report(e.text());
+    } catch (const std::exception &e) {
+        report(QString::fromUtf8(e.what()));
+    }
 }
 
 int showEmployeeMasterFromMainWindow(QWidget *parent)

@@ -265,11 +265,11 @@ void TFormIndiens::connectPersonnelCommands()
         connect(findChild<QPushButton *>(QString::fromUtf8(name)), &QPushButton::clicked, this, handler);
     };
     click("BitBtnKursusMemo", [this] { KursusMemoClick(); });
-    click("BitBtnSubjectsAll", [this] { PrintSubjects(true); });
+    click("BitBtnSubjectsAll", [this] { overAllEmployees([this] { PrintSubjects(true); }); });
     click("BitBtnSubjectsCurrent", [this] { PrintSubjects(false); });
-    click("BitBtnWarningsAll", [this] { PrintWarnings(true); });
+    click("BitBtnWarningsAll", [this] { overAllEmployees([this] { PrintWarnings(true); }); });
     click("BitBtnWarningsCurrent", [this] { PrintWarnings(false); });
-    click("BitBtnNotesAll", [this] { PrintNotes(true); });
+    click("BitBtnNotesAll", [this] { overAllEmployees([this] { PrintNotes(true); }); });
     click("BitBtnNotesCurrent", [this] { PrintNotes(false); });
 }
 

@@ -31,11 +31,20 @@ void TFormIndiens::connectPayFileCommands()
        &TFormIndiens::Reappointcurrentemplyee1Click);
     on({"Addanemployee1", "Addemployee1", "Addemployee2"}, &TFormIndiens::Addanemployee1Click);
     SpeedButton8->setEnabled(true);
-    connect(SpeedButton8, &QPushButton::clicked, this, &TFormIndiens::SpeedButton8Click);
+    connect(SpeedButton8, &QPushButton::clicked, this, allEmployees(&TFormIndiens::SpeedButton8Click));
 }
 
 void TFormIndiens::Createanewpayfileforcurrentemployee1Click()
 {
+    // The open pay sheet takes no new record: the pay file follows when it closes, and the user
+    // is told so (or that the employee has one).
+    if (data::paySheetState.PaySheetOpen) {
+        handleErrors([] {
+            employees::createPayFileIfMissing(*Formdata,
+                                              [](const QString &text) { platform::ui::showMessage(text); });
+        });
+        return;
+    }
     handleErrors([] { employees::createPayFile(*Formdata); });
 }
 

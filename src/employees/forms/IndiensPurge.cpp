@@ -30,7 +30,7 @@ void TFormIndiens::connectPurgeCommands()
     }
     QAction *removeInactive = action(QStringLiteral("Removeinactiveemployees1"));
     removeInactive->setEnabled(true);
-    connect(removeInactive, &QAction::triggered, this, &TFormIndiens::RemoveInactiveClick);
+    connect(removeInactive, &QAction::triggered, this, allEmployees(&TFormIndiens::RemoveInactiveClick));
 }
 
 void TFormIndiens::DeleteEmployeeClick()

@@ -59,15 +59,15 @@ struct BackToNumeries
 
 void TFormIndiens::connectRenumberCommands()
 {
-    const auto on = [this](const char *stem, void (TFormIndiens::*handler)()) {
+    const auto on = [this](const char *stem, const std::function<void()> &handler) {
         for (int i = 1; QAction *a = action(QString::fromUtf8(stem) + QString::number(i)); ++i) {
             a->setEnabled(true);
             connect(a, &QAction::triggered, this, handler);
         }
     };
-    on("Renumbercurrentemployee", &TFormIndiens::BitBtn7Click);
-    on("Renumberallemplyeesmakebackupbeforehand", &TFormIndiens::BitBtn6Click);
-    on("ConsolidateworkerswithsameID", &TFormIndiens::ConsolidateworkerswithsameID1Click);
+    on("Renumbercurrentemployee", [this] { BitBtn7Click(); });
+    on("Renumberallemplyeesmakebackupbeforehand", allEmployees(&TFormIndiens::BitBtn6Click));
+    on("ConsolidateworkerswithsameID", allEmployees(&TFormIndiens::ConsolidateworkerswithsameID1Click));
 }
 
 employees::MoveProgress TFormIndiens::moveProgress(int barSteps)

@@ -4,8 +4,6 @@
 #include "platform/core/RegionalSettings.h"
 #include "platform/sheet/CsvWriter.h"
 
-#include <algorithm>
-
 namespace employees::blacklist {
 
 namespace {
@@ -84,8 +82,6 @@ QList<QStringList> exchangeRecords(platform::db::Dataset &list)
         fields << platform::core::formatShortDate(list.fieldByName(QStringLiteral("DatumGelys")).asDate());
         records << fields;
     }
-    std::stable_sort(records.begin(), records.end(),
-                     [](const QStringList &a, const QStringList &b) { return a.first() < b.first(); });
     return records;
 }
 

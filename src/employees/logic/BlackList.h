@@ -34,8 +34,9 @@ QString placementRefusal(platform::db::Dataset &list, const Person &person, cons
 // Appends and posts the record; texts are cut to their fields. Call after placementRefusal().
 void append(platform::db::Dataset &list, const Person &person, const Lister &lister);
 
-// The exchange file's lines, one per record in identity-number order: 15 fields, the date in the
-// regional short format; a value holding a comma or a quote is quoted, inner quotes doubled.
+// The exchange file's lines, one per record in the list's order (the table's index "numeries"):
+// 15 fields, the date in the regional short format; a value holding a comma or a quote is quoted,
+// inner quotes doubled.
 QList<QStringList> exchangeRecords(platform::db::Dataset &list);
 
 // Writes exchangeRecords() to `path` (Windows-1252, CR LF, no header) through a temporary file

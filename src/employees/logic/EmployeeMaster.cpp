@@ -77,13 +77,21 @@ bool refreshPayFile(Dataset &employee, Dataset &paySheet)
 {
     if (!findPaySheet(paySheet, value(employee, "Nommer")))
         return false;
-    paySheet.edit();
-    paySheet.fieldByName(QStringLiteral("Alfanommer")).setValue(value(employee, "Alfanommer"));
-    paySheet.fieldByName(QStringLiteral("Taal"))
-        .setAsString(employee.fieldByName(QStringLiteral("Taalvoorkeur")).asString());
-    paySheet.fieldByName(QStringLiteral("Naam"))
-        .setAsString(employee.fieldByName(QStringLiteral("Van & voorletters")).asString().left(30));
-    paySheet.post();
+    const bool wasEditing = paySheet.isEditing();
+    try {
+        paySheet.edit();
+        paySheet.fieldByName(QStringLiteral("Alfanommer")).setValue(value(employee, "Alfanommer"));
+        paySheet.fieldByName(QStringLiteral("Taal"))
+            .setAsString(employee.fieldByName(QStringLiteral("Taalvoorkeur")).asString());
+        paySheet.fieldByName(QStringLiteral("Naam"))
+            .setAsString(employee.fieldByName(QStringLiteral("Van & voorletters")).asString().left(30));
+        paySheet.post();
+    } catch (...) {
+        // The record keeps what it has; no half-made change waits to be posted by someone else.
+        if (!wasEditing && paySheet.isEditing())
+            paySheet.cancel();
+        throw;
+    }
     return true;
 }
 

@@ -20,7 +20,8 @@ bool deleteFirstWithoutNumber(platform::db::Dataset &employees);
 
 // The pay-file refresh: the pay-sheet record of the current employee, found by Nommer, gets the
 // employee's Alfanommer, Taal = Taalvoorkeur and Naam = Van & voorletters (cut to 30) and is
-// posted. False, with nothing changed, when the employee has no pay-sheet record.
+// posted. False, with nothing changed, when the employee has no pay-sheet record. A failure
+// propagates, the pay-sheet record left as it was.
 bool refreshPayFile(platform::db::Dataset &employee, platform::db::Dataset &paySheet);
 
 // The search by identity number: from the first record, the first whose ID nommer contains the

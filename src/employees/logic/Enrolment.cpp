@@ -178,11 +178,8 @@ void SkryfRekord(TFormdata &dm, const EnrolmentChoices &choices, int number, con
     service.fieldByName(QStringLiteral("Indiensdatum")).setAsDate(choices.inService);
     service.post();
 
-    try {
-        ensurePayFile(dm);
-    } catch (const platform::db::Abort &) {
-        // While the pay sheet is open the data module refuses its new record; the employee stays.
-    }
+    // While the pay sheet is open the pay file follows when it closes.
+    ensurePayFile(dm);
     tx.commit();
     refreshBrowsing({&dm.Table56, &dm.TableOntslag, &dm.TableFPrints});
 }

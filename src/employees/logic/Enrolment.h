@@ -65,7 +65,7 @@ QStringList positionDuties(TFormdata &dm, const QString &position);
 // fingerprint and service rows are deleted; the employee is appended through Table12 (its
 // new-record defaults first) with the choices, its duty rows and the position's benefits; a
 // service row starts on the date in service; then the conditional creation of its pay file,
-// which the data module refuses while the pay sheet is open (the employee stays written).
+// which, while the pay sheet is open, waits for the pay sheet to close (ensurePayFile).
 void SkryfRekord(TFormdata &dm, const EnrolmentChoices &choices, int number, const QString &name);
 
 // AddName's writing: the entries with a number first, in list order, then the others in list

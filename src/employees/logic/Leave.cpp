@@ -4,6 +4,7 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Paths.h"
+#include "platform/db/Cleanup.h"
 #include "platform/db/ControlsDisabled.h"
 #include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
@@ -105,11 +106,7 @@ template <typename Step> void forEachFiltered(TFormdata &dm, const Filter &which
     struct Lift
     {
         Dataset &sheet;
-        ~Lift()
-        {
-            sheet.setFiltered(false);
-            sheet.setFilter(Filter{});
-        }
+        ~Lift() { platform::db::liftFilter(sheet); }
     } lift{sheet};
     forEachPaySheetRecord(dm, step);
 }

@@ -4,10 +4,13 @@
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Language.h"
+#include "platform/db/Cleanup.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace employees {
 
@@ -111,11 +114,8 @@ void refreshBrowsing(std::initializer_list<Dataset *> datasets)
             d->refresh();
 }
 
-} // namespace
-
-void createPayFile(TFormdata &dm)
+void createPayFileOf(TFormdata &dm, Dataset &employee)
 {
-    Table &employee = dm.Table12;
     Table &sheet = dm.Table16;
     const data::PaySheetState &lines = data::paySheetState;
     openIfClosed(sheet);
@@ -170,37 +170,68 @@ void createPayFile(TFormdata &dm)
     cancel.done();
 }
 
-PayFileOutcome ensurePayFile(TFormdata &dm)
+PayFileOutcome ensurePayFileOf(TFormdata &dm, Dataset &employee)
 {
-    const QVariant number = value(dm.Table12, "Nommer");
+    const QVariant number = value(employee, "Nommer");
     PayFileOutcome outcome = PayFileOutcome::Existed;
     if (!hasPayFile(dm, number)) {
-        createPayFile(dm);
+        if (data::paySheetState.PaySheetOpen) {
+            std::vector<int> &waiting = data::employeeState.PayFilesToFollow;
+            if (!number.isNull() &&
+                std::find(waiting.begin(), waiting.end(), number.toInt()) == waiting.end())
+                waiting.push_back(number.toInt());
+            return PayFileOutcome::Follows;
+        }
+        createPayFileOf(dm, employee);
         outcome = PayFileOutcome::Created;
     }
     addMissingBalances(dm, number);
     return outcome;
 }
 
+PayFileOutcome createPayFileOfIfMissing(TFormdata &dm, Dataset &employee)
+{
+    CancelOnFailure cancel{&dm.Table16};
+    platform::db::Transaction tx(dm.payrollFolder(), {dm.Table16.tableName(), dm.Table18.tableName()});
+    const PayFileOutcome outcome = ensurePayFileOf(dm, employee);
+    tx.commit();
+    cancel.done();
+    return outcome;
+}
+
+} // namespace
+
+void createPayFile(TFormdata &dm)
+{
+    createPayFileOf(dm, dm.Table12);
+}
+
+PayFileOutcome ensurePayFile(TFormdata &dm)
+{
+    return ensurePayFileOf(dm, dm.Table12);
+}
+
 QString payFileMessage(PayFileOutcome outcome)
 {
-    return outcome == PayFileOutcome::Created
-               ? lang(QStringLiteral("A new pay sheet has been created for this person"),
-                      QStringLiteral("'n Nuwe betaallêer is geskep."))
-               : lang(QStringLiteral("A pay sheet already exists for this employee"),
-                      QStringLiteral("Daar bestaan reeds 'n betaallêer"));
+    switch (outcome) {
+    case PayFileOutcome::Created:
+        return lang(QStringLiteral("A new pay sheet has been created for this person"),
+                    QStringLiteral("'n Nuwe betaallêer is geskep."));
+    case PayFileOutcome::Existed:
+        return lang(QStringLiteral("A pay sheet already exists for this employee"),
+                    QStringLiteral("Daar bestaan reeds 'n betaallêer"));
+    case PayFileOutcome::Follows:
+        break;
+    }
+    return lang(QStringLiteral("The pay sheet is open: the pay file of this person is created when the pay "
+                               "sheet is closed."),
+                QStringLiteral("Die betaalstaat is oop: die persoon se betaallêer word geskep wanneer die "
+                               "betaalstaat gesluit word."));
 }
 
 PayFileOutcome createPayFileIfMissing(TFormdata &dm, const Notify &notify)
 {
-    PayFileOutcome outcome;
-    {
-        CancelOnFailure cancel{&dm.Table16};
-        platform::db::Transaction tx(dm.payrollFolder(), {dm.Table16.tableName(), dm.Table18.tableName()});
-        outcome = ensurePayFile(dm);
-        tx.commit();
-        cancel.done();
-    }
+    const PayFileOutcome outcome = createPayFileOfIfMissing(dm, dm.Table12);
     // The message waits for the commit: no table stays held while it is shown.
     if (notify)
         notify(payFileMessage(outcome));
@@ -215,10 +246,10 @@ QString reappointQuestion(TFormdata &dm)
                "gestel. Die indiensdatum sal geag word as vandag se datum maar kan geredigeer word.");
 }
 
-std::optional<PayFileOutcome> reappoint(TFormdata &dm, const QDate &today, const Notify &notify)
+PayFileOutcome reappoint(TFormdata &dm, const QDate &today, const Notify &notify)
 {
     Table &employee = dm.Table12;
-    std::optional<PayFileOutcome> outcome;
+    PayFileOutcome outcome = PayFileOutcome::Existed;
     {
         CancelOnFailure cancel{&employee, &dm.Table16};
         platform::db::Transaction tx(dm.payrollFolder(), {dm.TableOntslag.tableName(), employee.tableName(),
@@ -237,18 +268,54 @@ std::optional<PayFileOutcome> reappoint(TFormdata &dm, const QDate &today, const
             employee.fieldByName(QStringLiteral("UIFRedekode")).setAsString(QStringLiteral("00 = Bydraer"));
             employee.post();
         }
-        try {
-            outcome = ensurePayFile(dm);
-        } catch (const platform::db::Abort &) {
-            // The pay sheet is open: the employee is reappointed without a new pay file.
-        }
+        outcome = ensurePayFile(dm);
         tx.commit();
         cancel.done();
     }
     refreshBrowsing({&dm.TableOntslag});
-    if (notify && outcome)
-        notify(payFileMessage(*outcome));
+    if (notify)
+        notify(payFileMessage(outcome));
     return outcome;
+}
+
+int createFollowingPayFiles(TFormdata &dm, QStringList *failed)
+{
+    std::vector<int> waiting;
+    std::swap(waiting, data::employeeState.PayFilesToFollow);
+    if (waiting.empty())
+        return 0;
+    std::vector<Table *> opened;
+    for (Table *t : {&dm.Table16, &dm.Table1})
+        if (!t->active()) {
+            t->open();
+            opened.push_back(t);
+        }
+    struct Close
+    {
+        std::vector<Table *> &tables;
+        ~Close()
+        {
+            for (Table *t : tables)
+                platform::db::cleanUp("a table opened for the pay files", [t] { t->close(); });
+        }
+    } close{opened};
+    // Each employee read by number, whatever order, filter or master link a screen left on the
+    // data module's employee table.
+    Table employee(dm.payrollFolder(), dm.Table12.tableName());
+    employee.setIndexName(QStringLiteral("SNumeries"));
+    employee.open();
+    int made = 0;
+    for (const int number : waiting) {
+        try {
+            if (employee.findKey({number}) &&
+                createPayFileOfIfMissing(dm, employee) == PayFileOutcome::Created)
+                ++made;
+        } catch (const platform::db::DbError &e) {
+            if (failed)
+                *failed << QStringLiteral("%1: %2").arg(number).arg(e.text());
+        }
+    }
+    return made;
 }
 
 QString taxYearQuestion()

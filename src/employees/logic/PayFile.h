@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -27,19 +28,29 @@ enum class PayFileOutcome
 {
     Created,
     Existed,
+    Follows, // the pay sheet is open: made when it closes (createFollowingPayFiles)
 };
 
 // The conditional creation as one step of a larger unit: the plain creation when the employee
 // has no pay-sheet record, then a zero SKULD1 row on every REKENING account that has none for
-// the employee. The caller holds the transaction over BSTAAT and SKULD1.
+// the employee. The caller holds the transaction over BSTAAT and SKULD1. While the pay sheet is
+// open, which takes no new record, an employee without a pay file is put on
+// employeeState.PayFilesToFollow instead and nothing is written.
 PayFileOutcome ensurePayFile(TFormdata &dm);
 
 // The conditional creation on its own, in one transaction; afterwards notify, when set, gets
-// "'n Nuwe betaallêer is geskep." or "Daar bestaan reeds 'n betaallêer" (English by the
-// interface language). Errors and the silent abort propagate, with nothing written.
+// payFileMessage() of the outcome. Errors propagate, with nothing written.
 PayFileOutcome createPayFileIfMissing(TFormdata &dm, const Notify &notify);
 
-// The text of the outcome, in the interface language.
+// Once the pay sheet has closed: the conditional creation, without messages, for every employee
+// on employeeState.PayFilesToFollow that still exists, each in its own transaction, with the
+// employee master, the pay sheet, REKENING and SKULD1 opened for it where closed and closed
+// again. The list is emptied; an employee whose pay file fails is named with the error in
+// failed (one line each) and the others still get theirs. The number of pay files made.
+int createFollowingPayFiles(TFormdata &dm, QStringList *failed);
+
+// The text of the outcome, in the interface language: "'n Nuwe betaallêer is geskep.",
+// "Daar bestaan reeds 'n betaallêer", or that the pay file follows when the pay sheet closes.
 QString payFileMessage(PayFileOutcome outcome);
 
 // The question asked before the reappointment of the current employee.
@@ -47,9 +58,8 @@ QString reappointQuestion(TFormdata &dm);
 
 // The reappointment, in one transaction: an employee whose Aktief is "Onaktief" gets a service
 // row starting today and is set active; every employee then gets the conditional creation,
-// whose outcome notify gets after the commit. While the pay sheet is open the data module
-// refuses a new pay-sheet record: the rest is kept, nothing is shown and nothing is returned.
-std::optional<PayFileOutcome> reappoint(TFormdata &dm, const QDate &today, const Notify &notify);
+// whose outcome notify gets after the commit.
+PayFileOutcome reappoint(TFormdata &dm, const QDate &today, const Notify &notify);
 
 // The question asked before the tax year's pay files (Afrikaans only).
 QString taxYearQuestion();

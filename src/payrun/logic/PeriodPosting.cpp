@@ -10,6 +10,7 @@
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Language.h"
+#include "platform/db/Cleanup.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Filter.h"
 #include "platform/db/Table.h"
@@ -221,14 +222,7 @@ public:
         sheet_.setFilter(platform::db::where(QStringLiteral("Betaal")) == Paid);
         sheet_.setFiltered(true);
     }
-    ~PaidOnly()
-    {
-        try {
-            sheet_.setFiltered(false);
-            sheet_.setFilter(platform::db::Filter());
-        } catch (...) {
-        }
-    }
+    ~PaidOnly() { platform::db::liftFilter(sheet_); }
     PaidOnly(const PaidOnly &) = delete;
     PaidOnly &operator=(const PaidOnly &) = delete;
 

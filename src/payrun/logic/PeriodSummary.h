@@ -12,7 +12,7 @@
 // Nommer, REKENING (Table1) and FIRMA (Tablemagt), opening those that are closed. It writes
 // inside its caller's unit of work and opens none itself.
 
-#include "payrun/logic/PayRunState.h"
+#include "data/logic/PayRunState.h"
 
 #include <QString>
 
@@ -21,6 +21,11 @@
 class TFormdata;
 
 namespace payrun {
+
+// The figures the summary leaves for the posting and the run reports (shared state of the data
+// layer).
+using data::PeriodSummary;
+using data::periodSummary;
 
 // The progress window of the summary, supplied by the caller.
 class SummaryProgress

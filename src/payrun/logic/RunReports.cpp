@@ -2,8 +2,6 @@
 
 #include "payrun/logic/RunReports.h"
 
-#include "payrun/logic/PayRunState.h"
-
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/Filter.h"

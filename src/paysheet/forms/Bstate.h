@@ -91,6 +91,10 @@ public:
     static inline std::function<void(QWidget *sheet, DataSource *paySheet, DataSource *employee)>
         buildBankTransfers;
 
+    // Runs once the screen is gone (after showPaySheet and withHiddenPaySheet): the pay files of
+    // the employees enrolled while it was open, which it took no new record for.
+    static inline std::function<void()> afterClosing;
+
     // The clock of the date warning and the date pickers; tests fix it.
     static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
@@ -491,8 +495,11 @@ private:
     void buildCarriedHours();
     void buildPeriodsPage();
     void buildBrowsing();
+    // Shows the employee's posted pay sheet of the period; without one the controls show nothing
+    // (the employee was absent from that period).
     void searchPosted(int period, int nommer);
     void showBrowsing(bool browsing);
+    int browsedNommer_ = 0; // the employee whose posted pay sheets are browsed
     void bindSixthWeek(bool bound);
     void setTabOrder();
 

@@ -52,11 +52,10 @@ void TFormbstaat::SpeedButton36Click()
             dm.Table16.post();
         const int current = fieldNumber(dm.Tablemagt, "Periode");
         if (data::shellState.ShowPreviousPeriod) {
-            const int nommer = fieldNumber(dm.Table3, "Nommer");
             dm.Table6.prior();
             const int period = fieldNumber(dm.Table6, "Periodenr");
             if (period < current)
-                searchPosted(period, nommer);
+                searchPosted(period, browsedNommer_);
             return;
         }
         const int nommer = fieldNumber(dm.Table16, "Nommer");
@@ -70,6 +69,7 @@ void TFormbstaat::SpeedButton36Click()
         DataSource16->setDataSet(&dm.Table3);
         dm.Table3.setReadOnly(true);
         dm.Table3.open();
+        browsedNommer_ = nommer;
         searchPosted(period, nommer);
         data::shellState.ShowPreviousPeriod = true;
         for (const char *field : kRegistrations)
@@ -87,7 +87,7 @@ void TFormbstaat::SpeedButton35Click()
     handleErrors([this] {
         TFormdata &dm = *Formdata;
         const int current = fieldNumber(dm.Tablemagt, "Periode");
-        const int nommer = fieldNumber(dm.Table3, "Nommer");
+        const int nommer = browsedNommer_;
         dm.Table6.next();
         const int period = fieldNumber(dm.Table6, "Periodenr");
         if (period < current) {
@@ -97,6 +97,7 @@ void TFormbstaat::SpeedButton35Click()
         dm.Table3.close();
         dm.Table3.setReadOnly(false);
         DataSource16->setDataSet(&dm.Table16);
+        DataSource16->setEnabled(true);
         dm.Table12.open();
         dm.Table16.open();
         dm.Table16.locate({QStringLiteral("Nommer")}, {nommer});
@@ -117,15 +118,18 @@ void TFormbstaat::searchPosted(int period, int nommer)
     const auto matches = [&] {
         return fieldNumber(posted, "Periode") == period && fieldNumber(posted, "Nommer") == nommer;
     };
+    bool found = false;
     try {
         posted.last();
-        while (!posted.bof() && !matches())
+        while (!posted.bof() && !(found = matches()))
             posted.prior();
     } catch (...) {
         posted.enableControls();
         throw;
     }
     posted.enableControls();
+    // Not the period's first posted sheet in the employee's place: nothing, as the employee had none.
+    DataSource16->setEnabled(found);
 }
 
 void TFormbstaat::bindSixthWeek(bool bound)

@@ -34,8 +34,23 @@ int TFormbstaat::openEmployeeDialog(const EmployeeDialog &hook)
 
 namespace paysheet {
 
+namespace {
+
+// TFormbstaat::afterClosing once the screen is gone, however it went.
+struct AfterClosing
+{
+    ~AfterClosing()
+    {
+        if (TFormbstaat::afterClosing)
+            TFormbstaat::afterClosing();
+    }
+};
+
+} // namespace
+
 void showPaySheet(QWidget *parent, const QString &payrollName)
 {
+    const AfterClosing after{};
     const auto form = std::make_unique<TFormbstaat>(parent);
     form->Edit51->setText(payrollName);
     platform::ui::showModal(*form);
@@ -43,6 +58,7 @@ void showPaySheet(QWidget *parent, const QString &payrollName)
 
 void withHiddenPaySheet(QWidget *parent, const QString &payrollName, const std::function<void()> &run)
 {
+    const AfterClosing after{};
     const auto form = std::make_unique<TFormbstaat>(parent);
     form->Edit51->setText(payrollName);
     if (run)

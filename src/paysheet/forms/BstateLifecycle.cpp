@@ -324,6 +324,7 @@ bool TFormbstaat::FormClose()
     dm.Table3.setReadOnly(false);
     dm.Table16.close();
     DataSource16->setDataSet(&dm.Table16);
+    DataSource16->setEnabled(true);
     data::shellState.ShowPreviousPeriod = false;
     dm.Table1.close();
     dm.Table12.close();

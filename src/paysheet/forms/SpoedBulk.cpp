@@ -7,6 +7,7 @@
 #include "paysheet/logic/SpeedEntry.h"
 
 #include "data/forms/Progress.h"
+#include "data/logic/DayCalendar.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
@@ -232,6 +233,6 @@ bool TSpoedForm::DBGrid5DrawColumnCell(int row) const
 {
     const platform::ui::DatasetModel *model = DBGrid5->datasetModel();
     const QVariant date = model->valueAt(row, model->columnOf(QStringLiteral("Date")));
-    return paysheet::withinPeriod(date.toDate(), data::shellState.PeriodBeginDate,
-                                  data::shellState.PeriodEndDate);
+    return data::withinPeriod(date.toDate(), data::shellState.PeriodBeginDate,
+                              data::shellState.PeriodEndDate);
 }

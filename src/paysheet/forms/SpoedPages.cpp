@@ -12,6 +12,7 @@
 #include "paysheet/logic/SpeedEntryDismissal.h"
 #include "paysheet/logic/SpeedEntryLeave.h"
 
+#include "data/logic/DayCalendar.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
@@ -895,7 +896,7 @@ void TSpoedForm::FormShow()
 {
     TFormdata &dm = *Formdata;
     dm.TableBSUre.open();
-    paysheet::fillCalendar(dm.TableBSUre, dm.Tablemagt.fieldByName(QStringLiteral("BPerDatum")).asDate());
+    data::fillCalendar(dm.TableBSUre, dm.Tablemagt.fieldByName(QStringLiteral("BPerDatum")).asDate());
     shownPage_ = PageControl1->currentIndex();
     if (shownPage_ == PieceWorkHours)
         PageControl1Change(shownPage_);
@@ -909,9 +910,11 @@ void TSpoedForm::PageControl1Change(int page)
     if (left == PieceWorkHours && page != PieceWorkHours)
         handleErrors([this] { attachMaster(); });
     if (page == PieceWorkHours && isVisible())
-        handleErrors([&dm] {
+        handleErrors([this, &dm] {
             dm.detachEmployeeMaster();
             dm.Table12.setIndexName(QStringLiteral("SNumeries"));
+            // The page lists the employees of the "Workgroup" and "Gender" chosen.
+            paysheet::filterMasterOnItsOwn(dm.Table12, dm.Table16, filterBoxes());
             dm.Table16.refresh();
             dm.Table12.refresh();
             dm.Table12.first();
@@ -922,6 +925,7 @@ void TSpoedForm::attachMaster()
 {
     TFormdata &dm = *Formdata;
     dm.linkEmployeeMasterToPaySheet();
+    paysheet::filterMasterOnItsOwn(dm.Table12, dm.Table16, filterBoxes());
     dm.Table12.refresh();
     dm.Table16.refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "data/logic/Unitdata.h"
 
+#include "platform/db/Cleanup.h"
 #include "platform/db/Filter.h"
 #include "platform/db/Table.h"
 #include "platform/report/Engine.h"
@@ -56,10 +57,11 @@ QList<AccountSummaryRow> accountSummaryRows(TFormdata &dm, int account)
         QVariant current;
         ~Restore()
         {
-            sheet.setFilter({});
-            sheet.setFiltered(false);
-            if (!current.isNull())
-                sheet.locate({QStringLiteral("Nommer")}, {current});
+            platform::db::liftFilter(sheet);
+            platform::db::cleanUp("the pay sheet's current record", [this] {
+                if (!current.isNull())
+                    sheet.locate({QStringLiteral("Nommer")}, {current});
+            });
         }
     } restore{sheet, current};
     sheet.setFilter(selection);

@@ -136,28 +136,6 @@ void numberAllByEmployee(Dataset &paySheet, const SpeedStep &step)
     numberShown(paySheet, step);
 }
 
-QDate calendarStart(const QDate &periodBegin)
-{
-    return periodBegin.addDays(1 - periodBegin.dayOfWeek()); // Monday is 1, Sunday 7
-}
-
-void fillCalendar(Dataset &calendar, const QDate &periodBegin)
-{
-    QDate day = calendarStart(periodBegin);
-    for (calendar.first(); !calendar.eof(); calendar.next()) {
-        calendar.edit();
-        calendar.fieldByName(QStringLiteral("Date")).setAsDate(day);
-        calendar.post();
-        day = day.addDays(1);
-    }
-    calendar.first();
-}
-
-bool withinPeriod(const QDate &day, const QDate &begin, const QDate &end)
-{
-    return day.isValid() && day >= begin && day <= end;
-}
-
 void setHoliday(Dataset &calendar, bool holiday)
 {
     if (calendar.isEmpty())

@@ -62,13 +62,6 @@ void orderAndNumber(platform::db::Dataset &paySheet, bool byName);
 // The closing's numbering: no filter, index "Numeries", then numberShown.
 void numberAllByEmployee(platform::db::Dataset &paySheet, const SpeedStep &step = {});
 
-// The day calendar: the Monday on or before the period's first day.
-QDate calendarStart(const QDate &periodBegin);
-// Every BSURE row, in table order from the first, that Monday and the days after it, one a row;
-// back on the first row.
-void fillCalendar(platform::db::Dataset &calendar, const QDate &periodBegin);
-// Drawn bold: a day from the period's first to its last day.
-bool withinPeriod(const QDate &day, const QDate &begin, const QDate &end);
 // "Change to a holiday" (true) and "Change to a normal work day" (false) on the current day.
 void setHoliday(platform::db::Dataset &calendar, bool holiday);
 

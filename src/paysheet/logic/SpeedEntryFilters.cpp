@@ -80,10 +80,24 @@ bool applySpeedFilter(Dataset &paySheet, Dataset &master, const SpeedFilterBoxes
     }
     paySheet.setFilter(f->on ? f->paySheet : Filter());
     paySheet.setFiltered(f->on);
-    master.setFilter(f->on ? f->master : Filter());
-    master.setFiltered(f->on);
+    filterMasterOnItsOwn(master, paySheet, boxes);
     renumberShown(paySheet);
     return true;
+}
+
+void filterMasterOnItsOwn(Dataset &master, const Dataset &paySheet, const SpeedFilterBoxes &boxes)
+{
+    // Following the pay sheet, the master shows each shown record's own employee, whatever its
+    // work group or gender there.
+    const bool onItsOwn = master.master() != &paySheet;
+    SpeedFilterBoxes masterBoxes;
+    masterBoxes.workgroupOn = onItsOwn && boxes.workgroupOn;
+    masterBoxes.workgroup = boxes.workgroup;
+    masterBoxes.genderOn = onItsOwn && boxes.genderOn;
+    masterBoxes.gender = boxes.gender;
+    const SpeedFilters f = *speedFilters(masterBoxes); // no pay group: always a filter
+    master.setFilter(f.on ? f.master : Filter());
+    master.setFiltered(f.on);
 }
 
 void renumberShown(Dataset &paySheet)

@@ -44,6 +44,13 @@ struct SpeedFilters
     platform::db::Filter master{};   // "Workgroup" and "Gender" alone; every record when neither
 };
 
+// The filter of the employee master (AANSTEL), which only the piece-work page shows on its own:
+// "Workgroup" and "Gender" of the boxes while the master does not follow the pay sheet, and no
+// filter while it does (the pay sheet's filter alone selects the records shown, and each one's
+// master record is its own employee's).
+void filterMasterOnItsOwn(platform::db::Dataset &master, const platform::db::Dataset &paySheet,
+                          const SpeedFilterBoxes &boxes);
+
 // The filters of the boxes; nothing when "Pay group" is ticked with a text that is not a whole
 // number (an empty text included).
 std::optional<SpeedFilters> speedFilters(const SpeedFilterBoxes &boxes);
@@ -53,9 +60,9 @@ std::optional<SpeedFilters> speedFilters(const SpeedFilterBoxes &boxes);
 QString invalidPayGroupText();
 bool isPayGroupDigit(QChar key);
 
-// Sets the filters of the boxes on the pay sheet and the master (both off when no box is ticked)
-// and numbers the records shown. A pay group that is no whole number tells invalidPayGroupText()
-// and leaves both filters and the numbers as they were; false then.
+// Sets the filters of the boxes on the pay sheet and, by filterMasterOnItsOwn, the master (both
+// off when no box is ticked) and numbers the records shown. A pay group that is no whole number tells
+// invalidPayGroupText() and leaves both filters and the numbers as they were; false then.
 bool applySpeedFilter(platform::db::Dataset &paySheet, platform::db::Dataset &master,
                       const SpeedFilterBoxes &boxes, SpeedEntryDialogue &dialogue);
 

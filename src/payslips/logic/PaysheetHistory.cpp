@@ -38,12 +38,9 @@ namespace {
 
 QVariant valueAt(Dataset &d, int position, const char *field)
 {
+    const int at = d.fieldIndex(QLatin1String(field));
     const std::vector<QVariant> row = d.recordAt(position);
-    const QStringList names = d.fieldNames();
-    for (int i = 0; i < names.size() && std::size_t(i) < row.size(); ++i)
-        if (names[i].compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
-            return row[std::size_t(i)];
-    return {};
+    return at >= 0 && std::size_t(at) < row.size() ? row[std::size_t(at)] : QVariant();
 }
 
 } // namespace

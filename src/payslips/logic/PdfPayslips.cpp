@@ -9,6 +9,7 @@
 #include "platform/core/Codec.h"
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
+#include "platform/db/Cleanup.h"
 #include "platform/db/MemDataset.h"
 #include "platform/report/Render.h"
 
@@ -84,12 +85,13 @@ public:
     }
     ~RunState()
     {
-        dm_.Table16.setFiltered(false);
-        dm_.Table16.setFilter(platform::db::Filter());
+        platform::db::liftFilter(dm_.Table16);
         dm_.Table16.enableControls();
-        platform::db::MemDataset &marks = datasets_.CDS_PayrolNature;
-        if (marks.active())
-            marks.emptyDataSet();
+        platform::db::cleanUp("the PDF payslips' marks", [this] {
+            platform::db::MemDataset &marks = datasets_.CDS_PayrolNature;
+            if (marks.active())
+                marks.emptyDataSet();
+        });
     }
     RunState(const RunState &) = delete;
     RunState &operator=(const RunState &) = delete;

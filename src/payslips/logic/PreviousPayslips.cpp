@@ -1,5 +1,6 @@
 #include "payslips/logic/PreviousPayslips.h"
 
+#include "platform/db/Cleanup.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/MemDataset.h"
 
@@ -46,24 +47,11 @@ QString invalidPeriodMessage()
     return QStringLiteral("Period number and dates are invalid.");
 }
 
-namespace {
-
-int fieldIndex(Dataset &d, const char *name)
-{
-    const QStringList names = d.fieldNames();
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-} // namespace
-
 std::optional<PeriodDates> periodDates(Dataset &periodes, int period)
 {
-    const int number = fieldIndex(periodes, "Periodenr");
-    const int begin = fieldIndex(periodes, "Begindatum");
-    const int end = fieldIndex(periodes, "Einddatum");
+    const int number = periodes.fieldIndex(QStringLiteral("Periodenr"));
+    const int begin = periodes.fieldIndex(QStringLiteral("Begindatum"));
+    const int end = periodes.fieldIndex(QStringLiteral("Einddatum"));
     if (number < 0 || begin < 0 || end < 0)
         return std::nullopt;
     for (int pos = 0;; ++pos) {
@@ -83,8 +71,8 @@ Filter employeeRangeFilter(int fromEmployee, int toEmployee)
 QList<PostedEmployee> postedEmployees(Dataset &posted)
 {
     QList<PostedEmployee> list;
-    const int nommer = fieldIndex(posted, "Nommer");
-    const int naam = fieldIndex(posted, "Naam");
+    const int nommer = posted.fieldIndex(QStringLiteral("Nommer"));
+    const int naam = posted.fieldIndex(QStringLiteral("Naam"));
     for (int pos = 0;; ++pos) {
         const std::vector<QVariant> row = posted.recordAt(pos);
         if (row.empty())
@@ -120,10 +108,11 @@ PreviousPrintout::~PreviousPrintout()
 {
     if (!dates_)
         return;
-    posted_.setFiltered(false);
-    posted_.setFilter({});
-    if (marks_.active())
-        marks_.emptyDataSet();
+    platform::db::liftFilter(posted_);
+    platform::db::cleanUp("the previous payslips' marks", [this] {
+        if (marks_.active())
+            marks_.emptyDataSet();
+    });
 }
 
 } // namespace payslips

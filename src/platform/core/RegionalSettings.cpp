@@ -81,4 +81,29 @@ QString formatLongTime(const QTime &time)
     return QLocale::c().toString(time, RegionalSettings::current().longTimeFormat);
 }
 
+std::optional<QTime> parseLongTime(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const QString format = RegionalSettings::current().longTimeFormat;
+    QString oneDigit = format;
+    for (const char *pair : {"HH", "hh", "mm", "ss"})
+        oneDigit.replace(QString::fromLatin1(pair), QString(QLatin1Char(pair[0])));
+    for (const QString &f : {format, oneDigit, QStringLiteral("H:m:s"), QStringLiteral("H:m")}) {
+        const QTime t = QLocale::c().toTime(trimmed, f);
+        if (t.isValid())
+            return t;
+    }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> parseShortDateLongTime(const QString &text)
+{
+    const RegionalSettings &rs = RegionalSettings::current();
+    const QDateTime dt =
+        QLocale::c().toDateTime(text.trimmed(), rs.shortDateFormat + QLatin1Char(' ') + rs.longTimeFormat);
+    if (!dt.isValid())
+        return std::nullopt;
+    return dt;
+}
+
 } // namespace platform::core

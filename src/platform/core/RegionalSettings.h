@@ -2,8 +2,11 @@
 
 #include <QChar>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
+
+#include <optional>
 
 namespace platform::core {
 
@@ -34,5 +37,13 @@ struct RegionalSettings
 // A date in the short date format, a time in the long time format of the current settings.
 QString formatShortDate(const QDate &date);
 QString formatLongTime(const QTime &time);
+
+// A time as the workstation reads one: in the long time format, with an hour, minute or second
+// of one digit too ("7:00:00" under "HH:mm:ss"), or as 24-hour "H:mm:ss" or "H:mm". Nothing when
+// the text is no time of day ("25:00:00").
+std::optional<QTime> parseLongTime(const QString &text);
+// A date and time in the short date format, a blank and the long time format. Nothing when the
+// text is not one.
+std::optional<QDateTime> parseShortDateLongTime(const QString &text);
 
 } // namespace platform::core

@@ -297,6 +297,12 @@ Field &Dataset::field(int index)
     return *fields_[size_t(index)];
 }
 
+int Dataset::fieldIndex(const QString &name)
+{
+    const Field *f = findField(name);
+    return f ? f->index() : -1;
+}
+
 Field *Dataset::findField(const QString &name)
 {
     if (!byName_.isEmpty()) {
@@ -916,6 +922,7 @@ void Dataset::setValueOf(int field, const QVariant &v)
     if (f.isCalculated())
         return;
     modified_[size_t(field)] = 1;
+    changedSinceStart_ = true;
     // Calculated fields follow the change; they are worked out when one is next read, so a run
     // of changes costs one calculation.
     if (!calcDefs_.empty() && !inCalc_ && !inFilter_)
@@ -969,6 +976,7 @@ void Dataset::edit()
     std::fill(modified_.begin(), modified_.end(), 0);
     state_ = DatasetState::Edit;
     editSerial_ = ++gEditSerial;
+    changedSinceStart_ = false;
     computeCalcFields();
     emitState();
     emitCurrent();
@@ -1005,6 +1013,7 @@ void Dataset::startNew()
     }
     if (state_ != DatasetState::Insert)
         return;
+    changedSinceStart_ = false;
     computeCalcFields();
     emitState();
     emitCurrent();

@@ -96,6 +96,9 @@ public:
     void setActive(bool on) { on ? open() : close(); }
     DatasetState state() const { return state_; }
     bool isEditing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
+    // A field was set since the edit or insert began (a new record's link values and the defaults
+    // of onNewRecord do not count).
+    bool modified() const { return isEditing() && changedSinceStart_; }
 
     // Cursor
     void first();
@@ -127,6 +130,9 @@ public:
     Field &field(int index);
     Field &fieldByName(const QString &name); // without regard to case; DbError when absent
     Field *findField(const QString &name);
+    // The field's position in the field list, which is its place in recordAt's values; -1 when
+    // the dataset has no such field.
+    int fieldIndex(const QString &name);
     QStringList fieldNames() const;
     // Before open: the only stored fields this object shows, in this order.
     void setFieldNames(const QStringList &names);
@@ -292,6 +298,9 @@ protected:
     static int compareKey(const std::vector<OrderField> &order, const std::function<QVariant(int)> &a,
                           const QVariantList &b);
 
+    // What the back end is asked to select now: the order, master link, range and filter.
+    View currentView();
+
     // After a transaction rolled back: the records shown may be stale.
     void invalidateAfterRollback();
     // Grows with every edit or insert begun in this process; editSerial() is the one of the edit
@@ -305,7 +314,6 @@ private:
     void setValueOf(int field, const QVariant &v);
     void requireActive(const char *operation) const;
     void checkBrowse(); // posts an edit
-    View currentView();
     void ensureRows();
     void allRows();             // every record of the view in rows_
     int positionOf(qint64 ref); // in rows_, -1 when not in the view
@@ -352,6 +360,7 @@ private:
     std::optional<qint64> current_;
     std::optional<qint64> beforeInsert_;
     quint64 editSerial_ = 0;
+    bool changedSinceStart_ = false;
     bool eof_ = true, bof_ = true;
 
     QString indexName_;

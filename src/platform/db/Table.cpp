@@ -1239,4 +1239,70 @@ void Table::doDelete(qint64 ref)
     });
 }
 
+int Table::updateWhere(const Filter &narrowing, const QList<std::pair<QString, QVariant>> &values)
+{
+    const QString op = QStringLiteral("update");
+    if (!active())
+        fail(QStringLiteral("Dataset is not open"), op);
+    if (readOnly_)
+        fail(QStringLiteral("The table is read-only"), op);
+    if (isEditing())
+        fail(QStringLiteral("Post or cancel the record being edited first"), op);
+    if (beforePost || afterPost)
+        fail(QStringLiteral("A table with record rules is changed record by record"), op);
+    if (filtered() && onFilterRecord)
+        fail(QStringLiteral("A filter of records in code selects them one by one"), op);
+    if (values.isEmpty())
+        return 0;
+    store_->requireWritable(op);
+    const TableLayout &layout = store_->layout();
+    QStringList keyFields = layout.primaryKey;
+    for (const IndexDef &index : layout.indexes)
+        if (index.unique)
+            keyFields += index.fields;
+    QStringList assignments;
+    std::vector<std::pair<FieldType, QVariant>> assigned;
+    for (const auto &[name, value] : values) {
+        const int li = layout.fieldIndex(name);
+        if (li < 0)
+            throw DbError(QStringLiteral("Field not found"), displayName(), name, op);
+        const FieldDef &def = layout.fields[li];
+        if (def.type == FieldType::AutoInc || keyFields.contains(def.name, Qt::CaseInsensitive))
+            fail(QStringLiteral("A key field is changed record by record"), op, def.name);
+        QVariant v;
+        try {
+            v = detail::canonical(def, value);
+        } catch (const DbError &e) {
+            throw BadValue(e.message(), displayName(), def.name, 0, op);
+        }
+        assignments << quoteIdent(def.name) + QStringLiteral(" = ?");
+        assigned.emplace_back(def.type, v);
+    }
+    View view = currentView();
+    if (!narrowing.isAll())
+        view.filter = view.filter.isAll() ? narrowing : view.filter && narrowing;
+    Sql where;
+    viewWhere(view, where);
+    int changed = 0;
+    store_->write(op, [&] {
+        const Context ctx{displayName(), op, {}};
+        sqlite3_stmt *st = store_->prepare(
+            QStringLiteral("UPDATE %1 SET %2, korvel_version = korvel_version + 1%3")
+                .arg(store_->records(), assignments.join(QStringLiteral(", ")), where.whereClause()),
+            ctx);
+        int param = 1;
+        for (const auto &[type, v] : assigned)
+            detail::bindValue(st, param++, type, v);
+        for (const auto &[type, v] : where.binds)
+            detail::bindValue(st, param++, type, v);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE)
+            detail::raise(store_->db(), rc, ctx);
+        changed = sqlite3_changes(store_->db());
+    });
+    store_->tablesChanged();
+    return changed;
+}
+
 } // namespace platform::db

@@ -41,6 +41,16 @@ public:
     bool readOnly() const { return readOnly_; }
     bool canModify() const override { return !readOnly_; }
 
+    // Gives the fields their values in every record the table presents (its master link, range
+    // and filter) that `narrowing` selects too, in one statement, and returns the number of
+    // records changed. Inside a Transaction over the table it is part of that unit. For
+    // corrections of tables without record rules: it refuses a table object with beforePost or
+    // afterPost, a filter with onFilterRecord in force, a record being edited, and fields of
+    // the primary key, a unique index or auto-increment. Values are fitted to their fields as
+    // a post fits them.
+    //   history.updateWhere(where("Rekening") == 1, {{"Kode", "3601"}, {"Ind", "Y"}});
+    int updateWhere(const Filter &narrowing, const QList<std::pair<QString, QVariant>> &values);
+
 private:
     friend class detail::TableStore;
     void releaseReader();

@@ -434,6 +434,18 @@ void empty(const QString &folder, const QString &fileName)
     store->tablesChanged();
 }
 
+void deleteRecords(const QString &folder, const QString &fileName)
+{
+    const QString op = QStringLiteral("delete records");
+    requirePath(folder, fileName, op);
+    auto store = Database::forFolder(folder)->store(fileName);
+    store->write(op, [&] {
+        store->connection().exec(QStringLiteral("DELETE FROM %1").arg(store->records()),
+                                 {store->name(), op, {}});
+    });
+    store->tablesChanged();
+}
+
 void keepCounters(const QString &srcFolder, const QString &srcName, const QString &dstFolder,
                   const QString &dstName)
 {

@@ -37,6 +37,11 @@ void remove(const QString &folder, const QString &fileName);
 // All records deleted, layout and indexes kept. Needs the table free of other processes.
 void empty(const QString &folder, const QString &fileName);
 
+// Every record deleted as one write, inside the caller's Transaction when one holds the table;
+// layout, indexes and record counters kept. Other processes may have the table open: their table
+// objects find the records gone at their next read.
+void deleteRecords(const QString &folder, const QString &fileName);
+
 // Gives the table dstName the record counters of srcName where they are ahead of its own: the
 // last number each auto-increment field gave (fields matched by name) and the last record id.
 // For a table refilled from a copy of itself, so that a number once given is not given again.

@@ -1,25 +1,226 @@
 #pragma once
 
+// The returns and payment-history dialog: the posted history of the open payroll and the
+// statutory returns made from it. Its members are split by concern:
+//   Joernl.cpp           the frame, the English captions and showTabbedJoernaalDlg
+//   JoernlPages.cpp      the pages "IRP5 Procedure", "Duplicate Payroll", "Tax codes",
+//                        "Creator info", "Warnings" and "IRP5 / UIF Text files"
+//   JoernlHistory.cpp    "Payment history": the grid, "Redigeer" and "Herkodeer"
+//   JoernlCertificate.cpp "IRP5 / IT3(a)"
+//   JoernlUif.cpp        "WVF / UIF"
+//   JoernlLifecycle.cpp  creating, showing and closing, and the page handlers
+//   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
+//
+//     showTabbedJoernaalDlg(parent, 5, {6}, {});   // as "&IRP5 / IT3a Submissions" opens it
+//
+// Creating it opens FIRMA, reads its settings and writes the per-year keys; showing it opens
+// the tables its pages show; closing it stores its settings and closes those tables again.
+
+#include "returns/logic/ReturnsSession.h"
+
+#include "platform/db/Table.h"
+
+#include <QDate>
 #include <QDialog>
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QWidget;
 
-// The returns and payment-history dialog. Its pages, in this order: "IRP5 Procedure",
-// "Duplicate Payroll", "Payment history", "Tax codes", "Creator info", "IRP5 / IT3(a)",
-// "WVF / UIF", "Warnings", "IRP5 / UIF Text files". A caller may hide page tabs, choose the
-// active page and set the caption before showing it. Creating it clears ExitPayRoll.
+namespace platform::db {
+class DataSource;
+}
+
+namespace platform::ui {
+class DateEdit;
+class DbComboBox;
+class DbEdit;
+class DbGrid;
+class DbMemo;
+class DbNavigator;
+class DbText;
+class ProgressBar;
+} // namespace platform::ui
+
 class TTabbedJoernaalDlg : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TTabbedJoernaalDlg(QWidget *parent = nullptr);
+    explicit TTabbedJoernaalDlg(QWidget *parent = nullptr); // FormCreate
+    ~TTabbedJoernaalDlg() override;
+
+    // The shell's log-in dialog, shown modally and freed; its Tag: 1 when a password was
+    // accepted (the user and access level are then that password's), 2 when cancelled.
+    static inline std::function<int(QWidget *parent)> showLogIn;
+    // Today, for the lists of years; tests fix it.
+    static inline std::function<QDate()> today = [] { return QDate::currentDate(); };
+
+    returns::ReturnsSession session;
 
     QTabWidget *PageControl3 = nullptr;
-    QPushButton *OKBtn = nullptr;
+    QPushButton *OKBtn = nullptr; // hidden: the dialog closes from its title bar
+
+    // 0 "IRP5 Procedure".
+    QWidget *ProcedurePage = nullptr;
+    QLabel *ProcedureNote = nullptr;
+    QPlainTextEdit *HelpMemo = nullptr; // "IRP5.hlp", hidden
+
+    // 1 "Duplicate Payroll".
+    QWidget *DuplicatePage = nullptr;
+
+    // 2 "Payment history".
+    QWidget *TabSheet10 = nullptr;
+    platform::db::DataSource *DataSource21 = nullptr; // TRSAKSIE
+    platform::ui::DbGrid *DBGrid2 = nullptr;
+    platform::ui::DbNavigator *DBNavigator2 = nullptr; // first, prior, next, last
+    platform::ui::DbNavigator *DBNavigator3 = nullptr; // every button, while unlocked
+    QPushButton *BitBtn2 = nullptr;                    // "Redigeer"
+    QPushButton *SpeedButton1 = nullptr;               // "Herkodeer belastingkodes volgens OPSTELLING"
+    platform::ui::ProgressBar *ProgressBar1 = nullptr;
+    QLabel *Label75 = nullptr; // the home folder
+
+    // 3 "Tax codes".
+    QWidget *TaxCodesPage = nullptr;
+    platform::db::DataSource *DataSource43 = nullptr; // KODES of the program folder
+    platform::ui::DbGrid *DBGrid3 = nullptr;
+    platform::ui::DbNavigator *DBNavigator4 = nullptr;
+
+    // 4 "Creator info".
+    QWidget *CreatorPage = nullptr;
+    platform::db::DataSource *DataSource45 = nullptr;    // SKEPPER
+    platform::db::DataSource *DataSourceMagt = nullptr;  // FIRMA
+    platform::ui::DbNavigator *DBNavigator5 = nullptr;   // SKEPPER: first, edit, post, cancel
+    platform::ui::DbNavigator *DBNavigator6 = nullptr;   // FIRMA: the same
+    platform::ui::DbComboBox *DBComboBox1 = nullptr;     // Indikator: "TEST", "LIVE"
+    platform::ui::DbEdit *DBEditBelastingjaar = nullptr; // read-only
+    platform::ui::DbComboBox *DBComboBox2 = nullptr;     // the tax-year box
+    platform::ui::DbComboBox *DBComboBox3 = nullptr;     // IRP5NO
+    platform::ui::DbEdit *DBEditIRP5NO = nullptr;
+    platform::ui::DbMemo *DBMemo1 = nullptr; // GenerasieRekord
+    QPushButton *Button1 = nullptr;          // "Change year"
+    QPushButton *Button7 = nullptr;          // "Set correct date for bi-annual return"
+
+    // 5 "IRP5 / IT3(a)".
+    QWidget *TabSheet13 = nullptr;
+    platform::db::DataSource *DataSource16 = nullptr; // BSTAAT
+    platform::db::DataSource *DataSource12 = nullptr; // AANSTEL
+    platform::db::DataSource *DataSource44 = nullptr; // Tax.db
+    platform::db::DataSource *DS_ETI = nullptr;       // ETIReport.db
+    platform::db::DataSource *DSNam = nullptr;        // NamKodes.db
+    platform::ui::DbGrid *DBGrid4 = nullptr;          // the pay sheet's employees
+    platform::ui::DbGrid *DBGrid5 = nullptr;          // the employee's certificate fields
+    QTabWidget *PageControl2 = nullptr;               // "Certificate", "ETI", "Namibia"
+    platform::ui::DbGrid *DBGrid6 = nullptr;          // the certificate lines
+    platform::ui::DbGrid *DBGrid8 = nullptr;          // the incentive months
+    platform::ui::DbGrid *DBGrid14 = nullptr;         // the Namibian values
+    QGroupBox *GroupBox1 = nullptr;                   // " Opsies "
+    platform::ui::DbEdit *DBEdit1 = nullptr;          // BWspan
+    platform::ui::DbEdit *DBEdit2 = nullptr;          // EWspan
+    platform::ui::DbEdit *DBEdit3 = nullptr;          // BKlok
+    platform::ui::DbEdit *DBEdit4 = nullptr;          // EKlok
+    QComboBox *ComboBox3 = nullptr;                   // the reconciliation period
+    QLineEdit *Edit15 = nullptr;                      // "Minimum Wage pm"
+    QLineEdit *Edit16 = nullptr;                      // the certificate file name
+    QPushButton *SpeedButton6 = nullptr;              // "Verwerk betaal geskiedenis"
+    QPushButton *SpeedButton2 = nullptr;              // hidden: the preparation itself
+    QPushButton *SpeedButton4 = nullptr;              // "Skep SARS lêer"
+    QPushButton *SpeedButton5 = nullptr;              // "Rekonsiliasie"
+
+    // 6 "WVF / UIF".
+    QWidget *TabSheet14 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    platform::ui::DbGrid *DBGrid7 = nullptr;           // "Naamlys"
+    QWidget *TabSheet2 = nullptr;                      // "Elektroniese Deklarasie"
+    QComboBox *ComboBox2 = nullptr;                    // the UIF file's suffix
+    QLineEdit *PreviousDeclaration = nullptr;          // "Vorige opgawe"
+    QLineEdit *Edit1 = nullptr;                        // the UIF file's path
+    QLineEdit *Edit2 = nullptr;                        // "WVF Plafon (moet korrek wees)"
+    platform::ui::DateEdit *DateTimePicker1 = nullptr; // "Old UI19a Report"
+    platform::ui::DateEdit *DateTimePicker2 = nullptr;
+    QWidget *TabSheet6 = nullptr; // "New UI19 Report"
+    QLineEdit *Edit19 = nullptr;  // "ID No Employer :"
+    QWidget *TabSheet7 = nullptr; // "Periods"
+
+    // 7 "Warnings".
+    QWidget *WarningsPage = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+
+    // 8 "IRP5 / UIF Text files".
+    QWidget *TextFilesPage = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;
+    QLineEdit *Edit3 = nullptr; // "Lêernaam"
+    QPushButton *BitBtn8 = nullptr;
+    QPushButton *BitBtn10 = nullptr;
+
+    // The dialog's own tables: the reconciliation months, the UI-19 schedule whole and as a
+    // detail of the employee master, and a second object over the posted pay sheets.
+    platform::db::Table Table2, Table3, TableSchedule, table_bstaat1_nuut;
+
+    // The page handlers, run when their page becomes the one shown.
+    void TabSheet10Show();
+    void TabSheet13Show();
+    void TabSheet14Show();
+
+    void BitBtn2Click();      // "Redigeer"
+    void SpeedButton1Click(); // "Herkodeer belastingkodes volgens OPSTELLING"
+    void SpeedButton5Click(); // "Rekonsiliasie"
+    void Button7Click();      // "Set correct date for bi-annual return"
+    void ComboBox2Change();   // the UIF file's suffix
+    void OKBtnClick();
+
+    // Copies the contents of source ("FOLDER/*") into destination, with its progress in the
+    // status window; false, with the reason shown, when it did not copy all.
+    bool CopyPayrollFolder(const QString &source, const QString &destination);
+
+    // FormClose, however the dialog closes; it stays open while a change to the company or
+    // creator record cannot be stored.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *procedurePage();
+    QWidget *duplicatePage();
+    QWidget *historyPage();
+    QWidget *taxCodesPage();
+    QWidget *creatorPage();
+    QWidget *certificatePage();
+    QWidget *uifPage();
+    QWidget *warningsPage();
+    QWidget *textFilesPage();
+    void englishCaptions();
+    // The UIF declaration file in the payroll folder, named for the suffix in ComboBox2.
+    QString uifFilePath() const;
+
+    void FormCreate();
+    void FormShow();
+    // False, with the tables still open, when a pending change of FIRMA or SKEPPER could not be
+    // stored and the close is not forced (a forced one drops that change).
+    bool FormClose(bool force);
+    void pageShown(int index);
+    // The grid read-only and silver behind the browse navigator, or editable behind the full one.
+    void setHistoryEditable(bool editable);
+    void setHistoryColour(bool white);
+    // The log-in of "Redigeer" and "Herkodeer": true when it accepted a user of level 3 or 5.
+    bool logInToEdit();
+    // Every table object the dialog opens when shown and closes when it closes.
+    QList<platform::db::Dataset *> shownTables();
+
+    QString payrollFolder_;
+    bool shown_ = false;
+    bool closed_ = false;
 };
 
 extern TTabbedJoernaalDlg *TabbedJoernaalDlg;

@@ -291,13 +291,13 @@ void TMainForm::SpeedButton7Click()
         }
     };
     // FIRMA stays open: the rest of the program reads the company record through it.
-    CloseAfter close{&dm.Table6,  &dm.TableR_oud,   &dm.Table12,      &dm.TableEti,      &dm.Table16,
-                     &dm.Table21, &dm.Table1,       &dm.Table_ETI,    &dm.TableETI_pers, &dm.Table_ETIsummary,
-                     &dm.Table25, &dm.TableOntslag, &dm.Table_etirep1};
+    CloseAfter close{&dm.Table6,           &dm.Table12, &dm.TableEti,     &dm.Table16,
+                     &dm.Table21,          &dm.Table1,  &dm.Table_ETI,    &dm.TableETI_pers,
+                     &dm.Table_ETIsummary, &dm.Table25, &dm.TableOntslag, &dm.Table_etirep1};
     Restore restore{dm};
-    openAll({&dm.Table6, &dm.TableR_oud, &dm.Table12, &dm.TableEti, &dm.Table16, &dm.Table21, &dm.Table1,
-             &dm.Table_ETI, &dm.TableETI_pers, &dm.Table_ETIsummary, &dm.Tablemagt, &dm.Table25,
-             &dm.TableOntslag, &dm.Table_etirep1});
+    openAll({&dm.Table6, &dm.Table12, &dm.TableEti, &dm.Table16, &dm.Table21, &dm.Table1, &dm.Table_ETI,
+             &dm.TableETI_pers, &dm.Table_ETIsummary, &dm.Tablemagt, &dm.Table25, &dm.TableOntslag,
+             &dm.Table_etirep1});
     if (forms().monthlyEti)
         forms().monthlyEti(this);
 }

@@ -141,7 +141,7 @@ const QStringList &dataVersions()
 
 QString markerFileName(const QString &version)
 {
-    return QStringLiteral("Ver") + version + QStringLiteral(".txt");
+    return data::markerFileName(version);
 }
 
 bool isPayrollFolder(const QString &homeFolder, const QString &name)

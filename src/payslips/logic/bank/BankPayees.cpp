@@ -3,6 +3,7 @@
 #include "data/logic/Numeric.h"
 #include "data/logic/Unitdata.h"
 
+#include "platform/db/Cleanup.h"
 #include "platform/peer/Cents.h"
 #include "platform/peer/RecordError.h"
 
@@ -66,11 +67,8 @@ public:
     {
         if (restored_)
             return;
-        try {
-            restore();
-        } catch (...) {
-            // The walk's own error is the one to report.
-        }
+        // The walk's own error is the one to report; this one goes to the log.
+        platform::db::cleanUp("the pay sheet after a bank walk", [this] { restore(); });
     }
     WalkGuard(const WalkGuard &) = delete;
     WalkGuard &operator=(const WalkGuard &) = delete;

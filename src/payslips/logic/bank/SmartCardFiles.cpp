@@ -4,6 +4,7 @@
 
 #include "data/logic/Numeric.h"
 
+#include "platform/db/Cleanup.h"
 #include "platform/peer/Cents.h"
 #include "platform/peer/RecordError.h"
 
@@ -53,12 +54,11 @@ public:
     explicit FirstRecordGuard(Dataset &sheet) : sheet_(sheet), filtered_(sheet.filtered()) {}
     ~FirstRecordGuard()
     {
-        try {
+        // The transfer's own error is the one to report; this one goes to the log.
+        platform::db::cleanUp("the pay sheet after a Smart Card transfer", [this] {
             sheet_.setFiltered(filtered_);
             sheet_.first();
-        } catch (...) {
-            // The transfer's own error is the one to report.
-        }
+        });
     }
     FirstRecordGuard(const FirstRecordGuard &) = delete;
     FirstRecordGuard &operator=(const FirstRecordGuard &) = delete;

@@ -1,11 +1,11 @@
 #pragma once
 
-// State of the pay run shared with the posting and the run reports. One thread reads and writes
-// it, as the screens do.
+// State of the pay run shared with the posting and the run reports; data::resetSharedState()
+// resets it with the rest. One thread reads and writes it, as the screens do.
 
 #include <QString>
 
-namespace payrun {
+namespace data {
 
 // The statutory counts and totals of the last period summary; each summary replaces them all.
 struct PeriodSummary
@@ -27,4 +27,4 @@ struct PeriodSummary
 
 inline PeriodSummary periodSummary;
 
-} // namespace payrun
+} // namespace data

@@ -1,0 +1,213 @@
+// The clock work of a payroll of N workers made from the installed template set in a folder under
+// the current directory (a disk, as a payroll folder is): clock number = employee number, every
+// fifth worker with a second clock number that its punches carry; the period 1 to 31 March 2023;
+// 127 punches a worker through the engine (weekdays IN 07:00, OUT 12:00, IN 13:00, OUT 17:00,
+// Saturdays IN 07:00, OUT 12:00, and "BO5" at 10:00 each of those days). Without a screen it runs
+//     reset all: N workers in X.XX s     the attendance register of every worker
+//     fill names: N workers in X.XX s    every punch named after its worker
+// and exits non-zero unless the register holds 31 rows a worker and every punch its worker's name.
+// Usage: bench_clock [sizes]   (default 1000 10000; the target for 10,000 is under 20 s each)
+
+#include "attendance/logic/ClockResets.h"
+#include "attendance/logic/ClockWork.h"
+#include "attendance/logic/PayPeriodCalendar.h"
+#include "attendance/logic/Punches.h"
+
+#include "data/logic/EngineTableStore.h"
+#include "data/logic/Installation.h"
+#include "data/logic/SharedState.h"
+#include "data/logic/TableSet.h"
+#include "data/logic/Unitdata.h"
+
+#include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using platform::db::Table;
+
+namespace {
+
+const QDate kBegin(2023, 3, 1), kEnd(2023, 3, 31);
+
+struct Quiet : attendance::ClockProgress
+{
+    void start(int) override {}
+    void step() override {}
+    void reset() override {}
+};
+
+QString clockNumberOf(int worker)
+{
+    return worker % 5 == 0 ? QStringLiteral("M%1").arg(worker) : QString::number(worker);
+}
+
+QString nameOf(int worker)
+{
+    return QStringLiteral("Werker %1").arg(worker);
+}
+
+void set(Table &t, const char *field, const QVariant &value)
+{
+    t.fieldByName(QString::fromLatin1(field)).setValue(value);
+}
+
+void makePayroll(const QString &home, const QString &payroll, int workers)
+{
+    for (const QString &name : data::templateCopyOrder())
+        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    {
+        platform::db::Transaction unit(payroll, {QStringLiteral("FIRMA.DB"), QStringLiteral("PERIODES.DB"),
+                                                 QStringLiteral("BSTAAT.DB")});
+        Table firma(payroll, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        firma.first();
+        firma.isEmpty() ? firma.append() : firma.edit();
+        set(firma, "Periode", 1);
+        set(firma, "BPerDatum", kBegin);
+        set(firma, "EPerDatum", kEnd);
+        firma.post();
+        Table periods(payroll, QStringLiteral("PERIODES.DB"));
+        periods.open();
+        periods.append();
+        set(periods, "Periodenr", 1);
+        set(periods, "Begindatum", kBegin);
+        set(periods, "Einddatum", kEnd);
+        periods.post();
+        Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+        sheet.open();
+        for (int n = 1; n <= workers; ++n) {
+            sheet.append();
+            set(sheet, "Nommer", n);
+            set(sheet, "Naam", nameOf(n));
+            set(sheet, "Magneetnr", QString::number(n));
+            if (n % 5 == 0)
+                set(sheet, "Alfanommer", clockNumberOf(n));
+            set(sheet, "1M", 8.0);
+            set(sheet, "W1tot", 40.0);
+            sheet.post();
+        }
+        unit.commit();
+    }
+
+    // The month's punches as a clock gives them: day by day, worker by worker.
+    platform::db::Transaction unit(home, {QStringLiteral("Data.db")});
+    Table punches(home, QStringLiteral("Data.db"));
+    punches.open();
+    const QList<std::pair<QTime, QString>> weekday{{QTime(7, 0), QStringLiteral("IN")},
+                                                   {QTime(10, 0), QStringLiteral("BO5")},
+                                                   {QTime(12, 0), QStringLiteral("OUT")},
+                                                   {QTime(13, 0), QStringLiteral("IN")},
+                                                   {QTime(17, 0), QStringLiteral("OUT")}};
+    const QList<std::pair<QTime, QString>> saturday{{QTime(7, 0), QStringLiteral("IN")},
+                                                    {QTime(10, 0), QStringLiteral("BO5")},
+                                                    {QTime(12, 0), QStringLiteral("OUT")}};
+    for (QDate day = kBegin; day <= kEnd; day = day.addDays(1)) {
+        if (day.dayOfWeek() == Qt::Sunday)
+            continue;
+        const auto &times = day.dayOfWeek() == Qt::Saturday ? saturday : weekday;
+        for (const auto &[time, status] : times)
+            for (int n = 1; n <= workers; ++n) {
+                punches.append();
+                set(punches, "Datum", day);
+                set(punches, "Tyd", time);
+                set(punches, "Magneetnr", clockNumberOf(n));
+                set(punches, "Status", status);
+                punches.post();
+            }
+    }
+    unit.commit();
+}
+
+// Every register row counted, and every punch named after the worker of its number.
+bool checked(const QString &home, const QString &payroll, int workers)
+{
+    Table reg(payroll, QStringLiteral("register.db"));
+    reg.open();
+    const int rows = reg.recordCount();
+    Table punches(home, QStringLiteral("Data.db"));
+    punches.open();
+    int wrong = 0, total = 0;
+    QHash<QString, QString> names;
+    for (int n = 1; n <= workers; ++n)
+        names.insert(clockNumberOf(n), nameOf(n));
+    for (punches.first(); !punches.eof(); punches.next(), ++total)
+        wrong += punches.fieldByName(QStringLiteral("Naam")).asString() !=
+                 names.value(punches.fieldByName(QStringLiteral("Magneetnr")).asString());
+    const bool ok = rows == 31 * workers && total == 127 * workers && wrong == 0;
+    if (!ok)
+        std::fprintf(stderr, "register rows %d (want %d), punches %d (want %d), %d without their name\n",
+                     rows, 31 * workers, total, 127 * workers, wrong);
+    return ok;
+}
+
+bool run(int workers)
+{
+    QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("bench_clock-XXXXXX")));
+    if (!scratch.isValid()) {
+        std::fprintf(stderr, "no scratch folder under %s\n", qPrintable(QDir::currentPath()));
+        return false;
+    }
+    const QString home = scratch.filePath(QStringLiteral("home"));
+    data::EngineTableStore store;
+    data::installTableSet(store, {home, home, {}});
+    const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
+    QDir().mkpath(payroll);
+    makePayroll(home, payroll, workers);
+
+    data::resetSharedState();
+    TFormdata dm;
+    dm.setPayrollFolder(payroll);
+    const data::PeriodDates period = attendance::payPeriodBounds(dm);
+    attendance::FillPayPeriodCalendar(dm.TableBSUre, period.begin, attendance::HolidayMode::Sunday);
+    dm.Table16.open();
+    dm.TableRegister.open();
+    dm.Tableklokdetail.open();
+    dm.TableBSUre.open();
+
+    Quiet progress;
+    QElapsedTimer timer;
+    timer.start();
+    attendance::ResetAllRegisters(dm, period, progress);
+    std::printf("reset all: %d workers in %.2f s\n", workers, double(timer.nsecsElapsed()) / 1e9);
+    std::fflush(stdout);
+
+    Table punches(home, QStringLiteral("Data.db"));
+    punches.setIndexName(QStringLiteral("Tydorder"));
+    punches.open();
+    timer.restart();
+    attendance::FillNames(dm, punches);
+    std::printf("fill names: %d workers in %.2f s\n", workers, double(timer.nsecsElapsed()) / 1e9);
+    std::fflush(stdout);
+    punches.close();
+    dm.closeAll();
+    return checked(home, payroll, workers);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty())
+        sizes = {1000, 10000};
+    bool ok = true;
+    for (int workers : sizes) {
+        try {
+            ok = run(workers) && ok;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            ok = false;
+        }
+    }
+    return ok ? 0 : 1;
+}
