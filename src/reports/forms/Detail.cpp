@@ -132,10 +132,10 @@ TFormdetail::TFormdetail(QWidget *parent)
     const auto date = [](const QVariant &v) {
         return v.isNull() || !v.isValid() ? QString() : v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
     };
-    DBGrid1->setColumns({{QStringLiteral("Periode"), {}, 50},
+    DBGrid1->setColumns({{QStringLiteral("Periode"), {}, 60},
                          {QStringLiteral("Datum"), {}, 80, false, date},
                          {QStringLiteral("Verwysing"), {}, 80},
-                         {QStringLiteral("Beskrywing"), {}, 170},
+                         {QStringLiteral("Beskrywing"), {}, 160},
                          {QStringLiteral("Hoev"), {}, 60},
                          {QStringLiteral("Tarief"), {}, 70},
                          {QStringLiteral("Debiet"), {}, 80},
