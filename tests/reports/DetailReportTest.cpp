@@ -5,6 +5,7 @@
 #include "ReportsFixture.h"
 
 #include "reports/forms/Detail.h"
+#include "reports/forms/ReportPreview.h"
 
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
@@ -101,11 +102,11 @@ protected:
                       {text("ERek"), 3},
                       {text("BPerDatum"), QDate(2023, 3, 1)},
                       {text("EPerDatum"), QDate(2023, 5, 31)}});
-        TFormdetail::preview = [this](const platform::report::Document &doc, QWidget *) {
+        reports::previewHook = [this](const platform::report::Document &doc, QWidget *) {
             documents.push_back(doc);
         };
     }
-    ~DetailReport() override { TFormdetail::preview = nullptr; }
+    ~DetailReport() override { reports::previewHook = nullptr; }
 
     // Presses "Generate" of the detail report and runs `during` in its window.
     void run(const std::function<void(TFormdetail &)> &during)

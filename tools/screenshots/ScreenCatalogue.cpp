@@ -56,6 +56,8 @@
 #include "attendance/forms/HoursWorkedChoice.h"
 #include "reports/forms/Detail.h"
 #include "reports/forms/ImportFormats.h"
+#include "reports/forms/OpsomRek.h"
+#include "reports/logic/AccountSummary.h"
 #include "reports/forms/Krit.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
@@ -795,6 +797,21 @@ private:
             detail.SpeedButton1Click();
             shown(QStringLiteral("Formdetail-totals"), detail, QSize(800, 540));
             detail.reject();
+        }
+        // The summary per account of the employee's basic wage over those weeks.
+        data::shellState.ReportChoice = 4;
+        {
+            dm.Table12.setFilter(platform::db::where(QStringLiteral("Nommer")).between(7, 7));
+            dm.Table12.setFiltered(true);
+            const reports::Currency total =
+                reports::storeAccountSummary(dm, {1, QStringLiteral("Basiese Loon")}, {1, 1});
+            TFormOpsomRek window(&main);
+            window.Edit1->setText(platform::core::formatFixed(total.toDouble(), 2, 13));
+            window.Label6->setText(QStringLiteral("Basiese Loon"));
+            shown(QStringLiteral("FormOpsomRek"), window, QSize(700, 500));
+            window.reject();
+            dm.Table12.setFiltered(false);
+            dm.Table12.setFilter(platform::db::Filter());
         }
         data::shellState.ReportChoice = 0;
         for (platform::db::Table *t : {&dm.Table21, &dm.Table1, &dm.Tablemagt, &dm.Table12, &dm.Table6})

@@ -1,12 +1,13 @@
 #include "reports/forms/Detail.h"
 
+#include "reports/forms/ReportPreview.h"
+
 #include "reports/logic/AccountTotals.h"
 
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/NumberFormat.h"
-#include "platform/report/preview/PreviewWindow.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DbGrid.h"
@@ -292,16 +293,9 @@ void TFormdetail::SpeedButton2Click()
     const std::vector<reports::DetailEmployeeSection> rows =
         reports::detailReportRows(dm.payrollFolder(), ranges_, lists_);
     const platform::report::Document doc = reports::detailReport(heading, rows);
-    if (preview) {
-        preview(doc, this);
-    } else {
-        platform::report::PreviewWindow window(doc, this);
-        window.setObjectName(QStringLiteral("PreviewWindow"));
-        window.setRebuild([&](const platform::report::PageSetup &page) {
-            return reports::detailReport(heading, rows, page);
-        });
-        platform::ui::showModal(window);
-    }
+    reports::previewReport(doc, this, [&](const platform::report::PageSetup &page) {
+        return reports::detailReport(heading, rows, page);
+    });
     // The window is active again.
     build();
 }

@@ -44,9 +44,6 @@ public:
     explicit TFormdetail(QWidget *parent = nullptr);
     ~TFormdetail() override;
 
-    // Shows the report in the preview; tests give their own.
-    static inline std::function<void(const platform::report::Document &, QWidget *)> preview;
-
     // The display updates of the three lists stand still until the next build.
     void suspendDisplay();
 
