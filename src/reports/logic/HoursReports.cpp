@@ -30,22 +30,29 @@ std::map<int, PaidHours> paidHoursPerEmployee(const QString &folder, PeriodRange
     platform::db::Query q;
     q.setObjectName(QStringLiteral("PaidHours"));
     q.setDatabaseName(folder);
-    q.setSql(QStringLiteral("SELECT Nommer, coalesce(sum(Hoev1), 0) AS H1, coalesce(sum(Hoev2), 0) AS H2, "
-                            "coalesce(sum(Hoev3), 0) AS H3, coalesce(sum(UreGewerk), 0) AS Ure FROM BSTAAT1 "
-                            "WHERE Betaal = :paid COLLATE BINARY AND Periode BETWEEN :first AND :last "
-                            "AND Nommer IS NOT NULL GROUP BY Nommer"));
+    // The paid rows are read in stored order ("+" keeps the index on Periode out of it, which would
+    // fetch the rows of a long range one by one) and grouped here: a grouped query would first copy
+    // every field of the rows read.
+    q.setSql(QStringLiteral("SELECT Nommer, Hoev1, Hoev2, Hoev3, UreGewerk FROM BSTAAT1 "
+                            "WHERE Betaal = :paid COLLATE BINARY AND +Periode BETWEEN :first AND :last "
+                            "AND Nommer IS NOT NULL"));
     q.setParam(QStringLiteral("paid"), QStringLiteral("Betaal"));
     q.setParam(QStringLiteral("first"), periods.first);
     q.setParam(QStringLiteral("last"), periods.last);
     q.open();
     std::map<int, PaidHours> sums;
     const Field &nommer = q.fieldByName(QStringLiteral("Nommer"));
-    const Field &h1 = q.fieldByName(QStringLiteral("H1"));
-    const Field &h2 = q.fieldByName(QStringLiteral("H2"));
-    const Field &h3 = q.fieldByName(QStringLiteral("H3"));
-    const Field &ure = q.fieldByName(QStringLiteral("Ure"));
-    for (q.first(); !q.eof(); q.next())
-        sums[nommer.asInteger()] = {number(h1), number(h2), number(h3), number(ure)};
+    const Field &h1 = q.fieldByName(QStringLiteral("Hoev1"));
+    const Field &h2 = q.fieldByName(QStringLiteral("Hoev2"));
+    const Field &h3 = q.fieldByName(QStringLiteral("Hoev3"));
+    const Field &ure = q.fieldByName(QStringLiteral("UreGewerk"));
+    for (q.first(); !q.eof(); q.next()) {
+        PaidHours &p = sums[nommer.asInteger()];
+        p.hoev1 += number(h1);
+        p.hoev2 += number(h2);
+        p.hoev3 += number(h3);
+        p.ureGewerk += number(ure);
+    }
     q.close();
     return sums;
 }
