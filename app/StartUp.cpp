@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "attendance/forms/UreForm.h"
 
 #include "employees/forms/Indiens.h"
 #include "employees/forms/Ontslag.h"
@@ -28,6 +29,7 @@
 #include "payrun/forms/PostedCorrections.h"
 #include "payrun/forms/Herstel.h"
 #include "payrun/forms/Opsom.h"
+#include "reports/forms/ExportExcel.h"
 #include "reports/forms/Krit.h"
 #include "reports/forms/PaySheetImportCommands.h"
 #include "payrun/forms/SkillsForm.h"
@@ -88,6 +90,7 @@ void installPayrollScreenForms()
     };
     installReturnsLogIn();
     forms.monthlyEti = [](QWidget *parent) { showMonthlyEti(parent); };
+    installHoursForm();
 }
 
 // The period close of the pay-sheet screen and its backup reminder.
@@ -203,6 +206,12 @@ void installReturnsLogIn()
     };
 }
 
+void installHoursForm()
+{
+    shell::payrollScreenForms.hoursForm = [](QWidget *parent) { showUreForm(parent); };
+    TFormbstaat::showHoursForm = [](TFormbstaat &screen) { showUreForm(&screen); };
+}
+
 void installPayFilesAfterPaySheet()
 {
     TFormbstaat::afterClosing = [] {
@@ -258,6 +267,13 @@ void installReportCriteria()
     };
 }
 
+void installExcelExport()
+{
+    shell::payrollScreenForms.excelExport = [](QWidget *parent) {
+        platform::ui::runModal<TFormExcelExport>(parent);
+    };
+}
+
 void installPeriodClose()
 {
     TFormbstaat::closePeriod = [](TFormbstaat &screen) {
@@ -296,6 +312,7 @@ void CreateLongLivedWindows(TLaai &splash)
     installPayrollScreenForms();
     installPeriodClose();
     installReportCriteria();
+    installExcelExport();
     // The main window's black list.
     TMainForm::showBlackList = [](QWidget *parent) { platform::ui::runModal<TFormSwartlys>(parent); };
     // The payslip options and balances of the pay-sheet screen.

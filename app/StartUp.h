@@ -21,6 +21,10 @@ void installPayFilesAfterPaySheet();
 // ticks, into the screen's hook.
 void installSpeedEntryHours();
 
+// The hours-per-weekday screen, from the pay sheet's "Opsie1 : Invoer van bywoningsure en
+// verlof" and the main window's hidden "Ure" button.
+void installHoursForm();
+
 // The returns dialog's log-in for "Redigeer" and "Herkodeer": the shell's log-in dialog.
 void installReturnsLogIn();
 
@@ -31,3 +35,6 @@ void installPaySheetImports();
 // The main window's report items: the report criteria dialog, and the period summary window it
 // opens, into their hooks.
 void installReportCriteria();
+
+// The payroll screen's "Export to Excel": the Excel export window, into its opener.
+void installExcelExport();

@@ -10,16 +10,12 @@
 #include "platform/db/Filter.h"
 #include "platform/sheet/Workbook.h"
 #include "support/GoldenFile.h"
+#include "support/UnwritableFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 using paysheet::SpeedExport;
 using platform::core::RegionalSettings;
@@ -55,44 +51,6 @@ QList<int> pythonCellCounts(const QString &path)
         counts << n.toInt();
     return counts;
 }
-
-// A folder nobody can write into, root included (the immutable flag); undone when it goes.
-class UnwritableFolder
-{
-public:
-    explicit UnwritableFolder(const QString &folder) : m_folder(folder)
-    {
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-        if (::geteuid() != 0) {
-            m_ok = true;
-            return;
-        }
-        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        m_ok = m_fd >= 0 && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-               ::ioctl(m_fd, FS_IOC_SETFLAGS, &(flags |= FS_IMMUTABLE_FL)) == 0;
-    }
-    ~UnwritableFolder()
-    {
-        if (m_fd >= 0) {
-            int flags = 0;
-            if (::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags);
-            }
-            ::close(m_fd);
-        }
-        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    UnwritableFolder(const UnwritableFolder &) = delete;
-    UnwritableFolder &operator=(const UnwritableFolder &) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_folder;
-    int m_fd = -1;
-    bool m_ok = false;
-};
 
 } // namespace
 
@@ -292,7 +250,7 @@ TEST_F(SpeedExports, AReadOnlyPayrollFolderGivesTheErrorNoFileAndOpensNothing)
     addEmployee(1, QStringLiteral("Adams"));
     openWithMaster();
     {
-        UnwritableFolder readOnly(payroll);
+        testsupport::UnwritableFolder readOnly(payroll);
         if (!readOnly.ok())
             GTEST_SKIP() << "this file system cannot make a folder unwritable for root";
         EXPECT_FALSE(run(SpeedExport::Earnings));

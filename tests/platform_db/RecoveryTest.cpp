@@ -204,6 +204,19 @@ TEST(SuperJournalTest, OrphansGoWhenTheFolderIsOpenedAndThoseInUseStay)
     EXPECT_FALSE(QFile::exists(pending));
 }
 
+TEST(SuperJournalTest, AnOrphanWithoutAnyJournalGoesAtTheNextTidyOfAFolderAlreadyOpen)
+{
+    // A commit killed after its tables' journals were gone and before its super-journal was.
+    Folder f;
+    f.create(leaveLayout());
+    fillLeave(f.path(), 1);
+    const std::shared_ptr<Database> open = Database::forFolder(f.path());
+    const QString orphan = QDir(f.path()).filePath("LEAVE.DB-mj0A1B2C9D4");
+    testsupport::writeFile(orphan, QFile::encodeName(QDir(f.path()).filePath("LEAVE.DB-journal")) + '\0');
+    Database::tidyJournals(f.path());
+    EXPECT_FALSE(QFile::exists(orphan));
+}
+
 TEST(CrashLeftoversTest, TheOpeningAfterAKilledUnitOfWorkLeavesNoJournalAndEveryUnitWholeOrNotAtAll)
 {
     const quint32 seed = qEnvironmentVariableIsSet("KORVEL_TEST_SEED")

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 
 using platform::core::joinPath;
 
@@ -113,6 +114,34 @@ TEST_F(PayrollFolderCopy, TheDestinationMayNotExistYetAndAKilledCopyLeavesNothin
     EXPECT_EQ(history(destination).size(), 3);
     EXPECT_FALSE(QFileInfo::exists(leftover));
     EXPECT_FALSE(QFileInfo::exists(joinPath(destination, QStringLiteral(".held"))));
+}
+
+// The copying process killed (SIGKILL) among the tables and among the other files: the
+// destination stays empty, and the next copy to it removes the killed one's work folder.
+TEST_F(PayrollFolderCopy, AKilledCopyLeavesTheDestinationEmptyAndTheNextOneWhole)
+{
+    for (const char *killAt : {"TRSAKSIE.DB", "PDFPayslips/a.pdf"}) {
+        SCOPED_TRACE(killAt);
+        ASSERT_TRUE(QDir().mkpath(destination));
+        QProcess worker;
+        worker.start(QDir(testsupport::binDir()).filePath(QStringLiteral("returns_copy_worker")),
+                     {folder() + QStringLiteral("/*"), destination, QString::fromLatin1(killAt)});
+        ASSERT_TRUE(worker.waitForFinished(20000));
+        ASSERT_EQ(worker.exitStatus(), QProcess::CrashExit) << worker.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFileInfo(destination).isDir());
+        EXPECT_TRUE(entries(destination).isEmpty())
+            << entries(destination).join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(hiddenInHome().size(), 1);
+        EXPECT_EQ(history(folder()).size(), 3);
+
+        const returns::FolderCopyResult result =
+            returns::copyPayrollFolder(folder() + QStringLiteral("/*"), destination);
+        ASSERT_TRUE(result.copied) << result.reason.toStdString();
+        EXPECT_TRUE(hiddenInHome().isEmpty()) << hiddenInHome().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(history(destination).size(), 3);
+        EXPECT_EQ(testsupport::readFile(joinPath(destination, QStringLiteral("PDFPayslips/a.pdf"))), pdf);
+        ASSERT_TRUE(QDir(destination).removeRecursively());
+    }
 }
 
 TEST_F(PayrollFolderCopy, ACopyThatFailsPartWayLeavesTheDestinationEmpty)

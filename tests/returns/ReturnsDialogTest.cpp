@@ -74,6 +74,17 @@ TEST_F(ReturnsDialog, CreationWritesTheYearKeysAndKeepsTheRestOfTheSettings)
         EXPECT_EQ(setting(QStringLiteral("IRP5"), QStringLiteral("LEGGER17A")), QStringLiteral("IRP5.17A"));
         EXPECT_EQ(setting(QStringLiteral("IRP5"), QStringLiteral("LEGGER23F")), QStringLiteral("IRP5.23F"));
         EXPECT_TRUE(testsupport::readFile(verwerk()).startsWith("; kept by hand\r\n"));
+        // The file names in the order of their years, each February before its August.
+        const QByteArray text = testsupport::readFile(verwerk());
+        qsizetype last = -1;
+        for (const char *key : {"LEGGER14=",  "LEGGER14A=", "LEGGER15F=", "LEGGER15A=", "LEGGER16F=",
+                                "LEGGER16A=", "LEGGER17F=", "LEGGER17A=", "LEGGER18F=", "LEGGER18A=",
+                                "LEGGER19F=", "LEGGER19A=", "LEGGER20F=", "LEGGER20A=", "LEGGER21F=",
+                                "LEGGER21A=", "LEGGER22F=", "LEGGER22A=", "LEGGER23F=", "LEGGER23A="}) {
+            const qsizetype at = text.indexOf(QByteArray("\n") + key);
+            EXPECT_GT(at, last) << key;
+            last = at;
+        }
         // No RECONPER: the default "201308" is no period of the list.
         EXPECT_EQ(dialog->ComboBox3->currentIndex(), -1);
         EXPECT_EQ(dialog->ComboBox3->currentText(), QString());

@@ -1,5 +1,7 @@
 #include "ScreenCatalogue.h"
 
+#include "attendance/forms/UreForm.h"
+
 #include "data/forms/Progress.h"
 #include "data/logic/EngineTableStore.h"
 #include "data/logic/Installation.h"
@@ -55,6 +57,7 @@
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
 #include "reports/forms/Detail.h"
+#include "reports/forms/ExportExcel.h"
 #include "reports/forms/ImportFormats.h"
 #include "reports/forms/OpsomRek.h"
 #include "reports/logic/AccountSummary.h"
@@ -208,8 +211,14 @@ public:
         firma.first();
         firma.edit();
         firma.fieldByName(QStringLiteral("FirmaNaam")).setAsString(Company);
+        // The selection ranges over every sample employee and work group.
+        firma.fieldByName(QStringLiteral("BWspan")).setAsString(QStringLiteral("Boord"));
+        firma.fieldByName(QStringLiteral("EWspan")).setAsString(QStringLiteral("Pakstoor"));
+        firma.fieldByName(QStringLiteral("BKlok")).setAsInteger(1);
+        firma.fieldByName(QStringLiteral("EKlok")).setAsInteger(9999);
         firma.post();
         firma.close();
+        addSampleRows();
 
         // A payroll as the template set leaves it: its user still has the initial password.
         fresh = QDir(home).filePath(QStringLiteral("NUUT"));
@@ -247,6 +256,88 @@ public:
     QString fresh;
 
 private:
+    // Rows of a payroll in use, so that the grids and lists of the screens show text as a clerk
+    // sees it: two employees on the pay sheet with the pay lines' descriptions, work groups,
+    // departments, gradings, payslip messages and employment dates.
+    void addSampleRows()
+    {
+        using Values = QList<std::pair<const char *, QVariant>>;
+        const auto add = [this](const char *table, const Values &values) {
+            platform::db::Table t(payroll, QString::fromUtf8(table));
+            t.open();
+            t.append();
+            for (const auto &[field, value] : values)
+                t.fieldByName(QString::fromUtf8(field)).setValue(value);
+            t.post();
+        };
+        for (const char *group : {"Boord", "Pakstoor"})
+            add("WSPAN.DB", {{"Werkspan", QString::fromUtf8(group)}});
+        for (const char *department : {"Produksie", "Administrasie"})
+            add("DEPT.DB", {{"Departement", QString::fromUtf8(department)}});
+        add("GRAD.DB", {{"Gradering", QStringLiteral("Geskoold")},
+                        {"Omskrywing", QStringLiteral("Vakmanne en voormanne")}});
+        add("GRAD.DB", {{"Gradering", QStringLiteral("Halfgeskoold")},
+                        {"Omskrywing", QStringLiteral("Trekkerbestuurders en operateurs")}});
+        for (const char *message : {"Dankie vir die werk.", "Gelukkige verjaarsdag!"})
+            add("BOODSK.DB", {{"Boodskap", QString::fromUtf8(message)}});
+        // The employee master: the first employee's identity number and date of birth disagree,
+        // so the employee form's warning shows.
+        add("AANSTEL.DB", {{"Nommer", 7},
+                           {"Van & voorletters", QStringLiteral("Botha JP")},
+                           {"Handelsnaam", QStringLiteral("Botha")},
+                           {"Voorletters", QStringLiteral("JP")},
+                           {"Aktief", QStringLiteral("Aktief")},
+                           {"ID nommer", QStringLiteral("8001015009087")},
+                           {"Geboortedatum", QDate(1980, 1, 1)},
+                           {"Werksure", 160.0},
+                           {"Uurtarief", 45.5},
+                           {"Verlofbegin", 12.5},
+                           {"Werkspan", QStringLiteral("Boord")}});
+        add("Ontslag.db",
+            {{"Nommer", 7}, {"Indiensdatum", QDate(2019, 2, 1)}, {"Ontslagdatum", QDate(2023, 11, 30)}});
+        add("Ontslag.db", {{"Nommer", 7}, {"Indiensdatum", QDate(2024, 3, 1)}});
+
+        // The descriptions the pay-line setup gives every record.
+        QStringList lines;
+        {
+            platform::db::Table accounts(payroll, QStringLiteral("REKENING.DB"));
+            accounts.setIndexName(QStringLiteral("numeries"));
+            accounts.open();
+            for (accounts.first(); !accounts.eof() && lines.size() < 20; accounts.next())
+                lines << accounts.fieldByName(QStringLiteral("Beskrywing")).asString();
+        }
+        Values first = {{"Nommer", 7},
+                        {"Naam", QStringLiteral("Botha JP")},
+                        {"Werkspan", QStringLiteral("Boord")},
+                        {"Betaal", QStringLiteral("Betaal")},
+                        {"Hoev1", 160.0},
+                        {"Tarief1", 45.5},
+                        {"Hoev2", 6.0},
+                        {"Tarief2", 68.25}};
+        Values second = {{"Nommer", 12},
+                         {"Naam", QStringLiteral("Van der Merwe JH")},
+                         {"Werkspan", QStringLiteral("Pakstoor")},
+                         {"Betaal", QStringLiteral("Betaal")},
+                         {"Betaalmetode", QStringLiteral("Bankoorplasing")},
+                         {"Geslag", QStringLiteral("Manlik")},
+                         {"BetaalGrp", 3},
+                         {"Hoev1", 21.0},
+                         {"Tarief1", 410.0}};
+        for (Values *record : {&first, &second}) {
+            platform::db::Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+            sheet.open();
+            sheet.append();
+            for (const auto &[field, value] : *record)
+                sheet.fieldByName(QString::fromUtf8(field)).setValue(value);
+            for (int k = 1; k <= 10 && k <= lines.size(); ++k)
+                sheet.fieldByName(QStringLiteral("Beskr%1").arg(k)).setAsString(lines[k - 1]);
+            for (int k = 1; k <= 10 && k + 10 <= lines.size(); ++k)
+                sheet.fieldByName(k == 8 ? QStringLiteral("Abeskr8") : QStringLiteral("ABeskr%1").arg(k))
+                    .setAsString(lines[k + 9]);
+            sheet.post();
+        }
+    }
+
     QString savedHome_;
     QString savedProgram_;
     QString savedCurrent_;
@@ -373,11 +464,15 @@ private:
             shown(QStringLiteral("Laai"), splash, QSize(789, 147));
         }
 
+        // The first showing runs the start-up sequence, which ends with the update check's outcome.
+        const auto savedStartUp = MainFormStartUp;
+        MainFormStartUp = RunStartUpSequence;
         TMainForm main(commandLine());
         MainForm = &main;
         platform::ui::setEnglish(english_);
         main.show();
         shown(QStringLiteral("MainForm-FirstShowing"), main, QSize(1020, 730));
+        MainFormStartUp = savedStartUp;
 
         main.showPayrollScreen(Payroll);
         main.SetGebruiker(QStringLiteral("Anna"));
@@ -526,6 +621,7 @@ private:
         backupWizard(main);
         reprints(stage, main);
         reportCriteria(stage, main);
+        excelExport(main);
         {
             // "Format of Imports" of the pay sheet's "Import" menu.
             TFormImportFormat formats(&main);
@@ -579,17 +675,6 @@ private:
     void processingWizard(Stage &stage)
     {
         TFormdata &dm = *Formdata;
-        {
-            platform::db::Table groups(stage.payroll, QStringLiteral("WSPAN.DB"));
-            groups.open();
-            if (groups.isEmpty()) {
-                for (const char *group : {"Boord", "Pakstoor"}) {
-                    groups.append();
-                    groups.fieldByName(QStringLiteral("Werkspan")).setAsString(QString::fromUtf8(group));
-                    groups.post();
-                }
-            }
-        }
         for (platform::db::Table *t :
              {&dm.Tablemagt, &dm.Table6, &dm.Table16, &dm.Table12, &dm.Table4, &dm.Table1})
             t->open();
@@ -630,6 +715,17 @@ private:
             data::shellState.ReportChoice = 0;
         }
         {
+            // The coin analysis of the cash payee over the work groups chosen on the wizard.
+            dm.Tablemagt.edit();
+            dm.Tablemagt.fieldByName(QStringLiteral("BWspan")).setAsString(QStringLiteral("Boord"));
+            dm.Tablemagt.fieldByName(QStringLiteral("EWspan")).setAsString(QStringLiteral("Pakstoor"));
+            dm.Tablemagt.post();
+            if (dm.Table16.locate({QStringLiteral("Nommer")}, {7})) {
+                dm.Table16.edit();
+                dm.Table16.fieldByName(QStringLiteral("Betaalmetode"))
+                    .setAsString(QStringLiteral("Kontantuitbetaling"));
+                dm.Table16.post();
+            }
             TKleingeldform coins;
             shown(QStringLiteral("Kleingeldform"), coins, coins.size());
             coins.accept();
@@ -818,6 +914,27 @@ private:
             t->close();
     }
 
+    // The Excel export window idle, choosing the periods (the first one in both boxes) over its
+    // buttons, and exporting.
+    void excelExport(TMainForm &main)
+    {
+        TFormExcelExport form(&main);
+        shown(QStringLiteral("FormExcelExport"), form, QSize(632, 142));
+        form.Button1Click();
+        form.DS_Datums.edit();
+        form.CDS_Datum.fieldByName(QStringLiteral("BeginPer")).setAsInteger(1);
+        form.CDS_Datum.fieldByName(QStringLiteral("EindPer")).setAsInteger(1);
+        shown(QStringLiteral("FormExcelExport-periods"), form, QSize(632, 142), {},
+              {{QStringLiteral("Panel2"), QStringLiteral("Button1")},
+               {QStringLiteral("Panel2"), QStringLiteral("Button3")}});
+        form.Panel2->hide();
+        form.Panel1->show();
+        form.ProgressBar1->setRange(0, 10);
+        form.ProgressBar1->setValue(4);
+        shown(QStringLiteral("FormExcelExport-exporting"), form, QSize(632, 142));
+        form.reject();
+    }
+
     void skillsLevy()
     {
         TSkillsForm skills;
@@ -831,22 +948,6 @@ private:
     void employeeMaster(Stage &stage, TMainForm &main)
     {
         TFormdata &dm = *Formdata;
-        {
-            platform::db::Table employees(stage.payroll, QStringLiteral("AANSTEL.DB"));
-            employees.open();
-            employees.append();
-            employees.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
-            employees.fieldByName(QStringLiteral("Van & voorletters"))
-                .setAsString(QStringLiteral("Botha JP"));
-            employees.fieldByName(QStringLiteral("Handelsnaam")).setAsString(QStringLiteral("Botha"));
-            employees.fieldByName(QStringLiteral("Voorletters")).setAsString(QStringLiteral("JP"));
-            employees.fieldByName(QStringLiteral("Aktief")).setAsString(QStringLiteral("Aktief"));
-            employees.fieldByName(QStringLiteral("ID nommer")).setAsString(QStringLiteral("8001015009087"));
-            employees.fieldByName(QStringLiteral("Geboortedatum")).setAsDate(QDate(1980, 2, 1));
-            employees.fieldByName(QStringLiteral("Werksure")).setAsFloat(160);
-            employees.fieldByName(QStringLiteral("Uurtarief")).setAsFloat(45.5);
-            employees.post();
-        }
         // A row on each personnel page and in the positions, so their grids show dates and
         // numbers.
         {
@@ -1286,6 +1387,22 @@ private:
             }
         };
         shown(QStringLiteral("Formbstaat"), form, size, {}, picker);
+        // The foot's status and progress bar as the bulk tools and the posting show them.
+        {
+            const char *statuses[] = {
+                "Oortyd tariewe 2 en 3 word herbereken volgens die opgestelde skale",
+                "Die inligting op die betaalstrokies word oorgedra na permanente lêers"};
+            form.ProgressBar1->setRange(0, 10);
+            form.ProgressBar1->setValue(4);
+            form.ProgressBar1->show();
+            for (int i = 0; i < 2; ++i) {
+                form.Label97->setText(QString::fromUtf8(statuses[i]));
+                form.Label97->show();
+                shown(QStringLiteral("Formbstaat-Status%1").arg(i + 1), form, size, {}, picker);
+            }
+            form.Label97->hide();
+            form.ProgressBar1->hide();
+        }
         pages(form.PageControl7, "Tab", picker);
         form.BPButton->click();
         shown(QStringLiteral("Formbstaat-Codes"), form, size, {}, picker);
@@ -1401,15 +1518,6 @@ private:
             data::shellState.SpeedEntryStartPage = 1;
             const auto savedToday = TSpoedForm::today;
             TSpoedForm::today = [] { return QDate(2026, 3, 15); };
-            // The piece-work page lists the employee master, which gets its employee only later.
-            platform::db::Table employees(stage.payroll, QStringLiteral("AANSTEL.DB"));
-            employees.open();
-            employees.append();
-            employees.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
-            employees.fieldByName(QStringLiteral("Van & voorletters"))
-                .setAsString(QStringLiteral("Botha JP"));
-            employees.fieldByName(QStringLiteral("Verlofbegin")).setAsFloat(12.5);
-            employees.post();
             TSpoedForm speed(&form);
             speed.setWindowModality(Qt::ApplicationModal); // as the pay sheet shows it
             for (int p = 0; p < speed.PageControl1->count(); ++p) {
@@ -1458,10 +1566,6 @@ private:
                 choice.reject();
             }
             speed.close();
-            employees.refresh();
-            if (employees.locate({QStringLiteral("Nommer")}, {7}))
-                employees.deleteRecord();
-            dm.Table12.refresh();
             TSpoedForm::today = savedToday;
             data::shellState.SpeedEntryStartPage = 0;
         }
@@ -1607,6 +1711,26 @@ private:
             dm.BydraeTable.post();
             shown(QStringLiteral("BydraeForm"), pairs, pairs.size());
             dm.BydraeTable.deleteRecord();
+        }
+        // The hours per weekday: a week from the set-up, one employee's Monday worked longer
+        // and his sick leave, split.
+        {
+            const QVariant current = dm.Table16.fieldByName(QStringLiteral("Nommer")).value();
+            TUreForm hours(&form);
+            hours.SpeedButton1Click();
+            hours.UreTable.first();
+            hours.UreTable.edit();
+            hours.UreTable.fieldByName(QStringLiteral("Ma")).setAsFloat(11);
+            hours.UreTable.fieldByName(QStringLiteral("SV")).setAsFloat(9);
+            hours.UreTable.fieldByName(QStringLiteral("Rede")).setAsString(QStringLiteral("Griep"));
+            hours.UreTable.post();
+            hours.SpeedButton2Click();
+            const char *urePages[] = {"UreForm-1-Tydwerk", "UreForm-2-Afwesig", "UreForm-3-Opstel"};
+            for (int p = 0; p < 3; ++p) {
+                hours.PageControl1->setCurrentIndex(p);
+                shown(QLatin1String(urePages[p]), hours, hours.size());
+            }
+            dm.Table16.findKey({current});
         }
         form.close();
         TFormbstaat::now = savedNow;

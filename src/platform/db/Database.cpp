@@ -128,8 +128,8 @@ void Database::tidyJournals(const QString &folder)
         }
         sqlite3_close_v2(db);
     }
-    if (!journals.isEmpty())
-        removeOrphanSuperJournals(folder);
+    // A commit killed after its tables' journals went leaves its super-journal alone.
+    removeOrphanSuperJournals(folder);
 }
 
 std::shared_ptr<Database> Database::forFolder(const QString &folder)

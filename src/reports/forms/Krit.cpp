@@ -1,4 +1,5 @@
 #include "reports/forms/Krit.h"
+#include "reports/forms/Placed.h"
 
 #include "reports/forms/Detail.h"
 #include "reports/forms/OpsomRek.h"
@@ -39,22 +40,12 @@ using platform::ui::handleErrors;
 
 namespace {
 
+using reports::forms::label;
+using reports::forms::named;
+
 constexpr int kWidth = 384;
 constexpr int kHeight = 392;
 const QColor kSilver(192, 192, 192);
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &at)
-{
-    auto *l = named(new QLabel(text, parent), name);
-    l->setGeometry(at);
-    return l;
-}
 
 // A box that can be used in the palette's tool-tip colour, one that cannot in silver.
 void paint(QWidget *box)

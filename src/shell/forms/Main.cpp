@@ -266,6 +266,7 @@ void TMainForm::buildPayrollScreen()
         {"OpstelButton", "Company &Information"},
         {"WagwoordButton", "&Change Passwords"},
         {"SpeedButton5", "&Back to MAIN MENU"},
+        {"UreButton", "Ure"},
     };
     for (const Command &command : commands) {
         auto *button = new QPushButton(QString::fromUtf8(command.caption), ButtonPanel);
@@ -274,6 +275,8 @@ void TMainForm::buildPayrollScreen()
         button->setMinimumHeight(36);
         left->addWidget(button);
     }
+    // Built hidden: the hours-per-weekday screen is reached through the pay sheet.
+    ButtonPanel->findChild<QPushButton *>(QStringLiteral("UreButton"))->hide();
     left->addStretch(1);
     layout->addLayout(left);
 

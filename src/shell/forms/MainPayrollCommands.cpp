@@ -106,6 +106,7 @@ void TMainForm::connectPayrollCommands()
         {"JaarafsluitButton", &TMainForm::JaarafsluitButtonClick},
         {"OpstelButton", &TMainForm::OpstelButtonClick},
         {"WagwoordButton", &TMainForm::Wagwoorde1Click},
+        {"UreButton", &TMainForm::UreButtonClick},
     };
     for (const Button &b : buttons) {
         auto *button = ButtonPanel->findChild<QPushButton *>(QLatin1String(b.name));
@@ -253,6 +254,17 @@ void TMainForm::SpeedButton9Click()
         return;
     if (forms().clockData)
         forms().clockData(this, StaticText1->text());
+}
+
+void TMainForm::UreButtonClick()
+{
+    // The screen writes the pay sheet: the pay sheet's gate.
+    if (!gatePasses(PayrollCommand::WageRun))
+        return;
+    TFormdata &dm = *Formdata;
+    CloseAfter close{&dm.Table16, &dm.Table34};
+    if (forms().hoursForm)
+        forms().hoursForm(this);
 }
 
 void TMainForm::IRP5ButtonClick()

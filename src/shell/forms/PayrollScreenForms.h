@@ -35,6 +35,7 @@ struct PayrollScreenForms
     std::function<void(QWidget *parent)> excelExport;         // TFormExcelExport
     std::function<void(QWidget *parent)> reportCriteria;      // TFormkrit, reading ReportChoice
     std::function<void(QWidget *parent)> attendanceRegisters; // TAboutBox
+    std::function<void(QWidget *parent)> hoursForm;           // TUreForm
 };
 
 inline PayrollScreenForms payrollScreenForms;
