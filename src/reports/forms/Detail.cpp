@@ -274,21 +274,12 @@ void TFormdetail::SpeedButton1Click()
 void TFormdetail::SpeedButton2Click()
 {
     TFormdata &dm = *Formdata;
-    CDS_StelselInfo.close();
-    CDS_StelselInfo.open();
-    struct CloseAfter
-    {
-        platform::db::MemDataset &names;
-        ~CloseAfter() { names.close(); }
-    } closeNames{CDS_StelselInfo};
-    CDS_StelselInfo.append();
-    CDS_StelselInfo.fieldByName(QStringLiteral("StelselNaam")).setAsString(data::shellState.Stelsel);
-    CDS_StelselInfo.post();
+    const reports::PayrollNameRecord payrollName(CDS_StelselInfo, data::shellState.Stelsel);
 
     reports::DetailHeading heading;
     if (dm.Tablemagt.active() && !dm.Tablemagt.isEmpty())
         heading.company = dm.Tablemagt.fieldByName(QStringLiteral("FirmaNaam")).asString();
-    heading.payroll = CDS_StelselInfo.fieldByName(QStringLiteral("StelselNaam")).asString();
+    heading.payroll = payrollName.name();
     heading.dates = Dates;
     const std::vector<reports::DetailEmployeeSection> rows =
         reports::detailReportRows(dm.payrollFolder(), ranges_, lists_);

@@ -400,6 +400,16 @@ private:
     Table &table_;
 };
 
+// Hides a widget (the progress bar) when the scope is left, however it is left.
+struct HiddenAfter
+{
+    explicit HiddenAfter(QWidget *widget) : widget_(widget) {}
+    ~HiddenAfter() { widget_->hide(); }
+    HiddenAfter(const HiddenAfter &) = delete;
+    HiddenAfter &operator=(const HiddenAfter &) = delete;
+    QWidget *widget_;
+};
+
 int rangeValue(Table &company, const char *field)
 {
     const platform::db::Field &f = company.fieldByName(QString::fromLatin1(field));
@@ -429,21 +439,12 @@ reports::SummaryProgress TFormkrit::showProgress()
             [this] { ProgressBar1->stepIt(); }};
 }
 
-void TFormkrit::fillPayrollName()
-{
-    CDS_StelselInfo.close();
-    CDS_StelselInfo.open();
-    CDS_StelselInfo.append();
-    CDS_StelselInfo.fieldByName(QStringLiteral("StelselNaam")).setAsString(data::shellState.Stelsel);
-    CDS_StelselInfo.post();
-}
-
-reports::HoursHeading TFormkrit::hoursHeading()
+reports::HoursHeading TFormkrit::hoursHeading(const QString &payroll)
 {
     Table &company = Formdata->Tablemagt;
     reports::HoursHeading heading;
     heading.company = company.fieldByName(QStringLiteral("FirmaNaam")).asString();
-    heading.payroll = CDS_StelselInfo.fieldByName(QStringLiteral("StelselNaam")).asString();
+    heading.payroll = payroll;
     heading.periods = {rangeValue(company, "BPeriode"), rangeValue(company, "EPeriode")};
     heading.dates = {CDS_Dates.fieldByName(QStringLiteral("BeginDate")).asDate(),
                      CDS_Dates.fieldByName(QStringLiteral("EndDate")).asDate()};
@@ -468,11 +469,7 @@ void TFormkrit::runAccountSummary()
     RangeFilter range(dm.Table12, rangeValue(company, "BKlok"), rangeValue(company, "EKlok"));
     reports::Currency total;
     {
-        struct HideAfter
-        {
-            QWidget *bar;
-            ~HideAfter() { bar->hide(); }
-        } hide{ProgressBar1};
+        const HiddenAfter hide(ProgressBar1);
         total = reports::storeAccountSummary(dm, *account, periods, showProgress());
     }
 
@@ -500,13 +497,8 @@ void TFormkrit::runHoursWorked()
     const std::vector<reports::HoursRow> rows =
         reports::hoursWorked(dm.payrollFolder(), rangeValue(company, "BKlok"), rangeValue(company, "EKlok"),
                              {rangeValue(company, "BPeriode"), rangeValue(company, "EPeriode")});
-    struct CloseAfter
-    {
-        platform::db::MemDataset &names;
-        ~CloseAfter() { names.close(); }
-    } closeNames{CDS_StelselInfo};
-    fillPayrollName();
-    const reports::HoursHeading heading = hoursHeading();
+    const reports::PayrollNameRecord payrollName(CDS_StelselInfo, data::shellState.Stelsel);
+    const reports::HoursHeading heading = hoursHeading(payrollName.name());
     reports::previewReport(reports::hoursWorkedReport(heading, rows), this,
                            [&](const platform::report::PageSetup &page) {
                                return reports::hoursWorkedReport(heading, rows, page);
@@ -518,21 +510,12 @@ void TFormkrit::runSickLeave()
     TFormdata &dm = *Formdata;
     Table &company = dm.Tablemagt;
     RangeFilter range(dm.Table16, rangeValue(company, "BKlok"), rangeValue(company, "EKlok"));
-    struct HideAfter
-    {
-        QWidget *bar;
-        ~HideAfter() { bar->hide(); }
-    } hide{ProgressBar1};
+    const HiddenAfter hide(ProgressBar1);
     reports::storeSickLeaveDays(dm, {rangeValue(company, "BPeriode"), rangeValue(company, "EPeriode")},
                                 showProgress());
     const std::vector<reports::SickLeaveRow> rows = reports::sickLeaveRows(dm.Table16);
-    struct CloseAfter
-    {
-        platform::db::MemDataset &names;
-        ~CloseAfter() { names.close(); }
-    } closeNames{CDS_StelselInfo};
-    fillPayrollName();
-    const reports::HoursHeading heading = hoursHeading();
+    const reports::PayrollNameRecord payrollName(CDS_StelselInfo, data::shellState.Stelsel);
+    const reports::HoursHeading heading = hoursHeading(payrollName.name());
     reports::previewReport(reports::sickLeaveReport(heading, rows), this,
                            [&](const platform::report::PageSetup &page) {
                                return reports::sickLeaveReport(heading, rows, page);

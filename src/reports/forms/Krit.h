@@ -101,8 +101,7 @@ public:
 
 private:
     reports::SummaryProgress showProgress(); // the progress bar shown at 0 of the count, stepped
-    void fillPayrollName();                  // CDS_StelselInfo's one record
-    reports::HoursHeading hoursHeading();
+    reports::HoursHeading hoursHeading(const QString &payroll);
     void runMainSummary();
     void runEmployeeSummary();
     void searchEmployee(const QString &text, const QString &rangeField);

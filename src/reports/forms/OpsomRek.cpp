@@ -97,16 +97,7 @@ TFormOpsomRek::TFormOpsomRek(QWidget *parent) : QDialog(parent), employeesSource
 void TFormOpsomRek::SpeedButton1Click()
 {
     TFormdata &dm = *Formdata;
-    CDS_StelselInfo.close();
-    CDS_StelselInfo.open();
-    struct CloseAfter
-    {
-        platform::db::MemDataset &names;
-        ~CloseAfter() { names.close(); }
-    } closeNames{CDS_StelselInfo};
-    CDS_StelselInfo.append();
-    CDS_StelselInfo.fieldByName(QStringLiteral("StelselNaam")).setAsString(data::shellState.Stelsel);
-    CDS_StelselInfo.post();
+    const reports::PayrollNameRecord payrollName(CDS_StelselInfo, data::shellState.Stelsel);
 
     reports::AccountSummaryHeading heading;
     heading.rekopskrif = Rekopskrif;
@@ -116,7 +107,7 @@ void TFormOpsomRek::SpeedButton1Click()
         heading.periods = {company.fieldByName(QStringLiteral("BPeriode")).asInteger(),
                            company.fieldByName(QStringLiteral("EPeriode")).asInteger()};
     }
-    heading.payroll = CDS_StelselInfo.fieldByName(QStringLiteral("StelselNaam")).asString();
+    heading.payroll = payrollName.name();
     heading.dates = Dates;
     const std::vector<reports::AccountSummaryRow> rows = reports::accountSummaryRows(dm.Table12);
     const platform::report::Document doc = reports::accountSummaryReport(heading, rows);
