@@ -1,5 +1,7 @@
 #include "reports/logic/AccountSummary.h"
 
+#include "reports/logic/ReportParts.h"
+
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/ControlsDisabled.h"
@@ -12,6 +14,7 @@ namespace reports {
 using platform::db::Dataset;
 using platform::db::Field;
 using namespace platform::report;
+using namespace reports::parts;
 
 std::optional<SummaryAccount> summaryAccount(bool useOther, const QString &chosenItem, int startAccount,
                                              const QString &startDescription)
@@ -116,14 +119,6 @@ const Font kText{QStringLiteral("Arial"), 9};
 const Font kBold = kText.withBold();
 const Font kTitle = Font{QStringLiteral("Arial"), 12}.withBold();
 
-struct Column
-{
-    const char *heading;
-    const char *field;
-    double x, width;
-    HAlign align;
-    ValueFormat format;
-};
 const Column kColumns[] = {
     {"Nommer", "Nommer", 0, 16, HAlign::Left, ValueFormat::general()},
     {"Name", "Naam", 17, 62, HAlign::Left, ValueFormat::general()},
@@ -131,15 +126,6 @@ const Column kColumns[] = {
     {"Reference", "Verwysing", 113, 45, HAlign::Left, ValueFormat::general()},
     {"Amount", "Bedrag", 159, 31, HAlign::Right, ValueFormat::money(2)},
 };
-
-TextObject &put(Band &band, const QRectF &rect, const QString &text, const Font &font,
-                HAlign align = HAlign::Left, ValueFormat format = {})
-{
-    TextObject &o = band.addText(rect, text, font, align);
-    o.clip = true;
-    o.format = std::move(format);
-    return o;
-}
 
 } // namespace
 
@@ -173,14 +159,11 @@ Report accountSummaryLayout()
         HAlign::Right);
 
     r.columnHeader.height = 7;
-    for (const Column &c : kColumns)
-        put(r.columnHeader, {c.x, 0.5, c.width, 5}, QString::fromLatin1(c.heading), kBold, c.align);
+    putHeadings(r.columnHeader, kColumns, 0.5, 5, kBold);
     r.columnHeader.addLine({0, 6}, {w, 6});
 
     DataBand &rows = r.addData(kRows, 5);
-    for (const Column &c : kColumns)
-        put(rows.band, {c.x, 0, c.width, 5}, QStringLiteral("[%1]").arg(QString::fromLatin1(c.field)), kText,
-            c.align, c.format);
+    putFields(rows.band, kColumns, 0, 5, kText);
     rows.footer.height = 8;
     rows.footer.addLine({0, 0.5}, {w, 0.5});
     put(rows.footer, {kColumns[3].x, 1.5, kColumns[3].width, 5}, QStringLiteral("Total :"), kBold,

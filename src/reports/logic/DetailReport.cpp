@@ -1,5 +1,7 @@
 #include "reports/logic/DetailReport.h"
 
+#include "reports/logic/ReportParts.h"
+
 #include "data/logic/TableSet.h"
 
 #include "platform/db/ControlsDisabled.h"
@@ -16,6 +18,7 @@ using platform::db::Field;
 using platform::db::Table;
 using platform::db::where;
 using namespace platform::report;
+using namespace reports::parts;
 
 namespace {
 
@@ -268,14 +271,6 @@ const Font kBold = kText.withBold();
 const Font kTitle = Font{QStringLiteral("Arial"), 14}.withBold();
 
 // The columns of a transaction, left to right, with the field each prints.
-struct Column
-{
-    const char *heading;
-    const char *field;
-    double x, width;
-    HAlign align;
-    ValueFormat format;
-};
 const Column kColumns[] = {
     {"Period", "Periode", 0, 14, HAlign::Left, ValueFormat::general()},
     {"Date", "Datum", 15, 22, HAlign::Left, ValueFormat::date()},
@@ -287,20 +282,6 @@ const Column kColumns[] = {
     {"Description", "Beskrywing", 172, 70, HAlign::Left, ValueFormat::general()},
     {"Updated", "Bygewerk", 243, 34, HAlign::Left, ValueFormat::general()},
 };
-
-TextObject &put(Band &band, const QRectF &rect, const QString &text, const Font &font,
-                HAlign align = HAlign::Left, ValueFormat format = {})
-{
-    TextObject &o = band.addText(rect, text, font, align);
-    o.clip = true;
-    o.format = std::move(format);
-    return o;
-}
-
-QString field(const char *name)
-{
-    return QStringLiteral("[%1]").arg(QString::fromLatin1(name));
-}
 
 } // namespace
 
@@ -325,8 +306,7 @@ Report detailReportLayout()
         HAlign::Right);
 
     DataBand &rows = r.addData(kRows, 4.5);
-    for (const Column &c : kColumns)
-        put(rows.band, {c.x, 0, c.width, 4.5}, field(c.field), kText, c.align, c.format);
+    putFields(rows.band, kColumns, 0, 4.5, kText);
 
     Group &employee = rows.addGroup(QString());
     employee.keyFn = [](const Values &v) { return v.value(QStringLiteral("Nommer")).toString(); };
@@ -342,8 +322,7 @@ Report detailReportLayout()
     };
     account.header.height = 12;
     put(account.header, {0, 0.5, 150, 5}, QStringLiteral("Account : [Rekening] [RekBeskrywing]"), kBold);
-    for (const Column &c : kColumns)
-        put(account.header, {c.x, 6, c.width, 4.5}, QString::fromLatin1(c.heading), kBold, c.align);
+    putHeadings(account.header, kColumns, 6, 4.5, kBold);
     account.header.addLine({0, 11}, {w, 11});
 
     account.footer.height = 8;

@@ -1,5 +1,7 @@
 #include "reports/logic/HoursReports.h"
 
+#include "reports/logic/ReportParts.h"
+
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/ControlsDisabled.h"
@@ -15,6 +17,7 @@ namespace reports {
 using platform::db::Dataset;
 using platform::db::Field;
 using namespace platform::report;
+using namespace reports::parts;
 
 namespace {
 
@@ -137,32 +140,16 @@ const Font kText{QStringLiteral("Arial"), 9};
 const Font kBold = kText.withBold();
 const Font kTitle = Font{QStringLiteral("Arial"), 12}.withBold();
 
-struct Column
-{
-    const char *heading;
-    const char *field;
-    double x, width;
-    HAlign align;
-};
-
 // Number, name and four figures across the page.
 const double kFigure = 26;
 Column column(int i, const char *heading, const char *field)
 {
     if (i == 0)
-        return {heading, field, 0, 16, HAlign::Left};
+        return {heading, field, 0, 16, HAlign::Left, ValueFormat::general()};
     if (i == 1)
-        return {heading, field, 17, 66, HAlign::Left};
-    return {heading, field, 84 + (i - 2) * (kFigure + 1), kFigure, HAlign::Right};
-}
-
-TextObject &put(Band &band, const QRectF &rect, const QString &text, const Font &font,
-                HAlign align = HAlign::Left, ValueFormat format = {})
-{
-    TextObject &o = band.addText(rect, text, font, align);
-    o.clip = true;
-    o.format = std::move(format);
-    return o;
+        return {heading, field, 17, 66, HAlign::Left, ValueFormat::general()};
+    return {heading, field,         84 + (i - 2) * (kFigure + 1),
+            kFigure, HAlign::Right, ValueFormat::number(2, true)};
 }
 
 // The title, the column headings on every page, the rows and the page footer of both reports.
@@ -182,14 +169,11 @@ Report hoursLayout(const QString &title, const std::vector<Column> &columns)
     t.addText({0, 15, w, 5}, periodsLine, kText).clip = true;
 
     r.pageHeader.height = 7;
-    for (const Column &c : columns)
-        put(r.pageHeader, {c.x, 0.5, c.width, 5}, QString::fromLatin1(c.heading), kBold, c.align);
+    putHeadings(r.pageHeader, columns, 0.5, 5, kBold);
     r.pageHeader.addLine({0, 6}, {w, 6});
 
     DataBand &rows = r.addData(kRows, 5);
-    for (const Column &c : columns)
-        put(rows.band, {c.x, 0, c.width, 5}, QStringLiteral("[%1]").arg(QString::fromLatin1(c.field)), kText,
-            c.align, c.align == HAlign::Right ? ValueFormat::number(2, true) : ValueFormat::general());
+    putFields(rows.band, columns, 0, 5, kText);
 
     r.pageFooter.height = 7;
     r.pageFooter.addLine({0, 0.5}, {w, 0.5});
