@@ -7,10 +7,29 @@
 #include "data/logic/SharedState.h"
 
 #include "platform/db/Table.h"
+#include "platform/report/Render.h"
+
+#include "support/PdfText.h"
+
+#include <QTemporaryDir>
 
 using platform::db::Table;
 
 namespace reports::testing {
+
+QStringList pdfLines(const platform::report::Document &doc)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QString error;
+    EXPECT_TRUE(platform::report::exportPdf(doc, path, &error)) << error.toStdString();
+    QStringList lines;
+    for (const QString &page : pdftext::pages(path))
+        for (const QString &line : page.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                lines << line.simplified();
+    return lines;
+}
 
 ReportsFixture::ReportsFixture(const fixture::OpenPayrollOptions &options)
     : open(options), savedForms_(shell::payrollScreenForms), savedSummary_(TFormkrit::showPeriodSummary)

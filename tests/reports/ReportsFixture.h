@@ -9,6 +9,7 @@
 #include "reports/forms/Krit.h"
 #include "shell/forms/PayrollScreenForms.h"
 
+#include "platform/report/Document.h"
 #include "platform/ui/testing/TestSeam.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@
 #include <vector>
 
 namespace reports::testing {
+
+// A report exported with exportPdf and read back: the lines of text of every page with their
+// blanks run together, empty lines left out. Fails the test when the export fails.
+QStringList pdfLines(const platform::report::Document &doc);
 
 // The main window's report items, in the order of ReportChoice 1 to 6.
 inline const char *const kReportItems[] = {

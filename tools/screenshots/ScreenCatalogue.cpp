@@ -60,8 +60,11 @@
 #include "attendance/forms/HoursWorkedChoice.h"
 #include "attendance/forms/Form3800P.h"
 #include "attendance/forms/RegisterCommands.h"
+#include "reports/forms/Detail.h"
 #include "reports/forms/ExportExcel.h"
 #include "reports/forms/ImportFormats.h"
+#include "reports/forms/OpsomRek.h"
+#include "reports/logic/AccountSummary.h"
 #include "reports/forms/Krit.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
@@ -987,6 +990,53 @@ private:
             TFormkrit criteria(&main);
             shown(QStringLiteral("Formkrit-%1").arg(choice), criteria, QSize(384, 392));
             criteria.reject();
+        }
+        // The detail report over two posted weeks of the employee, before and after its totals.
+        {
+            platform::db::Table history(stage.payroll, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            const struct
+            {
+                int period;
+                double quantity, debit;
+            } rows[] = {{1, 40, 1820.00}, {1, 4.5, 307.13}};
+            for (const auto &r : rows) {
+                history.append();
+                history.fieldByName(QStringLiteral("Periode")).setAsInteger(r.period);
+                history.fieldByName(QStringLiteral("Klok")).setAsInteger(7);
+                history.fieldByName(QStringLiteral("Rekening")).setAsInteger(1);
+                history.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 3, 27));
+                history.fieldByName(QStringLiteral("Verwysing")).setAsString(QStringLiteral("POS"));
+                history.fieldByName(QStringLiteral("Beskrywing")).setAsString(QStringLiteral("Basiese loon"));
+                history.fieldByName(QStringLiteral("Hoev")).setAsFloat(r.quantity);
+                history.fieldByName(QStringLiteral("Tarief")).setAsFloat(45.5);
+                history.fieldByName(QStringLiteral("Debiet")).setAsFloat(r.debit);
+                history.fieldByName(QStringLiteral("Bygewerk")).setAsString(QStringLiteral("Anna"));
+                history.post();
+            }
+        }
+        data::shellState.ReportChoice = 3;
+        {
+            TFormdetail detail(&main);
+            shown(QStringLiteral("Formdetail"), detail, QSize(800, 540));
+            detail.SpeedButton1Click();
+            shown(QStringLiteral("Formdetail-totals"), detail, QSize(800, 540));
+            detail.reject();
+        }
+        // The summary per account of the employee's basic wage over those weeks.
+        data::shellState.ReportChoice = 4;
+        {
+            dm.Table12.setFilter(platform::db::where(QStringLiteral("Nommer")).between(7, 7));
+            dm.Table12.setFiltered(true);
+            const reports::Currency total =
+                reports::storeAccountSummary(dm, {1, QStringLiteral("Basiese Loon")}, {1, 1});
+            TFormOpsomRek window(&main);
+            window.Edit1->setText(platform::core::formatFixed(total.toDouble(), 2, 13));
+            window.Label6->setText(QStringLiteral("Basiese Loon"));
+            shown(QStringLiteral("FormOpsomRek"), window, QSize(700, 500));
+            window.reject();
+            dm.Table12.setFiltered(false);
+            dm.Table12.setFilter(platform::db::Filter());
         }
         data::shellState.ReportChoice = 0;
         for (platform::db::Table *t : {&dm.Table21, &dm.Table1, &dm.Tablemagt, &dm.Table12, &dm.Table6})

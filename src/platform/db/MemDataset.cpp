@@ -6,7 +6,39 @@
 
 namespace platform::db {
 
+namespace {
+
+// Keys of link values in the order of in-memory comparisons.
+struct KeyLess
+{
+    bool operator()(const std::vector<QVariant> &a, const std::vector<QVariant> &b) const
+    {
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (const int c = detail::compareValues(a[i], b[i], false))
+                return c < 0;
+        return a.size() < b.size();
+    }
+};
+
+// Below this many records a detail is selected by looking at every one.
+constexpr size_t kIndexedDetail = 1024;
+
+} // namespace
+
+struct MemDataset::LinkIndex
+{
+    std::vector<int> fields;
+    std::map<std::vector<QVariant>, std::vector<qint64>, KeyLess> rows; // in record order
+};
+
 MemDataset::MemDataset(QObject *parent) : Dataset(parent) {}
+
+MemDataset::~MemDataset() = default;
+
+void MemDataset::changed()
+{
+    linkIndex_.reset();
+}
 
 void MemDataset::addField(const QString &name, FieldType type, int size)
 {
@@ -52,6 +84,7 @@ void MemDataset::doOpen()
 
 void MemDataset::doClose()
 {
+    changed();
     rows_.clear();
     autoInc_.clear();
     nextId_ = 1;
@@ -61,6 +94,7 @@ void MemDataset::emptyDataSet()
 {
     if (isEditing())
         cancel();
+    changed();
     rows_.clear();
     autoInc_.clear();
     if (active())
@@ -70,6 +104,7 @@ void MemDataset::emptyDataSet()
 void MemDataset::addRecord(std::vector<QVariant> values)
 {
     values.resize(size_t(defs_.size()));
+    changed();
     rows_.emplace(nextId_++, std::move(values));
     markRowsDirty();
 }
@@ -97,10 +132,48 @@ std::vector<Dataset::OrderField> MemDataset::orderFor(const QString &indexName, 
     return Dataset::orderFor(indexName, fields);
 }
 
+const std::vector<qint64> *MemDataset::linkedRows(const View &view)
+{
+    std::vector<int> fields;
+    for (const Condition &c : view.link)
+        fields.push_back(c.field);
+    if (!linkIndex_ || linkIndex_->fields != fields) {
+        linkIndex_ = std::make_unique<LinkIndex>();
+        linkIndex_->fields = fields;
+        for (const auto &[id, row] : rows_) {
+            std::vector<QVariant> key;
+            key.reserve(fields.size());
+            for (int f : fields)
+                key.push_back(rowValue(row, f));
+            linkIndex_->rows[std::move(key)].push_back(id);
+        }
+    }
+    std::vector<QVariant> key;
+    key.reserve(fields.size());
+    for (const Condition &c : view.link)
+        key.push_back(c.value);
+    const auto found = linkIndex_->rows.find(key);
+    static const std::vector<qint64> none;
+    return found == linkIndex_->rows.end() ? &none : &found->second;
+}
+
 std::vector<qint64> MemDataset::doSelect(const View &view)
 {
+    const std::vector<qint64> *linked =
+        !view.link.empty() && rows_.size() >= kIndexedDetail ? linkedRows(view) : nullptr;
     std::vector<std::pair<qint64, const std::vector<QVariant> *>> picked;
-    for (const auto &[id, row] : rows_) {
+    std::vector<std::pair<qint64, const std::vector<QVariant> *>> candidates;
+    if (linked) {
+        candidates.reserve(linked->size());
+        for (qint64 id : *linked)
+            candidates.emplace_back(id, &rows_.at(id));
+    } else {
+        candidates.reserve(rows_.size());
+        for (const auto &[id, row] : rows_)
+            candidates.emplace_back(id, &row);
+    }
+    for (const auto &[id, rowPointer] : candidates) {
+        const std::vector<QVariant> &row = *rowPointer;
         const auto value = [&](int field) { return rowValue(row, field); };
         bool ok = true;
         for (const Condition &c : view.link)
@@ -201,6 +274,7 @@ qint64 MemDataset::doInsert()
         row[size_t(columns_[size_t(f)])] = bufferValue(f);
     }
     const qint64 id = nextId_++;
+    changed();
     rows_.emplace(id, std::move(row));
     return id;
 }
@@ -211,6 +285,7 @@ void MemDataset::doUpdate(qint64 ref)
     if (it == rows_.end())
         throw RecordChanged(QStringLiteral("The record no longer exists"), displayName(), QString(),
                             QStringLiteral("post"));
+    changed();
     for (int f = 0; f < storedFieldCount(); ++f)
         if (bufferModified(f))
             it->second[size_t(columns_[size_t(f)])] = bufferValue(f);
@@ -218,6 +293,7 @@ void MemDataset::doUpdate(qint64 ref)
 
 void MemDataset::doDelete(qint64 ref)
 {
+    changed();
     rows_.erase(ref);
 }
 

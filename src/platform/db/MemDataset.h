@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 
 #include <map>
+#include <memory>
 
 namespace platform::db {
 
@@ -16,6 +17,7 @@ class MemDataset : public Dataset
 
 public:
     explicit MemDataset(QObject *parent = nullptr);
+    ~MemDataset() override;
 
     void addField(const QString &name, FieldType type, int size = 0); // before open
     void setFieldDefs(const QList<FieldDef> &defs);                   // before open
@@ -43,6 +45,12 @@ protected:
 
 private:
     QVariant rowValue(const std::vector<QVariant> &row, int field) const;
+    // The records of a large detail by the values of its link fields, made at its first select
+    // and dropped by any change of the records, so that following the master reads only its own.
+    struct LinkIndex;
+    const std::vector<qint64> *linkedRows(const View &view);
+    void changed();
+    std::unique_ptr<LinkIndex> linkIndex_;
 
     QList<FieldDef> defs_;
     QList<IndexDef> indexes_;

@@ -1,15 +1,24 @@
 #include "reports/forms/Krit.h"
 #include "reports/forms/Placed.h"
 
+#include "reports/forms/Detail.h"
+#include "reports/forms/OpsomRek.h"
+#include "reports/forms/ReportPreview.h"
+
+#include "reports/logic/AccountSummary.h"
 #include "reports/logic/AccountTotals.h"
+#include "reports/logic/HoursReports.h"
 #include "reports/logic/ReportCriteria.h"
 
 #include "data/logic/SharedState.h"
 #include "data/logic/Unitdata.h"
 
+#include "platform/core/NumberFormat.h"
+#include "platform/db/Filter.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/Seam.h"
 #include "platform/ui/Window.h"
 
 #include <QAbstractItemView>
@@ -358,17 +367,160 @@ void TFormkrit::runEmployeeSummary()
         showPeriodSummary(this, summary);
 }
 
-// Filled by the detail report per employee and account.
-void TFormkrit::runDetailReport() {}
+void TFormkrit::runDetailReport()
+{
+    TFormdetail detail(this);
+    detail.Dates = {CDS_Dates.fieldByName(QStringLiteral("BeginDate")).asDate(),
+                    CDS_Dates.fieldByName(QStringLiteral("EndDate")).asDate()};
+    detail.suspendDisplay();
+    platform::ui::showModal(detail);
+}
 
-// Filled by the summary per account.
-void TFormkrit::runAccountSummary() {}
+namespace {
 
-// Filled by the hours-worked report.
-void TFormkrit::runHoursWorked() {}
+// A data-module table filtered to a number range while it lives; the filter is off and cleared
+// when it ends, however the run ended.
+class RangeFilter
+{
+public:
+    RangeFilter(Table &table, int first, int last) : table_(table)
+    {
+        table_.setFilter(platform::db::where(QStringLiteral("Nommer")).between(first, last));
+        table_.setFiltered(true);
+    }
+    ~RangeFilter()
+    {
+        table_.setFiltered(false);
+        table_.setFilter(platform::db::Filter());
+    }
+    RangeFilter(const RangeFilter &) = delete;
+    RangeFilter &operator=(const RangeFilter &) = delete;
 
-// Filled by the sick-leave report.
-void TFormkrit::runSickLeave() {}
+private:
+    Table &table_;
+};
+
+// Hides a widget (the progress bar) when the scope is left, however it is left.
+struct HiddenAfter
+{
+    explicit HiddenAfter(QWidget *widget) : widget_(widget) {}
+    ~HiddenAfter() { widget_->hide(); }
+    HiddenAfter(const HiddenAfter &) = delete;
+    HiddenAfter &operator=(const HiddenAfter &) = delete;
+    QWidget *widget_;
+};
+
+int rangeValue(Table &company, const char *field)
+{
+    const platform::db::Field &f = company.fieldByName(QString::fromLatin1(field));
+    return f.isNull() ? 0 : f.asInteger();
+}
+
+QString accountDescription(const QString &folder, int account)
+{
+    Table accounts(folder, QStringLiteral("REKENING.DB"));
+    accounts.setFieldNames({QStringLiteral("No"), QStringLiteral("Beskrywing")});
+    accounts.setIndexName(QStringLiteral("numeries"));
+    accounts.open();
+    return accounts.findKey({account}) ? accounts.fieldByName(QStringLiteral("Beskrywing")).asString()
+                                       : QString();
+}
+
+} // namespace
+
+reports::SummaryProgress TFormkrit::showProgress()
+{
+    return {[this](int count) {
+                ProgressBar1->setRange(0, count);
+                ProgressBar1->setValue(0);
+                ProgressBar1->setStep(1);
+                ProgressBar1->show();
+            },
+            [this] { ProgressBar1->stepIt(); }};
+}
+
+reports::HoursHeading TFormkrit::hoursHeading(const QString &payroll)
+{
+    Table &company = Formdata->Tablemagt;
+    reports::HoursHeading heading;
+    heading.company = company.fieldByName(QStringLiteral("FirmaNaam")).asString();
+    heading.payroll = payroll;
+    heading.periods = {rangeValue(company, "BPeriode"), rangeValue(company, "EPeriode")};
+    heading.dates = {CDS_Dates.fieldByName(QStringLiteral("BeginDate")).asDate(),
+                     CDS_Dates.fieldByName(QStringLiteral("EndDate")).asDate()};
+    return heading;
+}
+
+void TFormkrit::runAccountSummary()
+{
+    TFormdata &dm = *Formdata;
+    Table &company = dm.Tablemagt;
+    const int startAccount = rangeValue(company, "BRek");
+    const bool useOther = CheckBox1->isChecked();
+    const std::optional<reports::SummaryAccount> account = reports::summaryAccount(
+        useOther, ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString(), startAccount,
+        useOther ? QString() : accountDescription(dm.payrollFolder(), startAccount));
+    if (!account) {
+        platform::ui::error(reports::noAccountChosenText());
+        return;
+    }
+    const reports::PeriodRange periods{rangeValue(company, "BPeriode"), rangeValue(company, "EPeriode")};
+
+    RangeFilter range(dm.Table12, rangeValue(company, "BKlok"), rangeValue(company, "EKlok"));
+    reports::Currency total;
+    {
+        const HiddenAfter hide(ProgressBar1);
+        total = reports::storeAccountSummary(dm, *account, periods, showProgress());
+    }
+
+    TFormOpsomRek window(this);
+    window.Edit1->setText(platform::core::formatFixed(total.toDouble(), 2, 13));
+    window.Label6->setText(account->heading);
+    if (!ClientDataSet1.active())
+        ClientDataSet1.open();
+    if (ClientDataSet1.isEmpty())
+        ClientDataSet1.append();
+    else
+        ClientDataSet1.edit();
+    ClientDataSet1.fieldByName(QStringLiteral("Rekopskrif")).setAsString(account->heading);
+    ClientDataSet1.post();
+    window.Rekopskrif = ClientDataSet1.fieldByName(QStringLiteral("Rekopskrif")).asString();
+    window.Dates = {CDS_Dates.fieldByName(QStringLiteral("BeginDate")).asDate(),
+                    CDS_Dates.fieldByName(QStringLiteral("EndDate")).asDate()};
+    platform::ui::showModal(window);
+}
+
+void TFormkrit::runHoursWorked()
+{
+    TFormdata &dm = *Formdata;
+    Table &company = dm.Tablemagt;
+    const std::vector<reports::HoursRow> rows =
+        reports::hoursWorked(dm.payrollFolder(), rangeValue(company, "BKlok"), rangeValue(company, "EKlok"),
+                             {rangeValue(company, "BPeriode"), rangeValue(company, "EPeriode")});
+    const reports::PayrollNameRecord payrollName(CDS_StelselInfo, data::shellState.Stelsel);
+    const reports::HoursHeading heading = hoursHeading(payrollName.name());
+    reports::previewReport(reports::hoursWorkedReport(heading, rows), this,
+                           [&](const platform::report::PageSetup &page) {
+                               return reports::hoursWorkedReport(heading, rows, page);
+                           });
+}
+
+void TFormkrit::runSickLeave()
+{
+    TFormdata &dm = *Formdata;
+    Table &company = dm.Tablemagt;
+    RangeFilter range(dm.Table16, rangeValue(company, "BKlok"), rangeValue(company, "EKlok"));
+    const HiddenAfter hide(ProgressBar1);
+    reports::storeSickLeaveDays(dm, {rangeValue(company, "BPeriode"), rangeValue(company, "EPeriode")},
+                                showProgress());
+    const std::vector<reports::SickLeaveRow> rows = reports::sickLeaveRows(dm.Table16);
+    const reports::PayrollNameRecord payrollName(CDS_StelselInfo, data::shellState.Stelsel);
+    const reports::HoursHeading heading = hoursHeading(payrollName.name());
+    reports::previewReport(reports::sickLeaveReport(heading, rows), this,
+                           [&](const platform::report::PageSetup &page) {
+                               return reports::sickLeaveReport(heading, rows, page);
+                           });
+}
 
 void TFormkrit::Edit1Change(const QString &text)
 {

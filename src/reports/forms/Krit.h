@@ -13,6 +13,8 @@
 // The period summary window of the pay run is shown through the hook showPeriodSummary, which
 // app/StartUp.cpp fills.
 
+#include "reports/logic/HoursReports.h"
+
 #include "platform/db/DataSource.h"
 #include "platform/db/MemDataset.h"
 
@@ -98,6 +100,8 @@ public:
     platform::db::MemDataset CDS_StelselInfo;
 
 private:
+    reports::SummaryProgress showProgress(); // the progress bar shown at 0 of the count, stepped
+    reports::HoursHeading hoursHeading(const QString &payroll);
     void runMainSummary();
     void runEmployeeSummary();
     void searchEmployee(const QString &text, const QString &rangeField);

@@ -65,6 +65,31 @@ std::map<int, DebitCredit> transactionTotalsPerAccount(const QString &folder, Pe
     return totals;
 }
 
+std::map<int, DebitCredit> transactionTotalsPerEmployee(const QString &folder, int account,
+                                                        PeriodRange periods)
+{
+    platform::db::Query q;
+    q.setObjectName(QStringLiteral("EmployeeTotals"));
+    q.setDatabaseName(folder);
+    q.setSql(
+        QStringLiteral("SELECT Klok, %1 AS DebitUnits, %2 AS CreditUnits FROM TRSAKSIE "
+                       "WHERE Rekening = :account AND Periode BETWEEN :first AND :last AND Klok IS NOT NULL "
+                       "GROUP BY Klok")
+            .arg(unitSum(QStringLiteral("Debiet")), unitSum(QStringLiteral("Krediet"))));
+    q.setParam(QStringLiteral("account"), account);
+    q.setParam(QStringLiteral("first"), periods.first);
+    q.setParam(QStringLiteral("last"), periods.last);
+    q.open();
+    std::map<int, DebitCredit> totals;
+    platform::db::Field &employee = q.fieldByName(QStringLiteral("Klok"));
+    platform::db::Field &debit = q.fieldByName(QStringLiteral("DebitUnits"));
+    platform::db::Field &credit = q.fieldByName(QStringLiteral("CreditUnits"));
+    for (q.first(); !q.eof(); q.next())
+        totals[employee.asInteger()] = {currencyOf(debit), currencyOf(credit)};
+    q.close();
+    return totals;
+}
+
 DebitCredit storeMainSummary(TFormdata &dm, PeriodRange periods)
 {
     const std::map<int, DebitCredit> sums = transactionTotalsPerAccount(dm.payrollFolder(), periods);

@@ -42,6 +42,11 @@ struct DebitCredit
 // range are absent.
 std::map<int, DebitCredit> transactionTotalsPerAccount(const QString &folder, PeriodRange periods);
 
+// The sums of Debiet and Krediet of TRSAKSIE on one account per employee (Klok) over the periods:
+// one grouped query over the payroll folder. Employees without a row in the range are absent.
+std::map<int, DebitCredit> transactionTotalsPerEmployee(const QString &folder, int account,
+                                                        PeriodRange periods);
+
 // The main summary: every REKENING account's Debiet and Krediet set to its sums over the periods
 // (0 for an account without transactions), in one unit of work through the data module's REKENING
 // object (Table1, opened when closed, left on its first record); the grand totals over those

@@ -72,4 +72,24 @@ void definePayrollName(platform::db::MemDataset &payrollName)
     payrollName.addField(QStringLiteral("StelselNaam"), FieldType::Alpha, 50);
 }
 
+PayrollNameRecord::PayrollNameRecord(platform::db::MemDataset &payrollName, const QString &name)
+    : dataset_(payrollName)
+{
+    dataset_.close();
+    dataset_.open();
+    dataset_.append();
+    dataset_.fieldByName(QStringLiteral("StelselNaam")).setAsString(name);
+    dataset_.post();
+}
+
+PayrollNameRecord::~PayrollNameRecord()
+{
+    dataset_.close();
+}
+
+QString PayrollNameRecord::name() const
+{
+    return dataset_.fieldByName(QStringLiteral("StelselNaam")).asString();
+}
+
 } // namespace reports

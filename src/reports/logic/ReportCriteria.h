@@ -61,4 +61,20 @@ void defineAccountHeading(platform::db::MemDataset &heading);
 // The field of the payroll's name (CDS_StelselInfo): StelselNaam, text of 50.
 void definePayrollName(platform::db::MemDataset &payrollName);
 
+// CDS_StelselInfo opened with its one record, the payroll's name, while the object lives (a
+// report's preview); closed again however the scope is left.
+class PayrollNameRecord
+{
+public:
+    PayrollNameRecord(platform::db::MemDataset &payrollName, const QString &name);
+    ~PayrollNameRecord();
+    PayrollNameRecord(const PayrollNameRecord &) = delete;
+    PayrollNameRecord &operator=(const PayrollNameRecord &) = delete;
+
+    QString name() const; // as stored: cut to 50
+
+private:
+    platform::db::MemDataset &dataset_;
+};
+
 } // namespace reports
