@@ -266,6 +266,9 @@ TEST_F(CertificateFile, AWriteThatFailsLeavesTheOldFileAndTheTables)
         QFile old(path());
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old file\r\n");
+        QFile list(open->file(QStringLiteral("FOUTE.TXT")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("old list\r\n");
     }
     CertificateFileResult result;
     {
@@ -275,6 +278,9 @@ TEST_F(CertificateFile, AWriteThatFailsLeavesTheOldFileAndTheTables)
     EXPECT_EQ(result.outcome, CertificateFileOutcome::Failed);
     EXPECT_TRUE(result.message.contains(QStringLiteral("IRP5.23F"))) << result.message.toStdString();
     EXPECT_EQ(bytesOf(path()), QByteArray("old file\r\n"));
+    EXPECT_EQ(bytesOf(open->file(QStringLiteral("FOUTE.TXT"))), QByteArray("old list\r\n"));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("IRP5.23F")),
+              QStringList{QStringLiteral("IRP5.23F")}); // no temporary file left
     EXPECT_EQ(field(QStringLiteral("AANSTEL.DB"), 1, QStringLiteral("IRP5")).toString(), QString());
     EXPECT_EQ(creatorDate(), QDate(2025, 1, 2));
 }
