@@ -5,7 +5,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/GoldenFile.h"
 
-#include "platform/core/Language.h"
+#include "InterfaceLanguage.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,19 +21,6 @@ QByteArray bytesOf(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-class LanguageGuard
-{
-public:
-    explicit LanguageGuard(bool english) : old_(platform::core::english())
-    {
-        platform::core::setEnglish(english);
-    }
-    ~LanguageGuard() { platform::core::setEnglish(old_); }
-
-private:
-    bool old_;
-};
 
 const QString kEmployerRecord = QStringLiteral(
     "2010,\"Plaas Een (Edms) Bpk\",2015,\"LIVE\",2020,7123456784,2022,\"L123456784\",2024,\"U123456784\","
@@ -162,7 +149,7 @@ TEST_F(CertificateFile, FieldsLeftOutAreNotCountedAndTheirChecksWarn)
                 {QStringLiteral("Adreslyn4"), QString()},
                 {QStringLiteral("LBSnommer"), 7123456785.0}});
     for (const bool english : {false, true}) {
-        const LanguageGuard language(english);
+        const InterfaceLanguage language(english);
         const CertificateFileResult result = run();
         ASSERT_EQ(result.outcome, CertificateFileOutcome::Done) << result.message.toStdString();
         EXPECT_TRUE(testsupport::matchesGolden(bytesOf(open->file(QStringLiteral("FOUTE.TXT"))),

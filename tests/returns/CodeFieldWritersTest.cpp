@@ -1,6 +1,6 @@
 #include "returns/logic/CodeFieldWriters.h"
 
-#include "platform/core/Language.h"
+#include "InterfaceLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +43,6 @@ QString run(CodeFieldWriters &w, const Case &c)
     }
     return {};
 }
-
-class LanguageGuard
-{
-public:
-    explicit LanguageGuard(bool english) : old_(platform::core::english())
-    {
-        platform::core::setEnglish(english);
-    }
-    ~LanguageGuard() { platform::core::setEnglish(old_); }
-
-private:
-    bool old_;
-};
 
 const QString kEmployer = QStringLiteral("/Company or Employer Information");
 const QString kAnna = QStringLiteral("/Anna Botha/7");
@@ -198,7 +185,7 @@ TEST(CodeFieldWriters, FragmentsAndLinesInBothLanguages)
         {"VNPresies exact", Writer::VNPresies, 4, "2030", "2026", true, "2030,2026", {}, {}},
     };
     for (const bool english : {false, true}) {
-        const LanguageGuard language(english);
+        const InterfaceLanguage language(english);
         for (const Case &c : cases) {
             CodeFieldWriters w;
             w.setEmployee(QStringLiteral("Anna Botha"), 7);
@@ -211,7 +198,7 @@ TEST(CodeFieldWriters, FragmentsAndLinesInBothLanguages)
 
 TEST(CodeFieldWriters, ADoubleQuoteIsLeftOutWithALine)
 {
-    const LanguageGuard language(false);
+    const InterfaceLanguage language(false);
     CodeFieldWriters w;
     w.setEmployee(QStringLiteral("Anna Botha"), 7);
     EXPECT_EQ(w.VA(30, QStringLiteral("3030"), QStringLiteral("Jan \"Kleinjan\" Smit"), true),
@@ -223,7 +210,7 @@ TEST(CodeFieldWriters, ADoubleQuoteIsLeftOutWithALine)
 
 TEST(CodeFieldWriters, ACharacterTheCodePageLacksIsKeptWithALine)
 {
-    const LanguageGuard language(true);
+    const InterfaceLanguage language(true);
     CodeFieldWriters w;
     EXPECT_EQ(w.VA(90, QStringLiteral("2010"), QStringLiteral("Łódź Boerdery"), true),
               QStringLiteral("2010,\"Łódź Boerdery\""));
