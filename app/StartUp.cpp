@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "attendance/forms/Form3800P.h"
 #include "attendance/forms/HoursWorkedChoice.h"
 #include "attendance/forms/RegisterForm.h"
 #include "attendance/forms/UreForm.h"
@@ -45,6 +46,7 @@
 #include "payrun/forms/PeriodPostingCommand.h"
 #include "paysheet/forms/Kleingeld.h"
 #include "paysheet/forms/Spoed.h"
+#include "paysheet/logic/ScreenSettings.h"
 #include "data/logic/Unitdata.h"
 // The current-period reports.
 #include "payslips/forms/CurrentPeriodCommands.h"
@@ -253,6 +255,18 @@ void installSpeedEntryHours()
     };
 }
 
+void installClockScreens()
+{
+    shell::payrollScreenForms.clockData = [](QWidget *parent, const QString &payrollName) {
+        paysheet::withHiddenPaySheet(parent, payrollName, [parent] { attendance::show3800P(parent); });
+    };
+    TFormbstaat::show3800P = [](TFormbstaat &screen) {
+        attendance::show3800P(&screen);
+        // The conversion factor the clock screen wrote is the one the pay sheet shows and stores.
+        screen.Edit12->setText(paysheet::readResetSettings(paysheet::payrollFolder()).deeltal);
+    };
+}
+
 void installPaySheetImports()
 {
     TFormbstaat::importFormats = [](TFormbstaat &screen) { reports::showImportFormats(&screen); };
@@ -326,6 +340,7 @@ void CreateLongLivedWindows(TLaai &splash)
     installPayrollScreenForms();
     installPeriodClose();
     installReportCriteria();
+    installClockScreens();
     installExcelExport();
     // The main window's black list.
     TMainForm::showBlackList = [](QWidget *parent) { platform::ui::runModal<TFormSwartlys>(parent); };

@@ -37,5 +37,9 @@ void installPaySheetImports();
 // opens, into their hooks.
 void installReportCriteria();
 
+// The first clock screen, from the main window's clock button (behind the hidden pay-sheet
+// screen) and from the pay sheet's "3800P Biometric Clock", into their hooks.
+void installClockScreens();
+
 // The payroll screen's "Export to Excel": the Excel export window, into its opener.
 void installExcelExport();

@@ -5,6 +5,7 @@
 
 #include "returns/logic/CertificatePreparation.h"
 #include "returns/logic/HistoryRecode.h"
+#include "returns/logic/UifDeclarationData.h"
 
 #include "data/logic/EngineTableStore.h"
 #include "data/logic/Installation.h"
@@ -204,5 +205,29 @@ int main(int argc, char **argv)
     timer.restart();
     returns::recodeHistory(history, codes);
     std::printf("recode: %lld history rows in %.2f s\n", rows, timer.elapsed() / 1000.0);
+
+    // The UIF declaration of the last month, every employee registered.
+    {
+        Table company(folder, QStringLiteral("FIRMA.DB"));
+        company.open();
+        company.first();
+        company.edit();
+        company.fieldByName(QStringLiteral("BPeriode")).setAsInteger(kPeriods);
+        company.fieldByName(QStringLiteral("EPeriode")).setAsInteger(kPeriods);
+        company.post();
+        Table staff(folder, QStringLiteral("AANSTEL.DB"));
+        staff.open();
+        staff.updateWhere(platform::db::Filter(), {{QStringLiteral("WVF"), QStringLiteral("Geregistreer")}});
+    }
+    for (platform::db::Table *t : {&dm.Table1, &dm.Tablemagt, &dm.Table12})
+        t->close();
+    dm.detachEmployeeMaster();
+    dm.Table12.setIndexName(QStringLiteral("SNumeries"));
+    for (platform::db::Table *t : {&dm.Table1, &dm.Tablemagt, &dm.Table12})
+        t->open();
+    timer.restart();
+    returns::processUifDeclaration(dm, false, QDateTime::currentDateTime());
+    std::printf("uif processing: %d employees, %lld history rows in %.2f s\n", employees, rows,
+                timer.elapsed() / 1000.0);
     return 0;
 }

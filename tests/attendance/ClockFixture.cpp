@@ -43,8 +43,8 @@ void ClockTest::setPeriod(const QDate &begin, const QDate &end, bool inPeriodTab
                                                {QStringLiteral("Einddatum"), end}});
 }
 
-void ClockTest::addPunch(const QString &magneetnr, const QDate &day, const QTime &time, const QString &status,
-                         const QString &naam)
+void appendPunch(const QString &home, const QString &magneetnr, const QDate &day, const QTime &time,
+                 const QString &status, const QString &naam)
 {
     platform::db::Table t(home, QStringLiteral("Data.db"));
     t.open();
@@ -55,4 +55,10 @@ void ClockTest::addPunch(const QString &magneetnr, const QDate &day, const QTime
     t.fieldByName(QStringLiteral("Status")).setAsString(status);
     t.fieldByName(QStringLiteral("Naam")).setAsString(naam);
     t.post();
+}
+
+void ClockTest::addPunch(const QString &magneetnr, const QDate &day, const QTime &time, const QString &status,
+                         const QString &naam)
+{
+    appendPunch(home, magneetnr, day, time, status, naam);
 }

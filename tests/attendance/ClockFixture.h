@@ -31,6 +31,10 @@ protected:
     std::unique_ptr<platform::db::Table> punches; // the clock screen's own punch table object
 };
 
+// A punch appended to the punch table Data.db of a home folder.
+void appendPunch(const QString &home, const QString &magneetnr, const QDate &day, const QTime &time,
+                 const QString &status = {}, const QString &naam = {});
+
 // The March 2023 period: Wednesday 1 to Friday 31.
 inline const QDate kMarchBegin(2023, 3, 1);
 inline const QDate kMarchEnd(2023, 3, 31);

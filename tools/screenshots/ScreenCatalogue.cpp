@@ -58,12 +58,14 @@
 #include "paysheet/forms/Bydrae.h"
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "attendance/forms/Form3800P.h"
 #include "reports/forms/ExportExcel.h"
 #include "reports/forms/ImportFormats.h"
 #include "reports/forms/Krit.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "returns/forms/Rekon.h"
+#include "returns/logic/UifDeclarationData.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/BackupWizard.h"
 #include "shell/logic/Backup.h"
@@ -86,6 +88,8 @@
 #include "shell/logic/YearEnd.h"
 
 #include "platform/core/NumberFormat.h"
+#include "platform/report/Engine.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
@@ -406,6 +410,43 @@ private:
         return QString::fromUtf8(english_ ? english : afrikaans);
     }
 
+    // The incentive window as "Monthly ETI" opens it, maximised, on each of its twelve pages (the
+    // hidden tabs shown for their picture).
+    void incentiveWindow(TMainForm &main)
+    {
+        TFormdata &dm = *Formdata;
+        dm.detachEmployeeMaster();
+        dm.Table12.setIndexName(QStringLiteral("SNumeries"));
+        const QList<platform::db::Table *> tables{&dm.Table6,    &dm.Table12,       &dm.TableEti,
+                                                  &dm.Table16,   &dm.Table21,       &dm.Table1,
+                                                  &dm.Table_ETI, &dm.TableETI_pers, &dm.Table_ETIsummary,
+                                                  &dm.Tablemagt, &dm.TableOntslag,  &dm.Table_etirep1};
+        for (platform::db::Table *t : tables)
+            t->open();
+        data::shellState.Stelsel = Payroll;
+        {
+            TFormETI eti(&main);
+            eti.show();
+            settle();
+            const char *const pages[] = {"1-Procedure",   "2-Accounts", "3-Periods",    "4-Employees",
+                                         "5-PerPeriod",   "6-Personal", "7-Paysheet",   "8-Summary",
+                                         "9-Corrections", "10-Report",  "11-Tutorials", "12-Notice"};
+            for (int page = 0; page < 12; ++page) {
+                const bool hidden = !eti.PageControl1->isTabVisible(page);
+                eti.setPageVisible(page, true);
+                eti.PageControl1->setCurrentIndex(page);
+                shown(QStringLiteral("FormETI-") + QLatin1String(pages[page]), eti);
+                if (hidden)
+                    eti.setPageVisible(page, false);
+            }
+            eti.reject();
+        }
+        data::shellState.Stelsel.clear();
+        for (platform::db::Table *t : tables)
+            t->close();
+        dm.Table12.setIndexName(QStringLiteral("Numeries"));
+    }
+
     // The returns dialog as "&UIF Declaration" and "&IRP5 / IT3a Submissions" show it, then each
     // of its pages and the sub-pages of "IRP5 / IT3(a)", and the reconciliation form.
     void returnsDialog(Stage &stage, TMainForm &main)
@@ -436,7 +477,26 @@ private:
                 const char *uifPages[] = {"6-UIF", "6-Declaration", "6-OldUI19", "6-NewUI19", "6-Periods"};
                 for (int sub = 0; sub < 5; ++sub) {
                     returns.PageControl1->setCurrentIndex(sub);
+                    if (sub == 1) { // one month chosen, then more than one
+                        returns.ComboBox1->setCurrentIndex(returns.ComboBox1->count() - 1);
+                        returns.ComboBox1Click();
+                    }
                     shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(uifPages[sub]), returns);
+                    if (sub == 1) {
+                        returns.ComboBox1->setCurrentIndex(0);
+                        returns.ComboBox1Click();
+                        shown(QStringLiteral("TabbedJoernaalDlg-6-Declaration-MultiMonth"), returns);
+                    }
+                }
+                {
+                    platform::report::MemoryRowSource rows = returns::uifReportRows(Formdata->Table12);
+                    platform::report::Sources sources;
+                    sources.add(QString::fromLatin1(returns::kUifReportSource), rows);
+                    platform::report::PreviewWindow report(
+                        platform::report::prepare(returns::uifReport(), sources), &returns);
+                    report.setObjectName(QStringLiteral("FR_WVFverslag"));
+                    report.resize(1020, 730); // the preview's own height is taller than the screen
+                    shown(QStringLiteral("FR_WVFverslag"), report);
                 }
                 continue;
             }
@@ -610,6 +670,7 @@ private:
             }
         }
         paySheet(stage, main);
+        clockScreen(stage, main);
         processingWizard(stage);
         taxAdjustment(stage);
         skillsLevy();
@@ -638,10 +699,7 @@ private:
             TFormWageRun wageRun;
             shown(QStringLiteral("FormWageRun"), wageRun);
         }
-        {
-            TFormETI eti;
-            shown(QStringLiteral("FormETI"), eti);
-        }
+        incentiveWindow(main);
         returnsDialog(stage, main);
         companySetup(main);
 
@@ -667,6 +725,74 @@ private:
         });
         box(QStringLiteral("Input-CompanyName"),
             [] { platform::ui::inputQuery(QStringLiteral("Firma naam"), QStringLiteral("Firma naam")); });
+    }
+
+    // The first clock screen on each of its pages, its tables open as the main window's clock
+    // button leaves them, over the pay sheet's employee with a day's punches and the register of
+    // the period.
+    void clockScreen(Stage &stage, TMainForm &main)
+    {
+        TFormdata &dm = *Formdata;
+        std::vector<platform::db::Table *> opened;
+        for (platform::db::Table *t : {&dm.Tablemagt, &dm.Table6, &dm.Table16, &dm.Table4, &dm.Table27})
+            if (!t->active()) {
+                t->open();
+                opened.push_back(t);
+            }
+        dm.Table16.first();
+        {
+            platform::db::Table punches(stage.home, QStringLiteral("Data.db"));
+            punches.open();
+            for (const auto &[time, status] :
+                 {std::pair{QTime(7, 2), "IN"}, std::pair{QTime(16, 58), "OUT"}}) {
+                punches.append();
+                punches.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 3, 2));
+                punches.fieldByName(QStringLiteral("Tyd")).setAsTime(time);
+                punches.fieldByName(QStringLiteral("Magneetnr")).setAsString(QStringLiteral("7"));
+                punches.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Botha JP"));
+                punches.fieldByName(QStringLiteral("Status")).setAsString(QString::fromLatin1(status));
+                punches.post();
+            }
+        }
+        const auto savedToday = TForm3800P::today;
+        TForm3800P::today = [] { return QDate(2026, 3, 15); };
+        {
+            TForm3800P clock(&main);
+            clock.show();
+            clock.ResetWorkerRegisterClick();
+            Formdata->TableRegister.first();
+            // The day's punches packed for the employee.
+            for (const auto &[time, status] :
+                 {std::pair{QTime(7, 2), "IN"}, std::pair{QTime(16, 58), "OUT"}}) {
+                platform::db::Table &detail = dm.Tableklokdetail;
+                detail.append();
+                detail.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2026, 3, 2));
+                detail.fieldByName(QStringLiteral("Tyd")).setAsTime(time);
+                detail.fieldByName(QStringLiteral("Clockno")).setAsString(QStringLiteral("7"));
+                detail.fieldByName(QStringLiteral("Status")).setAsString(QString::fromLatin1(status));
+                detail.post();
+            }
+            for (int p = 0; p < TForm3800P::PageCount; ++p) {
+                clock.PageControl1->setCurrentIndex(p);
+                shown(QStringLiteral("Form3800P-%1-").arg(p + 1) +
+                          clock.PageControl1->tabText(p).remove(QLatin1Char(' ')),
+                      clock, QSize(1000, 700));
+            }
+            // The holiday account list, shown while holiday hours are kept apart.
+            clock.PageControl1->setCurrentIndex(TForm3800P::GeneralSetupPage);
+            clock.CheckBox9->click();
+            clock.HolidayAccountBox->setCurrentIndex(3);
+            shown(QStringLiteral("Form3800P-6-GeneralSetup-HolidayAccount"), clock, QSize(1000, 700));
+            // The counter's hidden button, once "Reset the counter" showed it.
+            clock.PageControl1->setCurrentIndex(TForm3800P::ClockDataPage);
+            clock.ResettheCounterClick();
+            shown(QStringLiteral("Form3800P-2-ClockData-ResetCounter"), clock, QSize(1000, 700));
+            clock.CheckBox9->click();
+            clock.close();
+        }
+        TForm3800P::today = savedToday;
+        for (platform::db::Table *t : opened)
+            t->close();
     }
 
     // The processing wizard on each of its pages over the pay sheet's employee, its tables open as

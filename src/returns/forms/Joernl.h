@@ -8,6 +8,7 @@
 //   JoernlHistory.cpp    "Payment history": the grid, "Redigeer" and "Herkodeer"
 //   JoernlCertificate.cpp "IRP5 / IT3(a)"
 //   JoernlUif.cpp        "WVF / UIF"
+//   JoernlUifData.cpp    "WVF / UIF": the declaration's figures, the name list, the old UI-19
 //   JoernlLifecycle.cpp  creating, showing and closing, and the page handlers
 //   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
 //   JoernlPreparation.cpp the certificate preparation and "Change year"
@@ -25,6 +26,7 @@
 #include "platform/db/Table.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -36,6 +38,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -43,7 +46,8 @@ class QWidget;
 
 namespace platform::db {
 class DataSource;
-}
+class Filter;
+} // namespace platform::db
 
 namespace platform::ui {
 class DateEdit;
@@ -152,9 +156,33 @@ public:
     QLineEdit *Edit2 = nullptr;                        // "WVF Plafon (moet korrek wees)"
     platform::ui::DateEdit *DateTimePicker1 = nullptr; // "Old UI19a Report"
     platform::ui::DateEdit *DateTimePicker2 = nullptr;
-    QWidget *TabSheet6 = nullptr; // "New UI19 Report"
-    QLineEdit *Edit19 = nullptr;  // "ID No Employer :"
-    QWidget *TabSheet7 = nullptr; // "Periods"
+    // "Naamlys": the name list's menu and its two reports.
+    QMenu *PopupMenu1 = nullptr;
+    QPushButton *BitBtn17 = nullptr; // "Lys van alle name"
+    QPushButton *BitBtn15 = nullptr; // "Lys van persone onaktief"
+    QPushButton *BitBtn1 = nullptr;  // hidden: shows the report
+    // "Elektroniese Deklarasie": the month, the period range, the processing and the totals.
+    QComboBox *ComboBox1 = nullptr; // "Verslag maand"
+    platform::ui::DbEdit *DBEditBPeriode = nullptr;
+    platform::ui::DbEdit *DBEditEPeriode = nullptr;
+    QPushButton *BitBtn3 = nullptr;  // hidden: the processing itself
+    QPushButton *BitBtn6 = nullptr;  // "Verwerk betaalgeskiedenis"
+    QPushButton *BitBtn13 = nullptr; // "Verwerk - meer as 1 maand"
+    QPushButton *BitBtn24 = nullptr; // the Namibian declaration's processing
+    QPushButton *BitBtn9 = nullptr;  // "Bou UIF lêer"
+    // "Old UI19a Report".
+    platform::db::DataSource *OntslagSource = nullptr; // ONTSLAG of the current employee
+    platform::ui::DbGrid *DBGrid9 = nullptr;
+    platform::ui::DbMemo *DBMemo2 = nullptr; // RedeVirOntslag
+    platform::ui::DbNavigator *DBNavigator1 = nullptr;
+    QCheckBox *CheckBox1 = nullptr; // "Gebruik datums"
+    QLineEdit *Edit4 = nullptr;     // "Ontslagrede"
+    QPlainTextEdit *Memo3 = nullptr, *Memo4 = nullptr, *Memo5 = nullptr, *Memo6 = nullptr, *Memo7 = nullptr,
+                   *Memo8 = nullptr; // the six columns
+    QPushButton *Button3 = nullptr;  // "Druk UI19 vorms"
+    QWidget *TabSheet6 = nullptr;    // "New UI19 Report"
+    QLineEdit *Edit19 = nullptr;     // "ID No Employer :"
+    QWidget *TabSheet7 = nullptr;    // "Periods"
 
     // 7 "Warnings".
     QWidget *WarningsPage = nullptr;
@@ -195,6 +223,24 @@ public:
     void ComboBox2Change(); // the UIF file's suffix
     void OKBtnClick();
 
+    // "WVF / UIF": the declaration's figures, the name list and the old UI-19 figures.
+    void BitBtn3Click();   // the processing
+    void BitBtn6Click();   // "Verwerk betaalgeskiedenis"
+    void ComboBox1Click(); // "Verslag maand"
+    void SetServiceStatusOfMarked(const QString &status);
+    void SetReasonCodeOfMarked(const QString &reason);
+    void NaGeregistreer1Click();
+    void NaOngeregistreer1Click();
+    void BitBtn17Click();  // "Lys van alle name"
+    void BitBtn15Click();  // "Lys van persone onaktief"
+    void BitBtn1Click();   // the report over the employee master as it stands
+    void CheckBox1Click(); // "Gebruik datums"
+    void Button3Click();   // "Druk UI19 vorms"
+    // The hours of the current employee over the current Rekon.db row's periods.
+    double SumBstaatHours();
+    // The clock of the processing's 30-day rule and of the UI-19 figures; tests fix it.
+    static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
     // Copies the contents of source ("FOLDER/*") into destination, with its progress in the
     // status window; false, with the reason shown, when it did not copy all.
     bool CopyPayrollFolder(const QString &source, const QString &destination);
@@ -214,6 +260,15 @@ private:
     QWidget *creatorPage();
     QWidget *certificatePage();
     QWidget *uifPage();
+    QWidget *declarationPage();
+    QWidget *oldUi19Page();
+    void buildNameListMenu();
+    void processDeclaration(); // BitBtn3Click's work, raising its error
+    // The name-list reports: the processing over every employee, then the report over those
+    // `filter` selects.
+    void nameListReport(const platform::db::Filter &filter);
+    // A setter of the name list after its question (warning, Yes/No).
+    void setMarked(const QString &question, const QString &field, const QString &text);
     QWidget *warningsPage();
     QWidget *textFilesPage();
     void englishCaptions();

@@ -8,7 +8,10 @@
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DbGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
@@ -76,7 +79,31 @@ QWidget *TTabbedJoernaalDlg::uifPage()
     DBGrid7->setColumns(columns);
     DBGrid7->setReadOnly(true);
     DBGrid7->setMultiSelect(true);
+    for (const auto &[name, text] :
+         {std::pair{
+              "LabelNaamlys1",
+              "Sien REGSKLIEK menu op onderstaande tabel om DIENSSTATUS, REDEKODE en WVF REGISTRASIE te "
+              "verander."},
+          std::pair{"LabelNaamlys2",
+                    "Meer as een persoon kan op 'n slag verstel word deur persone te merk deur "
+                    "die CONTROL SLEUTEL in te hou."},
+          std::pair{"LabelNaamlys3", "Moenie op 'n gemerkte lyn regskliek nie."}})
+        namesLayout->addWidget(plainLabel(QString::fromLatin1(name), QString::fromLatin1(text), names));
     namesLayout->addWidget(DBGrid7);
+    buildNameListMenu();
+    auto *lists = new QHBoxLayout;
+    for (const auto &[button, name, text, handler] :
+         {std::tuple{&BitBtn17, "BitBtn17", "Lys van alle name", &TTabbedJoernaalDlg::BitBtn17Click},
+          std::tuple{&BitBtn15, "BitBtn15", "Lys van persone onaktief", &TTabbedJoernaalDlg::BitBtn15Click},
+          std::tuple{&BitBtn1, "BitBtn1", "Verslag", &TTabbedJoernaalDlg::BitBtn1Click}}) {
+        *button = new QPushButton(QString::fromLatin1(text), names);
+        (*button)->setObjectName(QString::fromLatin1(name));
+        connect(*button, &QPushButton::clicked, this, handler);
+        lists->addWidget(*button);
+    }
+    BitBtn1->hide();
+    lists->addStretch(1);
+    namesLayout->addLayout(lists);
     PageControl1->addTab(names, QStringLiteral("Naamlys"));
 
     TabSheet2 = new QWidget(PageControl1);
@@ -110,26 +137,11 @@ QWidget *TTabbedJoernaalDlg::uifPage()
         4, 0);
     Edit2 = shownOnly(QStringLiteral("Edit2"), TabSheet2);
     declaration->addWidget(Edit2, 4, 1, Qt::AlignLeft);
-    declaration->setRowStretch(5, 1);
+    declaration->addWidget(declarationPage(), 5, 0, 1, 2);
+    declaration->setRowStretch(6, 1);
     PageControl1->addTab(TabSheet2, QStringLiteral("Elektroniese Deklarasie"));
 
-    auto *old = new QWidget(PageControl1);
-    old->setObjectName(QStringLiteral("OldUi19Page"));
-    auto *oldLayout = new QGridLayout(old);
-    oldLayout->setColumnStretch(2, 1);
-    const QDate now = QDateTime::currentDateTime().date();
-    for (const auto &[label, text, picker, row] :
-         {std::tuple{"LabelBeginDatum", "Begin datum", &DateTimePicker1, 0},
-          std::tuple{"LabelEindDatum", "Eind datum", &DateTimePicker2, 1}}) {
-        oldLayout->addWidget(plainLabel(QString::fromLatin1(label), QString::fromLatin1(text), old), row, 0);
-        *picker = new DateEdit(old);
-        (*picker)->setObjectName(QStringLiteral("DateTimePicker%1").arg(row + 1));
-        (*picker)->setDate(now);
-        (*picker)->setEnabled(false); // while "Gebruik datums" is not ticked
-        oldLayout->addWidget(*picker, row, 1);
-    }
-    oldLayout->setRowStretch(2, 1);
-    PageControl1->addTab(old, QStringLiteral("Old UI19a Report"));
+    PageControl1->addTab(oldUi19Page(), QStringLiteral("Old UI19a Report"));
 
     TabSheet6 = new QWidget(PageControl1);
     TabSheet6->setObjectName(QStringLiteral("TabSheet6"));

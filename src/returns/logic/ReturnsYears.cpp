@@ -26,6 +26,15 @@ QStringList ReturnsYears::taxYears() const
     return years;
 }
 
+QStringList ReturnsYears::uifMonths() const
+{
+    QStringList months;
+    const QDate last(today_.year(), today_.month(), 1);
+    for (QDate month(2017, 3, 1); month <= last; month = month.addMonths(1))
+        months << month.toString(QStringLiteral("yyyyMM"));
+    return months;
+}
+
 std::optional<QDate> ReturnsYears::biAnnualPeriodEnd(const QString &taxYear)
 {
     if (taxYear.size() != 4)

@@ -26,6 +26,8 @@ public:
     QStringList reconciliationPeriods() const;
     // "2014" to the year after the current tax year.
     QStringList taxYears() const;
+    // The months a UIF declaration can cover, as "YYYYMM", from March 2017 to today's month.
+    QStringList uifMonths() const;
 
     // The last day of the August return of a tax year given as its four digits: 31 August of
     // the year before it; nothing for other text or a year before the first with such a return.

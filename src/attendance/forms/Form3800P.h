@@ -1,0 +1,292 @@
+#pragma once
+
+// The first clock screen "3800P BIOMETRIC CLOCK DOWNLOAD": on its nine pages a payroll office
+// turns the punches of the installation's punch table (Data.db of the home folder) into the
+// attendance register and hours of the open payroll's pay sheet. It speaks English whatever the
+// interface language.
+//
+// Opened from the main window's clock button (with the pay-sheet screen created and hidden behind
+// it) and from the pay sheet's "3800P Biometric Clock"; either way the company record, the
+// period table and the pay sheet (Table16) are open. The screen opens the punch detail, the
+// register and its own punch table Tablekdata when it is created and the day calendar when it is
+// shown, and closes the four when it closes, after writing every setting back.
+//
+// Its members are split by concern: Form3800P.cpp (creation, showing, closing, the settings
+// shown), Form3800PPages.cpp (the Procedure, Clock Data and Pay Period pages),
+// Form3800PAttendancePages.cpp (the Attendance and Detail pages), Form3800PSetupPages.cpp (the
+// General Setup, Mobile Setup, Piecework and Clock Manuals pages), Form3800PMenus.cpp (the menu
+// bar), Form3800PCommands.cpp (calendar, time slots, resets, name fill, counter, manuals and
+// videos) and Form3800PSearches.cpp (searches, filters, page change). The commands of the
+// imports, statuses, packing, hours, day totals and reports are present and disabled until they
+// are built.
+
+#include "attendance/logic/ClockLinks.h"
+#include "attendance/logic/ClockSettings.h"
+#include "attendance/logic/PayPeriodCalendar.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Table.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QTimeEdit>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTabWidget;
+
+namespace platform::ui {
+class DbEdit;
+class DbGrid;
+class DbNavigator;
+class ProgressBar;
+} // namespace platform::ui
+
+namespace attendance {
+
+// A time picker that shows and reads its time in the regional long time format.
+class ClockTimeEdit : public QTimeEdit
+{
+    Q_OBJECT
+
+public:
+    explicit ClockTimeEdit(QWidget *parent = nullptr);
+};
+
+} // namespace attendance
+
+class TForm3800P : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using DataSource = platform::db::DataSource;
+    using DbGrid = platform::ui::DbGrid;
+    using DbEdit = platform::ui::DbEdit;
+    using ClockTimeEdit = attendance::ClockTimeEdit;
+
+    explicit TForm3800P(QWidget *parent = nullptr);
+    ~TForm3800P() override;
+
+    // Today's date for the FROM date of step 8; tests fix it.
+    static inline std::function<QDate()> today = [] { return QDate::currentDate(); };
+
+    // The pages of PageControl1, in tab order.
+    enum Page
+    {
+        ProcedurePage,
+        ClockDataPage,
+        PayPeriodPage,
+        AttendancePage,
+        DetailPage,
+        GeneralSetupPage,
+        MobileSetupPage,
+        PieceworkPage,
+        ClockManualsPage,
+        PageCount
+    };
+
+    // ===== Form state =====
+    QDate PeriodBegin, PeriodEnd; // the company's current pay period, set at creation
+    int BackupCounter = 1;        // klok.ini [COUNTER] TELLER, shown in "Counter"
+    // The clock-driver library that PKLOK.INI names, in the home folder; read when the form is
+    // shown and by "Change Fridays to double time", used by nothing yet.
+    QString ClockDriverPath;
+
+    // ===== Tables (Form3800P.cpp) =====
+    platform::db::Table Tablekdata;        // the punch table Data.db of the home folder, index Tydorder
+    DataSource *DataSourcekdata = nullptr; // Tablekdata
+    DataSource *DataSource16 = nullptr;    // the pay sheet, Table16
+    DataSource *DSRegister = nullptr;      // the register of the current employee, TableRegister
+    DataSource *SKlokdetail = nullptr;     // the punch detail of the current employee, Tableklokdetail
+    DataSource *DSUre = nullptr;           // the day calendar, TableBSUre
+    DataSource *DataSource59 = nullptr;    // the weekly hours list Name.DB, Table27
+
+    // ===== Menu bar (Form3800PMenus.cpp) =====
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *Clock_data_menu1 = nullptr, *Attendance_menu1 = nullptr, *Setup1 = nullptr;
+    QAction *Detail1 = nullptr, *Exit1 = nullptr; // "Detail", "E&xit"
+    QMenu *Resettodate1 = nullptr, *Processseldata1 = nullptr, *Exportclockhistorytoexcel1 = nullptr;
+    QAction *Resetalldata1 = nullptr, *Fillnames1 = nullptr, *ResetCounter1 = nullptr;
+    QAction *SelectTOdate1 = nullptr, *SelectFROMdate1 = nullptr;
+    QAction *EnterFROMclocknumber1 = nullptr, *EnterTOclocknumber1 = nullptr, *Filter1 = nullptr;
+    QAction *Resetattendanceregisterofall1 = nullptr, *Resetattendanceregisterofcurrentperson1 = nullptr;
+    QAction *EditTable1 = nullptr;
+
+    QTabWidget *PageControl1 = nullptr;
+    std::array<QWidget *, PageCount> Sheets{};
+
+    // ===== "Procedure" (Form3800PPages.cpp) =====
+    std::array<QLabel *, 9> StepLabels{};        // "Step 1 :" to "Step 9 :"
+    std::array<QPushButton *, 9> VideoButtons{}; // the tutorial video left of each step
+    QPushButton *Button9 = nullptr;              // "Allocate Clock Numbers"
+    QPushButton *ResetClockDataButton = nullptr; // "Reset all data"
+    QPushButton *BitBtn19 = nullptr;             // "Import Clock Data"
+    QPushButton *BitBtn10 = nullptr;             // "Trim"
+    QPushButton *Button8 = nullptr;              // "Set IN / OUT status according to the Time Slots Setup "
+    QPushButton *BitBtn3 = nullptr;              // "Reset and Process"
+    QDateEdit *DateTimePicker2 = nullptr;        // the FROM date of step 8
+    QPushButton *BitBtn9 = nullptr;              // "Process sel. Data"
+    QPushButton *WorkProceduresButton = nullptr; // step 9: the two work procedures
+    QPushButton *FillNamesButton = nullptr;      // hidden "Fill Names - optional"
+    platform::ui::ProgressBar *ProgressBar1 = nullptr;
+
+    // ===== "Clock Data" (Form3800PPages.cpp) =====
+    DbGrid *PunchGrid = nullptr;
+    QLineEdit *FromClockEdit = nullptr, *ToClockEdit = nullptr; // "From Clock num :" "1", "to" "9999"
+    QCheckBox *CheckBox5 = nullptr;                             // "Filter the clock data table"
+    QDateEdit *FilterDateEdit = nullptr;
+    QCheckBox *CheckBox7 = nullptr;   // "Filter Date"
+    QPushButton *Button1 = nullptr;   // "Export clock history of selected workers to Excel"
+    QLineEdit *CounterEdit = nullptr; // "Counter", read-only, its menu "Reset the counter"
+    QMenu *CounterMenu = nullptr;
+    QPushButton *ResetCounterButton = nullptr; // hidden "Reset Counter"
+    QGroupBox *TimeSlotsPanel = nullptr;       // "TIME SLOTS"
+    // The IN and OUT slots, each from .. to: IN 1, IN 2, OUT 1, OUT 2.
+    std::array<ClockTimeEdit *, 8> TimeSlotPickers{};
+    QPushButton *DefaultTimeSlotsButton = nullptr; // "Default Time Slots"
+    QPushButton *ClockDataVideoButton = nullptr;
+
+    // ===== "Pay Period" (Form3800PPages.cpp) =====
+    DbGrid *DBGrid5 = nullptr;                    // the day calendar
+    QPushButton *FridaysButton = nullptr;         // "Change Fridays to double time"
+    QPushButton *FillNormalHoursButton = nullptr; // "Fill Normal Hours"
+    QLineEdit *LunchEdit = nullptr;               // ETETEE
+    ClockTimeEdit *StartingTimePicker = nullptr, *ClosingTimePicker = nullptr;
+    QComboBox *ClockLunchBox = nullptr;      // "No", "Yes"
+    QLineEdit *LunchThresholdEdit = nullptr; // MINURE
+
+    // ===== "Attendance" (Form3800PAttendancePages.cpp) =====
+    DbGrid *RegisterGrid = nullptr;
+    DbGrid *PaySheetGrid = nullptr;
+    std::array<DbEdit *, 35> DayEdits{}; // 1M to 5Su, week after week
+    QComboBox *WorkgroupBox = nullptr;   // "WORKGROUP", the work groups of Table4
+    QCheckBox *CheckBox6 = nullptr;      // "Filter workgroup"
+    QComboBox *WeekToPrintBox = nullptr; // "Weeknr to print", "1" to "5"
+    QLineEdit *SearchNoEdit = nullptr;   // "Search no :"
+    QPushButton *BitBtn20 = nullptr, *BitBtn21 = nullptr,
+                *BitBtn23 = nullptr; // "Summarize", "Recalc Overtime", "Day Totals"
+    QPushButton *PrintButton = nullptr, *BitBtn12 = nullptr,
+                *Button7 = nullptr; // "Print", "Detail", "Save Clock Edits"
+    QPushButton *Step9HelpButton = nullptr;
+    QPushButton *BitBtn5 = nullptr;           // hidden "Reset all"
+    QPushButton *ResetWorkerButton = nullptr; // hidden "Reset current worker without warning"
+
+    // ===== "Detail" (Form3800PAttendancePages.cpp) =====
+    DbGrid *DetailGrid = nullptr;
+    DbEdit *NumberEdit = nullptr, *NameEdit = nullptr; // the current employee, read-only
+    platform::ui::DbNavigator *DetailNavigator = nullptr;
+    QLineEdit *SearchNumberEdit = nullptr, *SearchNameEdit = nullptr;
+    QComboBox *StatusFilterBox = nullptr; // "Filter"
+    QCheckBox *CheckBox8 = nullptr;       // "Filtered"
+    DbGrid *WeeklyHoursGrid = nullptr;
+
+    // ===== "General Setup" and "Mobile Setup" (Form3800PSetupPages.cpp) =====
+    QLineEdit *DeeltalEdit = nullptr, *FullHoursEdit = nullptr, *DoubleEdit = nullptr,
+              *AllowanceEdit = nullptr;
+    QPushButton *BitBtn22 = nullptr;        // the allowance example
+    QCheckBox *CheckBox9 = nullptr;         // "Keep holiday hours separate"
+    QLabel *HolidayAccountLabel = nullptr;  // "Select Holiday account"
+    QComboBox *HolidayAccountBox = nullptr; // an empty entry, "3" to "10"
+    QLineEdit *MobileFileEdit = nullptr, *LatitudeEdit = nullptr, *LongitudeEdit = nullptr;
+
+    // ===== "Piecework" and "Clock Manuals" (Form3800PSetupPages.cpp) =====
+    std::array<DbEdit *, 4> QuantityEdits{};      // Hoev5 to Hoev8
+    std::array<DbEdit *, 4> DescriptionEdits{};   // Beskr5 to Beskr8
+    std::array<QCheckBox *, 4> PieceWorkChecks{}; // CheckBox1 to CheckBox4 "Use"
+    QPushButton *MountedScannerButton = nullptr, *PortableScannerButton = nullptr,
+                *FacialScannerButton = nullptr;
+
+    // ===== Commands (Form3800PCommands.cpp) =====
+    void FridaysClick();         // "Change Fridays to double time"
+    void FillNormalHoursClick(); // "Fill Normal Hours"
+    void DefaultTimeSlotsClick();
+    void ResetAllRegistersClick();   // "Reset attendance register of all", "Reset all"
+    void ResetWorkerRegisterClick(); // "... of current person - NO WARNING", "Reset current worker without
+                                     // warning"
+    void ResetClockDataClick();      // "Reset all data", "&Reset all data"
+    void FillNamesClick();           // "&Fill names", "Fill Names - optional"
+    void ResettheCounterClick();     // "Reset the counter": shows "Reset Counter"
+    void ResetCounterClick();        // "Reset Counter", "Reset &Counter"
+    void ManualClick(attendance::ClockManual manual);
+    void VideoClick(attendance::ClockVideo video);
+    void CheckBox9Click();       // the holiday account display
+    void HolidayAccountChange(); // a holiday account chosen
+
+    // ===== Searches, filters and pages (Form3800PSearches.cpp) =====
+    void SearchNoChange();     // "Search no :"
+    void SearchNumberChange(); // "Search Number"
+    void SearchNameChange();   // "Search Name"
+    void CheckBox5Click();     // "Filter the clock data table"
+    void CheckBox7Click();     // "Filter Date"
+    void CheckBox6Click();     // "Filter workgroup"
+    void StatusFilterChange(); // "Filter"
+    void CheckBox8Click();     // "Filtered"
+    void PageControl1Change();
+    void EditTableClick(); // "EditTable": Day and Date of the calendar editable
+    // Shows a page and puts the focus on a control of it.
+    void showPage(Page page, QWidget *focus = nullptr);
+
+public slots:
+    // Every way of closing ends here: the settings written and the four tables closed once.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Creation, showing and closing (Form3800P.cpp).
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    attendance::ClockFolders folders() const;
+    void showSettings(); // the settings into their controls
+    void takeSettings(); // the controls into the settings
+    void showPieceWorkAndCounter();
+    void fillPayPeriodCalendar(attendance::HolidayMode mode);
+    void readClockDriver();
+
+    // Building (the pages' files).
+    void buildMenus();
+    void buildProcedurePage();
+    void buildClockDataPage();
+    void buildPayPeriodPage();
+    void buildAttendancePage();
+    void buildDetailPage();
+    void buildGeneralSetupPage();
+    void buildMobileSetupPage();
+    void buildPieceworkPage();
+    void buildClockManualsPage();
+    void connectCommands();
+    void connectSearches();
+
+    // The pay-sheet grid's columns Acc4 to Acc10 (Hoev4 to Hoev10) for the holiday account.
+    void showHolidayAccount();
+    // A search's move of the pay sheet, the record in edit stored first.
+    bool moveToEmployee(const QString &text);
+    // The punch table's filter of the "Clock Data" page: by clock number, with the day when asked.
+    void filterPunches(bool onTheDay);
+    void refreshClockTables();
+
+    attendance::ClockSettings settings_;
+    bool showed_ = false;
+    bool closed_ = false;
+};
+
+namespace attendance {
+
+// "3800P Biometric Clock": the screen created, shown modally and freed.
+void show3800P(QWidget *parent);
+
+} // namespace attendance
