@@ -12,6 +12,7 @@
 //   JoernlLifecycle.cpp  creating, showing and closing, and the page handlers
 //   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
 //   JoernlPreparation.cpp the certificate preparation and "Change year"
+//   JoernlCertificateFile.cpp "Skep SARS lêer" and the field writers
 //
 //     showTabbedJoernaalDlg(parent, 5, {6}, {});   // as "&IRP5 / IT3a Submissions" opens it
 //
@@ -19,6 +20,7 @@
 // the tables its pages show; closing it stores its settings and closes those tables again.
 
 #include "returns/logic/CertificatePreparation.h"
+#include "returns/logic/CodeFieldWriters.h"
 #include "returns/logic/ReturnsSession.h"
 
 #include "platform/db/Table.h"
@@ -211,6 +213,13 @@ public:
     void SpeedButton6Click();
     // One certificate preparation, its refusal or failure shown.
     returns::PreparationOutcome SpeedButton2Click();
+    // "Skep SARS lêer": the reconciliation and certificate file and its warnings list.
+    void SpeedButton4Click();
+    // The field writers of the record files; their lines gather in fieldWriters.
+    returns::CodeFieldWriters fieldWriters;
+    QString VA(int maximum, const QString &code, const QString &value, bool mandatory);
+    QString VN(int maximum, const QString &code, const QString &value, bool mandatory);
+    QString VNPresies(int length, const QString &code, const QString &value, bool mandatory);
     void ComboBox2Change(); // the UIF file's suffix
     void OKBtnClick();
 

@@ -214,11 +214,10 @@ QWidget *TTabbedJoernaalDlg::certificatePage()
     SpeedButton2 = button(QStringLiteral("SpeedButton2"), QStringLiteral("Verwerk betaal geskiedenis"), page);
     SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("Skep SARS lêer"), page);
     SpeedButton5 = button(QStringLiteral("SpeedButton5"), QStringLiteral("Rekonsiliasie"), page);
-    // The certificate file comes with its own work.
     SpeedButton2->hide();
-    SpeedButton4->setEnabled(false);
     connect(SpeedButton6, &QPushButton::clicked, this, &TTabbedJoernaalDlg::SpeedButton6Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TTabbedJoernaalDlg::SpeedButton2Click);
+    connect(SpeedButton4, &QPushButton::clicked, this, &TTabbedJoernaalDlg::SpeedButton4Click);
     connect(SpeedButton5, &QPushButton::clicked, this, &TTabbedJoernaalDlg::SpeedButton5Click);
     for (QPushButton *b : {SpeedButton6, SpeedButton2, SpeedButton4, SpeedButton5})
         steps->addWidget(b);

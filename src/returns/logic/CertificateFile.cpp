@@ -1,0 +1,390 @@
+#include "returns/logic/CertificateFile.h"
+
+#include "returns/logic/CodeFieldWriters.h"
+#include "returns/logic/NumberChecks.h"
+#include "returns/logic/WarningsList.h"
+
+#include "data/logic/Unitdata.h"
+
+#include "platform/core/Codec.h"
+#include "platform/core/IoError.h"
+#include "platform/core/Language.h"
+#include "platform/core/Paths.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/peer/PeerFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+
+#include <array>
+#include <exception>
+#include <vector>
+
+namespace returns {
+
+using platform::core::lang;
+using platform::db::Dataset;
+using platform::db::Field;
+using platform::db::Table;
+
+namespace {
+
+constexpr int kLastRunning = 999999;
+const QString kSoftware = QStringLiteral("Korvel Lone");
+
+// A float field as a whole number without blanks or exponent; empty when not set.
+QString wholeNumber(Field &field)
+{
+    if (field.isNull())
+        return {};
+    return QString::number(field.asFloat(), 'f', 0);
+}
+
+QString cents(qint64 amount)
+{
+    const qint64 magnitude = amount < 0 ? -amount : amount;
+    return (amount < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) +
+           QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+bool plainFileName(const QString &name)
+{
+    return !name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// The record being built: fields joined by ",", each written code counted.
+struct Record
+{
+    QString text;
+    qint64 &codeTotal;
+
+    void add(const QString &fragment)
+    {
+        text += fragment + QLatin1Char(',');
+        codeTotal += fragment.left(4).toLongLong();
+    }
+    QString end()
+    {
+        codeTotal += 9999;
+        return text + QStringLiteral("9999");
+    }
+};
+
+struct SheetRow
+{
+    int number;
+    QString name;
+    bool selected;
+};
+
+// A file's bytes before the run, to be put back when a later step fails.
+struct OldFile
+{
+    QString path;
+    std::optional<QByteArray> bytes;
+
+    static OldFile of(const QString &path)
+    {
+        QFile file(path);
+        if (!file.exists())
+            return {path, std::nullopt};
+        if (!file.open(QIODevice::ReadOnly))
+            throw platform::core::IoError::fromFile(file);
+        return {path, file.readAll()};
+    }
+
+    void restore() const noexcept
+    {
+        if (!bytes) {
+            QFile::remove(path);
+            return;
+        }
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size())
+            file.commit();
+    }
+};
+
+} // namespace
+
+std::optional<int> certificateRunningNumber(const QString &startNumber, int certificates)
+{
+    if (startNumber.size() != 8)
+        return std::nullopt;
+    const QString running = startNumber.mid(2);
+    for (const QChar c : running)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const int first = running.toInt();
+    if (first == 0 || qint64(first) + qint64(certificates) - 1 > kLastRunning)
+        return std::nullopt;
+    return first;
+}
+
+CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconciliationPeriod,
+                                           const QString &fileName, const QDate &today,
+                                           const CertificateFileUi &ui)
+{
+    using Outcome = CertificateFileOutcome;
+    if (!ui.confirm(lang(QStringLiteral("Generate SARS file - Are you sure ?"),
+                         QStringLiteral("Generate SARS file - Are you sure ?"))))
+        return {Outcome::Declined, {}, {}, {}};
+    if (reconciliationPeriod.isEmpty())
+        return {Outcome::Refused,
+                QStringLiteral("No reconciliation period has been selected - see combobox above"),
+                {},
+                {}};
+    if (!plainFileName(fileName))
+        return {
+            Outcome::Refused,
+            lang(QStringLiteral("The file name \"%1\" must be a plain file name without a folder: the file "
+                                "is written in the payroll folder. Nothing was written."),
+                 QStringLiteral("Die lêernaam \"%1\" moet 'n gewone lêernaam sonder 'n vouer wees: die lêer "
+                                "word in die betaalstaat se vouer geskryf. Niks is geskryf nie."))
+                .arg(fileName),
+            {},
+            {}};
+
+    const QString folder = dm.payrollFolder();
+    const QString filePath = platform::core::entryPath(folder, fileName);
+    try {
+        // The company record as the dialog holds it.
+        Table companyOwn(folder, dm.Tablemagt.tableName());
+        Dataset *company = &dm.Tablemagt;
+        if (!dm.Tablemagt.active()) {
+            companyOwn.open();
+            companyOwn.first();
+            company = &companyOwn;
+        }
+        const auto text = [&](const char *name) {
+            return company->fieldByName(QString::fromLatin1(name)).asString();
+        };
+        const QString fromGroup = text("BWspan"), toGroup = text("EWspan");
+        const int fromNumber = company->fieldByName(QStringLiteral("BKlok")).asInteger();
+        const int toNumber = company->fieldByName(QStringLiteral("EKlok")).asInteger();
+        const QString startNumber = text("IRP5NO");
+
+        std::vector<SheetRow> sheet;
+        int selectedCount = 0;
+        {
+            Table rows(folder, dm.Table16.tableName());
+            rows.open();
+            Field &number = rows.fieldByName(QStringLiteral("Nommer"));
+            Field &name = rows.fieldByName(QStringLiteral("Naam"));
+            Field &group = rows.fieldByName(QStringLiteral("Werkspan"));
+            for (rows.first(); !rows.eof(); rows.next()) {
+                const int n = number.asInteger();
+                const QString g = group.asString();
+                const bool chosen = fromGroup <= g && g <= toGroup && fromNumber <= n && n <= toNumber;
+                sheet.push_back({n, name.asString(), chosen});
+                selectedCount += chosen ? 1 : 0;
+            }
+        }
+        const std::optional<int> firstRunning = certificateRunningNumber(startNumber, selectedCount);
+        if (!firstRunning)
+            return {Outcome::Refused,
+                    lang(QStringLiteral("The number MUST consist of 8 digits, e.g. 00000001"),
+                         QStringLiteral("Die nommer MOET uit 8 syfers bestaan, bv 00000001")),
+                    {},
+                    {}};
+
+        if (reconciliationPeriod.mid(4, 2) == QLatin1String("08") && ui.biAnnualReturn)
+            ui.biAnnualReturn();
+
+        Table creator(folder, dm.Table45.tableName());
+        creator.open();
+        creator.first();
+        const auto creatorText = [&](const char *name) {
+            return creator.fieldByName(QString::fromLatin1(name)).asString();
+        };
+
+        CodeFieldWriters w;
+        qint64 codeTotal = 0;
+        const qint64 amountCents = 0; // the certificate amounts add to it
+        platform::peer::PeerFile file({.unmappable = platform::peer::Unmappable::Replace});
+
+        // The employer record.
+        Record employer{{}, codeTotal};
+        const auto present = [](const QString &value) { return !value.isEmpty(); };
+        employer.add(w.VA(90, QStringLiteral("2010"), text("FirmaNaam"), true));
+        employer.add(w.VA(4, QStringLiteral("2015"), creatorText("Indikator"), true));
+        const QString reference = wholeNumber(company->fieldByName(QStringLiteral("LBSnommer")));
+        if (!CheckReferenceNumber(reference))
+            w.note(QStringLiteral("2020 - PAYE REFERENCE NUMBER OF EMPLOYER IS INVALID"));
+        employer.add(w.VNPresies(10, QStringLiteral("2020"), reference, true));
+        const QString sdl = text("SDLRefNo");
+        if (present(sdl)) {
+            if (!CheckReferenceNumber(sdl))
+                w.note(QStringLiteral("2022 - SDL REFERENCE NUMBER OF EMPLOYER IS INVALID"));
+            employer.add(w.VA(10, QStringLiteral("2022"), sdl, true));
+        }
+        const QString uif = text("UIFRefNo");
+        if (present(uif)) {
+            if (!CheckReferenceNumber(uif))
+                w.note(QStringLiteral("2024 - UIF REFERENCE NUMBER OF EMPLOYER IS INVALID"));
+            employer.add(w.VA(10, QStringLiteral("2024"), uif, true));
+        }
+        const QString contact = creatorText("Kontakpersoon");
+        employer.add(w.VA(30, QStringLiteral("2025"), contact, true));
+        const QString surname = text("Surname");
+        employer.add(w.VA(30, QStringLiteral("2036"), present(surname) ? surname : contact, true));
+        employer.add(w.VA(30, QStringLiteral("2038"), text("Position"), true));
+        employer.add(w.VA(11, QStringLiteral("2026"), creatorText("Telefoon"), true));
+        employer.add(w.VA(11, QStringLiteral("2039"), text("Faks"), true));
+        employer.add(w.VA(11, QStringLiteral("2040"), text("Fax"), true));
+        if (const QString mail = text("Epos"); present(mail))
+            employer.add(w.VA(70, QStringLiteral("2027"), mail, false));
+        employer.add(w.VA(12, QStringLiteral("2028"), kSoftware, false));
+        employer.add(w.VA(12, QStringLiteral("2029"), kSoftware, false));
+        const QString taxYear = wholeNumber(company->fieldByName(QStringLiteral("Belastingjaar")));
+        employer.add(w.VNPresies(4, QStringLiteral("2030"), taxYear, true));
+        employer.add(w.VN(6, QStringLiteral("2031"), reconciliationPeriod, true));
+        employer.add(w.VA(5, QStringLiteral("2082"), text("SIC"), true));
+        employer.add(w.VA(1, QStringLiteral("2037"), text("Diplomatic"), true));
+        const struct
+        {
+            const char *code, *field;
+            int length;
+        } optionalAddress[] = {{"2061", "ComplexNo", 8}, {"2062", "Complex", 26}, {"2063", "Adreslyn1", 8}};
+        for (const auto &a : optionalAddress)
+            if (const QString value = text(a.field); present(value))
+                employer.add(w.VA(a.length, QString::fromLatin1(a.code), value, false));
+        employer.add(w.VA(26, QStringLiteral("2064"), text("Adreslyn2"), true));
+        if (const QString suburb = text("Adreslyn3"); present(suburb))
+            employer.add(w.VA(33, QStringLiteral("2065"), suburb, false));
+        const QString city = text("Adreslyn4");
+        const QString cityField = w.VA(21, QStringLiteral("2066"), city, true);
+        if (present(city))
+            employer.add(cityField);
+        employer.add(w.VNPresies(4, QStringLiteral("2080"), text("Poskode"), true));
+        employer.add(w.VA(2, QStringLiteral("2081"), text("Diplomatiek"), true));
+        file.add(employer.end());
+
+        // A certificate record per selected pay-sheet row.
+        int recordCount = 1;
+        const QString base = reference + taxYear + reconciliationPeriod.mid(4, 2) + QStringLiteral("000000");
+        const QString prefix = startNumber.left(2);
+        int running = *firstRunning;
+        QHash<int, QString> numbers;
+        for (const SheetRow &row : sheet) {
+            if (!row.selected)
+                continue;
+            w.setEmployee(row.name, row.number);
+            const QString number = prefix + QStringLiteral("%1").arg(running, 6, 10, QLatin1Char('0'));
+            w.VA(8, QStringLiteral("3010"), number, true);
+            Record certificate{QStringLiteral("3010,\"") + base + number + QStringLiteral("\","), codeTotal};
+            codeTotal += 3010;
+            file.add(certificate.end());
+            numbers.insert(row.number, number);
+            ++recordCount;
+            ++running;
+        }
+
+        file.add(w.VN(15, QStringLiteral("6010"), QString::number(recordCount), true) + QLatin1Char(',') +
+                 w.VN(15, QStringLiteral("6020"), QString::number(codeTotal), true) +
+                 QStringLiteral(",6030,") + cents(amountCents) + QStringLiteral(",9999"));
+
+        WarningsList warnings(folder);
+        for (const QString &line : w.lines())
+            warnings.add(line);
+
+        // Both files first, each whole; the tables then change in one unit, and a failure on
+        // the way puts the old files back.
+        const OldFile oldFile = OldFile::of(filePath);
+        const OldFile oldWarnings = OldFile::of(warnings.path());
+        file.write(filePath);
+        try {
+            warnings.write();
+            const std::array<Table *, 4> printTables{&dm.Table46, &dm.Table47, &dm.Table48, &dm.Table49};
+            QStringList unitTables{dm.Table45.tableName(), dm.Table12.tableName()};
+            for (Table *t : printTables)
+                unitTables.append(t->tableName());
+            platform::db::Transaction unit(folder, unitTables);
+
+            if (creator.isEmpty())
+                creator.append();
+            else
+                creator.edit();
+            creator.fieldByName(QStringLiteral("Datum")).setAsDate(today);
+            creator.post();
+            creator.close();
+
+            if (!numbers.isEmpty()) {
+                Table master(folder, dm.Table12.tableName());
+                master.open();
+                Field &masterNumber = master.fieldByName(QStringLiteral("Nommer"));
+                Field &irp5 = master.fieldByName(QStringLiteral("IRP5"));
+                for (master.first(); !master.eof(); master.next()) {
+                    const auto found = numbers.constFind(masterNumber.asInteger());
+                    if (found == numbers.cend())
+                        continue;
+                    master.edit();
+                    irp5.setAsString(*found);
+                    master.post();
+                }
+            }
+
+            {
+                std::vector<std::unique_ptr<Table>> targets;
+                for (Table *t : printTables) {
+                    targets.push_back(std::make_unique<Table>(folder, t->tableName()));
+                    Table &target = *targets.back();
+                    target.open();
+                    for (target.first(); !target.eof();)
+                        target.deleteRecord();
+                }
+                Table lines(folder, dm.Table44.tableName());
+                lines.open();
+                lines.setIndexName(QStringLiteral("Nommer"));
+                const QStringList copied{QStringLiteral("Nommer"), QStringLiteral("Grp"),
+                                         QStringLiteral("Kode"),   QStringLiteral("Beskrywing"),
+                                         QStringLiteral("Bedrag"), QStringLiteral("IndKlaring")};
+                for (const SheetRow &row : sheet) {
+                    lines.setRange({row.number}, {row.number});
+                    for (lines.first(); !lines.eof(); lines.next()) {
+                        const int group = lines.fieldByName(QStringLiteral("Grp")).asInteger();
+                        const int index = group >= 1 && group <= 4   ? 0
+                                          : group == 5               ? 1
+                                          : group == 6               ? 2
+                                          : group == 7 || group == 8 ? 3
+                                                                     : -1;
+                        if (index < 0)
+                            continue;
+                        Table &target = *targets[size_t(index)];
+                        target.append();
+                        for (const QString &name : copied)
+                            target.fieldByName(name).setValue(lines.fieldByName(name).value());
+                        target.post();
+                    }
+                }
+            }
+            unit.commit();
+        } catch (...) {
+            oldWarnings.restore();
+            oldFile.restore();
+            throw;
+        }
+
+        for (Table *t : {&dm.Table45, &dm.Table12, &dm.Table46, &dm.Table47, &dm.Table48, &dm.Table49})
+            if (t->active() && !t->isEditing())
+                t->refresh();
+
+        return {Outcome::Done,
+                {},
+                platform::core::decodeLines(file.toBytes()).join(QLatin1Char('\n')),
+                WarningsList::load(folder)};
+    } catch (const std::exception &e) {
+        return {Outcome::Failed,
+                lang(QStringLiteral("The file %1 was not written and nothing was changed: %2"),
+                     QStringLiteral("Die lêer %1 is nie geskryf nie en niks is verander nie: %2"))
+                    .arg(QDir::toNativeSeparators(filePath), QString::fromUtf8(e.what())),
+                {},
+                {}};
+    }
+}
+
+} // namespace returns

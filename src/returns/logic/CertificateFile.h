@@ -1,0 +1,60 @@
+#pragma once
+
+// "Skep SARS lêer" of the certificate page: the employer reconciliation and certificate file of
+// the revenue authority (the employer record, a record per selected pay-sheet employee and the
+// trailer of control totals) and its warnings list FOUTE.TXT. Both are built in memory and
+// written whole (temporary file, then rename); the creator record's Datum, the employees'
+// certificate numbers (AANSTEL.IRP5) and the print tables Tax1.DB to Tax4.DB change in one unit
+// of work that is committed only after both files are written. A failure leaves the old files
+// and the tables as they were.
+//
+//   returns::CertificateFileUi ui{.confirm = askYesNo, .biAnnualReturn = [&] { Button7Click(); }};
+//   const auto result = returns::writeCertificateFile(*Formdata, "202602", "IRP5.23F", today, ui);
+//   if (result.outcome == returns::CertificateFileOutcome::Done) memo->setPlainText(result.fileText);
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TFormdata;
+
+namespace returns {
+
+struct CertificateFileUi
+{
+    std::function<bool(const QString &question)> confirm; // Yes/No; Yes goes on
+    // For an August period, before anything else: the creator record's last day becomes
+    // 31 August before the tax year.
+    std::function<void()> biAnnualReturn;
+};
+
+enum class CertificateFileOutcome
+{
+    Declined, // the question answered No: nothing done
+    Refused,  // message: nothing written or changed
+    Failed,   // message naming the file: the old files and the tables as they were
+    Done,
+};
+
+struct CertificateFileResult
+{
+    CertificateFileOutcome outcome = CertificateFileOutcome::Done;
+    QString message;
+    QString fileText;     // the file as written, lines joined by "\n"
+    QString warningsText; // the warnings list as written
+};
+
+// The run over the data module's tables of the open payroll for the reconciliation period
+// ("YYYYMM"); the file is `fileName` in the payroll folder.
+CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconciliationPeriod,
+                                           const QString &fileName, const QDate &today,
+                                           const CertificateFileUi &ui);
+
+// The running part of a certificate start number ("01000001" gives 1) when the numbers of
+// `certificates` certificates all fit the eight characters of AANSTEL.IRP5: six digits after
+// the two-character prefix, not all zeros, the last at most 999999. Nothing otherwise.
+std::optional<int> certificateRunningNumber(const QString &startNumber, int certificates);
+
+} // namespace returns
