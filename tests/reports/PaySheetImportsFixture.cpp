@@ -32,7 +32,8 @@ QString numbered(const char *prefix, int i)
 
 } // namespace
 
-PaySheetImports::PaySheetImports() : savedForms_(shell::payrollScreenForms)
+PaySheetImports::PaySheetImports(const QString &payroll, int period)
+    : f({.name = payroll}), savedForms_(shell::payrollScreenForms)
 {
     for (int employee : kEmployees) {
         QList<std::pair<QString, QVariant>> sheet{
@@ -47,8 +48,9 @@ PaySheetImports::PaySheetImports() : savedForms_(shell::payrollScreenForms)
         f.addRow(QStringLiteral("BSTAAT.DB"), sheet);
         f.addEmployee(employee, QStringLiteral("Werker %1").arg(employee));
     }
-    f.addPeriod(1, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    f.setCompany({{QStringLiteral("Periode"), 1}});
+    for (int n = 1; n <= period; ++n)
+        f.addPeriod(n, QDate(2024, 3, 1).addMonths(n - 1), QDate(2024, 3, 1).addMonths(n).addDays(-1));
+    f.setCompany({{QStringLiteral("Periode"), period}});
     shell::payrollScreenForms.paySheet = [](QWidget *parent, const QString &name) {
         paysheet::showPaySheet(parent, name);
     };

@@ -34,7 +34,8 @@ namespace reports::testing {
 class PaySheetImports
 {
 public:
-    PaySheetImports();
+    // The payroll of that name, its company record on that current period.
+    explicit PaySheetImports(const QString &payroll = QStringLiteral("LONE2024"), int period = 1);
     ~PaySheetImports();
     PaySheetImports(const PaySheetImports &) = delete;
     PaySheetImports &operator=(const PaySheetImports &) = delete;
