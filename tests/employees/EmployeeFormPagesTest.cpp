@@ -5,6 +5,8 @@
 
 #include "EmployeeFormFixture.h"
 
+#include "platform/core/RegionalSettings.h"
+#include "platform/db/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -155,6 +158,76 @@ TEST_F(EmployeeFormPagesTest, EveryBoundControlWritesItsField)
             EXPECT_EQ(employeeField(c.field).toString(), text(c.value)) << c.name;
         }
     });
+    EXPECT_EQ(ui.problems(), QStringList());
+}
+
+TEST_F(EmployeeFormPagesTest, ATypedBirthDateIsPostedAndTheAgeShowsInWholeYears)
+{
+    const platform::core::RegionalSettings regional = platform::core::RegionalSettings::current();
+    dm->today = [] { return QDate(2026, 3, 14); };
+    struct Case
+    {
+        const char *format;
+        const char *typed;
+        const char *age; // on 14 March 2026, the day before the birthday
+    };
+    const Case cases[] = {{"yyyy/MM/dd", "1980/03/15", "45"}, {"dd/MM/yyyy", "15/03/1979", "46"}};
+    addEmployee(1, text("Botha J"), text("Aktief"), {{text("Geboortedatum"), QDate(1990, 6, 1)}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        platform::core::RegionalSettings settings = regional;
+        settings.shortDateFormat = text(c.format);
+        platform::core::RegionalSettings::setCurrent(settings);
+        {
+            platform::db::Table staff(payroll, text("AANSTEL.DB"));
+            staff.open();
+            staff.first();
+            staff.edit();
+            staff.fieldByName(text("Geboortedatum")).setAsDate(QDate(1990, 6, 1));
+            staff.post();
+        }
+        openAsMainWindow();
+        showForm([&](TFormIndiens &form) {
+            form.PageControl1->setCurrentWidget(form.TabSheet2);
+            auto *birth = form.findChild<platform::ui::DbDateEdit *>(text("a7"));
+            ASSERT_NE(birth, nullptr);
+            EXPECT_EQ(form.a12->text(), text("35"));
+            QApplication::setActiveWindow(&form);
+            birth->setFocus();
+            QTest::keyClick(birth, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(birth, text(c.typed));
+            QTest::keyClick(birth, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_NE(QApplication::focusWidget(), birth);
+            EXPECT_EQ(form.a12->text(), text(c.age));
+            form.DBNavigator3->click(NavButton::Post);
+        });
+        EXPECT_EQ(employeeField("Geboortedatum").toDate(), QDate::fromString(text(c.typed), text(c.format)));
+        EXPECT_EQ(ui.problems(), QStringList());
+    }
+    platform::core::RegionalSettings::setCurrent(regional);
+}
+
+TEST_F(EmployeeFormPagesTest, InsertOnASetupGridsNavigatorTakesTheTypedWorkGroup)
+{
+    addEmployee(1, text("Botha J"), text("Aktief"));
+    openAsMainWindow();
+    showForm([&](TFormIndiens &form) {
+        form.PageControl1->setCurrentWidget(form.TabSheet12);
+        form.PageControl3->setCurrentWidget(form.findChild<QWidget *>(text("TabSheetWorkGroups")));
+        QApplication::setActiveWindow(&form);
+        QApplication::processEvents();
+        auto *nav = form.findChild<DbNavigator *>(text("DBNavigatorWspan"));
+        ASSERT_NE(nav, nullptr);
+        nav->click(NavButton::Insert);
+        EXPECT_EQ(QApplication::focusWidget(), form.findChild<DbGrid *>(text("DBGridWspan")));
+        for (const QChar key : text("Bosbou"))
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents(); // the view commits the cell once messages go through
+        nav->click(NavButton::Post);
+    });
+    EXPECT_EQ(column(text("WSPAN.DB"), text("Werkspan")), QVariantList{text("Bosbou")});
     EXPECT_EQ(ui.problems(), QStringList());
 }
 

@@ -207,6 +207,8 @@ TEST_F(FormsTest, UsersDialogMasksPasswordsAndRefusesOneAlreadyInUse)
     emit levels.activated(four);
     click(form, QStringLiteral("nbPost"));
     EXPECT_EQ(usersOf(h.payroll)[2].level, 4);
+    // The box shows the level with its name.
+    EXPECT_EQ(form.DBLookupComboBox1->boxText(), QStringLiteral("4  Personeelbestuurder"));
 }
 
 TEST_F(FormsTest, UsersDialogHelpNamesTheInstallationsInitialPassword)

@@ -522,7 +522,7 @@ TEST_F(PeriodPostingRun, PostedBalancesAreThoseAfterThePeriodsDeduction)
     for (const QString &l : pages[0].split(QLatin1Char('\n')))
         if (l.contains(QStringLiteral("Lening")))
             loan = l.simplified();
-    EXPECT_EQ(loan, QStringLiteral("Lening 100 900")) << loan.toStdString();
+    EXPECT_EQ(loan, QStringLiteral("Lening 100.00 900.00")) << loan.toStdString(); // amounts as money
 
     // The ledger: one instalment and one tax deduction a period.
     const QList<QVariantMap> ledger = rows("SKULD2.DB");

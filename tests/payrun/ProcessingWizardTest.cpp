@@ -697,3 +697,26 @@ TEST(WizardSettingsFiles, TheEmployeeNumberIsTheTextBeforeTheFirstDash)
     EXPECT_EQ(payrun::employeeNumberOfItem(QStringLiteral("7 - ")), 7);
     EXPECT_EQ(payrun::employeeNumberOfItem(QStringLiteral("Geen")), 0);
 }
+
+TEST_F(ProcessingWizard, TheFirstPagesListsAndFieldsEndOnOneRightEdgeInsideThePage)
+{
+    addGroups({QStringLiteral("Boord"), QStringLiteral("Pakstoor")});
+    addEmployee(7, {{QStringLiteral("Naam"), QStringLiteral("Botha JP")}});
+    addEmployee(12, {{QStringLiteral("Naam"), QStringLiteral("Van der Merwe JH")}});
+    for (bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Afrikaans");
+        platform::core::setEnglish(english);
+        show([](TVerwerkWizForm &w) {
+            const QWidget *page = w.BKlok->parentWidget();
+            const int right = w.DBEdit1->geometry().right();
+            for (const QWidget *box : std::initializer_list<const QWidget *>{
+                     w.BKlok, w.EKlok, w.BWspan, w.EWspan, w.DBComboBox5, w.DBComboBox4}) {
+                EXPECT_EQ(box->geometry().right(), right) << box->objectName().toStdString();
+                EXPECT_TRUE(page->rect().contains(box->geometry())) << box->objectName().toStdString();
+            }
+            EXPECT_EQ(platform::ui::checkLayout(w).lines(), QStringList());
+            w.reject();
+        });
+    }
+    platform::core::setEnglish(false);
+}

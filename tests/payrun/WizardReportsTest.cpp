@@ -45,6 +45,17 @@ protected:
         PayRunFixture::TearDown();
     }
 
+    // The tables as the pay-sheet screen leaves them open, AANSTEL following BSTAAT.
+    void openAsThePaySheetLeavesThem()
+    {
+        data::loadPayLineFlags(payroll);
+        for (platform::db::Table *t :
+             {&dm->Tablemagt, &dm->Table6, &dm->Table16, &dm->Table12, &dm->Table4, &dm->Table1})
+            t->open();
+        dm->Tablemagt.first();
+        dm->linkEmployeeMasterToPaySheet();
+    }
+
     QStringList titles, texts;
 };
 
@@ -66,12 +77,7 @@ TEST_F(WizardReports, TheTickedBoxesChooseTheReportsInTheirOrder)
          false,
          {coins, summary, QStringLiteral("eWALLET PAYMENTS"), QStringLiteral("CHEQUE PAYMENT LIST"), cash}},
     };
-    data::loadPayLineFlags(payroll);
-    for (platform::db::Table *t :
-         {&dm->Tablemagt, &dm->Table6, &dm->Table16, &dm->Table12, &dm->Table4, &dm->Table1})
-        t->open();
-    dm->Tablemagt.first();
-    dm->linkEmployeeMasterToPaySheet();
+    openAsThePaySheetLeavesThem();
     TVerwerkWizForm wizard;
     wizard.show(); // keeps the payroll's name for the reports
     for (const Case &c : cases) {
@@ -91,5 +97,32 @@ TEST_F(WizardReports, TheTickedBoxesChooseTheReportsInTheirOrder)
         EXPECT_TRUE(texts[0].contains(QStringLiteral("Loonstaat Noord"))) << texts[0].toStdString();
         EXPECT_TRUE(texts[1].contains(QStringLiteral("Loonstaat Noord"))) << texts[1].toStdString();
     }
+    wizard.reject();
+}
+
+TEST_F(WizardReports, TransferListsArePreviewedOnlyForBanksWithPayeesInTheSelection)
+{
+    setCompany({{QStringLiteral("BKlok"), 1},
+                {QStringLiteral("EKlok"), 100},
+                {QStringLiteral("BWspan"), QStringLiteral("A")},
+                {QStringLiteral("EWspan"), QStringLiteral("M")}});
+    for (const char *bank : {"ABSA", "FNB", "Nedbank"})
+        addRow(QStringLiteral("Bank.db"), {{QStringLiteral("Bank"), QString::fromUtf8(bank)}});
+    addEmployee(2, {{QStringLiteral("Betaalmetode"), QStringLiteral("Bankoorplasing")}},
+                {{QStringLiteral("Bank"), QStringLiteral("FNB")}});
+    // Paid by transfer but not paid this period: no list for his bank.
+    addEmployee(3,
+                {{QStringLiteral("Betaalmetode"), QStringLiteral("Bankoorplasing")},
+                 {QStringLiteral("Betaal"), QStringLiteral("Betaal nie")}},
+                {{QStringLiteral("Bank"), QStringLiteral("ABSA")}});
+    openAsThePaySheetLeavesThem();
+    TVerwerkWizForm wizard;
+    wizard.show();
+    wizard.OorplasingCheck->setChecked(true);
+    payrun::printWizardReports(wizard, [] { return std::shared_ptr<void>(); });
+    EXPECT_EQ(titles.count(QStringLiteral("LIST OF BANK TRANSFERS")), 1) << titles.join(u',').toStdString();
+    const qsizetype list = titles.indexOf(QStringLiteral("LIST OF BANK TRANSFERS"));
+    ASSERT_GE(list, 0);
+    EXPECT_TRUE(texts[list].contains(QStringLiteral("Werker 2"))) << texts[list].toStdString();
     wizard.reject();
 }

@@ -274,6 +274,17 @@ TEST_F(AdminTabs, EvaluationListsAreLockedExceptBetweenEditAndLeavingTheTab)
         form.PageControl1->setCurrentWidget(form.TabSheet22);
         QListWidget *quality = form.EvaluationLists[6]; // "Kwaliteit werk"
         EXPECT_FALSE(quality->isEnabled());
+        // Locked, the lists read in the text colours of a read-only list, not greyed out.
+        const auto readable = [](const QListWidget *list) {
+            const QPalette &p = list->palette();
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+                if (p.color(QPalette::Disabled, role) != p.color(QPalette::Active, role))
+                    return false;
+            return true;
+        };
+        for (const QListWidget *list : form.EvaluationLists)
+            EXPECT_TRUE(readable(list)) << list->objectName().toStdString();
+        EXPECT_EQ(quality->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
         form.EvaluationEdit->click();
         EXPECT_TRUE(quality->isEnabled());
         EXPECT_EQ(quality->palette().color(QPalette::Base), QColor(Qt::white));
@@ -282,6 +293,7 @@ TEST_F(AdminTabs, EvaluationListsAreLockedExceptBetweenEditAndLeavingTheTab)
         form.PageControl1->setCurrentWidget(form.TabSheet10);
         EXPECT_FALSE(quality->isEnabled());
         EXPECT_EQ(quality->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_TRUE(readable(quality));
     });
     EXPECT_EQ(masterField(1, QStringLiteral("Kwaliteit")).toInt(), 3);
     EXPECT_EQ(masterField(1, QStringLiteral("Bekwaamheid")).toInt(), 5);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 using paysheet::EntryBox;
@@ -229,6 +230,38 @@ TEST_F(LineEntry, LeavingADeductionAmountShowsTheNewBalanceAndTotalsAtOnce)
         Q_EMIT form.EditHoev[1]->editingFinished();
         EXPECT_TRUE(dm->Table16.isEditing());
         EXPECT_DOUBLE_EQ(dm->Table16.fieldByName(QStringLiteral("Hoev2")).asFloat(), 4);
+    });
+}
+
+TEST_F(LineEntry, TypedQuantitiesAndTariffsShowTheirAmountsAndTotalsBeforeThePost)
+{
+    addEmployee(1, QStringLiteral("Een"));
+    run([this](TFormbstaat &form) {
+        QApplication::setActiveWindow(&form);
+        QApplication::processEvents(); // the activation's refresh, before anything is typed
+        const struct
+        {
+            DbEdit *box;
+            const char *typed;
+        } typing[] = {{form.EditHoev[0], "22"},
+                      {form.EditTarief[0], "250"},
+                      {form.EditHoev[1], "4"},
+                      {form.EditTarief[1], "41.67"}};
+        for (const auto &t : typing) {
+            t.box->setFocus();
+            t.box->selectAll();
+            QTest::keyClicks(t.box, QString::fromUtf8(t.typed));
+            QTest::keyClick(t.box, Qt::Key_Tab);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(dm->Table16.isEditing()); // nothing posted yet
+        EXPECT_TRUE(paySheetField(1, QStringLiteral("Hoev1")).isNull());
+        EXPECT_EQ(form.AmountBoxes[0]->text(), QStringLiteral("5500.00"));
+        EXPECT_EQ(form.AmountBoxes[1]->text(), QStringLiteral("166.68"));
+        for (const char *total : {"DBEditTotVerd", "DBEditNetto", "DBEditNKleing"})
+            EXPECT_EQ(form.findChild<QLineEdit *>(QString::fromUtf8(total))->text(),
+                      QStringLiteral("5666.68"))
+                << total;
     });
 }
 

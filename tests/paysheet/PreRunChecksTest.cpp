@@ -263,3 +263,31 @@ TEST_F(PreRunChecks, ThePaySheetGoesOnInItsOwnModalLoopAfterTheWizard)
     EXPECT_EQ(wizards, 1);
     EXPECT_TRUE(sheetHidden);
 }
+
+TEST_F(PreRunChecks, TheDateWarningComesOnceAsEachRunStartsNotAgainWhenTheScreenReturns)
+{
+    addEmployee(1, QStringLiteral("Een"));
+    const QString warning =
+        QStringLiteral("message: Computer date is not within current pay period. Tax tables and age "
+                       "calculations is dependant on computer date.");
+    TFormbstaat::now = [] { return QDateTime(periodEnd.addDays(3), QTime(8, 0)); };
+    const auto warnings = [&] { return int(ui.lines().count(warning)); };
+    QList<int> atWizard; // warnings shown when each wizard opens
+    TFormbstaat::showProcessingWizard = [&](QWidget *) {
+        atWizard << warnings();
+        return int(QDialog::Accepted);
+    };
+    for (Answer answer : {Answer::No, Answer::No})
+        ui.answer(answer);
+    QList<int> afterRun;
+    run([&](TFormbstaat &form) {
+        EXPECT_EQ(warnings(), 1); // at the screen's first showing
+        for (int i = 0; i < 2; ++i) {
+            form.Verwerk1->trigger();
+            afterRun << warnings();
+            EXPECT_TRUE(form.isVisible());
+        }
+    });
+    EXPECT_EQ(atWizard, (QList<int>{2, 3})) << messages();
+    EXPECT_EQ(afterRun, (QList<int>{2, 3})) << messages();
+}

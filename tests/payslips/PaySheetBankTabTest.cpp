@@ -1,11 +1,14 @@
 #include "PaySheetFixture.h"
 
 #include "payslips/forms/BankTransfersTab.h"
+#include "payslips/forms/ReportPayslipCommands.h"
 
 #include "platform/ini/IniFile.h"
+#include "platform/ui/Language.h"
 
 #include <QDateEdit>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -103,4 +106,24 @@ TEST_F(PaySheetBankTab, ShowingTheScreenSetsTheCatsActionDateAndLeavesTheDomesti
         EXPECT_EQ(tab.DateTimePicker10->date(), QDate(2024, 1, 2)) << "today when the tab was made";
     });
     BankTransfersTab::today = payslips::bank::systemToday;
+}
+
+TEST_F(PaySheetBankTab, InEnglishEveryNameOfTheCaptionListIsOnTheScreen)
+{
+    TFormbstaat::fillPayslipPrinting = payslips::buildPayslipPrintingPage;
+    for (bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Afrikaans");
+        platform::ui::setEnglish(english);
+        run([english](TFormbstaat &form) {
+            EXPECT_EQ(form.SetEnglishCaptions(), QStringList());
+            // The balances page keeps its own heading, which the caption list does not name.
+            auto *heading = form.TabSheet50->findChild<QLabel *>(u"PayslipBalancesLabel"_s);
+            ASSERT_NE(heading, nullptr);
+            EXPECT_EQ(heading->text(), u"Select which Balances should be printed on the Payslips."_s);
+            EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->indexOf(form.TabSheet12)),
+                      english ? u"Bank Transfers"_s : u"Oorplasings"_s);
+        });
+    }
+    platform::ui::setEnglish(false);
+    TFormbstaat::fillPayslipPrinting = nullptr;
 }

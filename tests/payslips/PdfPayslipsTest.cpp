@@ -93,8 +93,9 @@ TEST_F(PdfPayslips, EachFileHoldsItsOwnEmployeesPayslipWithTheMarks)
         if (line.contains(QStringLiteral("Wage")))
             wage = line.trimmed();
     }
-    EXPECT_TRUE(net.trimmed().endsWith(QStringLiteral(" 1003"))) << net.toStdString();
-    EXPECT_TRUE(total.contains(QStringLiteral("1003"))) << total.toStdString();
+    // Every amount as money, as the taxable amount beside the total.
+    EXPECT_TRUE(net.trimmed().endsWith(QStringLiteral(" 1,003.00"))) << net.toStdString();
+    EXPECT_TRUE(total.simplified().endsWith(QStringLiteral("TOTAL PACKAGE 1,003.00"))) << total.toStdString();
     // Line 2's account is paid in kind (Natura 0), line 1's in money.
     EXPECT_TRUE(rations.endsWith(QLatin1Char('#'))) << rations.toStdString();
     EXPECT_FALSE(wage.isEmpty());

@@ -88,13 +88,13 @@ TEST_F(PreviousPayslipScreen, OldPayslipsPrintsTheBrowsedPeriodAndLeavesTheViewA
     });
     ui.onForm(QStringLiteral("PreviewWindow"), [&](QDialog &d) {
         const auto &doc = static_cast<platform::report::PreviewWindow &>(d).document();
-        layout = doc.title;
+        layout = d.windowTitle();
         pages = doc.pageCount();
         masterOnPosted = module.Table12.active() && module.Table12.master() == &module.Table3;
     });
     form->BitBtn23->click();
     EXPECT_EQ(ui.problems(), QStringList());
-    EXPECT_EQ(layout, QStringLiteral("FR_PrevPayslip1"));
+    EXPECT_EQ(layout, QStringLiteral("Previous period payslips - A4 Loonstaat"));
     EXPECT_EQ(pages, 2); // both posted records, neither paid
     EXPECT_TRUE(masterOnPosted);
 

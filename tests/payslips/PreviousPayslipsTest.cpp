@@ -173,7 +173,7 @@ protected:
         });
         ui.onForm(QStringLiteral("PreviewWindow"), [&](QDialog &d) {
             const auto &doc = static_cast<platform::report::PreviewWindow &>(d).document();
-            r.layout = doc.title;
+            r.layout = d.windowTitle(); // the layout's caption
             const QString pdf = dir.filePath(QStringLiteral("previous.pdf"));
             EXPECT_TRUE(platform::report::exportPdf(doc, pdf));
             r.pages = doc.pageCount() > 0 ? pdftext::pages(pdf) : QStringList();
@@ -599,7 +599,7 @@ TEST_F(PreviousPeriodPrintout, PreviewsTheChosenTypeOverTheRangeAndPutsEverythin
          QStringLiteral("A4 Betaalstaat"),
          1,
          5,
-         QStringLiteral("FR_PrevPayslip"),
+         QStringLiteral("Previous period payslips - A4 Betaalstaat"),
          {{QStringLiteral("Adams A")}, {QStringLiteral("Botha B")}},
          "595 x 842 pts"},
         {"two on A4",
@@ -608,7 +608,7 @@ TEST_F(PreviousPeriodPrintout, PreviewsTheChosenTypeOverTheRangeAndPutsEverythin
          QStringLiteral("2Koeverte op A4"),
          1,
          7,
-         QStringLiteral("FR_PrevPayslip3"),
+         QStringLiteral("Previous period payslips - 2Koeverte op A4"),
          {{QStringLiteral("Adams A"), QStringLiteral("Dube D")}},
          "595 x 842 pts"},
         {"a text statement type left in Koevert",
@@ -617,7 +617,7 @@ TEST_F(PreviousPeriodPrintout, PreviewsTheChosenTypeOverTheRangeAndPutsEverythin
          noChoice,
          9,
          9,
-         QStringLiteral("FR_PrevPayslip4"),
+         QStringLiteral("Previous period payslips - A5"),
          {{QStringLiteral("Cele, C")}},
          "595 x 420 pts"},
         {"a range outside the period's employees",
@@ -626,7 +626,7 @@ TEST_F(PreviousPeriodPrintout, PreviewsTheChosenTypeOverTheRangeAndPutsEverythin
          noChoice,
          2,
          6,
-         QStringLiteral("FR_PrevPayslip4"),
+         QStringLiteral("Previous period payslips - A5"),
          {},
          nullptr},
     };
@@ -860,6 +860,9 @@ TEST_F(PaysheetHistory, TheSummaryAndTheExportCoverTheRecordsShown)
             pages = pdftext::pages(pdf);
             info = pdftext::info(pdf);
             EXPECT_EQ(form->CDS_PayRep.recordCount(), 1);
+            // Under its caption, and on its side fitted to the window's width.
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("REPORT : SUMMARY EARNINGS"));
+            EXPECT_TRUE(static_cast<platform::report::PreviewWindow &>(d).fitsPageWidth());
         });
         form->BitBtn1->click();
         EXPECT_EQ(form->CDS_PayRep.recordCount(), 0);

@@ -317,6 +317,40 @@ TEST_F(ReportPayslips, EachLayoutPrintsEveryCaption)
     EXPECT_TRUE(affix);
 }
 
+TEST_F(ReportPayslips, AmountsPrintAsMoneyLikeTheFormattedOnesBesideThem)
+{
+    addPayLines({1, 0, 1});
+    addEmployee(7, QStringLiteral("Mokoena T"),
+                {{QStringLiteral("Werkspan"), QStringLiteral("Wingerd")},
+                 {QStringLiteral("Beskr1"), QStringLiteral("Salary")},
+                 {QStringLiteral("Hoev1"), 1},
+                 {QStringLiteral("Tarief1"), 20000},
+                 {QStringLiteral("ABeskr1"), QStringLiteral("PAYE")},
+                 {QStringLiteral("Bedrag1"), 3250.5},
+                 {QStringLiteral("Bal9"), 1500}});
+    openTables({true});
+    // The line of a payslip's text that holds `what`, blanks made single.
+    const auto lineWith = [](const QString &page, const QString &what) {
+        for (const QString &line : page.split(QLatin1Char('\n')))
+            if (line.contains(what))
+                return line.simplified();
+        return QString();
+    };
+    for (PayslipLayout layout : {PayslipLayout::OnePerPage, PayslipLayout::TwoPerPage}) {
+        SCOPED_TRACE(int(layout));
+        const Shown shown = run(layout);
+        const QString page = shown.pdf.value(0);
+        const QString salary = lineWith(page, QStringLiteral("Salary"));
+        EXPECT_TRUE(salary.contains(QStringLiteral("20,000.00")))
+            << salary.toStdString(); // tariff and amount
+        EXPECT_FALSE(salary.contains(QStringLiteral("20000"))) << salary.toStdString();
+        const QString paye = lineWith(page, QStringLiteral("PAYE"));
+        EXPECT_TRUE(paye.contains(QStringLiteral("3,250.50"))) << paye.toStdString();
+        EXPECT_TRUE(paye.contains(QStringLiteral("1,500.00"))) << paye.toStdString(); // the balance
+        expectCleanedUp();
+    }
+}
+
 TEST_F(ReportPayslips, MarksPrintBesideTheEarningLinesWhileThePreviewShows)
 {
     addPayLines({0, 1, 2});
@@ -557,13 +591,10 @@ TEST_F(ReportPayslips, EachPayslipMenuRunsItsThreeCommands)
         {payslips::PayslipMenu::Report, {"Onepayslipperpage1", "wopayslipsperpage1", "DotMatrixPayslpi1"}},
     };
     const QStringList captions{"One payslip per page", "Two payslips per page", "Dot Matrix Payslip"};
-    const QStringList titles{"FR_A4Paysheet", "FR_DoublePaysheet", "FR_A5MatrixPayslip"};
     ui.onForm(QStringLiteral("BSOpsies"),
               [](QDialog &d) { platform::ui::click(d, QStringLiteral("BitBtn1")); });
     QStringList previewed;
-    ui.onForm(QStringLiteral("PreviewWindow"), [&](QDialog &d) {
-        previewed << static_cast<platform::report::PreviewWindow &>(d).document().title;
-    });
+    ui.onForm(QStringLiteral("PreviewWindow"), [&](QDialog &d) { previewed << d.windowTitle(); });
     for (const auto &m : menus) {
         QMenu menu;
         QMenu *payslip = payslips::addPayslipMenu(menu, m.menu, [this] { return screen; });
@@ -576,7 +607,7 @@ TEST_F(ReportPayslips, EachPayslipMenuRunsItsThreeCommands)
             EXPECT_EQ(action->text(), captions[i]);
             action->trigger();
         }
-        EXPECT_EQ(previewed, titles);
+        EXPECT_EQ(previewed, captions); // each preview under its command's caption
         expectCleanedUp();
     }
 }

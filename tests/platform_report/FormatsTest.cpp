@@ -1,5 +1,7 @@
 #include "platform/report/Formats.h"
 
+#include "platform/core/RegionalSettings.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -54,4 +56,19 @@ TEST(ReportFormats, ValuesFollowTheRegionalSettings)
               QStringLiteral("14:05:06"));
     EXPECT_EQ(formatValue(QVariant(), ValueFormat::money(), r), QString());
     EXPECT_EQ(formatValue(true, ValueFormat::general(), r), QStringLiteral("True"));
+}
+
+TEST(ReportFormats, TheWorkstationsSettingsNeverGroupThousandsWithTheDecimalSeparator)
+{
+    using platform::core::RegionalSettings;
+    const RegionalSettings saved = RegionalSettings::current();
+    for (const auto &[decimal, expected] :
+         {std::pair{QLatin1Char('.'), "20,000.00"}, std::pair{QLatin1Char(','), "20 000,00"}}) {
+        RegionalSettings settings = saved;
+        settings.decimalSeparator = decimal;
+        RegionalSettings::setCurrent(settings);
+        EXPECT_EQ(formatValue(20000.0, ValueFormat::money(), Regional::current()),
+                  QString::fromLatin1(expected));
+    }
+    RegionalSettings::setCurrent(saved);
 }

@@ -3,10 +3,12 @@
 #include "platform/report/Engine.h"
 #include "platform/report/preview/PreviewWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -68,6 +70,44 @@ TEST(ReportPreview, StepsThroughPagesAndZooms)
     zoom->setCurrentIndex(zoom->findText(QStringLiteral("200%")));
     EXPECT_DOUBLE_EQ(w.zoom(), 2.0);
     EXPECT_NEAR(view->pixmap().width(), 2 * width100, 2);
+}
+
+TEST(ReportPreview, ALandscapePageOpensFittedToTheWindowsWidthUnderTheReportsCaption)
+{
+    Report r = threePageReport();
+    r.page = PageSetup::a4(QPageLayout::Landscape);
+    r.title = QStringLiteral("LIST OF BANK TRANSFERS");
+    MemoryRowSource rows({QStringLiteral("Nommer")});
+    rows.append({1});
+    Sources s;
+    s.add(QStringLiteral("rows"), rows);
+    PreviewWindow w(prepare(r, s));
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("LIST OF BANK TRANSFERS"));
+    QComboBox *zoom = child<QComboBox>(w, "zoomBox");
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("Page width"));
+    EXPECT_TRUE(w.fitsPageWidth());
+    auto *scroll = w.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    const double shown = child<QLabel>(w, "pageView")->pixmap().width() / w.devicePixelRatioF();
+    EXPECT_LE(shown, scroll->viewport()->width());
+    EXPECT_GT(shown, scroll->viewport()->width() - 40);
+    EXPECT_LT(w.zoom(), 1.0); // 297 mm do not fit at actual size
+
+    // A wider window fits again; a zoom chosen ends the fitting.
+    const double fitted = w.zoom();
+    w.resize(w.width() + 200, w.height());
+    QApplication::processEvents();
+    EXPECT_GT(w.zoom(), fitted);
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("100%")));
+    EXPECT_FALSE(w.fitsPageWidth());
+    EXPECT_DOUBLE_EQ(w.zoom(), 1.0);
+
+    // Upright pages open at actual size.
+    PreviewWindow upright(threePages());
+    EXPECT_FALSE(upright.fitsPageWidth());
+    EXPECT_EQ(child<QComboBox>(upright, "zoomBox")->currentText(), QStringLiteral("100%"));
+    EXPECT_EQ(upright.windowTitle(), QStringLiteral("Preview test"));
 }
 
 TEST(ReportPreview, PrintsAndSavesAsPdf)

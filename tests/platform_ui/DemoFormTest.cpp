@@ -10,10 +10,12 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/Seam.h"
+#include "platform/ui/testing/LayoutCheck.h"
 #include "platform/ui/testing/TestSeam.h"
 #include "support/QtPrint.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -412,6 +414,64 @@ TEST_F(DemoForm, GridInsertsThroughTheDatasetAndItsSilentAbortShowsNothing)
     EXPECT_EQ(stored(0, "Naam"), "Zola");
     EXPECT_EQ(ui.lines(), QStringList{"confirmation: Delete record? -> No"});
     EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+TEST_F(DemoForm, NavigatorInsertPutsTheCursorInTheNewRowsFirstEditableCellForTyping)
+{
+    TDemoForm form(dir.path());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    processPendingMessages();
+    DbGrid &grid = *form.DBGrid1;
+    // Keys typed where the focus is, as a clerk types them; the view moves on between cells
+    // once messages go through.
+    const auto type = [](const QString &keys) {
+        for (const QChar key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+    };
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        processPendingMessages();
+    };
+
+    form.DBEdit1->setFocus();
+    click(*form.DBNavigator1, "nbInsert");
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(3, 0));
+    type("9");
+    press(Qt::Key_Tab);
+    type("Zola");
+    press(Qt::Key_Return);
+    click(*form.DBNavigator1, "nbPost");
+    processPendingMessages();
+    EXPECT_EQ(stored(9, "Naam"), "Zola");
+
+    // A column that takes no typing is passed over; the Insert key does the same.
+    grid.setColumns({{.field = "Nommer", .readOnly = true}, {"Naam"}});
+    form.Table1.onNewRecord = [](db::Dataset &d) { d.fieldByName("Nommer").setAsInteger(11); };
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    EXPECT_EQ(grid.currentIndex().column(), 1);
+    type("Lerato");
+    press(Qt::Key_Return);
+    click(*form.DBNavigator1, "nbPost");
+    EXPECT_EQ(stored(11, "Naam"), "Lerato");
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+TEST_F(DemoForm, AGridColumnIsNeverNarrowerThanItsTitle)
+{
+    TDemoForm form(dir.path());
+    DbGrid &grid = *form.DBGrid1;
+    grid.setColumns({{.field = "Nommer", .title = "Nr", .width = 20}, {.field = "Naam", .width = 20}});
+    grid.setColumnTitle("Naam", "Naam en van van die werknemer");
+    form.show();
+    processPendingMessages();
+    QHeaderView *header = grid.horizontalHeader();
+    for (int c : {0, 1})
+        EXPECT_GE(grid.columnWidth(c), header->sectionSizeHint(c)) << c;
+    EXPECT_GT(grid.columnWidth(1), 100);
+    EXPECT_EQ(checkLayout(form).lines().filter(QStringLiteral("column")), QStringList());
 }
 
 TEST_F(DemoForm, TypingIntoAnEmptyTableAppendsTheRecord)

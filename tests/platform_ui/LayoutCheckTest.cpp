@@ -11,7 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTreeWidget>
 
 using namespace platform::ui;
@@ -145,6 +149,36 @@ TEST(LayoutCheck, MeasuresWrappedLabelsTabsColumnTitlesListItemsAndTheCaption)
                            "cut StelList column 1", "cut DBComboBox2"}))
         << checkLayout(form).lines().join('\n').toStdString();
     EXPECT_GE(titleBarWidth(form.windowTitle()), 220);
+}
+
+TEST(LayoutCheck, MeasuresColumnTitlesBoldAsTheCurrentColumnShowsThem)
+{
+    QDialog form;
+    form.setObjectName(QStringLiteral("Grid"));
+    form.resize(400, 200);
+    auto *table = new QTableView(&form);
+    table->setObjectName(QStringLiteral("QuantitiesGrid"));
+    table->setGeometry(10, 10, 380, 180);
+    auto *model = new QStandardItemModel(1, 1, &form);
+    model->setHorizontalHeaderLabels({QStringLiteral("Normale Oortyd")});
+    table->setModel(model);
+    // Wide enough for the title in the header's own font, not for it in bold.
+    QHeaderView *header = table->horizontalHeader();
+    const auto need = [header](bool bold) {
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        QFont font = header->font();
+        font.setBold(bold);
+        option.fontMetrics = QFontMetrics(font);
+        option.text = QStringLiteral("Normale Oortyd");
+        return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+    };
+    ASSERT_LT(need(false), need(true));
+    table->setColumnWidth(0, need(false));
+    form.show();
+    EXPECT_EQ(kinds(checkLayout(form)), QStringList{"cut QuantitiesGrid column 0"});
+    table->setColumnWidth(0, need(true));
+    EXPECT_EQ(checkLayout(form).lines(), QStringList());
 }
 
 TEST(LayoutCheck, AFormNotShownIsReportedNotPassed)

@@ -18,11 +18,24 @@ struct Walked
     QStringList names;
     QStringList problems;
     QStringList unasked;
+    QStringList missingCaptions; // what a form's caption list names that the form does not have
 };
+
+QStringList *captionWarnings = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void recordCaptionWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (captionWarnings && message.contains(QLatin1String("has no caption named")))
+        *captionWarnings << message;
+    previousHandler(type, context, message);
+}
 
 Walked walk(bool english)
 {
     Walked result;
+    captionWarnings = &result.missingCaptions;
+    previousHandler = qInstallMessageHandler(recordCaptionWarnings);
     result.unasked = screens::showEveryScreen(english, [&](const screens::Screen &s) {
         result.names << s.name;
         const platform::ui::LayoutReport report =
@@ -38,6 +51,8 @@ Walked walk(bool english)
                                             .arg(s.specified.width())
                                             .arg(s.specified.height());
     });
+    qInstallMessageHandler(previousHandler);
+    captionWarnings = nullptr;
     return result;
 }
 
@@ -52,6 +67,7 @@ TEST_P(ScreensLayout, EveryLandedFormAndPageIsWholeAtItsSize)
     const Walked walked = walk(GetParam());
     EXPECT_EQ(walked.problems, QStringList());
     EXPECT_EQ(walked.unasked, QStringList());
+    EXPECT_EQ(walked.missingCaptions, QStringList());
     // Each page of the multi-page dialogs is among them.
     for (const char *page :
          {"SkepDlg-1-Loonstelsel", "SkepDlg-2-Maatskappy", "SkepDlg-3-Adres", "SkepDlg-4-Bank",

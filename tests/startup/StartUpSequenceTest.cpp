@@ -195,7 +195,6 @@ TEST_F(StartUpSequenceTest, DownloadedVersionNoteDecidesTheStatusAndTheMessageLi
         bool messageShown;
         QString messageLine;
     };
-    const QString checking = shell::CheckingUpdatesText;
     const QList<Case> cases{
         {"same release, no message",
          "2023f^Korvel Lone 2023f* \r\nsecond line*ignored\r\n",
@@ -209,8 +208,14 @@ TEST_F(StartUpSequenceTest, DownloadedVersionNoteDecidesTheStatusAndTheMessageLi
          QStringLiteral("PLEASE CLOSE KORVEL LONE AND UPDATE TO 2024a : New tax tables"),
          true,
          QStringLiteral("Please update")},
-        {"older release", "2022z^Old*Still here", {}, checking, true, QStringLiteral("Still here")},
-        {"empty note", "", {}, checking, true, QString()},
+        // The server names an earlier release than this one: none is newer.
+        {"older release", "2022z^Old*Still here", {}, kLatest, true, QStringLiteral("Still here")},
+        {"empty note",
+         "",
+         {},
+         shell::CheckFailedText + QStringLiteral("the version note names no version"),
+         true,
+         QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,13 +234,13 @@ TEST_F(StartUpSequenceTest, DownloadedVersionNoteDecidesTheStatusAndTheMessageLi
     }
 }
 
-TEST_F(StartUpSequenceTest, NoteThatNeverArrivedShowsTheErrorAndStillEnablesTheOpenCommand)
+TEST_F(StartUpSequenceTest, NoteThatNeverArrivedEndsTheStatusWithTheReasonAndStillEnablesTheOpenCommand)
 {
     EXPECT_TRUE(run());
-    ASSERT_EQ(screen.boxes.size(), 2);
-    EXPECT_EQ(screen.boxes[0], QStringLiteral("message: Connection failed!"));
-    EXPECT_TRUE(screen.boxes[1].startsWith(QStringLiteral("error: "))) << screen.boxes[1].toStdString();
-    EXPECT_EQ(screen.status, shell::CheckingUpdatesText);
+    EXPECT_EQ(screen.boxes, QStringList());
+    EXPECT_TRUE(screen.status.startsWith(shell::CheckFailedText + QStringLiteral("Connection failed! ")))
+        << screen.status.toStdString();
+    EXPECT_GT(screen.status.size(), (shell::CheckFailedText + QStringLiteral("Connection failed! ")).size());
     EXPECT_TRUE(screen.selectPayroll);
 }
 
@@ -254,8 +259,8 @@ TEST_F(StartUpSequenceTest, UnreachableServerSaysSoOnceAndTheEarlierCopiesAreUse
     writeFile(joinPath(program, shell::NotificationsFile), "Ou  nuus");
     writeSettings(closedPort(), platform::secret::protect(kPassword));
     EXPECT_TRUE(run());
-    EXPECT_EQ(screen.boxes, (QStringList{QStringLiteral("message: Connection failed!"),
-                                         QStringLiteral("message: ") + kNewUpdate}));
+    // The copy of an earlier start still names the new release; the failure shows no box.
+    EXPECT_EQ(screen.boxes, (QStringList{QStringLiteral("message: ") + kNewUpdate}));
     EXPECT_EQ(screen.status, QStringLiteral("PLEASE CLOSE KORVEL LONE AND UPDATE TO 2024a : New tax tables"));
     EXPECT_EQ(screen.news, QStringLiteral("Ou nuus"));
 }
@@ -266,10 +271,12 @@ TEST_F(StartUpSequenceTest, FailedTransferLeavesTheEarlierCopy)
     writeFile(joinPath(program, kNote), "2023f^Ou* ");
     writeFile(joinPath(program, shell::NotificationsFile), "Ou nuus");
     EXPECT_TRUE(run());
-    EXPECT_EQ(screen.boxes, QStringList{QStringLiteral("message: Connection failed!")});
+    EXPECT_EQ(screen.boxes, QStringList());
     EXPECT_EQ(readFile(joinPath(program, kNote)), "2023f^Ou* ");
     EXPECT_EQ(readFile(joinPath(program, shell::NotificationsFile)), "Ou nuus");
-    EXPECT_EQ(screen.status, kLatest);
+    // The earlier copy cannot tell that this is still the latest release: the failure is shown.
+    EXPECT_TRUE(screen.status.startsWith(shell::CheckFailedText + QStringLiteral("Connection failed! ")))
+        << screen.status.toStdString();
     EXPECT_EQ(QDir(program).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("KLVersion")),
               QStringList{kNote});
 }
@@ -281,7 +288,7 @@ TEST_F(StartUpSequenceTest, WithoutAServerNothingIsFetchedAndNothingIsSaid)
     EXPECT_TRUE(run());
     EXPECT_EQ(screen.boxes, QStringList{});
     EXPECT_FALSE(QFile::exists(joinPath(program, kNote)));
-    EXPECT_EQ(screen.status, shell::CheckingUpdatesText);
+    EXPECT_EQ(screen.status, shell::NoUpdateServerText);
     EXPECT_TRUE(screen.selectPayroll);
 }
 

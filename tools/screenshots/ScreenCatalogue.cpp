@@ -214,8 +214,14 @@ public:
         firma.first();
         firma.edit();
         firma.fieldByName(QStringLiteral("FirmaNaam")).setAsString(Company);
+        // The selection ranges over every sample employee and work group.
+        firma.fieldByName(QStringLiteral("BWspan")).setAsString(QStringLiteral("Boord"));
+        firma.fieldByName(QStringLiteral("EWspan")).setAsString(QStringLiteral("Pakstoor"));
+        firma.fieldByName(QStringLiteral("BKlok")).setAsInteger(1);
+        firma.fieldByName(QStringLiteral("EKlok")).setAsInteger(9999);
         firma.post();
         firma.close();
+        addSampleRows();
 
         // A payroll as the template set leaves it: its user still has the initial password.
         fresh = QDir(home).filePath(QStringLiteral("NUUT"));
@@ -253,6 +259,88 @@ public:
     QString fresh;
 
 private:
+    // Rows of a payroll in use, so that the grids and lists of the screens show text as a clerk
+    // sees it: two employees on the pay sheet with the pay lines' descriptions, work groups,
+    // departments, gradings, payslip messages and employment dates.
+    void addSampleRows()
+    {
+        using Values = QList<std::pair<const char *, QVariant>>;
+        const auto add = [this](const char *table, const Values &values) {
+            platform::db::Table t(payroll, QString::fromUtf8(table));
+            t.open();
+            t.append();
+            for (const auto &[field, value] : values)
+                t.fieldByName(QString::fromUtf8(field)).setValue(value);
+            t.post();
+        };
+        for (const char *group : {"Boord", "Pakstoor"})
+            add("WSPAN.DB", {{"Werkspan", QString::fromUtf8(group)}});
+        for (const char *department : {"Produksie", "Administrasie"})
+            add("DEPT.DB", {{"Departement", QString::fromUtf8(department)}});
+        add("GRAD.DB", {{"Gradering", QStringLiteral("Geskoold")},
+                        {"Omskrywing", QStringLiteral("Vakmanne en voormanne")}});
+        add("GRAD.DB", {{"Gradering", QStringLiteral("Halfgeskoold")},
+                        {"Omskrywing", QStringLiteral("Trekkerbestuurders en operateurs")}});
+        for (const char *message : {"Dankie vir die werk.", "Gelukkige verjaarsdag!"})
+            add("BOODSK.DB", {{"Boodskap", QString::fromUtf8(message)}});
+        // The employee master: the first employee's identity number and date of birth disagree,
+        // so the employee form's warning shows.
+        add("AANSTEL.DB", {{"Nommer", 7},
+                           {"Van & voorletters", QStringLiteral("Botha JP")},
+                           {"Handelsnaam", QStringLiteral("Botha")},
+                           {"Voorletters", QStringLiteral("JP")},
+                           {"Aktief", QStringLiteral("Aktief")},
+                           {"ID nommer", QStringLiteral("8001015009087")},
+                           {"Geboortedatum", QDate(1980, 1, 1)},
+                           {"Werksure", 160.0},
+                           {"Uurtarief", 45.5},
+                           {"Verlofbegin", 12.5},
+                           {"Werkspan", QStringLiteral("Boord")}});
+        add("Ontslag.db",
+            {{"Nommer", 7}, {"Indiensdatum", QDate(2019, 2, 1)}, {"Ontslagdatum", QDate(2023, 11, 30)}});
+        add("Ontslag.db", {{"Nommer", 7}, {"Indiensdatum", QDate(2024, 3, 1)}});
+
+        // The descriptions the pay-line setup gives every record.
+        QStringList lines;
+        {
+            platform::db::Table accounts(payroll, QStringLiteral("REKENING.DB"));
+            accounts.setIndexName(QStringLiteral("numeries"));
+            accounts.open();
+            for (accounts.first(); !accounts.eof() && lines.size() < 20; accounts.next())
+                lines << accounts.fieldByName(QStringLiteral("Beskrywing")).asString();
+        }
+        Values first = {{"Nommer", 7},
+                        {"Naam", QStringLiteral("Botha JP")},
+                        {"Werkspan", QStringLiteral("Boord")},
+                        {"Betaal", QStringLiteral("Betaal")},
+                        {"Hoev1", 160.0},
+                        {"Tarief1", 45.5},
+                        {"Hoev2", 6.0},
+                        {"Tarief2", 68.25}};
+        Values second = {{"Nommer", 12},
+                         {"Naam", QStringLiteral("Van der Merwe JH")},
+                         {"Werkspan", QStringLiteral("Pakstoor")},
+                         {"Betaal", QStringLiteral("Betaal")},
+                         {"Betaalmetode", QStringLiteral("Bankoorplasing")},
+                         {"Geslag", QStringLiteral("Manlik")},
+                         {"BetaalGrp", 3},
+                         {"Hoev1", 21.0},
+                         {"Tarief1", 410.0}};
+        for (Values *record : {&first, &second}) {
+            platform::db::Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+            sheet.open();
+            sheet.append();
+            for (const auto &[field, value] : *record)
+                sheet.fieldByName(QString::fromUtf8(field)).setValue(value);
+            for (int k = 1; k <= 10 && k <= lines.size(); ++k)
+                sheet.fieldByName(QStringLiteral("Beskr%1").arg(k)).setAsString(lines[k - 1]);
+            for (int k = 1; k <= 10 && k + 10 <= lines.size(); ++k)
+                sheet.fieldByName(k == 8 ? QStringLiteral("Abeskr8") : QStringLiteral("ABeskr%1").arg(k))
+                    .setAsString(lines[k + 9]);
+            sheet.post();
+        }
+    }
+
     QString savedHome_;
     QString savedProgram_;
     QString savedCurrent_;
@@ -379,11 +467,15 @@ private:
             shown(QStringLiteral("Laai"), splash, QSize(789, 147));
         }
 
+        // The first showing runs the start-up sequence, which ends with the update check's outcome.
+        const auto savedStartUp = MainFormStartUp;
+        MainFormStartUp = RunStartUpSequence;
         TMainForm main(commandLine());
         MainForm = &main;
         platform::ui::setEnglish(english_);
         main.show();
         shown(QStringLiteral("MainForm-FirstShowing"), main, QSize(1020, 730));
+        MainFormStartUp = savedStartUp;
 
         main.showPayrollScreen(Payroll);
         main.SetGebruiker(QStringLiteral("Anna"));
@@ -587,17 +679,6 @@ private:
     void processingWizard(Stage &stage)
     {
         TFormdata &dm = *Formdata;
-        {
-            platform::db::Table groups(stage.payroll, QStringLiteral("WSPAN.DB"));
-            groups.open();
-            if (groups.isEmpty()) {
-                for (const char *group : {"Boord", "Pakstoor"}) {
-                    groups.append();
-                    groups.fieldByName(QStringLiteral("Werkspan")).setAsString(QString::fromUtf8(group));
-                    groups.post();
-                }
-            }
-        }
         for (platform::db::Table *t :
              {&dm.Tablemagt, &dm.Table6, &dm.Table16, &dm.Table12, &dm.Table4, &dm.Table1})
             t->open();
@@ -638,6 +719,17 @@ private:
             data::shellState.ReportChoice = 0;
         }
         {
+            // The coin analysis of the cash payee over the work groups chosen on the wizard.
+            dm.Tablemagt.edit();
+            dm.Tablemagt.fieldByName(QStringLiteral("BWspan")).setAsString(QStringLiteral("Boord"));
+            dm.Tablemagt.fieldByName(QStringLiteral("EWspan")).setAsString(QStringLiteral("Pakstoor"));
+            dm.Tablemagt.post();
+            if (dm.Table16.locate({QStringLiteral("Nommer")}, {7})) {
+                dm.Table16.edit();
+                dm.Table16.fieldByName(QStringLiteral("Betaalmetode"))
+                    .setAsString(QStringLiteral("Kontantuitbetaling"));
+                dm.Table16.post();
+            }
             TKleingeldform coins;
             shown(QStringLiteral("Kleingeldform"), coins, coins.size());
             coins.accept();
@@ -850,22 +942,6 @@ private:
     void employeeMaster(Stage &stage, TMainForm &main)
     {
         TFormdata &dm = *Formdata;
-        {
-            platform::db::Table employees(stage.payroll, QStringLiteral("AANSTEL.DB"));
-            employees.open();
-            employees.append();
-            employees.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
-            employees.fieldByName(QStringLiteral("Van & voorletters"))
-                .setAsString(QStringLiteral("Botha JP"));
-            employees.fieldByName(QStringLiteral("Handelsnaam")).setAsString(QStringLiteral("Botha"));
-            employees.fieldByName(QStringLiteral("Voorletters")).setAsString(QStringLiteral("JP"));
-            employees.fieldByName(QStringLiteral("Aktief")).setAsString(QStringLiteral("Aktief"));
-            employees.fieldByName(QStringLiteral("ID nommer")).setAsString(QStringLiteral("8001015009087"));
-            employees.fieldByName(QStringLiteral("Geboortedatum")).setAsDate(QDate(1980, 2, 1));
-            employees.fieldByName(QStringLiteral("Werksure")).setAsFloat(160);
-            employees.fieldByName(QStringLiteral("Uurtarief")).setAsFloat(45.5);
-            employees.post();
-        }
         // A row on each personnel page and in the positions, so their grids show dates and
         // numbers.
         {
@@ -1305,6 +1381,22 @@ private:
             }
         };
         shown(QStringLiteral("Formbstaat"), form, size, {}, picker);
+        // The foot's status and progress bar as the bulk tools and the posting show them.
+        {
+            const char *statuses[] = {
+                "Oortyd tariewe 2 en 3 word herbereken volgens die opgestelde skale",
+                "Die inligting op die betaalstrokies word oorgedra na permanente lêers"};
+            form.ProgressBar1->setRange(0, 10);
+            form.ProgressBar1->setValue(4);
+            form.ProgressBar1->show();
+            for (int i = 0; i < 2; ++i) {
+                form.Label97->setText(QString::fromUtf8(statuses[i]));
+                form.Label97->show();
+                shown(QStringLiteral("Formbstaat-Status%1").arg(i + 1), form, size, {}, picker);
+            }
+            form.Label97->hide();
+            form.ProgressBar1->hide();
+        }
         pages(form.PageControl7, "Tab", picker);
         form.BPButton->click();
         shown(QStringLiteral("Formbstaat-Codes"), form, size, {}, picker);
@@ -1420,15 +1512,6 @@ private:
             data::shellState.SpeedEntryStartPage = 1;
             const auto savedToday = TSpoedForm::today;
             TSpoedForm::today = [] { return QDate(2026, 3, 15); };
-            // The piece-work page lists the employee master, which gets its employee only later.
-            platform::db::Table employees(stage.payroll, QStringLiteral("AANSTEL.DB"));
-            employees.open();
-            employees.append();
-            employees.fieldByName(QStringLiteral("Nommer")).setAsInteger(7);
-            employees.fieldByName(QStringLiteral("Van & voorletters"))
-                .setAsString(QStringLiteral("Botha JP"));
-            employees.fieldByName(QStringLiteral("Verlofbegin")).setAsFloat(12.5);
-            employees.post();
             TSpoedForm speed(&form);
             speed.setWindowModality(Qt::ApplicationModal); // as the pay sheet shows it
             for (int p = 0; p < speed.PageControl1->count(); ++p) {
@@ -1477,10 +1560,6 @@ private:
                 choice.reject();
             }
             speed.close();
-            employees.refresh();
-            if (employees.locate({QStringLiteral("Nommer")}, {7}))
-                employees.deleteRecord();
-            dm.Table12.refresh();
             TSpoedForm::today = savedToday;
             data::shellState.SpeedEntryStartPage = 0;
         }

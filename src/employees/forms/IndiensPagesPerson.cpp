@@ -3,6 +3,7 @@
 #include "employees/forms/Indiens.h"
 #include "employees/forms/IndiensParts.h"
 
+#include "data/logic/Age.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/ui/DataControls.h"
@@ -121,6 +122,13 @@ void TFormIndiens::buildPersonalInfo()
              bound<DbDateEdit>(page, QStringLiteral("a7"), s, QStringLiteral("Geboortedatum")));
     a12 = edit(page, "a12", s, "Ouderdom1");
     a12->setReadOnly(true);
+    // The calculated age is a fraction of years for the tax; the box shows whole years.
+    a12->setDisplay([](platform::db::Dataset &record) {
+        const platform::db::Field &birth = record.fieldByName(QStringLiteral("Geboortedatum"));
+        if (birth.isNull() || !Formdata)
+            return QString();
+        return QString::number(data::ageOn(birth.asDate(), Formdata->today()));
+    });
     addField(grid, 7, 0, caption(QStringLiteral("Age"), page), a12);
     grid->addWidget(
         note(QStringLiteral("Ouderdom is verpligtend vir die belastingberekening. Persone ouer as 65 jaar "

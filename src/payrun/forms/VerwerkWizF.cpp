@@ -233,9 +233,11 @@ QWidget *TVerwerkWizForm::buildOpsies()
 {
     auto *page = named(new QWidget, "Opsies");
     auto *grid = new QGridLayout(page);
+    // The lists take the column's width, the same right edge as the fields below them.
     const auto list = [page](const char *name) {
         auto *box = named(new QComboBox(page), name);
-        box->setMinimumWidth(200);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(12);
         return box;
     };
     BKlok = list("BKlok");

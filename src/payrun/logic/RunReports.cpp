@@ -627,9 +627,12 @@ void printRunReports(TFormdata &dm, const QString &payrollName, const Choices &c
     }
     if (choices.transfers) {
         const Company company = readCompany(dm);
-        for (const QString &bank : banks(dm.payrollFolder()))
-            printer.preview(
-                bankTransferReport(payrollName, company, bank, bankTransfers(dm, bank), printer.options));
+        // One list for each bank with payees in the selection; a bank without any shows none.
+        for (const QString &bank : banks(dm.payrollFolder())) {
+            const QList<BankTransfer> transfers = bankTransfers(dm, bank);
+            if (!transfers.isEmpty())
+                printer.preview(bankTransferReport(payrollName, company, bank, transfers, printer.options));
+        }
         relink();
     }
 }

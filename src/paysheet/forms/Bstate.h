@@ -505,6 +505,8 @@ private:
 
     void FormCreate();
     void FormShow();
+    // "Computer date is not within current pay period ..." when `moment` lies outside it.
+    void warnOutsidePayPeriod(const QDateTime &moment);
     bool FormClose();
     void FormDestroy();
 
@@ -519,6 +521,7 @@ private:
     void loadLeaveSetup();
 
     bool closed_ = false;
+    bool backFromRun_ = false;    // shown again after the processing wizard or the tax adjustment
     bool busy_ = false;           // activating or closing
     bool focusInProgram_ = false; // a window of the program had the focus before the last change
 };

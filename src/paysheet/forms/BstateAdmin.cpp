@@ -424,7 +424,12 @@ void TFormbstaat::lockEvaluation(bool locked)
     evaluationUnlocked = !locked;
     for (QListWidget *list : EvaluationLists) {
         list->setEnabled(!locked);
-        setBase(list, locked ? kSilver : QColor(Qt::white));
+        QPalette p = list->palette();
+        p.setColor(QPalette::Base, locked ? kSilver : QColor(Qt::white));
+        // Locked, a list reads as a read-only one: its items and its choice in their own colours.
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+            p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+        list->setPalette(p);
     }
 }
 

@@ -96,10 +96,9 @@ void TFormbstaat::buildEvaluationTab()
         auto *list = named(new QListWidget(TabSheet22), QStringLiteral("ListBox%1").arg(i + 1));
         list->addItems(items);
         list->setGeometry(x, y + 20, 230, 118);
-        list->setEnabled(false);
-        setBase(list, kReadOnlyGrey);
         EvaluationLists[size_t(i)] = list;
     }
+    lockEvaluation(true);
     label(TabSheet22, QStringLiteral("EvalTotalLabel"), QStringLiteral("Gemiddeld - totaal uit 5"),
           {758, 344, 180, 18});
     dbEdit(TabSheet22, QStringLiteral("DBEditEvalpunt"), DataSource12, QStringLiteral("evalpunt"),

@@ -279,10 +279,11 @@ void TFormbstaat::buildTotals()
 void TFormbstaat::buildFoot()
 {
     Panel5 = panel(this, QStringLiteral("Panel5"), {0, 650, 1025, 40});
-    Label97 = label(Panel5, QStringLiteral("Label97"), QString(), {8, 11, 300, 18});
+    // Room for the longest status the tools show, the progress bar beside it.
+    Label97 = label(Panel5, QStringLiteral("Label97"), QString(), {8, 11, 520, 18});
     Label97->hide();
     ProgressBar1 = named(new platform::ui::ProgressBar(Panel5), QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(316, 12, 400, 16);
+    ProgressBar1->setGeometry(536, 12, 360, 16);
     ProgressBar1->hide();
     BitBtn1 = button(Panel5, QStringLiteral("BitBtn1"), QStringLiteral("CLOSE"), {913, 6, 104, 28});
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

@@ -262,13 +262,9 @@ void TFormbstaat::FormShow()
             dm.Table16.deleteRecord();
     });
     Button6Click();
-    handleErrors([&] {
-        if (paysheet::outsidePayPeriod(moment, dm.Tablemagt.fieldByName(QStringLiteral("BPerDatum")).asDate(),
-                                       dm.Tablemagt.fieldByName(QStringLiteral("EPerDatum")).asDate()))
-            platform::ui::showMessage(
-                QStringLiteral("Computer date is not within current pay period. Tax tables "
-                               "and age calculations is dependant on computer date."));
-    });
+    // Coming back from the processing wizard, the run has warned already.
+    if (!backFromRun_)
+        warnOutsidePayPeriod(moment);
     handleErrors([&] {
         dm.Tablemagt.edit();
         dm.Tablemagt.fieldByName(QStringLiteral("Afronding1")).setAsString(QStringLiteral("Na Bo"));
@@ -282,6 +278,18 @@ void TFormbstaat::FormShow()
         CDS_StelselInfo.post();
     });
     PageControl7->setCurrentWidget(WorkerSetupSheet);
+}
+
+void TFormbstaat::warnOutsidePayPeriod(const QDateTime &moment)
+{
+    handleErrors([&] {
+        platform::db::Table &company = Formdata->Tablemagt;
+        if (paysheet::outsidePayPeriod(moment, company.fieldByName(QStringLiteral("BPerDatum")).asDate(),
+                                       company.fieldByName(QStringLiteral("EPerDatum")).asDate()))
+            platform::ui::showMessage(
+                QStringLiteral("Computer date is not within current pay period. Tax tables "
+                               "and age calculations is dependant on computer date."));
+    });
 }
 
 void TFormbstaat::done(int result)

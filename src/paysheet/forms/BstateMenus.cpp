@@ -13,6 +13,7 @@
 #include "platform/ui/DataAware.h"
 #include "platform/ui/Seam.h"
 
+#include <QScopedValueRollback>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -340,9 +341,15 @@ void TFormbstaat::Belastingaanpassing1Click()
         if (showRangeOptions && showRangeOptions(*this) == data::PayslipOptionsNotStored)
             return;
         CDS_StelselInfo.close();
+        // As the processing wizard: the date warned of as the run starts, not when the screen
+        // comes back.
+        warnOutsidePayPeriod(now());
         // Hidden without ending this screen's own modal loop, which a dialog's hide() would.
         QWidget::setVisible(false);
-        const auto showAgain = qScopeGuard([this] { show(); });
+        const auto showAgain = qScopeGuard([this] {
+            const QScopedValueRollback<bool> back(backFromRun_, true);
+            show();
+        });
         if (showTaxAdjustment)
             showTaxAdjustment(*this);
     });

@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -120,11 +121,15 @@ void TFormbstaat::Verwerk1Click()
         return;
 
     CDS_StelselInfo.close();
+    // The run's tax tables and ages follow the computer's date: warned once for the run, not
+    // again when the screen comes back.
+    warnOutsidePayPeriod(now());
     // Hidden without ending this screen's own modal loop, which a dialog's hide() would.
     QWidget::setVisible(false);
     platform::ui::handleErrors([this] {
         if (showProcessingWizard)
             showProcessingWizard(this);
     });
+    const QScopedValueRollback<bool> back(backFromRun_, true);
     show();
 }

@@ -778,8 +778,8 @@ void TSpoedForm::layoutLeavePage()
         const QString field = model->columns()[c].field;
         LeaveGrid->setColumnHidden(c, !layout.shown.contains(field));
         if (field == QLatin1String("Verlofink")) {
-            LeaveGrid->setColumnTitle(field, layout.verlofinkTitle);
             LeaveGrid->setColumnWidth(c, layout.verlofinkWidth);
+            LeaveGrid->setColumnTitle(field, layout.verlofinkTitle); // widens it for the title
         }
     }
 }

@@ -100,9 +100,10 @@ BankTransfersTab::BankTransfersTab(DataSource *paySheet, DataSource *employee, Q
     ProcardSheet = page(QStringLiteral("ProcardSheet"), QStringLiteral("Procard"));
     PayAccSysSheet = page(QStringLiteral("PayAccSysSheet"), QStringLiteral("PayAccSys"));
     WindhoekSheet = page(QStringLiteral("WindhoekSheet"), QStringLiteral("Bank Windhoek"));
-    BankDetailsSheet = page(QStringLiteral("BankDetailsSheet"),
+    // Named as the pay sheet's English captions name them.
+    BankDetailsSheet = page(QStringLiteral("TabSheet32"),
                             lang(QStringLiteral("Banking details"), QStringLiteral("Bank besonderhede")));
-    BanksSheet = page(QStringLiteral("BanksSheet"), lang(QStringLiteral("Bank"), QStringLiteral("Banke")));
+    BanksSheet = page(QStringLiteral("TabSheet5"), lang(QStringLiteral("Bank"), QStringLiteral("Banke")));
 
     DataSource7 = named(new DataSource(&Formdata->Table7, this), QStringLiteral("DataSource7"));
     platform::ui::handleErrors([] {

@@ -147,7 +147,7 @@ public:
     {
         auto *text =
             new QLabel(QStringLiteral("Select which Balances should be printed on the Payslips."), &page);
-        text->setObjectName(QStringLiteral("Label50"));
+        text->setObjectName(QStringLiteral("PayslipBalancesLabel"));
         text->setGeometry(12, 12, 480, 20);
         for (int k = 1; k <= 10; ++k) {
             auto *box = new QCheckBox(&page);

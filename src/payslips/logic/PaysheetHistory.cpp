@@ -114,7 +114,7 @@ Report FR_PayRep()
     const Font smallBold = small.withBold();
     const Font bold = Font().withSize(9).withBold();
     Report r;
-    r.title = QStringLiteral("FR_PayRep");
+    r.title = QStringLiteral("REPORT : SUMMARY EARNINGS");
     r.page = platform::report::PageSetup::a4(QPageLayout::Landscape, 10);
     const double w = r.page.contentRect().width();
     const QString posted = kPostedSource;

@@ -172,6 +172,7 @@ Report compactReport(const QString &title, const PageSetup &page, double bandHei
     r.page = page;
     DataBand &d = r.addData(source::PaySheet, bandHeight);
     compactContent(d.band, false);
+    printAmountsAsMoney(r);
     return r;
 }
 
@@ -179,33 +180,37 @@ Report compactReport(const QString &title, const PageSetup &page, double bandHei
 
 Report FR_PrevPayslip1()
 {
-    return compactReport(QStringLiteral("FR_PrevPayslip1"), PageSetup::a4(QPageLayout::Portrait, 10), 277);
+    return compactReport(QStringLiteral("Previous period payslips - A4 Loonstaat"),
+                         PageSetup::a4(QPageLayout::Portrait, 10), 277);
 }
 
 Report FR_PrevPayslip2()
 {
-    return compactReport(QStringLiteral("FR_PrevPayslip2"), PageSetup::a4(QPageLayout::Portrait, 10), 277);
+    return compactReport(QStringLiteral("Previous period payslips - A4 Loonkoevert"),
+                         PageSetup::a4(QPageLayout::Portrait, 10), 277);
 }
 
 Report FR_PrevPayslip4()
 {
-    return compactReport(QStringLiteral("FR_PrevPayslip4"), PageSetup::a5(QPageLayout::Landscape, 10), 128);
+    return compactReport(QStringLiteral("Previous period payslips - A5"),
+                         PageSetup::a5(QPageLayout::Landscape, 10), 128);
 }
 
 Report FR_PrevPayslip3()
 {
     Report r;
-    r.title = QStringLiteral("FR_PrevPayslip3");
+    r.title = QStringLiteral("Previous period payslips - 2Koeverte op A4");
     r.page = PageSetup::a4(QPageLayout::Portrait, 10);
     DataBand &d = r.addData(kPostedSource, 135);
     compactContent(d.band, true);
+    printAmountsAsMoney(r);
     return r;
 }
 
 Report FR_PrevPayslip()
 {
     Report r;
-    r.title = QStringLiteral("FR_PrevPayslip");
+    r.title = QStringLiteral("Previous period payslips - A4 Betaalstaat");
     r.page = PageSetup::a4(QPageLayout::Portrait, 10);
     DataBand &d = r.addData(source::PaySheet, 268);
     Band &b = d.band;
@@ -328,6 +333,7 @@ Report FR_PrevPayslip()
     text(b, 166, y, 24, 6, QStringLiteral("SIGNATURE"), kBold);
     y += 8;
     text(b, 0, y, W, 6, QStringLiteral("APPROVAL: IMMEDIATE HEAD"), kBold);
+    printAmountsAsMoney(r);
     return r;
 }
 

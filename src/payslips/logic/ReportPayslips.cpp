@@ -6,6 +6,8 @@
 
 #include "platform/report/Formats.h"
 
+#include <QRegularExpression>
+
 namespace payslips {
 
 using namespace platform::report;
@@ -18,6 +20,40 @@ QString balanceField(int line)
 QString deductionField(int line)
 {
     return line == 8 ? QStringLiteral("Abeskr8") : QStringLiteral("ABeskr%1").arg(line);
+}
+
+namespace {
+
+void amountsAsMoney(Band &band)
+{
+    static const QRegularExpression amount(QStringLiteral(
+        R"re(^\[[^\]."]+\."(Tarief\d+|Bedr\d+|Bedrag\d+|Bal\d+|TotVerd|Kontver|TotAft|Netto|NKleing|BelasbareBedr)"\]$)re"));
+    for (TextObject &t : band.texts)
+        if (t.format.kind == ValueFormat::Kind::General && amount.match(t.text).hasMatch())
+            t.format = ValueFormat::money(2);
+}
+
+void amountsAsMoney(DataBand &data)
+{
+    for (Band *b : {&data.band, &data.header, &data.footer})
+        amountsAsMoney(*b);
+    for (Group &g : data.groups) {
+        amountsAsMoney(g.header);
+        amountsAsMoney(g.footer);
+    }
+    for (DataBand &detail : data.details)
+        amountsAsMoney(detail);
+}
+
+} // namespace
+
+void printAmountsAsMoney(Report &report)
+{
+    for (Band *b : {&report.reportTitle, &report.pageHeader, &report.columnHeader, &report.pageFooter,
+                    &report.reportSummary})
+        amountsAsMoney(*b);
+    for (DataBand &data : report.data)
+        amountsAsMoney(data);
 }
 
 namespace {
@@ -204,27 +240,29 @@ void a4Content(Band &b, bool everyBalance)
 Report FR_A4Paysheet()
 {
     Report r;
-    r.title = QStringLiteral("FR_A4Paysheet");
+    r.title = QStringLiteral("One payslip per page");
     r.page = PageSetup::a4(QPageLayout::Portrait, 10);
     DataBand &d = r.addData(source::PaySheet, 268);
     a4Content(d.band, false);
+    printAmountsAsMoney(r);
     return r;
 }
 
 Report FR_A4Payslip1()
 {
     Report r;
-    r.title = QStringLiteral("FR_A4Payslip1");
+    r.title = QStringLiteral("Payslip");
     r.page = PageSetup::a4(QPageLayout::Portrait, 10);
     r.reportTitle.height = 268;
     a4Content(r.reportTitle, true);
+    printAmountsAsMoney(r);
     return r;
 }
 
 Report FR_DoublePaysheet()
 {
     Report r;
-    r.title = QStringLiteral("FR_DoublePaysheet");
+    r.title = QStringLiteral("Two payslips per page");
     r.page = PageSetup::a4(QPageLayout::Portrait, 10);
     DataBand &d = r.addData(source::PaySheet, 134);
     Band &b = d.band;
@@ -330,6 +368,7 @@ Report FR_DoublePaysheet()
     text(b, 75, y, 56, row, company(QStringLiteral("Adreslyn2")));
     text(b, 130, y, 20, row, QStringLiteral("Postcode:"), kBold);
     text(b, 150, y, 40, row, company(QStringLiteral("Poskode")));
+    printAmountsAsMoney(r);
     return r;
 }
 
@@ -467,7 +506,7 @@ QStringList matrixLines(const FieldLookup &value, const Regional &regional, cons
 Report FR_A5MatrixPayslip()
 {
     Report r;
-    r.title = QStringLiteral("FR_A5MatrixPayslip");
+    r.title = QStringLiteral("Dot Matrix Payslip");
     r.page = PageSetup::custom(QSizeF(210.8, 148.4), QMarginsF(15.2, 13.5, 15.2, 4.5));
     DataBand &d = r.addData(source::PaySheet, kMatrixLines * kLine);
     Font mono;

@@ -38,6 +38,11 @@ QString balanceField(int line);
 // The description field of deduction line k (line 8 is spelled Abeskr8).
 QString deductionField(int line);
 
+// The amounts of a payslip layout (tariffs, line amounts, deductions, balances and the totals)
+// print as money, two decimals with the regional separators, like its formatted amounts. Texts
+// that are a single amount field without a format of their own are given it.
+void printAmountsAsMoney(platform::report::Report &report);
+
 platform::report::Report FR_A4Paysheet();
 // The current pay-sheet record on one page, every balance shown.
 platform::report::Report FR_A4Payslip1();

@@ -34,6 +34,9 @@ Regional Regional::current()
     const core::RegionalSettings &c = core::RegionalSettings::current();
     Regional r;
     r.decimalSeparator = c.decimalSeparator;
+    // Thousands are never grouped with the decimal separator: a blank where that is a comma.
+    if (c.decimalSeparator == QLatin1Char(','))
+        r.thousandsSeparator = QLatin1Char(' ');
     r.shortDate = c.shortDateFormat;
     r.longTime = c.longTimeFormat;
     return r;

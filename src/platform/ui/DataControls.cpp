@@ -3,9 +3,14 @@
 #include "platform/core/RegionalSettings.h"
 #include "platform/ui/Seam.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTreeView>
 
 namespace platform::ui {
@@ -57,13 +62,29 @@ void FieldLink::bind()
     connections_.push_back(connect(source_, &DataSource::currentChanged, this, again));
     connections_.push_back(connect(source_, &DataSource::dataSetChanged, this, again));
     connections_.push_back(connect(source_, &DataSource::fieldChanged, this, [this](int index) {
-        if (Field *f = field(); f && f->index() == index)
+        Field *f = field();
+        if (!f)
+            return;
+        if (f->index() == index)
             refresh();
+        else if (f->isCalculated())
+            followCalculation();
     }));
     connections_.push_back(connect(source_, &DataSource::updateRecordRequested, this, [this] {
         if (modified_)
             commit_();
     }));
+}
+
+void FieldLink::followCalculation()
+{
+    if (!calculated_) {
+        calculated_ = new QTimer(this);
+        calculated_->setSingleShot(true);
+        calculated_->setInterval(0);
+        connect(calculated_, &QTimer::timeout, this, [this] { refresh(); });
+    }
+    calculated_->start();
 }
 
 Field *FieldLink::field() const
@@ -113,6 +134,8 @@ void FieldLink::refresh()
 {
     if (writing_)
         return;
+    if (calculated_)
+        calculated_->stop();
     refreshing_ = true;
     refresh_();
     refreshing_ = false;
@@ -152,10 +175,19 @@ bool DbEdit::commit()
     return ok;
 }
 
+void DbEdit::setDisplay(std::function<QString(platform::db::Dataset &)> display)
+{
+    display_ = std::move(display);
+    refresh();
+}
+
 void DbEdit::refresh()
 {
     const Field *f = link_.field();
-    setText(f ? fieldText(f->def(), f->value()) : QString());
+    if (f && display_)
+        setText(display_(*link_.dataSource()->dataSet()));
+    else
+        setText(f ? fieldText(f->def(), f->value()) : QString());
     setMaxLength(f && f->type() == FieldType::Alpha && f->size() > 0 ? f->size() : 32767);
     QLineEdit::setReadOnly(link_.readOnly() || !f || f->isCalculated());
 }
@@ -312,6 +344,41 @@ void DbLookupComboBox::setListFields(const QStringList &names)
     reloadList();
 }
 
+void DbLookupComboBox::setShowAllListFields(bool on)
+{
+    showAll_ = on;
+    update();
+}
+
+QString DbLookupComboBox::boxText() const
+{
+    if (!showAll_ || currentIndex() < 0)
+        return currentText();
+    QStringList parts;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        const QString part = model()->index(currentIndex(), c).data().toString();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral("  "));
+}
+
+void DbLookupComboBox::paintEvent(QPaintEvent *event)
+{
+    if (!showAll_) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // As QComboBox paints itself, with the box's own text.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = boxText();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
 void DbLookupComboBox::reloadList()
 {
     pending_->stop();
@@ -384,13 +451,145 @@ DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(platform::core::RegionalSettings::current().shortDateFormat);
+    lineEdit()->installEventFilter(this);
+}
+
+QValidator::State DateEdit::validate(QString &input, int &pos) const
+{
+    // Typed text is plain text until it is taken.
+    if (typing_)
+        return QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
+}
+
+bool DateEdit::takeTyped()
+{
+    if (!typing_)
+        return true;
+    const QString text = lineEdit()->text();
+    typing_ = false;
+    if (acceptTyped(text))
+        return true;
+    dropTyped();
+    return false;
+}
+
+bool DateEdit::acceptTyped(const QString &text)
+{
+    const QDate typed = QDate::fromString(text.trimmed(), displayFormat());
+    if (!typed.isValid() || typed < minimumDate() || typed > maximumDate())
+        return false;
+    setDate(typed);
+    return true;
+}
+
+void DateEdit::dropTyped()
+{
+    typing_ = false;
+    setDate(date()); // shows the date again
+}
+
+// The keys of typing go to the text as they would to a plain line edit, without the date
+// box's own handling of its sections, which would put back the year being typed over.
+bool DateEdit::typeKey(QKeyEvent *event)
+{
+    const int key = event->key();
+    switch (key) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        takeTyped();
+        return false;
+    case Qt::Key_Escape:
+        if (!typing_)
+            return false;
+        dropTyped();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false; // focusNextPrevChild
+    default:
+        break;
+    }
+    if (!typing_) {
+        const Qt::KeyboardModifiers modifiers =
+            event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        const QString text = event->text();
+        const bool character = modifiers == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint();
+        const bool erase = modifiers == Qt::NoModifier && (key == Qt::Key_Backspace || key == Qt::Key_Delete);
+        if (!character && !erase)
+            return false;
+        if (!beginTyping())
+            return true;
+        const bool empty = !specialValueText().isEmpty() && date() == minimumDate();
+        // Typed after a click into the day, month or year: it replaces that part.
+        if (!empty && !lineEdit()->hasSelectedText())
+            setSelectedSection(currentSection());
+        typing_ = true;
+        if (empty) {
+            const QSignalBlocker quiet(lineEdit());
+            lineEdit()->clear(); // the empty box: typing starts from nothing
+        }
+    }
+    const QSignalBlocker quiet(lineEdit());
+    passing_ = true;
+    QCoreApplication::sendEvent(lineEdit(), event);
+    passing_ = false;
+    return true;
+}
+
+void DateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!isReadOnly() && typeKey(event))
+        return;
+    QDateEdit::keyPressEvent(event);
+}
+
+bool DateEdit::focusNextPrevChild(bool next)
+{
+    // After typing, Tab takes the text and leaves the box rather than entering its next section.
+    if (!typing_)
+        return QDateEdit::focusNextPrevChild(next);
+    takeTyped();
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DateEdit::focusOutEvent(QFocusEvent *event)
+{
+    takeTyped();
+    QDateEdit::focusOutEvent(event);
+}
+
+bool DateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click into text being typed places the cursor, as in a line edit.
+    if (watched == lineEdit() && typing_ && !passing_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            const QSignalBlocker quiet(lineEdit());
+            passing_ = true;
+            QCoreApplication::sendEvent(lineEdit(), event);
+            passing_ = false;
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 // ---- DbDateEdit ----
 
 DbDateEdit::DbDateEdit(QWidget *parent)
     : DateEdit(parent), link_(
-                            this, [this] { refresh(); }, [] { return true; })
+                            this, [this] { refresh(); }, [this] { return takeTyped(); })
 {
     setMinimumDate(emptyDate());
     setSpecialValueText(QStringLiteral(" "));
@@ -419,9 +618,28 @@ void DbDateEdit::setReadOnly(bool on)
     refresh();
 }
 
+bool DbDateEdit::beginTyping()
+{
+    if (!link_.beginChange())
+        return false;
+    link_.setModified(true);
+    return true;
+}
+
+bool DbDateEdit::acceptTyped(const QString &text)
+{
+    if (!link_.field())
+        return false;
+    // The engine reads the text in the short date format and refuses what is no date.
+    const bool ok = link_.write([&](Field &f) { setFieldText(f, text); });
+    link_.refresh();
+    return ok;
+}
+
 void DbDateEdit::refresh()
 {
     const Field *f = link_.field();
+    dropTyped();
     setDate(f && !f->isNull() ? f->asDate() : emptyDate());
     QDateEdit::setReadOnly(link_.readOnly() || !f || f->isCalculated());
 }

@@ -47,6 +47,9 @@ public:
 
 private:
     void bind();
+    // A calculated field follows every change of its record: shown again once control returns
+    // to the event loop, so a run of changes is worked out once.
+    void followCalculation();
 
     QWidget *control_;
     std::function<void()> refresh_;
@@ -58,6 +61,7 @@ private:
     bool modified_ = false;
     bool refreshing_ = false;
     bool writing_ = false;
+    QTimer *calculated_ = nullptr;
 };
 
 // Text of any field; numbers and dates are checked when the edit is left.
@@ -72,10 +76,13 @@ public:
     void setDataField(const QString &f) { link_.setDataField(f); }
     void setReadOnly(bool on);
     bool commit(); // writes a pending change; false when the field refused it
+    // The text shown for the current record instead of the field's own (a read-only box).
+    void setDisplay(std::function<QString(platform::db::Dataset &record)> display);
 
 private:
     void refresh();
     FieldLink link_;
+    std::function<QString(platform::db::Dataset &)> display_;
 };
 
 // A text or memo field over several lines; shown and written as plain text.
@@ -150,13 +157,21 @@ public:
     void setListSource(platform::db::DataSource *source);
     void setKeyField(const QString &name);
     void setListFields(const QStringList &names); // the first is shown in the box
+    // The box shows every list field of the chosen record, not the first alone ("5  Beskrywing").
+    void setShowAllListFields(bool on);
+    // What the closed box shows.
+    QString boxText() const;
     // Reads the list again now; changes of the list dataset are read once control returns to
     // the event loop.
     void reloadList();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void refresh();
     FieldLink link_;
+    bool showAll_ = false;
     QPointer<platform::db::DataSource> list_;
     std::vector<QMetaObject::Connection> listConnections_;
     QTimer *pending_ = nullptr;
@@ -165,16 +180,45 @@ private:
 };
 
 // A date box that shows and reads dates in the regional settings' short date format, with a
-// calendar to pick from. Every date a form shows or reads in a box goes through it.
+// calendar to pick from. Every date a form shows or reads in a box goes through it. A date is
+// typed as plain text (day, month and year in the short date format, over a selection, over the
+// day, month or year the cursor was put in, or into an empty box) and taken when the box is left or Enter is
+// pressed; Up, Down and the calendar change it at once.
 class DateEdit : public QDateEdit
 {
     Q_OBJECT
 
 public:
     explicit DateEdit(QWidget *parent = nullptr);
+    // True while typed text waits to be taken.
+    bool typing() const { return typing_; }
+    // Takes the typed text now; false when it was refused (the box then shows its date again).
+    bool takeTyped();
+
+protected:
+    // The typed text: a date in the short date format is set; anything else leaves the date
+    // as it was. False when the text was refused.
+    virtual bool acceptTyped(const QString &text);
+    // Typing has begun; false refuses it (the key is dropped).
+    virtual bool beginTyping() { return true; }
+    // Shows the box's date again, the typed text dropped.
+    void dropTyped();
+
+    QValidator::State validate(QString &input, int &pos) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool typeKey(QKeyEvent *event);
+    bool typing_ = false;
+    bool passing_ = false;
 };
 
-// A date field; the empty date shows as a blank box.
+// A date field; the empty date shows as a blank box. A typed date goes into the field through
+// the table engine, which refuses an impossible one with its message; an emptied box empties
+// the field.
 class DbDateEdit : public DateEdit
 {
     Q_OBJECT
@@ -186,6 +230,10 @@ public:
     void setDataField(const QString &f) { link_.setDataField(f); }
     void setReadOnly(bool on);
     static QDate emptyDate(); // the box's value for an empty field
+
+protected:
+    bool acceptTyped(const QString &text) override;
+    bool beginTyping() override;
 
 private:
     void refresh();

@@ -331,7 +331,20 @@ bool DbGrid::setColumnTitle(const QString &field, const QString &title)
 {
     const int column = model_->columnOf(field);
     model_->setColumnTitle(column, title);
+    if (column >= 0)
+        fitTitle(column);
     return column >= 0;
+}
+
+void DbGrid::fitTitle(int column)
+{
+    // As wide as the title needs when it is shown bold, as the current column's is.
+    QHeaderView *header = horizontalHeader();
+    if (header->isHidden() || column < 0 || column >= header->count())
+        return;
+    const int need = header->sectionSizeHint(column);
+    if (columnWidth(column) < need)
+        setColumnWidth(column, need);
 }
 
 void DbGrid::setReadOnly(bool on)
@@ -390,9 +403,20 @@ QVariantList DbGrid::markedValues(const QString &field) const
 
 void DbGrid::applyWidths()
 {
-    for (int c = 0; c < model_->columns().size(); ++c)
+    for (int c = 0; c < model_->columns().size(); ++c) {
         if (model_->columns()[c].width > 0)
             setColumnWidth(c, model_->columns()[c].width);
+        fitTitle(c);
+    }
+}
+
+int DbGrid::firstEditableColumn() const
+{
+    const int row = model_->currentRow();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c) && (model_->flags(model_->index(row, c)) & Qt::ItemIsEditable))
+            return c;
+    return -1;
 }
 
 void DbGrid::followDataset()
@@ -403,9 +427,23 @@ void DbGrid::followDataset()
     const QModelIndex now = currentIndex();
     if (now.isValid() && now.row() == row)
         return;
+    int column = now.isValid() ? now.column() : 0;
+    // A new record: the cursor in its first cell that takes typing.
+    const bool inserted = model_->isInsertRow(row);
+    if (inserted && firstEditableColumn() >= 0)
+        column = firstEditableColumn();
     following_ = true;
-    setCurrentIndex(model_->index(row, now.isValid() ? now.column() : 0));
+    setCurrentIndex(model_->index(row, column));
     following_ = false;
+    if (inserted)
+        scrollTo(currentIndex());
+}
+
+void DbGrid::takeInsertedRow()
+{
+    followDataset();
+    if (model_->isInsertRow(currentIndex().row()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -436,7 +474,8 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         Dataset *ds = source->dataSet();
         const bool editable = !isReadOnly() && ds->canModify();
         if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier && editable) {
-            handleErrors([ds] { ds->insert(); });
+            if (handleErrors([ds] { ds->insert(); }))
+                takeInsertedRow();
             return;
         }
         if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier && editable &&

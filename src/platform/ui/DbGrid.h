@@ -85,7 +85,8 @@ private:
     platform::db::DatasetState lastState_ = platform::db::DatasetState::Inactive;
 };
 
-// A grid over a data source: moving between rows moves the dataset (posting a pending edit),
+// A grid over a data source: its columns at least as wide as their titles; moving between rows
+// moves the dataset (posting a pending edit),
 // typing into a cell edits the field, Insert inserts a record, Ctrl+Delete deletes one after
 // "Delete record?", Escape cancels the record's changes.
 class DbGrid : public QTableView
@@ -109,6 +110,9 @@ public:
     bool multiSelect() const { return multiSelect_; }
     // The values of a field in the marked rows, in row order.
     QVariantList markedValues(const QString &field) const;
+    // After an insert into the grid's dataset: the cursor in the new row's first editable cell
+    // and the keyboard focus in the grid, so that typing fills the cell.
+    void takeInsertedRow();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -118,7 +122,9 @@ protected:
 
 private:
     void followDataset();
+    int firstEditableColumn() const; // -1 when no cell of the current row takes typing
     void applyWidths();
+    void fitTitle(int column); // a column never narrower than its title
 
     DatasetModel *model_;
     bool following_ = false;

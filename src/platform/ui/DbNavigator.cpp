@@ -1,4 +1,5 @@
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbGrid.h"
 
 #include "platform/ui/Seam.h"
 
@@ -109,7 +110,8 @@ void DbNavigator::click(NavButton which)
         });
         break;
     case NavButton::Insert:
-        handleErrors([ds] { ds->insert(); });
+        if (handleErrors([ds] { ds->insert(); }))
+            focusInsertedRow();
         break;
     case NavButton::Delete:
         if (ds->isEmpty())
@@ -134,6 +136,16 @@ void DbNavigator::click(NavButton which)
         break;
     }
     updateButtons();
+}
+
+void DbNavigator::focusInsertedRow()
+{
+    // The grid of the same data source in this window, the one shown first.
+    for (DbGrid *grid : window()->findChildren<DbGrid *>())
+        if (grid->dataSource() == source_ && grid->isVisible()) {
+            grid->takeInsertedRow();
+            return;
+        }
 }
 
 void DbNavigator::updateButtons()

@@ -27,6 +27,7 @@ enum class NavButton
 
 // A row of buttons that move through and edit its data source's dataset. Each button can be
 // hidden; buttons that cannot act are disabled. Delete asks "Delete record?" unless told not to.
+// Insert hands the new record to a shown grid of the same data source in the window, for typing.
 class DbNavigator : public QWidget
 {
     Q_OBJECT
@@ -48,6 +49,8 @@ public:
 
 private:
     void updateButtons();
+    // Insert was pressed: a grid of the data source takes the new row for typing.
+    void focusInsertedRow();
 
     QPointer<platform::db::DataSource> source_;
     std::vector<QMetaObject::Connection> connections_;

@@ -110,6 +110,7 @@ TFormwagw::TFormwagw(QWidget *parent) : QDialog(parent)
     DBLookupComboBox1->setListSource(DataSourceToegangd);
     DBLookupComboBox1->setKeyField(QStringLiteral("Toegangsvlak"));
     DBLookupComboBox1->setListFields({QStringLiteral("Toegangsvlak"), QStringLiteral("Beskrywing")});
+    DBLookupComboBox1->setShowAllListFields(true); // the level with its name
     layout->addWidget(DBLookupComboBox1);
 
     DBGrid1 = new DbGrid(this);

@@ -75,13 +75,16 @@ StartUpSettings readStartUpSettings(const QString &programFolder)
     return s;
 }
 
-bool downloadFile(const DownloadSettings &settings, const QString &remoteName, const QString &localPath)
+bool downloadFile(const DownloadSettings &settings, const QString &remoteName, const QString &localPath,
+                  QString *reason)
 {
     try {
         platform::net::FtpClient client(settings.ftp());
         client.download(remoteName, localPath);
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        if (reason)
+            *reason = QString::fromUtf8(e.what());
         return false;
     }
 }
@@ -118,13 +121,16 @@ QString collapseDoubleBlanks(const QString &text)
     return out;
 }
 
-void RunKLReg(const DownloadSettings &settings, const QString &programFolder, StartScreen &screen)
+QString RunKLReg(const DownloadSettings &settings, const QString &programFolder)
 {
     if (settings.host.isEmpty())
-        return;
-    if (!downloadFile(settings, settings.versionNote, joinPath(programFolder, settings.versionNote)))
-        screen.message(QStringLiteral("Connection failed!"));
+        return {};
+    QString reason;
+    QString failed;
+    if (!downloadFile(settings, settings.versionNote, joinPath(programFolder, settings.versionNote), &reason))
+        failed = QStringLiteral("Connection failed! ") + reason;
     downloadFile(settings, NotificationsFile, joinPath(programFolder, NotificationsFile));
+    return failed;
 }
 
 void keepFirstCompanyRecord(platform::db::Table &company)
@@ -138,46 +144,54 @@ void keepFirstCompanyRecord(platform::db::Table &company)
 
 namespace {
 
-// The news, then the version note; a file that cannot be read is shown and ends both.
-void showNewsAndVersion(StartScreen &screen, const StartUpOptions &options)
+// The news, then the version note. A news file that cannot be read is shown; the note is still
+// compared. The status line always ends with the outcome of the check: `downloadFailure` is why
+// the note could not be fetched (its copy of an earlier start, if any, is compared all the same).
+void showNewsAndVersion(StartScreen &screen, const StartUpOptions &options, const QString &downloadFailure)
 {
     const QString newsPath = platform::core::findEntryNoCase(options.programFolder, NotificationsFile);
     if (!newsPath.isEmpty()) {
         QFile news(newsPath);
-        if (!news.open(QIODevice::ReadOnly)) {
+        if (news.open(QIODevice::ReadOnly)) {
+            const QStringList lines = platform::core::decodeLines(news.readAll());
+            screen.setNotifications(collapseDoubleBlanks(lines.join(QLatin1Char('\n'))));
+        } else {
             screen.error(news.errorString() + QStringLiteral("\n") + QDir::toNativeSeparators(newsPath));
-            return;
         }
-        const QStringList lines = platform::core::decodeLines(news.readAll());
-        screen.setNotifications(collapseDoubleBlanks(lines.join(QLatin1Char('\n'))));
     }
 
+    const auto failed = [&screen](const QString &reason) { screen.setStatusLine(CheckFailedText + reason); };
     const QString noteName = options.settings.download.versionNote;
     const QString notePath = platform::core::findEntryNoCase(options.programFolder, noteName);
     // Without a download server there is no note to expect.
-    if (notePath.isEmpty() && options.settings.download.host.isEmpty())
+    if (notePath.isEmpty() && options.settings.download.host.isEmpty()) {
+        screen.setStatusLine(NoUpdateServerText);
         return;
+    }
+    if (notePath.isEmpty() && !downloadFailure.isEmpty()) {
+        failed(downloadFailure);
+        return;
+    }
     QFile noteFile(notePath.isEmpty() ? joinPath(options.programFolder, noteName) : notePath);
     if (!noteFile.open(QIODevice::ReadOnly)) {
-        screen.error(noteFile.errorString() + QStringLiteral("\n") +
-                     QDir::toNativeSeparators(noteFile.fileName()));
+        failed(noteFile.errorString() + QLatin1Char(' ') + QDir::toNativeSeparators(noteFile.fileName()));
         return;
     }
     const VersionNote note = splitVersionNote(firstLine(noteFile.readAll()));
-    switch (compareVersion(note.version, options.release)) {
-    case VersionOutcome::Newer:
+    const VersionOutcome outcome = compareVersion(note.version, options.release);
+    if (outcome == VersionOutcome::Newer) {
         screen.message(
             QStringLiteral("A new update for KORVEL LONE is available. Please close KORVEL LONE before "
                            "running the UPDATE."));
         screen.setStatusLine(QStringLiteral("PLEASE CLOSE KORVEL LONE AND UPDATE TO ") + note.version +
                              QStringLiteral(" : ") + note.title);
-        break;
-    case VersionOutcome::Latest:
-        screen.setStatusLine(
-            QStringLiteral("YOU ARE CURRENTLY WORKING ON THE LATEST VERSION OF KORVEL LONE"));
-        break;
-    case VersionOutcome::Older:
-        break;
+    } else if (!downloadFailure.isEmpty()) {
+        failed(downloadFailure); // an earlier copy cannot say that this release is the latest
+    } else if (note.version.isEmpty()) {
+        failed(QStringLiteral("the version note names no version"));
+    } else {
+        // The server's release, or an earlier one: none newer than this.
+        screen.setStatusLine(LatestVersionText);
     }
     if (note.message == QLatin1String(" "))
         screen.hideMessageLine();
@@ -189,7 +203,7 @@ void showNewsAndVersion(StartScreen &screen, const StartUpOptions &options)
 
 bool RunStartUpSequence(StartScreen &screen, UpgradeProgress &progress, const StartUpOptions &options)
 {
-    RunKLReg(options.settings.download, options.programFolder, screen);
+    const QString downloadFailure = RunKLReg(options.settings.download, options.programFolder);
 
     screen.setStatusLine(CheckingDataText);
     try {
@@ -211,7 +225,7 @@ bool RunStartUpSequence(StartScreen &screen, UpgradeProgress &progress, const St
 
     screen.enableFolderCommands(platform::core::sameFileSystem(options.programFolder, options.homeFolder));
     screen.setStatusLine(CheckingUpdatesText);
-    showNewsAndVersion(screen, options);
+    showNewsAndVersion(screen, options, downloadFailure);
     screen.enableSelectPayroll();
     return true;
 }

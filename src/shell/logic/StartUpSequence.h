@@ -50,8 +50,10 @@ struct StartUpSettings
 StartUpSettings readStartUpSettings(const QString &programFolder);
 
 // Fetches remoteName from the server's files folder into localPath. The transfer goes to a
-// temporary file that replaces localPath only when complete. False on any failure.
-bool downloadFile(const DownloadSettings &settings, const QString &remoteName, const QString &localPath);
+// temporary file that replaces localPath only when complete. False on any failure, whose reason
+// goes to `reason` when given.
+bool downloadFile(const DownloadSettings &settings, const QString &remoteName, const QString &localPath,
+                  QString *reason = nullptr);
 
 // The first line of the version note: version "^" title "*" message.
 struct VersionNote
@@ -100,14 +102,23 @@ struct StartUpOptions
     platform::db::Table *companyTable = nullptr;
 };
 
-// The status texts.
+// The status texts. The status line ends with the outcome of the update check: a new release
+// (also from the copy of an earlier start when the server cannot be reached), the latest release,
+// no server to ask, or the check failed with its reason. A failed check shows no message box.
 inline const QString CheckingDataText =
     QStringLiteral("CHECKING FOR DATA COMPATIBILITY AND UPGRADE IF REQUIRED...");
 inline const QString CheckingUpdatesText = QStringLiteral("CHECKING FOR NEW UPDATES PLEASE WAIT...");
+inline const QString LatestVersionText =
+    QStringLiteral("YOU ARE CURRENTLY WORKING ON THE LATEST VERSION OF KORVEL LONE");
+inline const QString NoUpdateServerText =
+    QStringLiteral("UPDATES ARE NOT CHECKED: NO DOWNLOAD SERVER IS SET UP");
+// Followed by the reason.
+inline const QString CheckFailedText = QStringLiteral("COULD NOT CHECK FOR NEW UPDATES: ");
 
-// Downloads the version note and then the news, each on its own connection; a failure of the
-// first shows "Connection failed!", of the second nothing. Nothing happens without a host.
-void RunKLReg(const DownloadSettings &settings, const QString &programFolder, StartScreen &screen);
+// Downloads the version note and then the news, each on its own connection. Returns why the
+// version note could not be fetched, empty when it was (a failure of the news says nothing).
+// Nothing happens without a host.
+QString RunKLReg(const DownloadSettings &settings, const QString &programFolder);
 
 // Keeps at most one record, the first, in the open company table (an empty table stays empty),
 // and ends on its first record.

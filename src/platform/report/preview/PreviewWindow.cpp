@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,9 +74,13 @@ PreviewWindow::PreviewWindow(Document doc, QWidget *parent) : QDialog(parent), m
     m_pageLabel->setTextFormat(Qt::PlainText);
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
+    m_zoomBox->addItem(QStringLiteral("Page width"), 0.0);
     for (int percent : {50, 75, 100, 125, 150, 200})
         m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
-    m_zoomBox->setCurrentIndex(2);
+    // A page on its side is wider than the window: it opens fitted to the width, so that its
+    // right-hand columns show.
+    m_fitWidth = m_doc.page.orientation == QPageLayout::Landscape;
+    m_zoomBox->setCurrentIndex(m_fitWidth ? 0 : m_zoomBox->findData(1.0));
     m_pageSetupButton = toolButton(this, QStringLiteral("pageSetupButton"), QStringLiteral("Page setup"));
     m_pageSetupButton->setVisible(false);
     auto *printButton = toolButton(this, QStringLiteral("printButton"), QStringLiteral("Print"));
@@ -107,8 +112,16 @@ PreviewWindow::PreviewWindow(Document doc, QWidget *parent) : QDialog(parent), m
     connect(m_previous, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
     connect(m_last, &QToolButton::clicked, this, [this] { showPage(m_doc.pageCount() - 1); });
-    connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
-            [this](int index) { setZoom(m_zoomBox->itemData(index).toDouble()); });
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const double zoom = m_zoomBox->itemData(index).toDouble();
+        if (zoom > 0) {
+            setZoom(zoom);
+            return;
+        }
+        m_fitWidth = true;
+        m_zoom = pageWidthZoom();
+        render();
+    });
     connect(m_pageSetupButton, &QToolButton::clicked, this, [this] { pageSetup(); });
     connect(printButton, &QToolButton::clicked, this, [this] { printDocument(); });
     connect(pdfButton, &QToolButton::clicked, this, [this] { savePdf(); });
@@ -126,8 +139,29 @@ void PreviewWindow::showPage(int index)
 
 void PreviewWindow::setZoom(double zoom)
 {
+    m_fitWidth = false;
     m_zoom = std::clamp(zoom, 0.1, 8.0);
     render();
+}
+
+double PreviewWindow::pageWidthZoom() const
+{
+    const double pagePixels = m_doc.page.paperSize().width() / 25.4 * kScreenDpi;
+    // The room beside a vertical scroll bar, which a page taller than the window brings.
+    const int room = m_scroll->maximumViewportSize().width() -
+                     m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll) - 8;
+    if (pagePixels <= 0 || room <= 0)
+        return m_zoom;
+    return std::clamp(room / pagePixels, 0.1, 8.0);
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_fitWidth) {
+        m_zoom = pageWidthZoom();
+        render();
+    }
 }
 
 void PreviewWindow::render()

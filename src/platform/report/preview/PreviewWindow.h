@@ -16,7 +16,8 @@ class QToolButton;
 
 namespace platform::report {
 
-// The report preview: pages, zoom, first/previous/next/last, print and save as PDF.
+// The report preview: pages, zoom, first/previous/next/last, print and save as PDF. Its title
+// is the document's title, the report's caption.
 // Child widgets carry object names for tests: "firstButton", "previousButton", "nextButton",
 // "lastButton", "zoomBox", "pageSetupButton", "printButton", "pdfButton", "closeButton",
 // "pageLabel", "pageView".
@@ -44,6 +45,9 @@ public:
     const Document &document() const { return m_doc; }
     int currentPage() const { return m_page; } // from 0
     double zoom() const { return m_zoom; }     // 1.0 = actual size
+    // The page fitted to the window's width, following its size ("Page width" in the zoom box):
+    // how a page in landscape opens. setZoom ends it.
+    bool fitsPageWidth() const { return m_fitWidth; }
 
     void showPage(int index);
     void setZoom(double zoom);
@@ -51,12 +55,17 @@ public:
     bool savePdf();
     bool pageSetup();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void render();
+    double pageWidthZoom() const;
 
     Document m_doc;
     int m_page = 0;
     double m_zoom = 1.0;
+    bool m_fitWidth = false;
     std::function<bool(QPrinter &)> m_printerSetup;
     std::function<QString()> m_pdfPath;
     std::function<void(const QString &)> m_error;

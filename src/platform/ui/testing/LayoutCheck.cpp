@@ -424,6 +424,14 @@ private:
                 continue;
             QStyleOptionHeader option;
             option.initFrom(header);
+            // The current column's title is shown bold: every title must fit so.
+            QFont font = header->font();
+            const QVariant own = header->model()->headerData(section, header->orientation(), Qt::FontRole);
+            if (own.canConvert<QFont>())
+                font = qvariant_cast<QFont>(own);
+            if (header->highlightSections())
+                font.setBold(true);
+            option.fontMetrics = QFontMetrics(font);
             option.section = section;
             option.text = text;
             option.orientation = header->orientation();

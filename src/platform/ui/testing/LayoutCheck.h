@@ -10,9 +10,10 @@
 // - outside: a widget that does not lie wholly inside its parent's visible area (content that
 //   scrolls is measured against the widget it scrolls in);
 // - overlap: two visible sibling widgets that share a pixel (a label beside its field, never on it);
-// - cut: a caption, button text, label, tab title, column title or fixed-list item that the
-//   widget's font cannot show whole in the room the widget gives it (an elided text is cut), and
-//   a window caption wider than its title bar can show (titleBarWidth());
+// - cut: a caption, button text, label, tab title, column title (measured bold, as the current
+//   column shows it) or fixed-list item that the widget's font cannot show whole in the room the
+//   widget gives it (an elided text is cut), and a window caption wider than its title bar can
+//   show (titleBarWidth());
 // - squeezed: an edit field, list box or spin box smaller than its font needs.
 // Qt's own parts of a widget (names starting "qt_") are not compared with each other, but what
 // they show is measured. Rectangles are in the form's coordinates.
