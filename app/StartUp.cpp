@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "attendance/forms/RegisterForm.h"
 #include "attendance/forms/UreForm.h"
 
 #include "employees/forms/Indiens.h"
@@ -211,6 +212,19 @@ void installHoursForm()
 {
     shell::payrollScreenForms.hoursForm = [](QWidget *parent) { showUreForm(parent); };
     TFormbstaat::showHoursForm = [](TFormbstaat &screen) { showUreForm(&screen); };
+    // The register writes the pay sheet through its own table object: a pending edit of the
+    // shared one goes first, and the shared one rereads what the register carried.
+    const auto showRegister = [](QWidget *parent) {
+        platform::db::Table &sheet = Formdata->Table16;
+        if (sheet.state() == platform::db::DatasetState::Edit ||
+            sheet.state() == platform::db::DatasetState::Insert)
+            sheet.post();
+        showRegisterForm(parent);
+        if (sheet.active())
+            sheet.refresh();
+    };
+    shell::payrollScreenForms.registerForm = showRegister;
+    TFormbstaat::showRegisterForm = [showRegister](TFormbstaat &screen) { showRegister(&screen); };
 }
 
 void installPayFilesAfterPaySheet()

@@ -21,8 +21,9 @@ void installPayFilesAfterPaySheet();
 // ticks, into the screen's hook.
 void installSpeedEntryHours();
 
-// The hours-per-weekday screen, from the pay sheet's "Opsie1 : Invoer van bywoningsure en
-// verlof" and the main window's hidden "Ure" button.
+// The hand-kept registers, from the pay sheet's "Opsie1 : Invoer van bywoningsure en verlof" and
+// "Opsie2 : Invoer bywoningstye en verlof" and the main window's hidden "Ure" and "Register"
+// buttons.
 void installHoursForm();
 
 // The returns dialog's log-in for "Redigeer" and "Herkodeer": the shell's log-in dialog.

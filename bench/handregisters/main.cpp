@@ -7,9 +7,18 @@
 //     post add: N workers in X.XX s       the totals added
 //     post week 3: N workers in X.XX s    the days into week 3
 // and exits non-zero unless the first and last worker hold Hoev1 45 and Hoev2 1 after
-// "post reset" and the leave file gained 3 N rows over the three posts.
+// "post reset" and the leave file gained 3 N rows over the three posts. Then the attendance
+// register of the same workers for 1 to 31 March 2023, the week template Monday to Friday 08:00 to
+// 12:00 and 13:00 to 17:00:
+//     calendar: N workers in X.XX s          the period calendar
+//     create register: N workers in X.XX s   31 rows a worker
+//     hours carry: N workers in X.XX s       the hours into the pay sheet
+//     leave carry: N workers in X.XX s       4 hours sick on each worker's first row, in days of 9
+//     leave reset: N workers in X.XX s       the register's leave emptied
+// and exits non-zero unless the first and last worker hold Hoev1 184 and SV 4/9.
 // Usage: bench_hand_registers [workers]   (default 10000; the target for 10,000 is under 20 s each)
 
+#include "attendance/logic/AttendanceRegister.h"
 #include "attendance/logic/WeekdayHours.h"
 
 #include "data/logic/EngineTableStore.h"
@@ -94,6 +103,62 @@ bool holds(const QString &payroll, int worker)
     return false;
 }
 
+bool registers(const QString &payroll, int workers)
+{
+    Table week(payroll, QStringLiteral("RegWeek.db")), calendar(payroll, QStringLiteral("RegPeriode.db")),
+        sheet(payroll, QStringLiteral("BStaat.db")), reg(payroll, QStringLiteral("RegInlees.db"));
+    reg.setIndexName(QStringLiteral("No"));
+    for (Table *t : {&week, &calendar, &sheet, &reg})
+        t->open();
+    attendance::seedWeekTemplate(week);
+    for (week.first(); !week.eof(); week.next()) {
+        const QString dag = week.fieldByName(QStringLiteral("Dag")).asString();
+        if (dag == QLatin1String("Sondag") || dag == QLatin1String("Saterdag"))
+            continue;
+        week.edit();
+        set(week, "Begin1", QTime(8, 0));
+        set(week, "Eind1", QTime(12, 0));
+        set(week, "Begin2", QTime(13, 0));
+        set(week, "Eind2", QTime(17, 0));
+        week.post();
+    }
+    timed("calendar", workers, [&] {
+        attendance::fillRegisterCalendar(calendar, week, {QDate(2023, 3, 1), QDate(2023, 3, 31)});
+    });
+    timed("create register", workers, [&] { attendance::createRegisters(reg, sheet, calendar); });
+    timed("hours carry", workers, [&] { attendance::carryRegisterHours(sheet, reg, 9); });
+    {
+        platform::db::Transaction unit(payroll, {reg.tableName()});
+        int last = 0;
+        for (reg.first(); !reg.eof(); reg.next()) {
+            const int no = reg.fieldByName(QStringLiteral("No")).asInteger();
+            if (no == last)
+                continue;
+            last = no;
+            reg.edit();
+            set(reg, "SV", 4.0);
+            reg.post();
+        }
+        unit.commit();
+    }
+    timed("leave carry", workers, [&] { attendance::carryRegisterLeave(sheet, reg, 9, true); });
+    timed("leave reset", workers, [&] { attendance::clearRegisterLeave(sheet, reg); });
+    bool ok = reg.recordCount() == 31 * workers;
+    if (!ok)
+        std::fprintf(stderr, "the register holds %d rows (want %d)\n", reg.recordCount(), 31 * workers);
+    for (int worker : {1, workers}) {
+        if (!sheet.locate({QStringLiteral("Nommer")}, {worker}))
+            return false;
+        const double hoev1 = sheet.fieldByName(QStringLiteral("Hoev1")).asFloat();
+        const double sv = sheet.fieldByName(QStringLiteral("SV")).asFloat();
+        if (hoev1 != 184 || sv != 4.0 / 9) {
+            std::fprintf(stderr, "worker %d: Hoev1 %g, SV %g (want 184 and 4/9)\n", worker, hoev1, sv);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 bool run(int workers)
 {
     QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("bench_hand_registers-XXXXXX")));
@@ -139,12 +204,13 @@ bool run(int workers)
     ure.close();
     setup.close();
     dm.closeAll();
-    const int gained = leaveRows(payroll) - leaveBefore;
+    const int gainedLeave = leaveRows(payroll) - leaveBefore;
+    const int gained = gainedLeave;
     if (gained != 3 * workers) {
         std::fprintf(stderr, "the leave file gained %d rows (want %d)\n", gained, 3 * workers);
         ok = false;
     }
-    return ok;
+    return registers(payroll, workers) && ok;
 }
 
 } // namespace

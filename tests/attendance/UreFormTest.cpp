@@ -1,7 +1,7 @@
 // The hours-per-weekday screen as a clerk reaches it: from the pay sheet's menu and the main
 // window's hidden button, its captions in both languages, the set-up grid and its commands.
 
-#include "StartUp.h"
+#include "HandScreenFixture.h"
 
 #include "attendance/forms/UreForm.h"
 #include "paysheet/forms/Bstate.h"
@@ -47,83 +47,18 @@ QStringList tabs(const QTabWidget &pages)
 
 } // namespace
 
-class UreForm : public ::testing::Test
+class UreForm : public HandScreenTest
 {
 protected:
-    explicit UreForm(const fixture::OpenPayrollOptions &options = {})
-        : open(options), savedForms(shell::payrollScreenForms), savedHook(TFormbstaat::showHoursForm)
-    {
-        addRow(QStringLiteral("BSTAAT.DB"), {{QStringLiteral("Nommer"), 1},
-                                             {QStringLiteral("Naam"), QStringLiteral("Botha JP")},
-                                             {QStringLiteral("Betaal"), QStringLiteral("Betaal")}});
-        addRow(QStringLiteral("BSTAAT.DB"), {{QStringLiteral("Nommer"), 2},
-                                             {QStringLiteral("Naam"), QStringLiteral("Nel A")},
-                                             {QStringLiteral("Betaal"), QStringLiteral("Betaal")}});
-        addRow(QStringLiteral("PERIODES.DB"), {{QStringLiteral("Periodenr"), 1},
-                                               {QStringLiteral("Begindatum"), QDate(2024, 3, 1)},
-                                               {QStringLiteral("Einddatum"), QDate(2024, 3, 31)}});
-        Table company(open.folder(), QStringLiteral("FIRMA.DB"));
-        company.open();
-        company.first();
-        company.edit();
-        company.fieldByName(QStringLiteral("Periode")).setAsInteger(1);
-        company.fieldByName(QStringLiteral("BPerDatum")).setAsDate(QDate(2024, 3, 1));
-        company.fieldByName(QStringLiteral("EPerDatum")).setAsDate(QDate(2024, 3, 31));
-        company.post();
-        shell::payrollScreenForms.paySheet = [](QWidget *parent, const QString &name) {
-            paysheet::showPaySheet(parent, name);
-        };
-        installHoursForm();
-    }
-    ~UreForm() override
-    {
-        shell::payrollScreenForms = savedForms;
-        TFormbstaat::showHoursForm = savedHook;
-    }
-
-    void addRow(const QString &table, const QList<std::pair<QString, QVariant>> &values)
-    {
-        Table t(open.folder(), table);
-        t.open();
-        t.append();
-        for (const auto &[field, value] : values)
-            t.fieldByName(field).setValue(value);
-        t.post();
-    }
+    explicit UreForm(const fixture::OpenPayrollOptions &options = {}) : HandScreenTest(options) {}
 
     // Shows the screen from the main window's hidden button and runs `during` in it; false when
     // it was not shown.
     bool run(const std::function<void(TUreForm &)> &during)
     {
-        bool shown = false;
-        ui.onForm(QStringLiteral("UreForm"), [&](QDialog &form) {
-            shown = true;
-            during(static_cast<TUreForm &>(form));
-            form.accept();
-        });
-        open.main->UreButtonClick();
-        return shown;
+        return shows<TUreForm>(
+            QStringLiteral("UreForm"), [this] { open.main->UreButtonClick(); }, during);
     }
-
-    double sheet(int nommer, const char *field)
-    {
-        Table t(open.folder(), QStringLiteral("BSTAAT.DB"));
-        t.open();
-        EXPECT_TRUE(t.locate({QStringLiteral("Nommer")}, {nommer}));
-        return t.fieldByName(QLatin1String(field)).asFloat();
-    }
-
-    int leaveRows()
-    {
-        Table t(open.folder(), QStringLiteral("LEAVE.DB"));
-        t.open();
-        return t.recordCount();
-    }
-
-    fixture::OpenPayroll open;
-    platform::ui::ScriptedUi ui;
-    shell::PayrollScreenForms savedForms;
-    TFormbstaat::Command savedHook;
 };
 
 TEST_F(UreForm, ThePaySheetsItemOpensItOnTheSetupPageAndLeavesTheSharedTablesOpen)

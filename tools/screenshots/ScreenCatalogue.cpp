@@ -1,6 +1,8 @@
 #include "ScreenCatalogue.h"
 
+#include "attendance/forms/RegisterForm.h"
 #include "attendance/forms/UreForm.h"
+#include "attendance/logic/AttendanceRegister.h"
 
 #include "data/forms/Progress.h"
 #include "data/logic/EngineTableStore.h"
@@ -1725,6 +1727,45 @@ private:
                 shown(QLatin1String(urePages[p]), hours, hours.size());
             }
             dm.Table16.findKey({current});
+        }
+        // The attendance register: the calendar of the period, the register created, one day
+        // worked longer and one with sick leave.
+        {
+            TRegisterForm reg(&form);
+            reg.WeekTable.first();
+            for (reg.WeekTable.first(); !reg.WeekTable.eof(); reg.WeekTable.next()) {
+                if (reg.WeekTable.fieldByName(QStringLiteral("Dag")).asString() == QLatin1String("Sondag"))
+                    continue;
+                reg.WeekTable.edit();
+                reg.WeekTable.fieldByName(QStringLiteral("Begin1")).setAsTime(QTime(8, 0));
+                reg.WeekTable.fieldByName(QStringLiteral("Eind1")).setAsTime(QTime(12, 0));
+                reg.WeekTable.fieldByName(QStringLiteral("Begin2")).setAsTime(QTime(13, 0));
+                reg.WeekTable.fieldByName(QStringLiteral("Eind2")).setAsTime(QTime(17, 0));
+                reg.WeekTable.post();
+            }
+            reg.WeekTable.first();
+            attendance::fillRegisterCalendar(reg.RegPerTable, reg.WeekTable,
+                                             {QDate(2026, 3, 1), QDate(2026, 3, 31)});
+            attendance::createRegisters(reg.InleesTable, reg.BSTable, reg.RegPerTable);
+            reg.InleesTable.first();
+            reg.InleesTable.next();
+            reg.InleesTable.edit();
+            reg.InleesTable.fieldByName(QStringLiteral("Eind2")).setAsTime(QTime(18, 30));
+            reg.InleesTable.post();
+            reg.InleesTable.next();
+            reg.InleesTable.edit();
+            reg.InleesTable.fieldByName(QStringLiteral("Eind2")).setAsTime(QTime(15, 0));
+            reg.InleesTable.fieldByName(QStringLiteral("SV")).setAsFloat(2);
+            reg.InleesTable.fieldByName(QStringLiteral("Opmerking")).setAsString(QStringLiteral("Dokter"));
+            reg.InleesTable.post();
+            reg.InleesTable.first();
+            const char *registerPages[] = {"RegisterForm-1-Verlof", "RegisterForm-2-Register",
+                                           "RegisterForm-3-PeriodeOpstelling",
+                                           "RegisterForm-4-WeekOpstelling", "RegisterForm-5-Hulp"};
+            for (int p = 0; p < 5; ++p) {
+                reg.PageControl1->setCurrentIndex(p);
+                shown(QLatin1String(registerPages[p]), reg, reg.size());
+            }
         }
         form.close();
         TFormbstaat::now = savedNow;

@@ -17,7 +17,19 @@ QList<InstalledFile> programFolderFiles()
         "onder.\r\n"
         "4. Lees die bladsy \"Warnings\" en stel die foute reg voordat die lêer ingedien word.\r\n"
         "5. Die bladsy \"IRP5 / UIF Text files\" wys die lêer wat geskep is.\r\n");
-    return {{QStringLiteral("IRP5.hlp"), platform::core::toWindows1252(help)}};
+    const QString registerHelp = QStringLiteral(
+        "Korvel Lone - Bywoningsregister\r\n"
+        "\r\n"
+        "1. Vul die week op die bladsy \"Week Opstelling\" een keer in: die begin- en eindtye van elke "
+        "weeksdag. Sondae se normale ure is -1.\r\n"
+        "2. Kliek op \"Voer huidige periode in\" op die bladsy \"Periode Opstelling\" en merk "
+        "vakansiedae met -1 as Normale Ure.\r\n"
+        "3. Kliek op \"Skep register vir elk volgens periode opstelling\" op die bladsy \"Register\" en "
+        "verander die tye van die dae wat anders gewerk is.\r\n"
+        "4. Vul verlofure en die rede in op die bladsy \"Verlof\".\r\n"
+        "5. Kliek op \"Dra oor na betaalstate\" en op \"Dra oor na verlof by SPOED\".\r\n");
+    return {{QStringLiteral("IRP5.hlp"), platform::core::toWindows1252(help)},
+            {QStringLiteral("Register.hlp"), platform::core::toWindows1252(registerHelp)}};
 }
 
 } // namespace data

@@ -14,7 +14,8 @@ struct InstalledFile
     QByteArray contents; // the bytes, Windows-1252 with CR LF
 };
 
-// "IRP5.hlp": the help text of the returns dialog's procedure page.
+// "IRP5.hlp": the help text of the returns dialog's procedure page; "Register.hlp": that of
+// the attendance register.
 QList<InstalledFile> programFolderFiles();
 
 } // namespace data

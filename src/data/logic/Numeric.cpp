@@ -6,6 +6,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace data {
 
@@ -66,6 +68,34 @@ double RoundToCents(double x)
         return x;
     const double hundredfold = x * 100.0;
     return roundHalfEven(hundredfold) / 100.0;
+}
+
+double RoundCentsAt18Digits(double amount)
+{
+    if (amount == 0 || !std::isfinite(amount))
+        return amount;
+    // "d.ddddddddddddddddde+XX": 18 digits, the first of weight 10^XX.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(amount));
+    int digits[18];
+    int n = 0;
+    const char *p = buffer;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9' && n < 18)
+            digits[n++] = *p - '0';
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    // Digit i has weight 10^(exponent - i): the cents end at i = exponent + 2.
+    const int lastCent = exponent + 2;
+    if (lastCent >= 17)
+        return amount; // no decimals below the cent are held
+    long long cents = 0;
+    for (int i = 0; i <= lastCent; ++i)
+        cents = cents * 10 + digits[i];
+    const int decider = lastCent + 1;
+    if (decider >= 0 && decider < n && digits[decider] >= 5)
+        ++cents;
+    const double rounded = double(cents) / 100.0;
+    return amount < 0 ? -rounded : rounded;
 }
 
 } // namespace data

@@ -17,4 +17,9 @@ int CountDenomination(const double &amount, double denomination);
 // 0.135 gives 0.14.
 double RoundToCents(double x);
 
+// The certificate totals' rounding to cents: the double written with 18 significant digits,
+// that decimal form rounded at the second decimal, a 5 or more in the third rounding away from
+// zero. 12.345 (held just below) gives 12.34, -1234.995 gives -1235.00.
+double RoundCentsAt18Digits(double amount);
+
 } // namespace data

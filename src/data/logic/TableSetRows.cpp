@@ -177,6 +177,7 @@ const Code codes[] = {
     {5, "4030", "Donations deducted from remuneration"},
     {5, "4474", "Employer's contributions to medical scheme"},
     {5, "4493", "Employer's medical scheme contributions, employee 65 or older"},
+    {5, "4582", "Remuneration portion of allowances"},
     {6, "4101", "SITE"},
     {6, "4102", "PAYE"},
     {6, "4115", "Tax on retirement lump sum benefits"},

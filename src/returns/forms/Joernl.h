@@ -10,12 +10,14 @@
 //   JoernlUif.cpp        "WVF / UIF"
 //   JoernlLifecycle.cpp  creating, showing and closing, and the page handlers
 //   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
+//   JoernlPreparation.cpp the certificate preparation and "Change year"
 //
 //     showTabbedJoernaalDlg(parent, 5, {6}, {});   // as "&IRP5 / IT3a Submissions" opens it
 //
 // Creating it opens FIRMA, reads its settings and writes the per-year keys; showing it opens
 // the tables its pages show; closing it stores its settings and closes those tables again.
 
+#include "returns/logic/CertificatePreparation.h"
 #include "returns/logic/ReturnsSession.h"
 
 #include "platform/db/Table.h"
@@ -176,7 +178,12 @@ public:
     void SpeedButton1Click(); // "Herkodeer belastingkodes volgens OPSTELLING"
     void SpeedButton5Click(); // "Rekonsiliasie"
     void Button7Click();      // "Set correct date for bi-annual return"
-    void ComboBox2Change();   // the UIF file's suffix
+    void Button1Click();      // "Change year"
+    // "Verwerk betaal geskiedenis": the certificate preparation, twice, for the period chosen.
+    void SpeedButton6Click();
+    // One certificate preparation, its refusal or failure shown.
+    returns::PreparationOutcome SpeedButton2Click();
+    void ComboBox2Change(); // the UIF file's suffix
     void OKBtnClick();
 
     // Copies the contents of source ("FOLDER/*") into destination, with its progress in the

@@ -214,11 +214,11 @@ QWidget *TTabbedJoernaalDlg::certificatePage()
     SpeedButton2 = button(QStringLiteral("SpeedButton2"), QStringLiteral("Verwerk betaal geskiedenis"), page);
     SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("Skep SARS lêer"), page);
     SpeedButton5 = button(QStringLiteral("SpeedButton5"), QStringLiteral("Rekonsiliasie"), page);
-    // The certificate preparation and the certificate file come with their own work.
-    SpeedButton6->setEnabled(false);
-    SpeedButton2->setEnabled(false);
+    // The certificate file comes with its own work.
     SpeedButton2->hide();
     SpeedButton4->setEnabled(false);
+    connect(SpeedButton6, &QPushButton::clicked, this, &TTabbedJoernaalDlg::SpeedButton6Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TTabbedJoernaalDlg::SpeedButton2Click);
     connect(SpeedButton5, &QPushButton::clicked, this, &TTabbedJoernaalDlg::SpeedButton5Click);
     for (QPushButton *b : {SpeedButton6, SpeedButton2, SpeedButton4, SpeedButton5})
         steps->addWidget(b);

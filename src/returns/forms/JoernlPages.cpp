@@ -196,7 +196,7 @@ QWidget *TTabbedJoernaalDlg::creatorPage()
     yearRow->addWidget(DBComboBox2, 1);
     Button1 = new QPushButton(QStringLiteral("Change year"), year);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setEnabled(false); // the tax year change comes with the certificate preparation
+    connect(Button1, &QPushButton::clicked, this, &TTabbedJoernaalDlg::Button1Click);
     yearRow->addWidget(Button1);
     right("LabelBelastingjaar", "Belasting jaar", year);
 

@@ -267,6 +267,7 @@ void TMainForm::buildPayrollScreen()
         {"WagwoordButton", "&Change Passwords"},
         {"SpeedButton5", "&Back to MAIN MENU"},
         {"UreButton", "Ure"},
+        {"RegisterButton", "Register"},
     };
     for (const Command &command : commands) {
         auto *button = new QPushButton(QString::fromUtf8(command.caption), ButtonPanel);
@@ -275,8 +276,9 @@ void TMainForm::buildPayrollScreen()
         button->setMinimumHeight(36);
         left->addWidget(button);
     }
-    // Built hidden: the hours-per-weekday screen is reached through the pay sheet.
-    ButtonPanel->findChild<QPushButton *>(QStringLiteral("UreButton"))->hide();
+    // Built hidden: the hand-kept registers are reached through the pay sheet.
+    for (const char *hidden : {"UreButton", "RegisterButton"})
+        ButtonPanel->findChild<QPushButton *>(QLatin1String(hidden))->hide();
     left->addStretch(1);
     layout->addLayout(left);
 

@@ -106,6 +106,7 @@ public:
     void Indiensneming1Click();    // "&Enrolment + Personal Data"
     void SpeedButton9Click();      // "&Process Clock Data"
     void UreButtonClick();         // "Ure", hidden
+    void RegisterButtonClick();    // "Register", hidden
     void DoenLone1Click();         // "&Wage Run + Dismissals"
     void IRP5ButtonClick();        // "&UIF Declaration"
     void SpeedButton7Click();      // "Monthly ETI"

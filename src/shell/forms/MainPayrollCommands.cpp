@@ -107,6 +107,7 @@ void TMainForm::connectPayrollCommands()
         {"OpstelButton", &TMainForm::OpstelButtonClick},
         {"WagwoordButton", &TMainForm::Wagwoorde1Click},
         {"UreButton", &TMainForm::UreButtonClick},
+        {"RegisterButton", &TMainForm::RegisterButtonClick},
     };
     for (const Button &b : buttons) {
         auto *button = ButtonPanel->findChild<QPushButton *>(QLatin1String(b.name));
@@ -265,6 +266,15 @@ void TMainForm::UreButtonClick()
     CloseAfter close{&dm.Table16, &dm.Table34};
     if (forms().hoursForm)
         forms().hoursForm(this);
+}
+
+void TMainForm::RegisterButtonClick()
+{
+    // The screen writes the pay sheet: the pay sheet's gate.
+    if (!gatePasses(PayrollCommand::WageRun))
+        return;
+    if (forms().registerForm)
+        forms().registerForm(this);
 }
 
 void TMainForm::IRP5ButtonClick()

@@ -36,6 +36,7 @@ struct PayrollScreenForms
     std::function<void(QWidget *parent)> reportCriteria;      // TFormkrit, reading ReportChoice
     std::function<void(QWidget *parent)> attendanceRegisters; // TAboutBox
     std::function<void(QWidget *parent)> hoursForm;           // TUreForm
+    std::function<void(QWidget *parent)> registerForm;        // TRegisterForm
 };
 
 inline PayrollScreenForms payrollScreenForms;

@@ -1,0 +1,208 @@
+// Time of the returns' runs over a large history without a window: a monthly payroll of N
+// employees, each with one employment spell and twelve posted periods of twelve coded history
+// rows (account 24, "4118", on every third employee), built under the current directory.
+//   bench_returns [employees]      (default 10000: 1,440,000 history rows)
+
+#include "returns/logic/CertificatePreparation.h"
+#include "returns/logic/HistoryRecode.h"
+
+#include "data/logic/EngineTableStore.h"
+#include "data/logic/Installation.h"
+#include "data/logic/SharedState.h"
+#include "data/logic/TableSet.h"
+#include "data/logic/Unitdata.h"
+
+#include "platform/core/Paths.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
+#include "platform/db/Transaction.h"
+#include "platform/ini/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+
+using platform::core::joinPath;
+using platform::db::Table;
+
+namespace {
+
+constexpr int kPeriods = 12;
+
+// Appends count records in one unit of work; set fills the fields of record i (from 0).
+void fill(const QString &folder, const QString &table, qint64 count,
+          const std::function<void(Table &, qint64)> &set)
+{
+    Table t(folder, table);
+    t.open();
+    platform::db::Transaction tx(folder, {table});
+    for (qint64 i = 0; i < count; ++i) {
+        t.append();
+        set(t, i);
+        t.post();
+    }
+    tx.commit();
+}
+
+void setFirst(const QString &folder, const QString &table, const std::function<void(Table &)> &set)
+{
+    Table t(folder, table);
+    t.open();
+    t.first();
+    if (t.isEmpty())
+        t.append();
+    else
+        t.edit();
+    set(t);
+    t.post();
+}
+
+struct Row
+{
+    int account;
+    const char *code;
+};
+
+// The twelve coded rows of one employee and period.
+constexpr std::array<Row, 12> kRows{{{1, "3601"},
+                                     {2, "3605"},
+                                     {3, "3701"},
+                                     {4, "3713"},
+                                     {5, "3802"},
+                                     {11, "4101"},
+                                     {12, "4141"},
+                                     {13, "4001"},
+                                     {14, "4005"},
+                                     {21, "4142"},
+                                     {22, "4474"},
+                                     {6, "3601"}}};
+
+qint64 makePayroll(const QString &home, const QString &folder, int employees)
+{
+    QDir().mkpath(folder);
+    for (const QString &table : data::templateCopyOrder())
+        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
+    for (const QString &marker : data::markersCopiedToNewPayroll())
+        QFile::copy(platform::core::entryPath(home, marker), joinPath(folder, marker));
+
+    setFirst(folder, QStringLiteral("FIRMA.DB"), [](Table &t) {
+        t.fieldByName(QStringLiteral("BetaalPeriode")).setAsString(QStringLiteral("Maandeliks"));
+        t.fieldByName(QStringLiteral("BWspan")).setAsString(QString());
+        t.fieldByName(QStringLiteral("EWspan")).setAsString(QStringLiteral("zzZZ"));
+        t.fieldByName(QStringLiteral("BKlok")).setAsInteger(1);
+        t.fieldByName(QStringLiteral("EKlok")).setAsInteger(9999);
+        t.fieldByName(QStringLiteral("Belastingjaar")).setAsString(QStringLiteral("2026"));
+        t.fieldByName(QStringLiteral("Periode")).setAsInteger(kPeriods + 1);
+    });
+    setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
+        t.fieldByName(QStringLiteral("FindatumEerste")).setAsDate(QDate(2025, 3, 1));
+        t.fieldByName(QStringLiteral("FindatumLaaste")).setAsDate(QDate(2026, 2, 28));
+    });
+    platform::ini::IniFile ini(joinPath(folder, QStringLiteral("VERWERK.INI")));
+    ini.writeString(QStringLiteral("IRP5"), QStringLiteral("SIBWMAKS"), QStringLiteral("0"));
+    ini.writeString(QStringLiteral("IRP5"), QStringLiteral("SIBWMAKS65"), QStringLiteral("0"));
+
+    fill(folder, QStringLiteral("PERIODES.DB"), kPeriods + 1, [](Table &t, qint64 i) {
+        const QDate begin = QDate(2025, 3, 1).addMonths(int(i));
+        t.fieldByName(QStringLiteral("Periodenr")).setAsInteger(int(i) + 1);
+        t.fieldByName(QStringLiteral("Begindatum")).setAsDate(begin);
+        t.fieldByName(QStringLiteral("Einddatum")).setAsDate(begin.addMonths(1).addDays(-1));
+        t.fieldByName(QStringLiteral("Opdateer"))
+            .setAsString(i < kPeriods ? QStringLiteral("JA") : QStringLiteral("NEE"));
+    });
+    fill(folder, QStringLiteral("AANSTEL.DB"), employees, [](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
+        t.fieldByName(QStringLiteral("Van & voorletters"))
+            .setAsString(QStringLiteral("Werker %1").arg(i + 1));
+        t.fieldByName(QStringLiteral("Geboortedatum"))
+            .setAsDate(QDate(1960 + int(i % 40), 1 + int(i % 12), 1));
+        t.fieldByName(QStringLiteral("RedeKode")).setAsString(QStringLiteral("00 - Nie van toepassing"));
+    });
+    fill(folder, QStringLiteral("BSTAAT.DB"), employees, [](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
+        t.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Werker %1").arg(i + 1));
+        t.fieldByName(QStringLiteral("Werkspan")).setAsString(QStringLiteral("SPAN%1").arg(i % 5));
+    });
+    fill(folder, QStringLiteral("Ontslag.db"), employees, [](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
+        t.fieldByName(QStringLiteral("Indiensdatum")).setAsDate(QDate(2020, 1, 1).addDays(int(i % 600)));
+    });
+    const qint64 rows = qint64(employees) * kPeriods * qint64(kRows.size());
+    fill(folder, QStringLiteral("TRSAKSIE.DB"), rows, [](Table &t, qint64 i) {
+        const int slot = int(i % qint64(kRows.size()));
+        const qint64 rest = i / qint64(kRows.size());
+        const int period = int(rest % kPeriods) + 1;
+        const int employee = int(rest / kPeriods) + 1;
+        Row row = kRows[size_t(slot)];
+        if (slot == int(kRows.size()) - 1 && employee % 3 == 0)
+            row = {24, "4118"};
+        const double amount = 100.0 + double(i % 997) + 0.25 * double(i % 4);
+        const bool deduction = row.account > 10;
+        t.fieldByName(QStringLiteral("Periode")).setAsInteger(period);
+        t.fieldByName(QStringLiteral("Klok")).setAsInteger(employee);
+        t.fieldByName(QStringLiteral("Rekening")).setAsInteger(row.account);
+        t.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2025, 3, 1).addMonths(period).addDays(-1));
+        t.fieldByName(QStringLiteral("Kode")).setAsString(QString::fromLatin1(row.code));
+        t.fieldByName(deduction ? QStringLiteral("Debiet") : QStringLiteral("Krediet")).setAsFloat(amount);
+    });
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int employees = args.size() > 1 ? args[1].toInt() : 10000;
+    if (employees < 1 || employees > 9999 * 10) {
+        std::fprintf(stderr, "usage: bench_returns [employees]\n");
+        return 2;
+    }
+    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_returns-XXXXXX")));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+        return 1;
+    }
+    platform::core::setProgramFolder(home.path());
+    data::EngineTableStore store;
+    data::installTableSet(store, {home.path(), home.path(), {}});
+    const QString folder = joinPath(home.path(), QStringLiteral("LONE2026"));
+    const qint64 rows = makePayroll(home.path(), folder, employees);
+    data::shellState.AccessLevel = 5;
+
+    TFormdata dm;
+    dm.setPayrollFolder(folder);
+    returns::ReturnsSession session;
+    int invalidCodes = 0;
+    const returns::CertificatePreparationUi ui{.confirm = [](const QString &) { return true; },
+                                               .warning = [&](const QString &) { ++invalidCodes; },
+                                               .progress = {}};
+    QElapsedTimer timer;
+    timer.start();
+    const returns::PreparationResult result =
+        returns::prepareCertificates(dm, QStringLiteral("202602"), session, ui);
+    const double preparation = timer.elapsed() / 1000.0;
+    if (result.outcome != returns::PreparationOutcome::Done) {
+        std::fprintf(stderr, "certificate preparation did not run: %s\n", qPrintable(result.message));
+        return 1;
+    }
+    std::printf("certificate preparation: %d employees, %lld history rows in %.2f s\n", employees, rows,
+                preparation);
+
+    Table accounts(folder, QStringLiteral("REKENING.DB"));
+    accounts.open();
+    const std::map<int, returns::AccountCodes> codes = returns::payLineCodes(accounts);
+    Table history(folder, QStringLiteral("TRSAKSIE.DB"));
+    history.open();
+    timer.restart();
+    returns::recodeHistory(history, codes);
+    std::printf("recode: %lld history rows in %.2f s\n", rows, timer.elapsed() / 1000.0);
+    return 0;
+}
