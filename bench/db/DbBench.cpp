@@ -2,7 +2,9 @@
 //   1. append 100,000 records of a 250-field pay-sheet-like layout in one transaction;
 //   2. scan them in a secondary index order, reading three fields of each;
 //   3. walk a master of 5,000 records with a detail of 20 rows each.
-// Prints each time and the ratio raw/ours (speed of ours relative to raw; target >= 0.8).
+// Raw SQLite has the same indexes as the table: the unique primary key on Nr and the two
+// secondary indexes (the engine's own columns, the record id and its version, are its cost).
+// Prints each time and the ratio raw/ours (speed of ours relative to raw; target >= 0.9).
 // Usage: bench_db [records [rounds]]   (default 100000 and 3; the master has records / 20 rows)
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
@@ -132,10 +134,13 @@ Times ours(const QString &folder, int records)
     d.setIndexName("Numeries");
     d.open();
     d.setMasterLink(&m, {"Nommer"}, {"Nommer"});
+    // The fields found once, as the scan does and as raw SQLite reads columns by position.
+    Field &detailPeriode = d.fieldByName("Periode");
+    Field &detailBedrag = d.fieldByName("Bedrag");
     double walk = 0;
     for (m.first(); !m.eof(); m.next())
         for (d.first(); !d.eof(); d.next())
-            walk += d.fieldByName("Periode").asInteger() + d.fieldByName("Bedrag").asFloat();
+            walk += detailPeriode.asInteger() + detailBedrag.asFloat();
     times.walk = seconds(timer);
     times.check += walk;
     return times;
@@ -160,13 +165,13 @@ Times raw(const QString &folder, int records)
     QStringList cols;
     for (const FieldDef &f : layout.fields)
         cols << QStringLiteral("\"%1\"").arg(f.name);
-    cols[0] = "\"Nr\" INTEGER PRIMARY KEY";
     ok(sqlite3_exec(db, QStringLiteral("CREATE TABLE h(%1)").arg(cols.join(",")).toUtf8().constData(),
                     nullptr, nullptr, nullptr),
        db);
     ok(sqlite3_exec(db,
-                    "CREATE INDEX h1 ON h(Periode, Nommer); CREATE INDEX h2 ON h(Nommer, Periode);"
-                    "CREATE TABLE m(Nommer INTEGER PRIMARY KEY, Naam TEXT)",
+                    "CREATE UNIQUE INDEX h0 ON h(Nr); CREATE INDEX h1 ON h(Periode, Nommer);"
+                    "CREATE INDEX h2 ON h(Nommer, Periode);"
+                    "CREATE TABLE m(Nommer, Naam); CREATE UNIQUE INDEX m0 ON m(Nommer)",
                     nullptr, nullptr, nullptr),
        db);
     sqlite3_stmt *st = nullptr;
@@ -187,6 +192,7 @@ Times raw(const QString &folder, int records)
         marks << "?";
     QElapsedTimer timer;
     timer.start();
+    ok(sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr), db); // as a transaction's
     ok(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
     ok(sqlite3_prepare_v2(
            db, QStringLiteral("INSERT INTO h VALUES(%1)").arg(marks.join(",")).toUtf8().constData(), -1, &st,
@@ -213,6 +219,7 @@ Times raw(const QString &folder, int records)
     sqlite3_finalize(st);
     ok(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     times.append = seconds(timer);
+    ok(sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr), db);
 
     timer.restart();
     ok(sqlite3_prepare_v2(db, "SELECT Nommer, Periode, Bedrag FROM h ORDER BY Periode, Nommer", -1, &st,
@@ -266,7 +273,7 @@ int main(int argc, char **argv)
     std::printf("%-32s %10s %10s %8s\n", "work", "ours (s)", "raw (s)", "raw/ours");
     const auto line = [](const char *what, double ours, double raw) {
         std::printf("%-32s %10.3f %10.3f %8.2f%s\n", what, ours, raw, raw / ours,
-                    raw / ours < 0.8 ? "  BELOW 0.8" : "");
+                    raw / ours < 0.9 ? "  BELOW 0.9" : "");
     };
     line("append in one transaction", o.append, r.append);
     line("scan in secondary index order", o.scan, r.scan);

@@ -1,11 +1,15 @@
 // The removal of inactive employees: 2,000 employees, every second one inactive, each with about
 // 200 related rows (leave, accounts and their ledger, posted pay sheets, transaction history, and
-// one row each of the pay sheet, terminations, duties, fingerprints and notes).
+// one row each of the pay sheet, terminations, duties, fingerprints and notes); then raw SQLite
+// writing the same rows (RawSqlite.h) and the ratio.
+//   bench_purge [employees]   (the target is 2 s for 2,000 and the time per row the same for more)
 
 #include "employees/logic/EmployeeTables.h"
 #include "employees/logic/Purge.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/TableSet.h"
+
+#include "RawSqlite.h"
 
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
@@ -99,21 +103,38 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "seeded %lld rows in %.2f s\n", static_cast<long long>(before),
                  double(seeding.nsecsElapsed()) / 1e9);
 
+    // The same tables twice more: one as they are before, for raw SQLite, and one to record the
+    // purge's writes on.
+    QTemporaryDir unchanged, again;
+    bench::copyFolder(folder, unchanged.path());
+    bench::copyFolder(folder, again.path());
+
     employees::registerPurge();
     data::shellState.AccessLevel = 5;
+    const auto purge = [](const QString &payroll) {
+        Table list(payroll, QStringLiteral("AANSTEL.DB"));
+        list.setIndexName(QStringLiteral("Snumeries"));
+        list.open();
+        const QList<int> inactive = employees::inactiveEmployees(list);
+        list.close();
+        employees::purgeEmployees(payroll, inactive);
+        return inactive.size();
+    };
     QElapsedTimer timer;
     timer.start();
-    Table list(folder, QStringLiteral("AANSTEL.DB"));
-    list.setIndexName(QStringLiteral("Snumeries"));
-    list.open();
-    const QList<int> inactive = employees::inactiveEmployees(list);
-    list.close();
-    employees::purgeEmployees(folder, inactive);
+    const qsizetype inactive = purge(folder);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
 
     const qint64 removed = before - rowCount(folder);
     std::printf("remove-inactive: %lld of %d employees, %lld rows, %.2f s\n",
-                static_cast<long long>(inactive.size()), kEmployees, static_cast<long long>(removed),
-                seconds);
+                static_cast<long long>(inactive), kEmployees, static_cast<long long>(removed), seconds);
+
+    if (!bench::rawWanted())
+        return 0;
+    bench::WriteLog log;
+    purge(again.path());
+    log.stop();
+    const double raw = log.replay(unchanged.path());
+    bench::printRaw("remove-inactive", log, raw, seconds);
     return 0;
 }

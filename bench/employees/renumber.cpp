@@ -1,10 +1,15 @@
 // The renumbering of all employees: 1,000 employees in 10 work groups, every fifth one inactive,
-// each with the purge benchmark's about 200 related rows, numbered from 3 in steps of 3.
+// each with the purge benchmark's about 200 related rows, numbered from 3 in steps of 3; then
+// raw SQLite writing the same rows (RawSqlite.h) and the ratio.
+//   bench_renumber [employees]   (2 to 4999, the most a payroll renumbers; the target is 2 s for
+//                                 1,000 and the time per row the same for more)
 
 #include "employees/logic/EmployeeTables.h"
 #include "employees/logic/NumberMoves.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/TableSet.h"
+
+#include "RawSqlite.h"
 
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
@@ -118,6 +123,12 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "seeded %lld rows in %.2f s\n", static_cast<long long>(rows),
                  double(seeding.nsecsElapsed()) / 1e9);
 
+    // The same tables twice more: one as they are before, for raw SQLite, and one to record the
+    // renumbering's writes on.
+    QTemporaryDir unchanged, again;
+    bench::copyFolder(folder, unchanged.path());
+    bench::copyFolder(folder, again.path());
+
     employees::registerNumberMoves();
     QElapsedTimer timer;
     timer.start();
@@ -145,5 +156,13 @@ int main(int argc, char **argv)
     }
     std::printf("renumber-all: %d employees, %lld rows, %.2f s\n", kEmployees, static_cast<long long>(rows),
                 seconds);
+
+    if (!bench::rawWanted())
+        return 0;
+    bench::WriteLog log;
+    employees::renumberAllEmployees(again.path());
+    log.stop();
+    const double raw = log.replay(unchanged.path());
+    bench::printRaw("renumber-all", log, raw, seconds);
     return 0;
 }

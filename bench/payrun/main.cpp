@@ -2,9 +2,13 @@
 // under the current directory, every step ticked, cash rounded down, income tax from the
 // shipped tax-table library. For each size prints
 //     employees N: calculation C s, tax exchange X s, writing W s
+//     pay run N: T s in all
 //     totals N: PAYE P, UIF U, SDL S
-// and exits non-zero when a registered employee has no tax.
-// Usage: bench_payrun [sizes]   (default 1000 10000)
+// then raw SQLite writing the same rows (RawSqlite.h) and the ratio, and exits non-zero when a
+// registered employee has no tax.
+// Usage: bench_payrun [sizes]   (default 1000 10000; the target is 2 s for 10000 in all)
+
+#include "RawSqlite.h"
 
 #include "payrun/logic/PayRun.h"
 
@@ -176,30 +180,39 @@ int main(int argc, char **argv)
         const QString payroll = scratch.filePath(QStringLiteral("PAYROLL%1").arg(employees));
         QDir().mkpath(payroll);
         makePayroll(home, payroll, employees);
-        QDir::setCurrent(payroll); // the tax exchange's files live in the payroll folder
+        const QString unchanged = payroll + QStringLiteral("-UNCHANGED"),
+                      again = payroll + QStringLiteral("-AGAIN");
+        if (bench::rawWanted()) {
+            bench::copyFolder(payroll, unchanged);
+            bench::copyFolder(payroll, again);
+        }
+        const auto runOn = [&](const QString &folder, payrun::RunTimings *timings) {
+            QDir::setCurrent(folder); // the tax exchange's files live in the payroll folder
+            data::resetSharedState();
+            data::loadPayLineFlags(folder);
+            TFormdata dm;
+            dm.today = [] { return QDate(2025, 2, 20); };
+            dm.setPayrollFolder(folder);
+            dm.Table16.open();
+            dm.Table16.setFilter(
+                payrun::paySheetSelection(1, employees, QStringLiteral("A"), QStringLiteral("Z")));
+            dm.Table16.setFiltered(true);
 
-        data::resetSharedState();
-        data::loadPayLineFlags(payroll);
-        TFormdata dm;
-        dm.today = [] { return QDate(2025, 2, 20); };
-        dm.setPayrollFolder(payroll);
-        dm.Table16.open();
-        dm.Table16.setFilter(
-            payrun::paySheetSelection(1, employees, QStringLiteral("A"), QStringLiteral("Z")));
-        dm.Table16.setFiltered(true);
-
-        payrun::RunOptions options;
-        options.bonus = true;
-        options.leaveByHours = true;
-        options.uifAndFormulas = true;
-        options.paye = true;
-        payrun::applySelectionDefaults(dm, options);
-        NoBars bars;
+            payrun::RunOptions options;
+            options.bonus = true;
+            options.leaveByHours = true;
+            options.uifAndFormulas = true;
+            options.paye = true;
+            payrun::applySelectionDefaults(dm, options);
+            NoBars bars;
+            const payrun::RunResult result =
+                payrun::RunCalculations(dm, options, bars, payrun::TaxTableExchange(), timings);
+            dm.closeAll();
+            QDir::setCurrent(scratch.path());
+            return result;
+        };
         payrun::RunTimings timings;
-        const payrun::RunResult result =
-            payrun::RunCalculations(dm, options, bars, payrun::TaxTableExchange(), &timings);
-        dm.closeAll();
-        QDir::setCurrent(scratch.path());
+        const payrun::RunResult result = runOn(payroll, &timings);
         if (!result.completed) {
             std::fprintf(stderr, "employees %d: %s\n", employees, qPrintable(result.error));
             ++failures;
@@ -210,6 +223,7 @@ int main(int argc, char **argv)
         const double calculation = double(timings.total) / 1e9 - exchange - writing;
         std::printf("employees %d: calculation %.3f s, tax exchange %.3f s, writing %.3f s\n", employees,
                     calculation, exchange, writing);
+        std::printf("pay run %d: %.3f s in all\n", employees, double(timings.total) / 1e9);
         const Totals totals = totalsOf(payroll);
         std::printf("totals %d: PAYE %.2f, UIF %.2f, SDL %.4f\n", employees, totals.paye, totals.uif,
                     totals.sdl);
@@ -218,6 +232,15 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "employees %d: %d registered employees have no tax\n", employees,
                          totals.untaxed);
             ++failures;
+        }
+        if (bench::rawWanted()) {
+            bench::WriteLog log;
+            runOn(again, nullptr);
+            log.stop();
+            const double raw = log.replay(unchanged);
+            bench::printRaw(QStringLiteral("pay run %1").arg(employees).toUtf8().constData(), log, raw,
+                            double(timings.total) / 1e9);
+            std::fflush(stdout);
         }
     }
     return failures == 0 ? 0 : 1;

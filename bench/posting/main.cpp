@@ -5,8 +5,11 @@
 //     processor time: P.PP s
 // then the same on a second copy with the pay-sheet reset in the unit, as the close runs it:
 //     close with reset: N employees in X.XX s
-// and exits non-zero when the posting did not complete or wrote the wrong number of rows.
-// Usage: bench_posting [employees]   (default 10000; the targets are under 2 s and under 3 s)
+// each followed by raw SQLite writing the same rows (RawSqlite.h) and the ratio, and exits
+// non-zero when the posting did not complete or wrote the wrong number of rows.
+// Usage: bench_posting [employees]   (default 10000; the targets are 1.2 s and 1.5 s)
+
+#include "RawSqlite.h"
 
 #include "payrun/logic/PaySheetReset.h"
 #include "payrun/logic/PeriodPosting.h"
@@ -29,6 +32,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 using platform::db::Table;
 
@@ -190,6 +194,18 @@ int main(int argc, char **argv)
     QDir().mkpath(second);
     makePayroll(home, second, employees);
 
+    // Each payroll as it is before, for raw SQLite, and again to record the writes on.
+    const QString unchanged = scratch.filePath(QStringLiteral("UNCHANGED")),
+                  again = scratch.filePath(QStringLiteral("AGAIN"));
+    const QString unchanged2 = scratch.filePath(QStringLiteral("UNCHANGED2")),
+                  again2 = scratch.filePath(QStringLiteral("AGAIN2"));
+    if (bench::rawWanted()) {
+        bench::copyFolder(payroll, unchanged);
+        bench::copyFolder(payroll, again);
+        bench::copyFolder(second, unchanged2);
+        bench::copyFolder(second, again2);
+    }
+
     const Run posting = post(payroll, false);
     std::printf("posting: %d employees in %.2f s\n", employees, posting.seconds);
     std::printf("processor time: %.2f s\n",
@@ -197,6 +213,17 @@ int main(int argc, char **argv)
     const Run close = post(second, true);
     std::printf("close with reset: %d employees in %.2f s\n", employees, close.seconds);
     std::printf("processor time: %.2f s\n", close.cpuSeconds);
+    if (bench::rawWanted()) {
+        for (const auto &[what, from, to, reset, ours] :
+             {std::tuple{"posting", again, unchanged, false, posting.seconds},
+              std::tuple{"close with reset", again2, unchanged2, true, close.seconds}}) {
+            bench::WriteLog log;
+            post(from, reset);
+            log.stop();
+            const double raw = log.replay(to);
+            bench::printRaw(what, log, raw, ours);
+        }
+    }
 
     bool ok = true;
     for (const auto &[folder, run] : {std::pair{payroll, posting}, std::pair{second, close}}) {

@@ -1,8 +1,10 @@
 // Time of a year-end without a window: a payroll of employees with a large ledger, leave file
 // and histories copied into the new year's folder, the histories emptied and the ledger
-// appended.
-//   bench_yearend [employees] [ledger-rows] [keep-folder]
+// appended; then raw SQLite writing the same rows as the reset of the new year (RawSqlite.h).
+//   bench_yearend [employees] [ledger-rows] [keep-folder]   (the target is 1.5 s for the default)
 // With keep-folder the home folder is built there (it must be empty or absent) and left.
+
+#include "RawSqlite.h"
 
 #include "shell/logic/PayrollFolders.h"
 #include "shell/logic/YearEnd.h"
@@ -134,29 +136,59 @@ int main(int argc, char **argv)
     data::installTableSet(store, {home, home, {}});
     makePayroll(home, joinPath(home, QStringLiteral("LONE2024")), employees, ledgerRows);
 
+    // A year-end into newName; before its new year is reset, beforeReset sees the folder the
+    // old year's files were copied into.
+    const auto yearEnd = [&](const QString &newName,
+                             const std::function<void(const QString &)> &beforeReset) {
+        shell::KeptDates kept;
+        {
+            TFormdata dm;
+            dm.setPayrollFolder(joinPath(home, QStringLiteral("LONE2024")));
+            kept = shell::takeCurrentPeriodDates(dm);
+            dm.closeAll();
+        }
+        QFile errorLog(joinPath(home, QStringLiteral("LONE2024/Foute.txt")));
+        if (!errorLog.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return qint64(-1);
+        shell::YearEnd run(home, QStringLiteral("LONE2024"), newName);
+        if (!run.makeFolder())
+            return qint64(-1);
+        run.copyFiles(errorLog);
+        if (beforeReset) {
+            const QStringList made = QDir(home).entryList(
+                {QLatin1Char('.') + newName + QStringLiteral(".new-*")}, QDir::Dirs | QDir::Hidden);
+            beforeReset(made.isEmpty() ? QString() : joinPath(home, made.first()));
+        }
+        run.resetNewYear(kept);
+        run.finish();
+        errorLog.close();
+        return errorLog.size();
+    };
+
     QElapsedTimer timer;
     timer.start();
-    shell::KeptDates kept;
-    {
-        TFormdata dm;
-        dm.setPayrollFolder(joinPath(home, QStringLiteral("LONE2024")));
-        kept = shell::takeCurrentPeriodDates(dm);
-        dm.closeAll();
-    }
-    QFile errorLog(joinPath(home, QStringLiteral("LONE2024/Foute.txt")));
-    if (!errorLog.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const qint64 notInUse = yearEnd(QStringLiteral("LONE2025"), {});
+    if (notInUse < 0)
         return 1;
-    shell::YearEnd run(home, QStringLiteral("LONE2024"), QStringLiteral("LONE2025"));
-    if (!run.makeFolder())
-        return 1;
-    run.copyFiles(errorLog);
-    run.resetNewYear(kept);
-    run.finish();
     const double seconds = timer.elapsed() / 1000.0;
-    errorLog.close();
 
     std::printf("year-end: %d employees, %d ledger rows: %.2f s\n", employees, ledgerRows, seconds);
-    if (errorLog.size() > 0)
-        std::printf("files not in use: %lld bytes in Foute.txt\n", errorLog.size());
+    if (notInUse > 0)
+        std::printf("files not in use: %lld bytes in Foute.txt\n", notInUse);
+
+    if (bench::rawWanted()) {
+        // The new year's tables as copied, for raw SQLite; the year-end again records its writes.
+        // (Recording from the start: a table opened while the files are copied is written later.)
+        const QString unchanged = joinPath(home, QStringLiteral("UNCHANGED"));
+        bench::WriteLog log;
+        if (yearEnd(QStringLiteral("LONE2026"), [&](const QString &made) {
+                bench::copyFolder(made, unchanged);
+                log.restart();
+            }) < 0)
+            return 1;
+        log.stop();
+        const double raw = log.replay(unchanged);
+        bench::printRaw("year-end", log, raw, seconds);
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "taxtables/TaxRequest.h"
 
 #include "platform/core/Codec.h"
+#include "platform/core/ExchangeFile.h"
 #include "platform/core/NumberFormat.h"
 #include "taxtables/TaxComputation.h"
 
@@ -92,20 +93,18 @@ void answerRequestFile(Country country, const QString &workFolder, const QString
 {
     const QDir dir(workFolder);
     TaxAnswer answer;
-    QFile request(dir.filePath(RequestFileName));
-    if (request.open(QIODevice::ReadOnly))
-        answer = answerRequest(request.readAll(), country, tablesFolder, decimalSeparator, cache);
+    QString readError;
+    if (const auto request = platform::core::readExchangeFile(dir.filePath(RequestFileName), &readError))
+        answer = answerRequest(*request, country, tablesFolder, decimalSeparator, cache);
     else
-        answer = {0, QStringLiteral("%1 cannot be read: %2").arg(RequestFileName, request.errorString())};
-    request.close();
+        answer = {0, QStringLiteral("%1 cannot be read: %2").arg(RequestFileName, readError)};
 
-    const QByteArray text = answerText(answer, decimalSeparator);
-    QFile file(dir.filePath(AnswerFileName));
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         file.write(text) == text.size() && file.flush();
-    file.close();
-    if (!written && answer.message.isEmpty())
-        answer.message = QStringLiteral("%1 cannot be written: %2").arg(AnswerFileName, file.errorString());
+    // Written over in place: an answer file emptied to nothing first would be flushed to the disk
+    // at its close, a wait on every question.
+    const auto writeError =
+        platform::core::overwriteFile(dir.filePath(AnswerFileName), answerText(answer, decimalSeparator));
+    if (writeError && answer.message.isEmpty())
+        answer.message = QStringLiteral("%1 cannot be written: %2").arg(AnswerFileName, *writeError);
 
     if (answer.message.isEmpty())
         return;

@@ -208,13 +208,14 @@ void folderMissing(const QString &folder, QString *error)
     fail(error, QStringLiteral("tax-table folder %1 not found").arg(QDir::toNativeSeparators(folder)));
 }
 
-// Modification time and size, or nothing when the path cannot be read.
-std::optional<TaxTableCache::Stamp> stampOf(const QString &path)
+// Modification time and size, or nothing when the path cannot be read (or is not a folder,
+// when one is asked for).
+std::optional<TaxTableCache::Stamp> stampOf(const QString &path, bool folder = false)
 {
     struct stat info
     {
     };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || (folder && !S_ISDIR(info.st_mode)))
         return std::nullopt;
     return TaxTableCache::Stamp{qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
                                 qint64(info.st_size)};
@@ -238,8 +239,8 @@ std::optional<TaxTable> loadTaxTable(const QString &folder, Country country, int
 
 const TaxTable *TaxTableCache::find(const QString &folder, Country country, int taxYear, QString *error)
 {
-    const auto folderStamp = stampOf(folder);
-    if (!folderStamp || !QFileInfo(folder).isDir()) {
+    const auto folderStamp = stampOf(folder, true);
+    if (!folderStamp) {
         folder_.clear();
         folderMissing(folder, error);
         return nullptr;

@@ -333,9 +333,8 @@ TEST_F(IncomeTaxStep, AMissingAnswerUndoesTheRun)
     EXPECT_FALSE(result.completed);
     EXPECT_EQ(result.failedEmployee, 1);
     EXPECT_EQ(result.error,
-              QStringLiteral("The calculation stopped at employee 1: %1 cannot be read: file not "
-                             "found. No record was changed.")
-                  .arg(QDir(payroll).filePath(QStringLiteral("Antwoord.txt"))));
+              QStringLiteral("The calculation stopped at employee 1: Antwoord.txt holds no answer. "
+                             "No record was changed."));
     EXPECT_EQ(dump("BSTAAT.DB"), sheets);
     EXPECT_EQ(bars.count(payrun::RunBar::Paye), 1); // the failing step still moved its bar
 }

@@ -125,18 +125,20 @@ TEST_F(TaxTableExchangeTest, WritesTheRequestCallsTheChosenEntryAndReadsTheAnswe
     for (const char *country : {"Namibia", "", "Botswana"})
         EXPECT_TRUE(probe.ask(QString::fromLatin1(country), question, QLatin1Char('.')).answered());
 
-    // The library is loaded afresh for every question: its call count starts at 1 each time.
+    // Each question loads and releases the library, but the exchange holds it from its first
+    // question on, as the program binds the entry points at its start: the library keeps what it
+    // read (its call count goes on).
     EXPECT_EQ(read(QStringLiteral("Probe.calls")),
-              "BelastRSA 1\nBelastSWAZ 1\nBelastNAM 1\nBelastNAM 1\nBelastNAM 1\n");
+              "BelastRSA 1\nBelastSWAZ 2\nBelastNAM 3\nBelastNAM 4\nBelastNAM 5\n");
 }
 
-TEST_F(TaxTableExchangeTest, AStaleAnswerIsRemovedSoALibraryThatWritesNothingFails)
+TEST_F(TaxTableExchangeTest, AStaleAnswerIsOverwrittenSoALibraryThatWritesNothingFails)
 {
     write(QStringLiteral("Antwoord.txt"), "999\r\n");
     const TaxAnswer answer = probe.ask(QStringLiteral("R.S.A."), question, QLatin1Char('.'));
     EXPECT_EQ(answer.outcome, TaxAnswer::Outcome::Failed);
-    EXPECT_EQ(answer.error,
-              QStringLiteral("%1 cannot be read: file not found").arg(path(QStringLiteral("Antwoord.txt"))));
+    EXPECT_EQ(answer.error, QStringLiteral("Antwoord.txt holds no answer"));
+    EXPECT_EQ(read(QStringLiteral("Antwoord.txt")), "   \r\n"); // its first line blanked
     EXPECT_EQ(read(QStringLiteral("Probe.calls")), "BelastRSA 1\n");
 }
 

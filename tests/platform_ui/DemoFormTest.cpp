@@ -514,6 +514,18 @@ TEST_F(DemoForm, ColumnWithItsOwnDisplayAndWriteMasksTheStoredValue)
     EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "****");
 }
 
+TEST_F(DemoForm, ColumnBackgroundColoursItsCellsOnly)
+{
+    TDemoForm form(dir.path());
+    DbGrid &grid = *form.DBGrid1;
+    grid.setColumns({{"Nommer"}, {.field = "Naam", .background = QColor(Qt::yellow)}});
+    form.show();
+    processPendingMessages();
+    EXPECT_EQ(grid.model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(grid.model()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_FALSE(grid.model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+}
+
 TEST_F(DemoForm, ReadOnlyGridRefusesEditsAndInserts)
 {
     TDemoForm form(dir.path());

@@ -412,6 +412,43 @@ private:
         return QString::fromUtf8(english_ ? english : afrikaans);
     }
 
+    // The incentive window as "Monthly ETI" opens it, maximised, on each of its twelve pages (the
+    // hidden tabs shown for their picture).
+    void incentiveWindow(TMainForm &main)
+    {
+        TFormdata &dm = *Formdata;
+        dm.detachEmployeeMaster();
+        dm.Table12.setIndexName(QStringLiteral("SNumeries"));
+        const QList<platform::db::Table *> tables{&dm.Table6,    &dm.Table12,       &dm.TableEti,
+                                                  &dm.Table16,   &dm.Table21,       &dm.Table1,
+                                                  &dm.Table_ETI, &dm.TableETI_pers, &dm.Table_ETIsummary,
+                                                  &dm.Tablemagt, &dm.TableOntslag,  &dm.Table_etirep1};
+        for (platform::db::Table *t : tables)
+            t->open();
+        data::shellState.Stelsel = Payroll;
+        {
+            TFormETI eti(&main);
+            eti.show();
+            settle();
+            const char *const pages[] = {"1-Procedure",   "2-Accounts", "3-Periods",    "4-Employees",
+                                         "5-PerPeriod",   "6-Personal", "7-Paysheet",   "8-Summary",
+                                         "9-Corrections", "10-Report",  "11-Tutorials", "12-Notice"};
+            for (int page = 0; page < 12; ++page) {
+                const bool hidden = !eti.PageControl1->isTabVisible(page);
+                eti.setPageVisible(page, true);
+                eti.PageControl1->setCurrentIndex(page);
+                shown(QStringLiteral("FormETI-") + QLatin1String(pages[page]), eti);
+                if (hidden)
+                    eti.setPageVisible(page, false);
+            }
+            eti.reject();
+        }
+        data::shellState.Stelsel.clear();
+        for (platform::db::Table *t : tables)
+            t->close();
+        dm.Table12.setIndexName(QStringLiteral("Numeries"));
+    }
+
     // The returns dialog as "&UIF Declaration" and "&IRP5 / IT3a Submissions" show it, then each
     // of its pages and the sub-pages of "IRP5 / IT3(a)", and the reconciliation form.
     void returnsDialog(Stage &stage, TMainForm &main)
@@ -645,10 +682,7 @@ private:
             TFormWageRun wageRun;
             shown(QStringLiteral("FormWageRun"), wageRun);
         }
-        {
-            TFormETI eti;
-            shown(QStringLiteral("FormETI"), eti);
-        }
+        incentiveWindow(main);
         returnsDialog(stage, main);
         companySetup(main);
 

@@ -10,6 +10,7 @@ void resetSharedState()
     paySheetState.reset();
     periodSummary.reset();
     employeeState.reset();
+    etiState.reset();
     platform::core::setEnglish(false);
 }
 

@@ -72,4 +72,17 @@ std::vector<std::vector<EmployeeTable>> employeeTableSteps()
     return steps;
 }
 
+std::optional<QString> orderByNumber(const platform::db::TableLayout &layout, const QString &numberField)
+{
+    const auto leads = [&](const QStringList &fields) {
+        return !fields.isEmpty() && fields.front().compare(numberField, Qt::CaseInsensitive) == 0;
+    };
+    if (leads(layout.primaryKey))
+        return QString();
+    for (const platform::db::IndexDef &index : layout.indexes)
+        if (leads(index.fields))
+            return index.name;
+    return std::nullopt;
+}
+
 } // namespace employees

@@ -3,8 +3,11 @@
 // The tables that hold rows of one employee, by employee number: what a permanent deletion
 // removes and a renumbering moves. A subsystem whose tables hold employee rows adds them here.
 
+#include "platform/db/TableLayout.h"
+
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace employees {
@@ -29,5 +32,9 @@ bool isMasterTable(const EmployeeTable &table);
 // The tables in steps of at most a wide change's table count; tables sharing a step name stay in
 // one step (SKULD1 with SKULD2), and the master record and its notes form the last.
 std::vector<std::vector<EmployeeTable>> employeeTableSteps();
+
+// The order that keeps a table's rows of one employee together as its file does: the primary
+// key ("") or an index whose first field is the number field; nothing when none is.
+std::optional<QString> orderByNumber(const platform::db::TableLayout &layout, const QString &numberField);
 
 } // namespace employees

@@ -100,19 +100,6 @@ void report(const EmployeeTable &table, int number)
     ++progressDone;
 }
 
-bool leads(const QStringList &fields, const QString &field)
-{
-    return !fields.isEmpty() && fields.front().compare(field, Qt::CaseInsensitive) == 0;
-}
-
-bool indexedByNumber(const platform::db::TableLayout &layout, const QString &field)
-{
-    bool indexed = leads(layout.primaryKey, field) || layout.primaryKey.isEmpty();
-    for (const platform::db::IndexDef &index : layout.indexes)
-        indexed = indexed || leads(index.fields, field);
-    return indexed;
-}
-
 // The primary keys of the rows under the numbers, with each row's number, in one pass per chunk.
 std::vector<std::pair<int, QVariantList>> rowsUnder(Table &t, const QString &field, const QList<int> &numbers)
 {
@@ -143,12 +130,16 @@ void moveRows(const QString &folder, const EmployeeTable &entry, const NumberPla
     Table t(folder, entry.table);
     t.open();
     const platform::db::TableLayout layout = t.layout();
-    // A table keyed by the number itself (or without a key) moves by the number's range; one
-    // keyed apart from it row by row by its key, as a range would be read again after each row.
-    const bool keyedByNumber =
-        layout.primaryKey.isEmpty() || layout.primaryKey.contains(entry.numberField, Qt::CaseInsensitive);
-    if (keyedByNumber && indexedByNumber(layout, entry.numberField)) {
-        t.setIndexFieldNames({entry.numberField});
+    // A table with an index that leads with the number (or without a key) moves by the number's
+    // range, in the index's order: each row posted leaves it, and the others stay as they were
+    // read. One without such an index row by row by its key, found in one pass per chunk of
+    // numbers.
+    const std::optional<QString> numberOrder = orderByNumber(layout, entry.numberField);
+    if (numberOrder || layout.primaryKey.isEmpty()) {
+        if (numberOrder)
+            t.setIndexName(*numberOrder);
+        else
+            t.setIndexFieldNames({entry.numberField});
         for (const auto &[from, to] : pairs) {
             report(entry, from);
             t.setRange({from}, {from});

@@ -39,22 +39,18 @@ bool isEvaluation(const EmployeeTable &t)
            t.table.compare(QStringLiteral("EIENSKAP.DB"), Qt::CaseInsensitive) == 0;
 }
 
-bool leads(const QStringList &fields, const QString &field)
-{
-    return !fields.isEmpty() && fields.front().compare(field, Qt::CaseInsensitive) == 0;
-}
-
 void deleteRows(const QString &folder, const EmployeeTable &entry, const QList<int> &numbers)
 {
     Table t(folder, entry.table);
     t.open();
     const platform::db::TableLayout layout = t.layout();
-    bool indexed = leads(layout.primaryKey, entry.numberField);
-    for (const platform::db::IndexDef &index : layout.indexes)
-        indexed = indexed || leads(index.fields, entry.numberField);
-    if (indexed || layout.primaryKey.isEmpty()) {
-        // Each employee's rows by the index on its number.
-        t.setIndexFieldNames({entry.numberField});
+    const std::optional<QString> order = orderByNumber(layout, entry.numberField);
+    if (order || layout.primaryKey.isEmpty()) {
+        // Each employee's rows by the index on its number, in its order.
+        if (order)
+            t.setIndexName(*order);
+        else
+            t.setIndexFieldNames({entry.numberField});
         for (const int number : numbers) {
             report(entry, number);
             t.setRange({number}, {number});

@@ -1,6 +1,7 @@
 #include "payrun/logic/TaxTableExchange.h"
 
 #include "platform/core/Codec.h"
+#include "platform/core/ExchangeFile.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/RegionalSettings.h"
 
@@ -135,8 +136,18 @@ TaxAnswer TaxTableExchange::ask(const QString &belastingTabelle, const TaxQuesti
     return session.ask(question, decimalSeparator);
 }
 
+void TaxTableExchange::bind() const
+{
+    if (bound_)
+        return;
+    auto library = std::make_shared<platform::dynlib::Library>();
+    if (library->load(libraryPath_))
+        bound_ = std::move(library);
+}
+
 TaxTableSession::TaxTableSession(const TaxTableExchange &exchange, const QString &belastingTabelle)
 {
+    exchange.bind();
     if (!library_.load(exchange.libraryPath())) {
         failure_ = failure(TaxAnswer::Outcome::LibraryNotLoaded, library_.errorString());
         return;
@@ -163,39 +174,33 @@ TaxAnswer TaxTableSession::ask(const TaxQuestion &question, QChar decimalSeparat
     if (!isOpen())
         return failure_;
 
-    // An answer left by an earlier question must not pass for this one's.
-    const QByteArray answerName = QFile::encodeName(answerPath_);
-    if (::unlink(answerName.constData()) != 0 && errno != ENOENT) {
-        return failure(TaxAnswer::Outcome::Failed, QStringLiteral("%1 cannot be removed: %2")
-                                                       .arg(QDir::toNativeSeparators(answerPath_),
-                                                            QString::fromLocal8Bit(std::strerror(errno))));
+    // An answer left by an earlier question must not pass for this one's: its first line becomes
+    // empty. Both files are written over in place, with no file made, removed or emptied to
+    // nothing (which some file systems flush to the disk when it is closed).
+    if (const auto error = platform::core::blankFile(answerPath_)) {
+        return failure(
+            TaxAnswer::Outcome::Failed,
+            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(answerPath_), *error));
     }
-
-    // The request goes to a new file: emptying one that holds data makes the file system flush
-    // it when it is closed.
-    const QByteArray requestBytes = requestText(question, decimalSeparator);
-    ::unlink(QFile::encodeName(requestPath_).constData());
-    QFile request(requestPath_);
-    if (!request.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        request.write(requestBytes) != requestBytes.size() || !request.flush()) {
-        return failure(TaxAnswer::Outcome::Failed,
-                       QStringLiteral("%1 cannot be written: %2")
-                           .arg(QDir::toNativeSeparators(requestPath_), request.errorString()));
+    if (const auto error =
+            platform::core::overwriteFile(requestPath_, requestText(question, decimalSeparator))) {
+        return failure(
+            TaxAnswer::Outcome::Failed,
+            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(requestPath_), *error));
     }
-    request.close();
 
     entry_();
 
-    QFile answerFile(answerPath_);
-    if (!answerFile.open(QIODevice::ReadOnly)) {
+    QString readError;
+    const std::optional<QByteArray> answerBytes = platform::core::readExchangeFile(answerPath_, &readError);
+    if (!answerBytes) {
         return failure(
             TaxAnswer::Outcome::Failed,
             QStringLiteral("%1 cannot be read: %2")
                 .arg(QDir::toNativeSeparators(answerPath_),
-                     answerFile.exists() ? answerFile.errorString() : QStringLiteral("file not found")));
+                     QFileInfo::exists(answerPath_) ? readError : QStringLiteral("file not found")));
     }
-    const QStringList lines = platform::core::decodeLines(answerFile.readAll());
-    answerFile.close();
+    const QStringList lines = platform::core::decodeLines(*answerBytes);
     const QString first = lines.value(0);
     const auto tax = platform::core::parseNumber(first, decimalSeparator);
     if (!tax) {

@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QString>
 
+#include <memory>
+
 namespace payrun {
 
 // The tax-table exchange: one question to the tax-table library, one answer, through the
@@ -106,20 +108,26 @@ public:
     int lockTimeout() const { return lockTimeout_; }
 
     // One exchange in the current folder, with the regional decimal separator: load the
-    // library, choose the entry by the tax-table country, take the lock, remove an old
-    // answer file, write the request, call, read the answer, and release the library and
-    // the lock whatever happened.
+    // library, choose the entry by the tax-table country, take the lock, overwrite an old
+    // answer with an empty line, write the request, call, read the answer, and release the
+    // library and the lock whatever happened.
     TaxAnswer ask(const QString &belastingTabelle, const TaxQuestion &question) const;
     TaxAnswer ask(const QString &belastingTabelle, const TaxQuestion &question, QChar decimalSeparator) const;
 
 private:
+    friend class TaxTableSession;
+    void bind() const;
+
     QString libraryPath_;
     int lockTimeout_ = 10000;
+    // The library held from the first exchange on, as the program binds its entry points at its
+    // start: each exchange still loads and releases it, and the tables it read stay in memory.
+    mutable std::shared_ptr<platform::dynlib::Library> bound_;
 };
 
 // The exchange held open for a run of questions in the current folder: the library loaded,
 // the country's entry resolved and the lock taken once, all released when the session ends.
-// Each question still removes an old answer, writes the request and reads the answer.
+// Each question still overwrites an old answer, writes the request and reads the answer.
 //
 //   TaxTableSession session(exchange, firma.BelastingTabelle);
 //   if (!session.isOpen()) return session.openFailure().error;

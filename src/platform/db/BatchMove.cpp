@@ -32,6 +32,11 @@ int appendRecords(Dataset &source, Dataset &destination, const Options &options)
                           .arg(storedSrc)
                           .arg(source.displayName()),
                       destination.displayName(), QString(), QStringLiteral("batch move"));
+    // The fields by position, found once.
+    std::vector<std::pair<const Field *, Field *>> pairs;
+    pairs.reserve(size_t(storedSrc));
+    for (int i = 0; i < storedSrc; ++i)
+        pairs.emplace_back(&source.field(i), &destination.field(i));
     int count = 0;
     destination.disableControls();
     source.disableControls();
@@ -39,12 +44,12 @@ int appendRecords(Dataset &source, Dataset &destination, const Options &options)
         for (source.first(); !source.eof() && (options.records < 0 || count < options.records);
              source.next()) {
             destination.append();
-            for (int i = 0; i < storedSrc; ++i) {
-                const Field &from = source.field(i);
-                Field &to = destination.field(i);
+            for (const auto &[fromField, toField] : pairs) {
+                const Field &from = *fromField;
+                Field &to = *toField;
                 try {
                     if (options.convert)
-                        to.setValue(options.convert(i, from.value()));
+                        to.setValue(options.convert(from.index(), from.value()));
                     else
                         to.assign(from);
                 } catch (const DbError &e) {

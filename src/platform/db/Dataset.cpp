@@ -906,17 +906,29 @@ void Dataset::setValueOf(int field, const QVariant &v)
         fail(QStringLiteral("Dataset is not open"), QStringLiteral("set field"), f.name());
     }
     QVariant &slot = values_[size_t(field)];
+    // An edit that sets a field to the value it holds changes nothing: the post writes only the
+    // fields that changed, and nothing when none did.
+    const bool same = !f.isCalculated() && state_ == DatasetState::Edit && loaded_[size_t(field)] &&
+                      !modified_[size_t(field)];
     if (detail::isEmptyValue(v)) {
+        if (same && detail::isEmptyValue(slot))
+            return;
         detail::clearValue(slot);
     } else if (detail::isCanonical(f.def(), v)) {
+        if (same && detail::sameValue(slot, v))
+            return;
         detail::assignValue(slot, v);
     } else {
+        QVariant value;
         try {
-            slot = canonical(f.def(), v);
+            value = canonical(f.def(), v);
         } catch (const DbError &e) {
             const qint64 record = state_ == DatasetState::Insert ? DbError::kNewRecord : current_.value_or(0);
             throw BadValue(e.message(), displayName(), f.name(), record, QStringLiteral("set field"));
         }
+        if (same && detail::sameValue(slot, value))
+            return;
+        slot = std::move(value);
     }
     loaded_[size_t(field)] = 1;
     if (f.isCalculated())
@@ -977,7 +989,9 @@ void Dataset::edit()
     state_ = DatasetState::Edit;
     editSerial_ = ++gEditSerial;
     changedSinceStart_ = false;
-    computeCalcFields();
+    // The record as read for the edit: its calculated fields are worked out when one is read.
+    if (!calcDefs_.empty())
+        calcStale_ = true;
     emitState();
     emitCurrent();
     if (afterEdit)
@@ -1040,13 +1054,26 @@ void Dataset::post()
         return; // the handler cancelled
     // An edit that changed no field the view selects or orders by keeps the records and their
     // order, so walking a table while posting each record stays one pass.
-    const bool reselect = state_ == DatasetState::Insert || editChangesView();
+    bool reselect = state_ == DatasetState::Insert || editChangesView();
     const bool inserted = state_ == DatasetState::Insert;
     if (inserted) {
         const qint64 ref = doInsert();
         current_ = ref;
     } else {
         doUpdate(*current_);
+        // A record that the edit took out of the view leaves the others as they were: they need
+        // not be selected again (a loop that moves records out of a range one by one).
+        if (reselect && !rowsDirty_ && pos_ >= 0 && pos_ < int(rows_.size()) &&
+            rows_[size_t(pos_)] == *current_ && !(filtered_ && onFilterRecord)) {
+            std::optional<bool> in = inViewAfterEdit();
+            if (!in)
+                in = doInView(*current_, currentView());
+            if (in && !*in) {
+                rows_.erase(rows_.begin() + pos_);
+                pos_ = -1;
+                reselect = false;
+            }
+        }
     }
     state_ = DatasetState::Browse;
     std::fill(modified_.begin(), modified_.end(), 0);
@@ -1081,6 +1108,72 @@ void filterFields(const Filter::Node *node, QStringList &names)
 }
 
 } // namespace
+
+// Whether the record just edited is still in the view, where the conditions its edit changed
+// are exact comparisons of the buffer with the link values or the key of a one-key range:
+// numbers, dates, logical fields and texts compared letter for letter. Nothing otherwise.
+std::optional<bool> Dataset::inViewAfterEdit()
+{
+    if (filtered_)
+        return std::nullopt; // the filter is evaluated where the records are
+    const auto exact = [](FieldType t, bool caseInsensitive) {
+        switch (t) {
+        case FieldType::Alpha:
+        case FieldType::Memo:
+            return !caseInsensitive;
+        case FieldType::Graphic:
+            return false;
+        default:
+            return true;
+        }
+    };
+    // false: the record leaves the view; nothing: cannot tell; true: this condition holds.
+    const auto holds = [&](int field, const QVariant &wanted, bool caseInsensitive) -> std::optional<bool> {
+        if (!modified_[size_t(field)])
+            return true; // as when the record was selected
+        const FieldDef &def = fields_[size_t(field)]->def();
+        if (!exact(def.type, caseInsensitive))
+            return std::nullopt;
+        const QVariant &now = values_[size_t(field)];
+        if (detail::isEmptyValue(wanted) || wanted.isNull())
+            return detail::isEmptyValue(now);
+        if (detail::holds<double>(now) && detail::holds<double>(wanted)) // 0 and -0 are equal keys
+            return detail::valueAs<double>(now) == detail::valueAs<double>(wanted);
+        return detail::sameValue(now, wanted);
+    };
+    bool in = true;
+    if (master_) {
+        if (!linkValid_)
+            return std::nullopt;
+        for (int i = 0; i < detailFields_.size(); ++i) {
+            Field *f = findField(detailFields_[i]);
+            if (!f)
+                return std::nullopt;
+            QVariant wanted;
+            try {
+                wanted = canonical(f->def(), lastLink_.value(i));
+            } catch (const DbError &) {
+                return std::nullopt;
+            }
+            const std::optional<bool> h = holds(f->index(), wanted, false);
+            if (!h)
+                return std::nullopt;
+            in = in && *h;
+        }
+    }
+    if (hasRange_) {
+        if (rangeStartRaw_ != rangeEndRaw_)
+            return std::nullopt;
+        for (int i = 0; i < rangeStartRaw_.size(); ++i) {
+            const OrderField &o = order_[size_t(i)];
+            const std::optional<bool> h = holds(o.field, rangeStartRaw_[i], o.caseInsensitive);
+            if (!h)
+                return std::nullopt;
+            in = in && *h;
+        }
+    }
+    return in;
+}
 
 bool Dataset::editChangesView()
 {

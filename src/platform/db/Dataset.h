@@ -250,6 +250,14 @@ protected:
         return false;
     }
     virtual QVariant doLoad(int field) = 0;
+    // Whether a record just written still belongs to the view; nothing when the back end cannot
+    // tell without selecting the view again.
+    virtual std::optional<bool> doInView(qint64 ref, const View &view)
+    {
+        Q_UNUSED(ref)
+        Q_UNUSED(view)
+        return std::nullopt;
+    }
     virtual void doRelease() {}            // keep the current record's values, end pending reads
     virtual void doDrop() { doRelease(); } // the buffer is about to be replaced
     // The back end's mark of the current record as read (kept across recordAt).
@@ -327,6 +335,7 @@ private:
     void notifyDetails();
     void masterChanged();
     bool editChangesView();
+    std::optional<bool> inViewAfterEdit();
     void emitCurrent();
     void emitData();
     void emitState();

@@ -342,23 +342,14 @@ std::vector<qint64> Table::doSelect(const View &view)
     endStream();
     dropAhead();
     auto sql = std::make_shared<Sql>();
-    // A master's detail selects the same text for every master record: the text of a view of
-    // order and link values alone is kept for its shape, and only the values are bound anew.
-    std::vector<int> shape;
-    if (!view.hasRange && view.filter.isAll()) {
-        shape.push_back(store_->routeGeneration());
-        for (const OrderField &o : view.order)
-            shape.push_back(o.field * 4 + (o.caseInsensitive ? 2 : 0) + (o.descending ? 1 : 0));
-        shape.push_back(-1);
-        for (const Condition &c : view.link)
-            shape.push_back(c.field * 2 + (isNullValue(c.value) ? 1 : 0));
-    }
+    // A master's detail selects the same text for every master record, and a loop over the
+    // employees the same range: the text of a view of order, link and one key alone is kept for
+    // its shape, and only the values are bound anew.
+    const std::vector<int> shape = viewShape(view);
     QString tail;
     if (!shape.empty() && shape == selectShape_) {
         tail = selectTail_;
-        for (const Condition &c : view.link)
-            if (!isNullValue(c.value))
-                sql->bind(fieldDef(c.field).type, c.value);
+        viewBinds(view, *sql);
     } else {
         viewWhere(view, *sql);
         tail = QStringLiteral(" FROM %1%2%3")
@@ -370,14 +361,16 @@ std::vector<qint64> Table::doSelect(const View &view)
     store_->beginRead();
     selectTail_ = tail;
     selectBinds_ = sql;
+    selectWrites_ = store_->writeCount();
     std::vector<qint64> ids;
     // The records at the top of the view come with the fields read so far, in the same pass
     // (a detail's few records need no second one); the rest by id, read as the cursor gets there.
-    // Only within one read, so that both passes see the same records. Within a read of its own
-    // the rest of the view is asked for only when the cursor or a count needs it (or the read
-    // ends): a table opened and then given a master or range reads little more than that.
+    // Only within one read, so that both passes see the same records. Within one read (of its
+    // own or a transaction's) the rest of the view is asked for only when the cursor or a count
+    // needs it, or before the read ends or the file is written: a table opened and then given a
+    // master, range or filter reads little more than that.
     const bool oneRead = store_->inTransaction() || store_->reading();
-    const bool partial = store_->reading() && !store_->inTransaction();
+    const bool partial = oneRead;
     const int ahead =
         hot_.empty() || !oneRead ? 0 : std::clamp(kAheadValues / int(hot_.size()), 1, kAheadRows);
     if (ahead > 0) {
@@ -421,6 +414,64 @@ std::vector<qint64> Table::doSelect(const View &view)
     if (partial && int(ids.size()) == std::max(ahead, first))
         markRowsPartial();
     return ids;
+}
+
+// What the text of a view's select depends on besides its values, for a view of order, link
+// conditions and a range of one key; empty for any other view.
+std::vector<int> Table::viewShape(const View &view) const
+{
+    std::vector<int> shape;
+    if (!view.filter.isAll() || (view.hasRange && view.rangeStart != view.rangeEnd))
+        return shape;
+    shape.push_back(store_->routeGeneration());
+    for (const OrderField &o : view.order)
+        shape.push_back(o.field * 4 + (o.caseInsensitive ? 2 : 0) + (o.descending ? 1 : 0));
+    shape.push_back(-1);
+    for (const Condition &c : view.link)
+        shape.push_back(c.field * 2 + (isNullValue(c.value) ? 1 : 0));
+    if (view.hasRange) {
+        shape.push_back(-2);
+        for (const QVariant &v : view.rangeStart)
+            shape.push_back(isNullValue(v) ? 1 : 0);
+    }
+    return shape;
+}
+
+// The values viewWhere binds, in its order, for a view viewShape gives a shape.
+void Table::viewBinds(const View &view, Sql &sql) const
+{
+    for (const Condition &c : view.link)
+        if (!isNullValue(c.value))
+            sql.bind(fieldDef(c.field).type, c.value);
+    if (view.hasRange)
+        for (int i = 0; i < view.rangeStart.size(); ++i)
+            if (!isNullValue(view.rangeStart[i]))
+                sql.bind(fieldDef(view.order[size_t(i)].field).type, view.rangeStart[i]);
+}
+
+std::optional<bool> Table::doInView(qint64 ref, const View &view)
+{
+    const std::vector<int> shape = viewShape(view);
+    Sql sql;
+    if (shape.empty() || shape != inViewShape_) {
+        viewWhere(view, sql);
+        inViewText_ =
+            QStringLiteral("SELECT 1 FROM %1 WHERE korvel_id = ?%2")
+                .arg(store_->records(),
+                     sql.where.isEmpty() ? QString()
+                                         : QStringLiteral(" AND ") + sql.where.join(QStringLiteral(" AND ")));
+        inViewShape_ = shape;
+    } else {
+        viewBinds(view, sql);
+    }
+    const Context ctx{displayName(), QStringLiteral("read"), {}};
+    sqlite3_stmt *st = store_->prepare(inViewText_, ctx);
+    sqlite3_bind_int64(st, 1, ref);
+    for (size_t i = 0; i < sql.binds.size(); ++i)
+        detail::bindValue(st, int(i) + 2, sql.binds[i].first, sql.binds[i].second);
+    const bool in = detail::step(store_->db(), st, ctx);
+    sqlite3_reset(st);
+    return in;
 }
 
 // The ids of the view after those known, at most limit of them (-1: all).
@@ -576,6 +627,7 @@ void Table::finalizeFetch()
 {
     dropAhead();
     selectShape_.clear(); // texts are made anew for the next connection or table
+    inViewShape_.clear();
     aheadTextHot_.clear();
     aheadTextTail_.clear();
     lazy_ = nullptr;
@@ -623,9 +675,12 @@ bool Table::fetchFromStream(qint64 ref)
     const auto &rows = viewRows();
     if (!streaming_) {
         // It starts after the records read ahead.
+        // Nor after this select's records were written: a scan that needs a sort would sort
+        // them again for every record, and the records are read by id as cheaply.
         const int base = int(aheadIds_.size());
-        if (!selectBinds_ || pos < base || pos > base + kMaxSkip || pos >= int(rows.size()) ||
-            rows[size_t(pos)] != ref || (base > 0 && rows[size_t(base - 1)] != aheadIds_.back()))
+        if (!selectBinds_ || store_->writeCount() != selectWrites_ || pos < base || pos > base + kMaxSkip ||
+            pos >= int(rows.size()) || rows[size_t(pos)] != ref ||
+            (base > 0 && rows[size_t(base - 1)] != aheadIds_.back()))
             return false;
         if (!stream_ || streamDb_ != store_->db() || streamHot_ != hot_ || streamTail_ != selectTail_) {
             if (stream_)
@@ -926,15 +981,20 @@ bool Table::keepPending(std::optional<BadValue> &bad)
 
 void Table::releaseReader()
 {
-    try {
-        completeRows(); // the rest of the view as this read sees it
-    } catch (const DbError &) {
-        markRowsDirty(); // selected again when next needed
-    }
+    completeView(); // the rest of the view as this read sees it
     dropAhead();
     keepRecord(false);
     if (fetch_ && store_ && fetchDb_ != nullptr)
         sqlite3_reset(fetch_);
+}
+
+void Table::completeView()
+{
+    try {
+        completeRows();
+    } catch (const DbError &) {
+        markRowsDirty(); // selected again when next needed
+    }
 }
 
 void Table::enterTransaction()
@@ -1002,13 +1062,18 @@ void Table::checkUniqueKeys(std::optional<qint64> self)
 
 void Table::checkNullKeys(const KeyCheck &key, std::optional<qint64> self)
 {
+    // An edit that changes none of the key's fields leaves the record's key as it was.
+    if (self && std::none_of(key.bufferFields.begin(), key.bufferFields.end(),
+                             [&](int f) { return f >= 0 && bufferModified(f); }))
+        return;
+    // A field of an edit not read yet holds its stored value: read now.
     const auto valueOf = [&](size_t i) {
         const int f = key.bufferFields[i];
-        return f < 0 ? QVariant() : bufferValue(f);
+        return f < 0 ? QVariant() : bufferLoaded(f) ? bufferValue(f) : field(f).value();
     };
     bool anyNull = false;
     for (size_t i = 0; i < key.bufferFields.size() && !anyNull; ++i)
-        anyNull = key.bufferFields[i] < 0 || isNullValue(bufferValue(key.bufferFields[i]));
+        anyNull = key.bufferFields[i] < 0 || isNullValue(valueOf(i));
     if (!anyNull)
         return; // the unique index itself refuses duplicates without empty values
     const TableLayout &layout = store_->layout();

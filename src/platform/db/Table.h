@@ -54,6 +54,7 @@ public:
 private:
     friend class detail::TableStore;
     void releaseReader();
+    void completeView();
     void keepRecord(bool strict);
     void keepValues();
     bool keepPending(std::optional<BadValue> &bad);
@@ -85,6 +86,7 @@ private:
     qint64 doInsert() override;
     void doUpdate(qint64 ref) override;
     void doDelete(qint64 ref) override;
+    std::optional<bool> doInView(qint64 ref, const View &view) override;
     std::vector<qint64> doFind(const View &view, const std::vector<Condition> &conds, bool nearest) override;
     std::vector<OrderField> orderFor(const QString &indexName, const QStringList &fields) override;
 
@@ -100,6 +102,8 @@ private:
     void bindBuffer(sqlite3_stmt *st, int firstParam, const std::vector<int> &fields,
                     std::vector<char> &nulls);
     void viewWhere(const View &view, Sql &sql) const;
+    std::vector<int> viewShape(const View &view) const;
+    void viewBinds(const View &view, Sql &sql) const;
     struct KeyCheck
     {
         QStringList fields;
@@ -149,7 +153,10 @@ private:
     bool streamLeads_ = false; // it is on a record the cursor has not fetched yet
     std::vector<int> streamHot_, streamColumn_;
     QString selectTail_, streamTail_;
-    std::vector<int> selectShape_;      // of the view selectTail_ was made for (empty: made anew)
+    std::vector<int> selectShape_; // of the view selectTail_ was made for (empty: made anew)
+    quint64 selectWrites_ = 0;     // the store's count of writes at the select
+    QString inViewText_;           // whether a record is in the view, for views of inViewShape_
+    std::vector<int> inViewShape_;
     QString aheadText_, aheadTextTail_; // the select that reads ahead, and the tail it was made of
     std::vector<int> aheadTextHot_;
     std::shared_ptr<Sql> selectBinds_;

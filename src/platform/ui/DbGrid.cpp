@@ -227,6 +227,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     if (!f)
         return {};
     const GridColumn &column = columns_[index.column()];
+    if (role == Qt::BackgroundRole)
+        return column.background.isValid() ? QVariant(column.background) : QVariant();
     const QVariant value = valueAt(index.row(), index.column());
     if (f->type() == FieldType::Logical && !column.display) {
         if (role == Qt::CheckStateRole)

@@ -3,6 +3,7 @@
 #include "platform/ui/DataAware.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QTableView>
 #include <QTimer>
 
@@ -22,6 +23,7 @@ struct GridColumn
     std::function<QString(const QVariant &value)> display{};
     std::function<void(platform::db::Field &, const QString &)> write{};
     bool titleSet = false; // a title given by setColumnTitle, kept also when empty
+    QColor background{};   // the cells' background; invalid: the view's own
 };
 
 // The rows of a dataset for a view: one row per record in the dataset's order (the inserted

@@ -286,6 +286,12 @@ void TableStore::releaseReaders()
         t->releaseReader();
 }
 
+void TableStore::completeViews()
+{
+    for (Table *t : tables_)
+        t->completeView();
+}
+
 void TableStore::dropReadAhead()
 {
     for (Table *t : tables_)
@@ -368,12 +374,16 @@ void TableStore::reloadAfterRollback()
 void TableStore::write(const QString &operation, const std::function<void()> &f)
 {
     requireWritable(operation);
-    ++writes_;
-    dropReadAhead(); // what was read ahead may be written now
     if (routed_) {
+        // The views selected in part are read whole first: the rest is found by its position.
+        completeViews();
+        ++writes_;
+        dropReadAhead(); // what was read ahead may be written now
         f();
         return;
     }
+    ++writes_;
+    dropReadAhead();
     endAllReads();
     const Context ctx{name_, operation, {}};
     own_->exec(QStringLiteral("BEGIN IMMEDIATE"), ctx);

@@ -88,6 +88,7 @@ public:
     void detach(Table *t);
     void releaseReaders(); // table objects drop pending reads
     void dropReadAhead();  // table objects drop the records they read ahead
+    void completeViews();  // table objects read the rest of a view selected in part
     void tablesChanged();  // table objects reread (after emptying)
 
     qint64 nextAutoInc(int layoutField, const Context &ctx);

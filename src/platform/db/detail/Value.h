@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <cstring>
 
 struct sqlite3_stmt;
 
@@ -59,6 +60,23 @@ inline bool isCanonical(const FieldDef &field, const QVariant &v)
     default:
         return false;
     }
+}
+
+// True when two canonical values are the same value, stored alike (numbers bit for bit, texts
+// letter for letter, an empty field only as another).
+inline bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (isEmptyValue(a) || isEmptyValue(b))
+        return isEmptyValue(a) && isEmptyValue(b);
+    if (holds<double>(a))
+        return holds<double>(b) && std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
+    if (holds<int>(a))
+        return holds<int>(b) && valueAs<int>(a) == valueAs<int>(b);
+    if (holds<bool>(a))
+        return holds<bool>(b) && valueAs<bool>(a) == valueAs<bool>(b);
+    if (holds<QString>(a))
+        return holds<QString>(b) && valueAs<QString>(a) == valueAs<QString>(b);
+    return a.metaType() == b.metaType() && a == b;
 }
 
 // A variant holding a plain value, made without a call into Qt.

@@ -1,0 +1,74 @@
+#pragma once
+
+// The incentive window as "Monthly ETI" on the payroll screen opens it, with helpers that set up
+// the pay lines.
+
+#include "ReturnsFixture.h"
+
+#include "returns/forms/ETI.h"
+
+#include "shell/forms/PayrollScreenForms.h"
+
+#include "platform/ui/testing/LayoutCheck.h"
+
+#include <QApplication>
+
+#include <functional>
+
+class EtiFixture : public ReturnsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReturnsFixture::SetUp();
+        savedForms_ = shell::payrollScreenForms;
+        shell::payrollScreenForms.monthlyEti = [](QWidget *parent) { showMonthlyEti(parent); };
+    }
+
+    void TearDown() override
+    {
+        shell::payrollScreenForms = savedForms_;
+        ReturnsFixture::TearDown();
+    }
+
+    // Presses "Monthly ETI"; `look` runs while the window is shown, which is then closed from its
+    // title bar.
+    void showEti(const std::function<void(TFormETI &)> &look) const
+    {
+        bool shown = false;
+        ui->onForm(QStringLiteral("FormETI"), [&](QDialog &d) {
+            shown = true;
+            auto &window = static_cast<TFormETI &>(d);
+            look(window);
+            platform::ui::closeFromTitleBar(window);
+        });
+        ASSERT_TRUE(platform::ui::click(*open->main, QStringLiteral("SpeedButton7")));
+        ASSERT_TRUE(shown);
+    }
+
+    // The ETI value of a pay line's REKENING record, made when the line has none.
+    void setAccount(int line, int eti) const
+    {
+        platform::db::Table t(folder(), QStringLiteral("REKENING.DB"));
+        t.open();
+        if (t.locate({QStringLiteral("No")}, {line}))
+            t.edit();
+        else {
+            t.append();
+            t.fieldByName(QStringLiteral("No")).setAsInteger(line);
+        }
+        t.fieldByName(QStringLiteral("ETI")).setAsInteger(eti);
+        t.post();
+    }
+
+    void removeAccount(int line) const
+    {
+        platform::db::Table t(folder(), QStringLiteral("REKENING.DB"));
+        t.open();
+        while (t.locate({QStringLiteral("No")}, {line}))
+            t.deleteRecord();
+    }
+
+private:
+    shell::PayrollScreenForms savedForms_;
+};
