@@ -34,6 +34,7 @@
 #include "payrun/forms/Opsom.h"
 #include "reports/forms/ExportExcel.h"
 #include "reports/forms/Krit.h"
+#include "reports/forms/KorvelBoerPieceWorkImport.h"
 #include "reports/forms/PaySheetImportCommands.h"
 #include "payrun/forms/SkillsForm.h"
 #include "payslips/forms/BankTransfersTab.h"
@@ -277,6 +278,10 @@ void installPaySheetImports()
     TFormbstaat::importEarnings = [](TFormbstaat &) { reports::importEarnings(); };
     TFormbstaat::importDeductions = [](TFormbstaat &) { reports::importDeductions(); };
     TFormbstaat::specialImport = [](TFormbstaat &) { reports::specialImport(); };
+    TFormbstaat::importFromFile = [](TFormbstaat &) { reports::importPieceWorkFromFile(); };
+    TFormbstaat::importFromCloud = [](TFormbstaat &screen) {
+        platform::ui::runModal<TFormKorvelBoerPiecework>(&screen);
+    };
 }
 
 void installReportCriteria()

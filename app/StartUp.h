@@ -29,8 +29,9 @@ void installHoursForm();
 // The returns dialog's log-in for "Redigeer" and "Herkodeer": the shell's log-in dialog.
 void installReturnsLogIn();
 
-// The pay-sheet screen's "Import" items of "Clock data processing": the format box and the
-// earnings, deductions and special imports, into the screen's hooks.
+// The pay-sheet screen's "Import" items of "Clock data processing" (the format box and the
+// earnings, deductions and special imports) and its piece-work imports from a file and from the
+// upload server, into the screen's hooks.
 void installPaySheetImports();
 
 // The main window's report items: the report criteria dialog, and the period summary window it

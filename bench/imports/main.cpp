@@ -5,10 +5,13 @@
 //     earnings import: N lines in X.XX s
 //     deductions import: N lines in X.XX s
 //     special import: N lines in X.XX s
+//     piece-work import: 3N lines in X.XX s
 // and exits non-zero when a record does not hold what its line gives.
-// Usage: bench_imports [employees]   (default 10000, at most 32767; the target is under 3 s each)
+// Usage: bench_imports [employees]   (default 10000, at most 32767; the target is under 3 s each,
+// under 4 s for the piece work of three slots per employee)
 
 #include "reports/logic/PaySheetImports.h"
+#include "reports/logic/PieceWorkImport.h"
 
 #include "data/logic/Installation.h"
 #include "data/logic/EngineTableStore.h"
@@ -29,6 +32,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -120,7 +124,7 @@ int main(int argc, char **argv)
     QDir().mkpath(payroll);
     makePaySheet(home, payroll, employees);
 
-    QStringList earnings, deductions;
+    QStringList earnings, deductions, pieceWork;
     QStringList special = {QStringLiteral("Company,Employee,Wage,Overtime 1.5,Overtime 2.0,Lemons,Navels,"
                                           "G-Fruit,Midknight pick,Nadorcott pick,N/S Allowance,Bonus,"
                                           "Leave Pay, Savings Payout"),
@@ -129,6 +133,8 @@ int main(int argc, char **argv)
         earnings << QStringLiteral("%1,8.5,3,1,4,,0,7,8,9,10").arg(n);
         deductions << QStringLiteral("%1,104.12,30,25.24,254,,0,54,58,5,68").arg(n);
         special << QStringLiteral("Korvel Lone,%1,22.2,33.3,44.4,15,10,5,5,20,30,16,18,150").arg(n);
+        pieceWork << QStringLiteral("%1,6,Lemons,12.5,1.25").arg(n)
+                  << QStringLiteral("%1,7,Navels,3,2").arg(n) << QStringLiteral("%1,8,G-Fruit,40,0.5").arg(n);
     }
 
     data::resetSharedState();
@@ -137,36 +143,52 @@ int main(int argc, char **argv)
     dm.Table16.setIndexName(QStringLiteral("Numeries"));
     dm.Table16.open();
 
+    using Import = std::function<void(TFormdata &, const QString &)>;
+    const auto format = [](reports::ImportFormat f) -> Import {
+        return [f](TFormdata &into, const QString &path) { reports::importIntoPaySheet(into, f, path); };
+    };
     const struct
     {
         const char *what;
-        reports::ImportFormat format;
+        Import import;
         QString path;
         int lines;
         std::vector<Expected> expected;
     } runs[] = {
         {"earnings import",
-         reports::ImportFormat::Earnings,
+         format(reports::ImportFormat::Earnings),
          writeFile(scratch.path(), "earnings.txt", earnings),
          employees,
          {{"Hoev1", 8.5}, {"Hoev5", 99}, {"Hoev6", 0}, {"Hoev10", 10}, {"UreGewerk", 12.5}}},
         {"deductions import",
-         reports::ImportFormat::Deductions,
+         format(reports::ImportFormat::Deductions),
          writeFile(scratch.path(), "deductions.txt", deductions),
          employees,
          {{"Bedrag1", 104.12}, {"Bedrag5", 100}, {"Bal9", 995.88}, {"Bal1", 1074.76}, {"Bal3", 1000}}},
         {"special import",
-         reports::ImportFormat::Special,
+         format(reports::ImportFormat::Special),
          writeFile(scratch.path(), "special.txt", special),
          employees,
          {{"Tarief1", 22.2}, {"Tarief9", 25}, {"Tarief4", 16}, {"Bedrag9", -150}, {"Bal7", 1250}}},
+        {"piece-work import",
+         reports::importPieceWork,
+         writeFile(scratch.path(), "piecework.txt", pieceWork),
+         3 * employees,
+         {{"Hoev6", 12.5},
+          {"Tarief6", 1.25},
+          {"Hoev7", 3},
+          {"Tarief7", 2},
+          {"Hoev8", 40},
+          {"Tarief8", 0.5},
+          {"Hoev9", 9},
+          {"Tarief5", 18}}},
     };
     bool ok = true;
     for (const auto &run : runs) {
         QElapsedTimer timer;
         timer.start();
         try {
-            reports::importIntoPaySheet(dm, run.format, run.path);
+            run.import(dm, run.path);
         } catch (const reports::ImportFailure &failure) {
             std::fprintf(stderr, "%s: %s\n", run.what, qPrintable(failure.text()));
             return 1;

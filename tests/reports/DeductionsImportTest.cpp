@@ -96,29 +96,7 @@ TEST_F(DeductionsImport, ALineOfEmptyAmountsPostsTheRecord)
 TEST_F(DeductionsImport, ThePaySheetHeldByAnotherWorkstationChangesNothing)
 {
     const auto before = p.paySheet();
-    const int savedWait = platform::db::Database::lockWait();
-    platform::db::Database::setLockWait(200);
-    QProcess holder;
-    const QStringList lines = p.run(
-        "ImportDeductions1", p.file("104,1\r\n105,2\r\n"), Answer::Yes,
-        [&](TFormbstaat &) {
-            holder.start(QDir(testsupport::binDir()).filePath(QStringLiteral("platform_db_worker")),
-                         {QStringLiteral("hold"), p.f.open.folder(), QStringLiteral("BSTAAT.DB"),
-                          QStringLiteral("1500")});
-            ASSERT_TRUE(holder.waitForReadyRead(10000));
-            ASSERT_EQ(holder.readLine().trimmed(), QByteArray("ready"));
-        },
-        [&](TFormbstaat &) {
-            // This workstation's reads end when its event loop runs, as an idle screen's do.
-            QDeadlineTimer deadline(10000);
-            while (holder.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-                QCoreApplication::processEvents();
-                holder.waitForFinished(20);
-            }
-        });
-    platform::db::Database::setLockWait(savedWait);
-    ASSERT_EQ(holder.state(), QProcess::NotRunning);
-    EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
+    const QStringList lines = p.runWhileHeld("ImportDeductions1", p.file("104,1\r\n105,2\r\n"), Answer::Yes);
     reports::testing::expectChanges(reports::testing::changes(before, p.paySheet()), {});
     ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("error: The pay sheet cannot be changed: ")) &&

@@ -5,12 +5,16 @@
 #include "paysheet/forms/Bstate.h"
 #include "shell/forms/Main.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/ui/testing/TestSeam.h"
 
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QProcess>
 
 #include <cmath>
 #include <string_view>
@@ -28,7 +32,8 @@ QString numbered(const char *prefix, int i)
 
 } // namespace
 
-PaySheetImports::PaySheetImports() : savedForms_(shell::payrollScreenForms)
+PaySheetImports::PaySheetImports(const QString &payroll, int period)
+    : f({.name = payroll}), savedForms_(shell::payrollScreenForms)
 {
     for (int employee : kEmployees) {
         QList<std::pair<QString, QVariant>> sheet{
@@ -43,8 +48,9 @@ PaySheetImports::PaySheetImports() : savedForms_(shell::payrollScreenForms)
         f.addRow(QStringLiteral("BSTAAT.DB"), sheet);
         f.addEmployee(employee, QStringLiteral("Werker %1").arg(employee));
     }
-    f.addPeriod(1, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    f.setCompany({{QStringLiteral("Periode"), 1}});
+    for (int n = 1; n <= period; ++n)
+        f.addPeriod(n, QDate(2024, 3, 1).addMonths(n - 1), QDate(2024, 3, 1).addMonths(n).addDays(-1));
+    f.setCompany({{QStringLiteral("Periode"), period}});
     shell::payrollScreenForms.paySheet = [](QWidget *parent, const QString &name) {
         paysheet::showPaySheet(parent, name);
     };
@@ -58,6 +64,12 @@ PaySheetImports::PaySheetImports() : savedForms_(shell::payrollScreenForms)
 PaySheetImports::~PaySheetImports()
 {
     shell::payrollScreenForms = savedForms_;
+}
+
+bool asksFirst(const char *item)
+{
+    const std::string_view name(item);
+    return name != "SpecialImport1" && name != "ImportFromFile1";
 }
 
 QString PaySheetImports::file(const QByteArray &bytes, const QString &name)
@@ -99,8 +111,36 @@ QStringList PaySheetImports::run(const char *item, std::optional<QString> path,
 
 QStringList PaySheetImports::runFile(const char *item, const QByteArray &bytes)
 {
-    const bool asks = std::string_view(item) != "SpecialImport1";
-    return run(item, file(bytes), asks ? std::optional(platform::ui::Answer::Yes) : std::nullopt);
+    return run(item, file(bytes), asksFirst(item) ? std::optional(platform::ui::Answer::Yes) : std::nullopt);
+}
+
+QStringList PaySheetImports::runWhileHeld(const char *item, const QString &path,
+                                          std::optional<platform::ui::Answer> answer)
+{
+    const int savedWait = platform::db::Database::lockWait();
+    platform::db::Database::setLockWait(200);
+    QProcess holder;
+    const QStringList lines = run(
+        item, path, answer,
+        [&](TFormbstaat &) {
+            holder.start(QDir(testsupport::binDir()).filePath(QStringLiteral("platform_db_worker")),
+                         {QStringLiteral("hold"), f.open.folder(), QStringLiteral("BSTAAT.DB"),
+                          QStringLiteral("1500")});
+            ASSERT_TRUE(holder.waitForReadyRead(10000));
+            ASSERT_EQ(holder.readLine().trimmed(), QByteArray("ready"));
+        },
+        [&](TFormbstaat &) {
+            // This workstation's reads end when its event loop runs, as an idle screen's do.
+            QDeadlineTimer deadline(10000);
+            while (holder.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+                QCoreApplication::processEvents();
+                holder.waitForFinished(20);
+            }
+        });
+    platform::db::Database::setLockWait(savedWait);
+    EXPECT_EQ(holder.state(), QProcess::NotRunning);
+    EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
+    return lines;
 }
 
 std::map<int, PaySheetImports::Record> PaySheetImports::paySheet() const
@@ -172,8 +212,8 @@ void expectImport(PaySheetImports &p, const char *item, const FileCase &c)
     const auto before = p.paySheet();
     const QStringList lines = p.runFile(item, QByteArray::fromStdString(c.file));
     expectChanges(changes(before, p.paySheet()), c.expected);
-    const bool asked = std::string_view(item) != "SpecialImport1";
-    EXPECT_EQ(lines, p.shown(c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{}, asked));
+    EXPECT_EQ(lines, p.shown(c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{},
+                             asksFirst(item)));
     EXPECT_EQ(p.f.ui.problems(), QStringList{});
 }
 

@@ -34,7 +34,8 @@ namespace reports::testing {
 class PaySheetImports
 {
 public:
-    PaySheetImports();
+    // The payroll of that name, its company record on that current period.
+    explicit PaySheetImports(const QString &payroll = QStringLiteral("LONE2024"), int period = 1);
     ~PaySheetImports();
     PaySheetImports(const PaySheetImports &) = delete;
     PaySheetImports &operator=(const PaySheetImports &) = delete;
@@ -52,8 +53,13 @@ public:
     QStringList run(const char *item, std::optional<QString> path,
                     std::optional<platform::ui::Answer> answer = platform::ui::Answer::Yes,
                     const During &before = {}, const During &after = {});
-    // The same with a file of these bytes; the special import asks nothing.
+    // The same with a file of these bytes; the question is answered when the item asks one.
     QStringList runFile(const char *item, const QByteArray &bytes);
+
+    // run() while another workstation holds BSTAAT.DB, under a short lock wait; that workstation
+    // lets go once the item has run.
+    QStringList runWhileHeld(const char *item, const QString &path,
+                             std::optional<platform::ui::Answer> answer);
 
     // The stored fields of every pay-sheet record by employee, read through a table object of its
     // own.
@@ -72,6 +78,10 @@ private:
     int written_ = 0;
     shell::PayrollScreenForms savedForms_;
 };
+
+// Whether the menu item asks its question before the file dialog: the earnings and deductions
+// imports do, the special and piece-work imports do not.
+bool asksFirst(const char *item);
 
 // Fields of `after` that differ from `before`, by employee: {employee, field} -> value after.
 using Changes = std::map<std::pair<int, QString>, QVariant>;

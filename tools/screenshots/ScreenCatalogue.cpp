@@ -65,7 +65,9 @@
 #include "reports/forms/ImportFormats.h"
 #include "reports/forms/OpsomRek.h"
 #include "reports/logic/AccountSummary.h"
+#include "reports/forms/KorvelBoerPieceWorkImport.h"
 #include "reports/forms/Krit.h"
+#include "reports/logic/PieceWorkImport.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "returns/forms/Rekon.h"
@@ -131,6 +133,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace screens {
 
@@ -145,9 +148,12 @@ class Unattended final : public platform::ui::Backend
 public:
     QStringList shown;
     QString screen;
+    QStringList expected; // messages a screen shows by design, each taken once
 
     platform::ui::Answer message(const platform::ui::Message &m) override
     {
+        if (expected.removeOne(m.text))
+            return platform::ui::Answer::Ok;
         shown << screen + QStringLiteral(": ") + m.text;
         switch (m.buttons) {
         case platform::ui::Buttons::YesNo:
@@ -686,6 +692,7 @@ private:
         reprints(stage, main);
         reportCriteria(stage, main);
         excelExport(main);
+        pieceWorkUploads(stage, main);
         {
             // "Format of Imports" of the pay sheet's "Import" menu.
             TFormImportFormat formats(&main);
@@ -1062,6 +1069,43 @@ private:
         form.ProgressBar1->setValue(4);
         shown(QStringLiteral("FormExcelExport-exporting"), form, QSize(632, 142));
         form.reject();
+    }
+
+    // "Import From Cloud": the upload log of the payroll and period listed from its local copy,
+    // as after a fetch that did not reach the server (no server is set up here).
+    void pieceWorkUploads(Stage &stage, TMainForm &main)
+    {
+        platform::db::Table firma(stage.payroll, QStringLiteral("FIRMA.DB"));
+        firma.open();
+        firma.first();
+        const QString log = QDir(stage.payroll)
+                                .filePath(reports::pieceWorkLogName(
+                                    stage.payroll, firma.fieldByName(QStringLiteral("Periode")).asInteger()));
+        firma.close();
+        const QString customer = QDir(stage.home).filePath(reports::UploadFolderFile);
+        {
+            QFile f(customer);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("KLANT7\r\n");
+        }
+        {
+            QFile f(log);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("pw0307.csv,10:12 uploaded\r\npw.csv\r\n,x\r\n../pw.csv,x\r\n");
+        }
+        unattended_.expected << QStringLiteral(
+            "Problem connecting with server. Please check internet connection.");
+        {
+            TFormKorvelBoerPiecework window(&main);
+            shown(QStringLiteral("FormKorvelBoerPiecework"), window, QSize(353, 372));
+            window.ListBox1->setCurrentRow(0);
+            shown(QStringLiteral("FormKorvelBoerPiecework-chosen"), window, QSize(353, 372));
+            window.reject();
+        }
+        for (const QString &missing : std::exchange(unattended_.expected, {}))
+            unattended_.shown << QStringLiteral("FormKorvelBoerPiecework: not shown: ") + missing;
+        QFile::remove(customer);
+        QFile::remove(log);
     }
 
     void skillsLevy()

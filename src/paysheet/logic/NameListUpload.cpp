@@ -2,14 +2,12 @@
 
 #include "paysheet/logic/SpeedFileDialogue.h"
 
-#include "data/logic/InstallationSettings.h"
-#include "data/logic/MailSettings.h"
+#include "data/logic/UploadSettings.h"
 
 #include "platform/core/Codec.h"
 #include "platform/core/IoError.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RegionalSettings.h"
-#include "platform/ini/IniFile.h"
 #include "platform/peer/PeerFile.h"
 
 #include <QFile>
@@ -20,18 +18,15 @@
 
 namespace paysheet {
 
-using platform::core::joinPath;
-
 namespace {
 
-const QString kUpload = QStringLiteral("Upload");
 const QString kNotSetUp = QStringLiteral("Please do the Upload Setup in Company information first.");
 const QString kNoNameList =
     QStringLiteral("Right click on the table by week 1 and 2 and export the namelist first.");
 const QString kConnectionError = QStringLiteral("Error connecting to the server please try again.");
 
 // Stores the file under its own name; false on any failure. No host: nothing to connect to.
-bool store(const UploadSettings &settings, const QString &folder, const QString &path)
+bool store(const data::UploadSettings &settings, const QString &folder, const QString &path)
 {
     if (settings.server.host.isEmpty())
         return false;
@@ -56,52 +51,6 @@ bool insideUploadArea(const QString &folder)
 }
 
 } // namespace
-
-QString UploadSettings::remoteFolder(const QString &folder) const
-{
-    QString base = basePath;
-    if (base.isEmpty()) {
-        base = QStringLiteral("public_html");
-        if (!siteFolder.isEmpty())
-            base += QLatin1Char('/') + siteFolder;
-        base += QStringLiteral("/clientuploads");
-    }
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return folder.isEmpty() ? base : base + QLatin1Char('/') + folder;
-}
-
-platform::net::FtpSettings UploadSettings::ftp(const QString &folder) const
-{
-    platform::net::FtpSettings s = server;
-    s.remoteFolder = remoteFolder(folder);
-    return s;
-}
-
-UploadSettings readUploadSettings(const QString &programFolder)
-{
-    platform::ini::IniFile ini(joinPath(programFolder, data::InstallationSettingsFile));
-    UploadSettings s;
-    platform::net::FtpSettings &server = s.server;
-    server.host = ini.readString(kUpload, QStringLiteral("Host")).trimmed();
-    server.port = ini.readInteger(kUpload, QStringLiteral("Port"), 21);
-    server.user = ini.readString(kUpload, QStringLiteral("User"));
-    server.tls = ini.readBool(kUpload, QStringLiteral("PlainFtp"), false) ? platform::net::FtpTls::Never
-                                                                          : platform::net::FtpTls::Required;
-    server.caFile = ini.readString(kUpload, QStringLiteral("CAFile")).trimmed();
-    server.timeoutSeconds = 30;
-    s.siteFolder = ini.readString(kUpload, QStringLiteral("SiteFolder")).trimmed();
-    s.basePath = ini.readString(kUpload, QStringLiteral("BasePath")).trimmed();
-    server.password = data::serverPassword(programFolder, kUpload);
-    return s;
-}
-
-QString uploadFolder(const QString &programFolder)
-{
-    return platform::ini::IniFile(joinPath(programFolder, data::UploadFile))
-        .readString(kUpload, QStringLiteral("Folder"))
-        .trimmed();
-}
 
 QString nameListFileName(const QString &payrollFolder)
 {
@@ -134,7 +83,7 @@ void appendNameListLog(const QString &path, const QString &line)
 
 bool uploadNameList(const NameListUpload &job, SpeedFileDialogue &dialogue)
 {
-    const QString folder = uploadFolder(job.programFolder);
+    const QString folder = data::uploadFolder(job.programFolder);
     if (!insideUploadArea(folder)) {
         dialogue.message(kNotSetUp);
         return false;
@@ -145,7 +94,7 @@ bool uploadNameList(const NameListUpload &job, SpeedFileDialogue &dialogue)
         dialogue.message(kNoNameList);
         return false;
     }
-    const UploadSettings settings = readUploadSettings(job.programFolder);
+    const data::UploadSettings settings = data::readUploadSettings(job.programFolder);
     if (!store(settings, folder, nameList)) {
         dialogue.message(kConnectionError);
         return false;

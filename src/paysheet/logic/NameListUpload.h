@@ -9,13 +9,7 @@
 //   paysheet::uploadNameList(job, dialogue);
 //
 // The customer's folder is [Upload] Folder of Upload.ini in the program folder (the company
-// setup writes it). The server is the installation's, [Upload] of KorvelLone.ini in the program
-// folder: Host, Port (21), User, Password (stored protected; a clear value is protected when
-// read), SiteFolder, BasePath (default "public_html/" SiteFolder "/clientuploads"), PlainFtp
-// (default false: explicit TLS 1.2 or more is required, with the server's certificate and host
-// name verified), CAFile (the PEM certificates trusted; empty: the system's).
-
-#include "platform/net/FtpClient.h"
+// setup writes it). The server is the installation's (data/logic/UploadSettings.h).
 
 #include <QDateTime>
 #include <QString>
@@ -23,27 +17,6 @@
 namespace paysheet {
 
 class SpeedFileDialogue;
-
-struct UploadSettings
-{
-    // Host, port, account (the password clear, in memory only), TLS and trusted certificates;
-    // its remoteFolder is set by ftp().
-    platform::net::FtpSettings server;
-    QString siteFolder;
-    QString basePath; // empty: "public_html", the site folder, "clientuploads"
-
-    // The base path and then folder, levels separated by "/".
-    QString remoteFolder(const QString &folder) const;
-    // The server with remoteFolder(folder).
-    platform::net::FtpSettings ftp(const QString &folder) const;
-};
-
-// From KorvelLone.ini of programFolder; a clear password is written back protected. A stored
-// password that does not open under this installation's key reads as empty.
-UploadSettings readUploadSettings(const QString &programFolder);
-
-// [Upload] Folder of Upload.ini in programFolder, without blanks around it.
-QString uploadFolder(const QString &programFolder);
 
 // "<payroll folder's name>_NameList.csv".
 QString nameListFileName(const QString &payrollFolder);

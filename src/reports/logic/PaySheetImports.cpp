@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -146,8 +147,9 @@ ImportFailure notANumber(int line, const QString &text)
                              .arg(quoted(text)));
 }
 
-int employeeNumber(int line, const QString &text)
+std::optional<qint64> wholeNumber(const QString &text)
 {
+    constexpr qint64 kBound = qint64(1) << 31;
     qsizetype i = 0;
     while (i < text.size() && isBlank(text[i]))
         ++i;
@@ -156,14 +158,19 @@ int employeeNumber(int line, const QString &text)
         negative = text[i++] == QLatin1Char('-');
     const qsizetype firstDigit = i;
     qint64 value = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        if (value <= kLargestEmployee + 1)
-            value = value * 10 + (text[i].unicode() - '0');
-    }
+    for (; i < text.size() && isDigit(text[i]); ++i)
+        value = std::min(kBound, value * 10 + (text[i].unicode() - '0'));
     if (i == firstDigit || i != text.size())
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+int employeeNumber(int line, const QString &text)
+{
+    const std::optional<qint64> number = wholeNumber(text);
+    if (!number)
         throw notANumber(line, text);
-    if (negative)
-        value = -value;
+    const qint64 value = *number;
     if (value > kLargestEmployee)
         outOfKeyRange(line, text, true);
     if (value < kSmallestEmployee)

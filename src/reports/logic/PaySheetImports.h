@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -43,6 +44,10 @@ private:
 
 // `Line N: "TEXT" is not a valid number. Nothing was imported.`
 ImportFailure notANumber(int line, const QString &text);
+
+// A whole number: blanks before it, a sign, digits and nothing after them; beyond 2^31 either way
+// it is held at that bound. nullopt when the text is none.
+std::optional<qint64> wholeNumber(const QString &text);
 
 // An employee number of line `line`: blanks before it, a sign, digits and nothing after them.
 // ImportFailure when it is no such number, or one the 16-bit key Nommer cannot hold ("Line N:
