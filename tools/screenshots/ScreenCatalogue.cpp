@@ -1720,7 +1720,7 @@ private:
                 tab.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
                 shown(QStringLiteral("SpoedForm-%1-").arg(p + 1) + tab, speed);
             }
-            // The right-click menus of the six exporting pages, each export enabled (issue 31).
+            // The right-click menus of the six exporting pages, each export enabled.
             for (const auto &[page, menu] : {std::pair{TSpoedForm::Quantities, speed.QuantitiesMenu},
                                              {TSpoedForm::Tariffs, speed.TariffsMenu},
                                              {TSpoedForm::Earnings, speed.EarningsMenu},
@@ -1732,7 +1732,7 @@ private:
                 shown(QStringLiteral("SpoedForm-Menu-") + menu->objectName(), *menu);
                 menu->hide();
             }
-            // The register menu and each of its submenus (issue 99).
+            // The register menu and each of its submenus.
             speed.PageControl1->setCurrentIndex(TSpoedForm::RegisterWeek1And2);
             {
                 QList<QMenu *> menus{speed.RegisterMenu};

@@ -245,7 +245,7 @@ private:
     bool destroyed_ = false;
 
 public:
-    // ===== Filters, keys, pay groups, leave, dismissal, fills and tariff tools (issue 30) =====
+    // ===== Filters, keys, pay groups, leave, dismissal, fills and tariff tools =====
     // SpoedFilters.cpp: the filter panel, F3-F7, the pay-groups page, "Numbers and Names".
     paysheet::SpeedFilterBoxes filterBoxes() const; // the five boxes as shown
     void FilterChange();                            // every box click, list change, pay group left
@@ -275,7 +275,7 @@ private:
     // The menu item of that object name runs click, and is enabled.
     void wireCommand(const char *name, void (TSpoedForm::*click)());
     std::unique_ptr<paysheet::SpeedEntryDialogue> dialogue_;
-    // ===== end of issue 30 =====
+    // ===== end of the filters and tools =====
 };
 
 // The screen while it exists.
