@@ -1,5 +1,7 @@
 #include "attendance/forms/RegisterForm.h"
 
+#include "attendance/forms/HandFormParts.h"
+
 #include "attendance/logic/AttendanceRegister.h"
 
 #include "data/logic/Unitdata.h"
@@ -25,53 +27,9 @@
 
 using platform::ui::GridColumn;
 using platform::ui::NavButton;
+using namespace attendance::parts;
 
 namespace {
-
-template <class W> W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
-{
-    auto *b = named(new QPushButton(caption, parent), name);
-    b->setGeometry(geometry);
-    return b;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
-              bool red = false)
-{
-    auto *l = named(new QLabel(caption, parent), name);
-    l->setGeometry(geometry);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (red)
-        l->setStyleSheet(QStringLiteral("color: red;"));
-    return l;
-}
-
-platform::ui::DbNavigator *navigator(QWidget *parent, const char *name, platform::db::DataSource *source,
-                                     std::initializer_list<NavButton> buttons, const QRect &geometry)
-{
-    auto *n = named(new platform::ui::DbNavigator(parent), name);
-    n->setDataSource(source);
-    n->setVisibleButtons(buttons);
-    n->setGeometry(geometry);
-    return n;
-}
-
-platform::ui::DbGrid *grid(QWidget *parent, const char *name, platform::db::DataSource *source,
-                           const QList<GridColumn> &columns, const QRect &geometry)
-{
-    auto *g = named(new platform::ui::DbGrid(parent), name);
-    g->setDataSource(source);
-    g->setColumns(columns);
-    g->setGeometry(geometry);
-    return g;
-}
 
 // A number shown with the decimals given, empty when empty.
 std::function<QString(const QVariant &)> shown(int decimals)
