@@ -4,8 +4,14 @@
 // written again (untimed) before each timed run that needs it. Without a screen it runs
 //     fill: N workers in X.XX s        Monday of week 1 := 8 for every worker
 //     reset all: N workers in X.XX s   the 88 register fields blank for every worker
+//     daily: N workers in X.XX s       "Overtime daily basis" on the pattern written again
+//     full hours: N workers in X.XX s  "Overtime after full hours" over those totals
+//     post days: N workers in X.XX s   the totals posted, hours to days by 9 a day
+//     post hours: N workers in X.XX s  the same totals posted as hours
 // and exits non-zero unless the first and last worker then hold 8 in 1M with blank week-1
-// totals, and after the reset every register field of every worker is blank.
+// totals, after the reset every register field of every worker is blank, week 1 is 50/42/8/0
+// (total/normal/rate 1/rate 2) after the daily totals and 50/45/5/0 after the full hours, and
+// Hoev1 is 30 after posting days and 270 after posting hours.
 // Usage: bench_register [workers]   (default 10000; the target for 10,000 is under 2 s each)
 
 #include "attendance/logic/RegisterPasses.h"
@@ -27,6 +33,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 using platform::db::Table;
 
@@ -120,6 +127,49 @@ bool checkedReset(const QString &payroll, int workers)
     return records == workers && kept == 0;
 }
 
+// Week 1's four totals of the first and the last worker.
+bool weekOneIs(const QString &payroll, const double (&expected)[4], const char *after)
+{
+    Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+    sheet.open();
+    const QStringList totals = data::registerWeekFields(1).mid(data::RegisterDays);
+    bool ok = true;
+    for (const char *which : {"first", "last"}) {
+        if (which[0] == 'f')
+            sheet.first();
+        else
+            sheet.last();
+        for (int k = 0; k < 4; ++k)
+            if (sheet.fieldByName(totals[k]).asFloat() != expected[k]) {
+                std::fprintf(stderr, "after %s the %s worker's %s is %g (want %g)\n", after, which,
+                             qPrintable(totals[k]), sheet.fieldByName(totals[k]).asFloat(), expected[k]);
+                ok = false;
+            }
+    }
+    return ok;
+}
+
+// Hoev1 of the first and the last worker.
+bool hoev1Is(const QString &payroll, double expected, const char *after)
+{
+    Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+    sheet.open();
+    bool ok = true;
+    for (const char *which : {"first", "last"}) {
+        if (which[0] == 'f')
+            sheet.first();
+        else
+            sheet.last();
+        const double hoev1 = sheet.fieldByName(QStringLiteral("Hoev1")).asFloat();
+        if (hoev1 != expected) {
+            std::fprintf(stderr, "after %s the %s worker's Hoev1 is %g (want %g)\n", after, which, hoev1,
+                         expected);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 double seconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
@@ -162,8 +212,47 @@ bool run(int workers)
     ok = attendance::resetRegister(dm.Table16, 0, answers) && ok;
     std::printf("reset all: %d workers in %.2f s\n", workers, seconds(timer));
     std::fflush(stdout);
+    dm.Table16.close();
+    ok = checkedReset(payroll, workers) && ok;
+
+    writePattern(payroll);
+    dm.Table16.open();
+    dm.TableBSUre.open();
+    const auto timed = [&](const char *what, const std::function<bool()> &command) {
+        timer.restart();
+        const bool done = command();
+        std::printf("%s: %d workers in %.2f s\n", what, workers, seconds(timer));
+        std::fflush(stdout);
+        return done;
+    };
+    ok = timed("daily",
+               [&] {
+                   return attendance::computeOvertimeTotals(dm.Table16, dm.TableBSUre,
+                                                            attendance::OvertimeMethod::Daily, answers);
+               }) &&
+         ok;
+    ok = weekOneIs(payroll, {50, 42, 8, 0}, "daily") && ok;
+    ok = timed("full hours",
+               [&] {
+                   return attendance::computeOvertimeTotals(dm.Table16, dm.TableBSUre,
+                                                            attendance::OvertimeMethod::FullHours, answers);
+               }) &&
+         ok;
+    ok = weekOneIs(payroll, {50, 45, 5, 0}, "full hours") && ok;
+    ok = timed("post days",
+               [&] {
+                   return attendance::postRegisterTotals(dm.Table16, true, QStringLiteral("9"), answers);
+               }) &&
+         ok;
+    ok = hoev1Is(payroll, 30, "post days") && ok;
+    ok = timed("post hours",
+               [&] {
+                   return attendance::postRegisterTotals(dm.Table16, false, QStringLiteral("9"), answers);
+               }) &&
+         ok;
+    ok = hoev1Is(payroll, 270, "post hours") && ok;
     dm.closeAll();
-    return checkedReset(payroll, workers) && ok;
+    return ok;
 }
 
 } // namespace
