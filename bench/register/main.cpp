@@ -127,44 +127,22 @@ bool checkedReset(const QString &payroll, int workers)
     return records == workers && kept == 0;
 }
 
-// Week 1's four totals of the first and the last worker.
-bool weekOneIs(const QString &payroll, const double (&expected)[4], const char *after)
+// The fields of the first and the last worker hold the values.
+bool firstAndLastHold(const QString &payroll, const QStringList &fields, const QList<double> &values,
+                      const char *after)
 {
     Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
     sheet.open();
-    const QStringList totals = data::registerWeekFields(1).mid(data::RegisterDays);
     bool ok = true;
-    for (const char *which : {"first", "last"}) {
-        if (which[0] == 'f')
-            sheet.first();
-        else
-            sheet.last();
-        for (int k = 0; k < 4; ++k)
-            if (sheet.fieldByName(totals[k]).asFloat() != expected[k]) {
-                std::fprintf(stderr, "after %s the %s worker's %s is %g (want %g)\n", after, which,
-                             qPrintable(totals[k]), sheet.fieldByName(totals[k]).asFloat(), expected[k]);
+    for (const bool first : {true, false}) {
+        first ? sheet.first() : sheet.last();
+        for (qsizetype k = 0; k < fields.size(); ++k) {
+            const double got = sheet.fieldByName(fields[k]).asFloat();
+            if (got != values[k]) {
+                std::fprintf(stderr, "after %s the %s worker's %s is %g (want %g)\n", after,
+                             first ? "first" : "last", qPrintable(fields[k]), got, values[k]);
                 ok = false;
             }
-    }
-    return ok;
-}
-
-// Hoev1 of the first and the last worker.
-bool hoev1Is(const QString &payroll, double expected, const char *after)
-{
-    Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
-    sheet.open();
-    bool ok = true;
-    for (const char *which : {"first", "last"}) {
-        if (which[0] == 'f')
-            sheet.first();
-        else
-            sheet.last();
-        const double hoev1 = sheet.fieldByName(QStringLiteral("Hoev1")).asFloat();
-        if (hoev1 != expected) {
-            std::fprintf(stderr, "after %s the %s worker's Hoev1 is %g (want %g)\n", after, which, hoev1,
-                         expected);
-            ok = false;
         }
     }
     return ok;
@@ -218,39 +196,46 @@ bool run(int workers)
     writePattern(payroll);
     dm.Table16.open();
     dm.TableBSUre.open();
-    const auto timed = [&](const char *what, const std::function<bool()> &command) {
-        timer.restart();
-        const bool done = command();
-        std::printf("%s: %d workers in %.2f s\n", what, workers, seconds(timer));
-        std::fflush(stdout);
-        return done;
+    // Each on the totals the one before left.
+    const QStringList weekOne = data::registerWeekFields(1).mid(data::RegisterDays);
+    const QStringList hoev1{QStringLiteral("Hoev1")};
+    const struct
+    {
+        const char *what;
+        std::function<bool()> command;
+        QStringList fields;
+        QList<double> values;
+    } steps[] = {
+        {"daily",
+         [&] {
+             return attendance::computeOvertimeTotals(dm.Table16, dm.TableBSUre,
+                                                      attendance::OvertimeMethod::Daily, answers);
+         },
+         weekOne,
+         {50, 42, 8, 0}},
+        {"full hours",
+         [&] {
+             return attendance::computeOvertimeTotals(dm.Table16, dm.TableBSUre,
+                                                      attendance::OvertimeMethod::FullHours, answers);
+         },
+         weekOne,
+         {50, 45, 5, 0}},
+        {"post days",
+         [&] { return attendance::postRegisterTotals(dm.Table16, true, QStringLiteral("9"), answers); },
+         hoev1,
+         {30}},
+        {"post hours",
+         [&] { return attendance::postRegisterTotals(dm.Table16, false, QStringLiteral("9"), answers); },
+         hoev1,
+         {270}},
     };
-    ok = timed("daily",
-               [&] {
-                   return attendance::computeOvertimeTotals(dm.Table16, dm.TableBSUre,
-                                                            attendance::OvertimeMethod::Daily, answers);
-               }) &&
-         ok;
-    ok = weekOneIs(payroll, {50, 42, 8, 0}, "daily") && ok;
-    ok = timed("full hours",
-               [&] {
-                   return attendance::computeOvertimeTotals(dm.Table16, dm.TableBSUre,
-                                                            attendance::OvertimeMethod::FullHours, answers);
-               }) &&
-         ok;
-    ok = weekOneIs(payroll, {50, 45, 5, 0}, "full hours") && ok;
-    ok = timed("post days",
-               [&] {
-                   return attendance::postRegisterTotals(dm.Table16, true, QStringLiteral("9"), answers);
-               }) &&
-         ok;
-    ok = hoev1Is(payroll, 30, "post days") && ok;
-    ok = timed("post hours",
-               [&] {
-                   return attendance::postRegisterTotals(dm.Table16, false, QStringLiteral("9"), answers);
-               }) &&
-         ok;
-    ok = hoev1Is(payroll, 270, "post hours") && ok;
+    for (const auto &step : steps) {
+        timer.restart();
+        ok = step.command() && ok;
+        std::printf("%s: %d workers in %.2f s\n", step.what, workers, seconds(timer));
+        std::fflush(stdout);
+        ok = firstAndLastHold(payroll, step.fields, step.values, step.what) && ok;
+    }
     dm.closeAll();
     return ok;
 }

@@ -83,18 +83,6 @@ protected:
         dm->TableBSUre.open();
     }
 
-    // Fields of an employee's pay-sheet record written through a table object of its own.
-    void write(int nommer, const Values &values) const
-    {
-        Table t(payroll, QStringLiteral("BSTAAT.DB"));
-        t.open();
-        ASSERT_TRUE(t.locate({QStringLiteral("Nommer")}, {nommer}));
-        t.edit();
-        for (const auto &[field, value] : values)
-            t.fieldByName(field).setValue(value);
-        t.post();
-    }
-
     // Read through a table object of its own, as another screen would.
     Record stored(int nommer, const QStringList &fields) const
     {
@@ -235,7 +223,7 @@ TEST_F(RegisterWeekTotals, EachMethodSplitsAWeekByTheCalendar)
                 values.push_back({field, QVariant()});
             for (const auto &[code, hours] : c.days)
                 values.push_back({QString::fromLatin1(code), hours});
-            write(1, values);
+            setSheet(1, values);
             dm->Table16.refresh();
 
             ScriptedDialogue dialogue;
@@ -269,7 +257,7 @@ TEST_F(RegisterWeekTotals, OnlyWeeksOneToSixOfTheRecordsShownAreWritten)
             values.push_back({total, 99.0});
     }
     for (int n : {1, 2, 3})
-        write(n, values);
+        setSheet(n, values);
     // Wednesday of week 3 a holiday, worked 9 hours.
     setCalendar({QStringLiteral("3W")});
     dm->Table16.open();
@@ -331,7 +319,7 @@ protected:
         addEmployee(1, QStringLiteral("Anna"), QStringLiteral("1"), {}, QStringLiteral("A"));
         addEmployee(2, QStringLiteral("Sean"), QStringLiteral("2"), {}, QStringLiteral("O'Brien"));
         addEmployee(3, QStringLiteral("Carl"), QStringLiteral("3"), {}, QStringLiteral("O'Brien"));
-        write(3, {{QStringLiteral("Betaal"), QStringLiteral("Betaal nie")}});
+        setSheet(3, {{QStringLiteral("Betaal"), QStringLiteral("Betaal nie")}});
         dm->Table16.open();
     }
 };
@@ -352,168 +340,114 @@ TEST_F(RegisterPosting, TheTotalsOfWeeksOneToSixBecomeTheQuantities)
                                {QStringLiteral("W7tot"), 40.0},
                                {QStringLiteral("W8O1"), 5.0},
                                {QStringLiteral("1M"), 8.0}};
-    const Values blank{};
     const auto quantities = [](double hoev1, double hoev2, double hoev3, double worked) {
         return QList<double>{hoev1, hoev2, hoev3, worked};
     };
     const QList<double> before = quantities(1, 2, 3, 4);
+    const QList<double> days = quantities(10, 5.5, 5, 100.5), hours = quantities(90, 5.5, 5, 100.5),
+                        zeros = quantities(0, 0, 0, 0);
     const QString convertQuestion =
         QStringLiteral("information: Post totals to paysheet and convert hrs to days?");
     const QString hoursQuestion =
         QStringLiteral("information: Post totals to paysheet and do not convert hrs to days?");
-    const QString zero = QStringLiteral("message: Hours per day is invalid and now took as 9");
-    const auto yes = [](const QString &q) { return q + QStringLiteral(" -> Yes"); };
-    const auto failed = [](const QString &q, const QString &text) {
-        return QStringList{q + QStringLiteral(" -> Yes"), QStringLiteral("bar 0..3"),
-                           QStringLiteral("bar hidden"),
-                           QStringLiteral("error: '%1' is not a valid floating point value").arg(text)};
+    const auto posting = [](const QString &question, const QStringList &bar) {
+        return QStringList{question + QStringLiteral(" -> Yes")} + bar;
     };
-    const QStringList posted3 = bar(3);
-    const struct
+    const auto failed = [&](const QString &text) {
+        return posting(convertQuestion,
+                       {QStringLiteral("bar 0..3"), QStringLiteral("bar hidden"),
+                        QStringLiteral("error: '%1' is not a valid floating point value").arg(text)});
+    };
+    struct Case
     {
         const char *what;
-        bool convert;
-        QString factor;
-        QChar separator;
+        bool convert = true;
+        QString factor = QStringLiteral("9");
+        QChar separator = QLatin1Char('.');
         Values totals;
-        bool answer;
-        const char *onlyGroup; // nullptr: every record
-        bool done;
+        bool answer = true;
+        const char *onlyGroup = nullptr; // nullptr: every record
+        bool done = true;
         QList<QList<double>> after; // employees 1 to 3
         QStringList transcript;
-    } cases[] = {
-        {"converting by 9",
-         true,
-         QStringLiteral("9"),
-         QLatin1Char('.'),
-         register_,
-         true,
-         nullptr,
-         true,
-         {quantities(10, 5.5, 5, 100.5), quantities(10, 5.5, 5, 100.5), quantities(10, 5.5, 5, 100.5)},
-         QStringList{yes(convertQuestion)} + posted3},
-        {"not converting",
-         false,
-         QStringLiteral("9"),
-         QLatin1Char('.'),
-         register_,
-         true,
-         nullptr,
-         true,
-         {quantities(90, 5.5, 5, 100.5), quantities(90, 5.5, 5, 100.5), quantities(90, 5.5, 5, 100.5)},
-         QStringList{yes(hoursQuestion)} + posted3},
-        {"not converting reads no factor",
-         false,
-         QStringLiteral("abc"),
-         QLatin1Char('.'),
-         register_,
-         true,
-         nullptr,
-         true,
-         {quantities(90, 5.5, 5, 100.5), quantities(90, 5.5, 5, 100.5), quantities(90, 5.5, 5, 100.5)},
-         QStringList{yes(hoursQuestion)} + posted3},
-        {"a factor of 0 is taken as 9",
-         true,
-         QStringLiteral("0"),
-         QLatin1Char('.'),
-         register_,
-         true,
-         nullptr,
-         true,
-         {quantities(10, 5.5, 5, 100.5), quantities(10, 5.5, 5, 100.5), quantities(10, 5.5, 5, 100.5)},
-         QStringList{yes(convertQuestion), QStringLiteral("bar 0..3"), zero} + steps(3) +
-             QStringList{QStringLiteral("bar hidden")}},
-        {"a negative factor as it is",
-         true,
-         QStringLiteral("-9"),
-         QLatin1Char('.'),
-         register_,
-         true,
-         nullptr,
-         true,
-         {quantities(-10, 5.5, 5, 100.5), quantities(-10, 5.5, 5, 100.5), quantities(-10, 5.5, 5, 100.5)},
-         QStringList{yes(convertQuestion)} + posted3},
-        {"letters for the factor",
-         true,
-         QStringLiteral("abc"),
-         QLatin1Char('.'),
-         register_,
-         true,
-         nullptr,
-         false,
-         {before, before, before},
-         failed(convertQuestion, QStringLiteral("abc"))},
-        {"an empty factor",
-         true,
-         QString(),
-         QLatin1Char('.'),
-         register_,
-         true,
-         nullptr,
-         false,
-         {before, before, before},
-         failed(convertQuestion, QString())},
-        {"a decimal comma under a comma separator",
-         true,
-         QStringLiteral("9,5"),
-         QLatin1Char(','),
-         register_,
-         true,
-         nullptr,
-         true,
-         {quantities(90 / 9.5, 5.5, 5, 100.5), quantities(90 / 9.5, 5.5, 5, 100.5),
-          quantities(90 / 9.5, 5.5, 5, 100.5)},
-         QStringList{yes(convertQuestion)} + posted3},
-        {"a decimal comma under a point separator",
-         true,
-         QStringLiteral("9,5"),
-         QLatin1Char('.'),
-         register_,
-         true,
-         nullptr,
-         false,
-         {before, before, before},
-         failed(convertQuestion, QStringLiteral("9,5"))},
-        {"a blank register posts 0",
-         true,
-         QStringLiteral("-9"),
-         QLatin1Char('.'),
-         blank,
-         true,
-         nullptr,
-         true,
-         {quantities(0, 0, 0, 0), quantities(0, 0, 0, 0), quantities(0, 0, 0, 0)},
-         QStringList{yes(convertQuestion)} + posted3},
-        {"weeks 7 and 8 are not posted",
-         false,
-         QStringLiteral("9"),
-         QLatin1Char('.'),
-         lateWeeksOnly,
-         true,
-         nullptr,
-         true,
-         {quantities(0, 0, 0, 0), quantities(0, 0, 0, 0), quantities(0, 0, 0, 0)},
-         QStringList{yes(hoursQuestion)} + posted3},
-        {"No to the question",
-         true,
-         QStringLiteral("9"),
-         QLatin1Char('.'),
-         register_,
-         false,
-         nullptr,
-         false,
-         {before, before, before},
-         {convertQuestion + QStringLiteral(" -> No")}},
-        {"the group shown only",
-         true,
-         QStringLiteral("9"),
-         QLatin1Char('.'),
-         register_,
-         true,
-         "O'Brien",
-         true,
-         {before, quantities(10, 5.5, 5, 100.5), quantities(10, 5.5, 5, 100.5)},
-         QStringList{yes(convertQuestion)} + bar(2)},
+    };
+    const Case cases[] = {
+        {.what = "converting by 9",
+         .totals = register_,
+         .after = {days, days, days},
+         .transcript = posting(convertQuestion, bar(3))},
+        {.what = "not converting",
+         .convert = false,
+         .totals = register_,
+         .after = {hours, hours, hours},
+         .transcript = posting(hoursQuestion, bar(3))},
+        {.what = "not converting reads no factor",
+         .convert = false,
+         .factor = QStringLiteral("abc"),
+         .totals = register_,
+         .after = {hours, hours, hours},
+         .transcript = posting(hoursQuestion, bar(3))},
+        {.what = "a factor of 0 is taken as 9",
+         .factor = QStringLiteral("0"),
+         .totals = register_,
+         .after = {days, days, days},
+         .transcript =
+             posting(convertQuestion,
+                     QStringList{QStringLiteral("bar 0..3"),
+                                 QStringLiteral("message: Hours per day is invalid and now took as 9")} +
+                         steps(3) + QStringList{QStringLiteral("bar hidden")})},
+        {.what = "a negative factor as it is",
+         .factor = QStringLiteral("-9"),
+         .totals = register_,
+         .after = {quantities(-10, 5.5, 5, 100.5), quantities(-10, 5.5, 5, 100.5),
+                   quantities(-10, 5.5, 5, 100.5)},
+         .transcript = posting(convertQuestion, bar(3))},
+        {.what = "letters for the factor",
+         .factor = QStringLiteral("abc"),
+         .totals = register_,
+         .done = false,
+         .after = {before, before, before},
+         .transcript = failed(QStringLiteral("abc"))},
+        {.what = "an empty factor",
+         .factor = QString(),
+         .totals = register_,
+         .done = false,
+         .after = {before, before, before},
+         .transcript = failed(QString())},
+        {.what = "a decimal comma under a comma separator",
+         .factor = QStringLiteral("9,5"),
+         .separator = QLatin1Char(','),
+         .totals = register_,
+         .after = {quantities(90 / 9.5, 5.5, 5, 100.5), quantities(90 / 9.5, 5.5, 5, 100.5),
+                   quantities(90 / 9.5, 5.5, 5, 100.5)},
+         .transcript = posting(convertQuestion, bar(3))},
+        {.what = "a decimal comma under a point separator",
+         .factor = QStringLiteral("9,5"),
+         .totals = register_,
+         .done = false,
+         .after = {before, before, before},
+         .transcript = failed(QStringLiteral("9,5"))},
+        {.what = "a blank register posts 0",
+         .factor = QStringLiteral("-9"),
+         .totals = {},
+         .after = {zeros, zeros, zeros},
+         .transcript = posting(convertQuestion, bar(3))},
+        {.what = "weeks 7 and 8 are not posted",
+         .convert = false,
+         .totals = lateWeeksOnly,
+         .after = {zeros, zeros, zeros},
+         .transcript = posting(hoursQuestion, bar(3))},
+        {.what = "No to the question",
+         .totals = register_,
+         .answer = false,
+         .done = false,
+         .after = {before, before, before},
+         .transcript = {convertQuestion + QStringLiteral(" -> No")}},
+        {.what = "the group shown only",
+         .totals = register_,
+         .onlyGroup = "O'Brien",
+         .after = {before, days, days},
+         .transcript = posting(convertQuestion, bar(2))},
     };
     for (const auto &c : cases) {
         platform::core::RegionalSettings regional;
@@ -529,7 +463,7 @@ TEST_F(RegisterPosting, TheTotalsOfWeeksOneToSixBecomeTheQuantities)
                          {QStringLiteral("Hoev3"), 3.0},
                          {QStringLiteral("UreGewerk"), 4.0}};
         for (int n : {1, 2, 3})
-            write(n, values);
+            setSheet(n, values);
         dm->Table16.refresh();
         if (c.onlyGroup)
             showOnly(QString::fromUtf8(c.onlyGroup));
