@@ -180,8 +180,8 @@ TEST_F(RegisterMenu, AFillAndResetAllThroughTheMenuShowInTheGrid)
 }
 
 // "Overtime daily basis" and then "Post and convert hrs to days" (the box's 9 hours a day), each
-// through its menu item: the register grid shows the week totals and the quantities page Hoev1
-// (weeks 6 to 8 and the quantities in the general format).
+// through its menu item: the register grid shows the week totals (weeks 6 to 8 in the general
+// format) and the quantities page the quantities with two decimals.
 TEST_F(RegisterMenu, DailyTotalsPostedAsDaysThroughTheMenuShowInTheGrids)
 {
     addEmployee(1, QStringLiteral("Anna"),
@@ -191,7 +191,8 @@ TEST_F(RegisterMenu, DailyTotalsPostedAsDaysThroughTheMenuShowInTheGrids)
                  {QStringLiteral("1Th"), 10.0},
                  {QStringLiteral("1F"), 10.0},
                  {QStringLiteral("Hoev1"), 21.0}});
-    addEmployee(2, QStringLiteral("Ben"), {{QStringLiteral("2M"), 12.0}, {QStringLiteral("W7tot"), 3.0}});
+    addEmployee(2, QStringLiteral("Ben"),
+                {{QStringLiteral("2M"), 12.0}, {QStringLiteral("2T"), 7.0}, {QStringLiteral("W7tot"), 3.0}});
     installSpeedEntryHours();
     ui.answer(Answer::Yes);
     speedEntry(QStringLiteral("SpoedSpeed1"), [](TSpoedForm &form) {
@@ -204,7 +205,7 @@ TEST_F(RegisterMenu, DailyTotalsPostedAsDaysThroughTheMenuShowInTheGrids)
             int row;
             const char *field, *text;
         } totals[] = {{0, "W1tot", "50.0"}, {0, "W1N", "45.0"},   {0, "W1O1", "5.0"}, {0, "W1O2", "0.0"},
-                      {0, "W2tot", "0.0"},  {1, "W2tot", "12.0"}, {1, "W2N", "9.0"},  {1, "W2O1", "3.0"}};
+                      {0, "W2tot", "0.0"},  {1, "W2tot", "19.0"}, {1, "W2N", "16.0"}, {1, "W2O1", "3.0"}};
         for (const auto &t : totals)
             EXPECT_EQ(shown(weeks1And2, t.row, QString::fromLatin1(t.field)), QString::fromLatin1(t.text))
                 << t.row << t.field;
@@ -213,9 +214,9 @@ TEST_F(RegisterMenu, DailyTotalsPostedAsDaysThroughTheMenuShowInTheGrids)
 
         form.findChild<QAction *>(QStringLiteral("Converthrstodays1"))->trigger();
         form.PageControl1->setCurrentIndex(TSpoedForm::Quantities);
-        EXPECT_EQ(shown(form.QuantitiesGrid, 0, QStringLiteral("Hoev1")), QStringLiteral("5"));
-        EXPECT_EQ(shown(form.QuantitiesGrid, 1, QStringLiteral("Hoev1")), QStringLiteral("1"));
-        EXPECT_EQ(shown(form.QuantitiesGrid, 1, QStringLiteral("Hoev2")), QStringLiteral("3"));
+        EXPECT_EQ(shown(form.QuantitiesGrid, 0, QStringLiteral("Hoev1")), QStringLiteral("5.00"));
+        EXPECT_EQ(shown(form.QuantitiesGrid, 1, QStringLiteral("Hoev1")), QStringLiteral("1.78"));
+        EXPECT_EQ(shown(form.QuantitiesGrid, 1, QStringLiteral("Hoev2")), QStringLiteral("3.00"));
         EXPECT_TRUE(form.ProgressBar1->isHidden());
     });
     EXPECT_EQ(messages(ui), (QStringList{QStringLiteral(
@@ -225,9 +226,9 @@ TEST_F(RegisterMenu, DailyTotalsPostedAsDaysThroughTheMenuShowInTheGrids)
         int nommer;
         const char *field;
         double value;
-    } posted[] = {{1, "Hoev1", 5},      {1, "Hoev2", 5},      {1, "Hoev3", 0},
-                  {1, "UreGewerk", 50}, {2, "Hoev1", 1},      {2, "Hoev2", 3},
-                  {2, "Hoev3", 0},      {2, "UreGewerk", 12}, {2, "W7tot", 3}};
+    } posted[] = {{1, "Hoev1", 5},      {1, "Hoev2", 5},        {1, "Hoev3", 0},
+                  {1, "UreGewerk", 50}, {2, "Hoev1", 16.0 / 9}, {2, "Hoev2", 3},
+                  {2, "Hoev3", 0},      {2, "UreGewerk", 19},   {2, "W7tot", 3}};
     for (const auto &p : posted)
         EXPECT_EQ(paySheetField(p.nommer, QString::fromLatin1(p.field)).toDouble(), p.value)
             << p.nommer << p.field;
