@@ -1,5 +1,7 @@
 // The weekly hours register without a screen: the day split by the calendar, the speed fill of a
-// day column and the resets over the pay-sheet records shown, each through the real engine.
+// day column and the resets over the pay-sheet records shown, each through the real engine, and
+// every writing command of the register (the overtime totals and the postings too) where a
+// record cannot be stored.
 
 #include "ClockFixture.h"
 #include "ScriptedRegisterDialogue.h"
