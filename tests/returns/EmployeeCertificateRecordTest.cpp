@@ -55,6 +55,10 @@ const Block kDates = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmp
                         const CertificateYear &y) { writeEmploymentDates(l, w, e, y); };
 const Block kPeriods = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
                           const CertificateYear &y) { writePayPeriods(l, w, e, y); };
+const Block kBusiness = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                           const CertificateYear &) { writeBusinessAddress(l, w, e); };
+const Block kPostal = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                         const CertificateYear &) { writePostalAddress(l, w, e); };
 const Block kBank = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
                        const CertificateYear &) { writeBankFields(l, w, e); };
 
@@ -207,6 +211,41 @@ const BlockCase kBlockCases[] = {
      QStringLiteral("3170,20250301,3180,20260228,3190,,3195,\"N\","),
      {QStringLiteral("3190 - Verpligte veld / /Botha AM/1")},
      3170 + 3180 + 3190 + 3195},
+    {"business address outside South Africa",
+     kBusiness,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.busStreet = QStringLiteral("Independence Ave");
+         e.busSuburb = QStringLiteral("Windhoek-Wes");
+         e.busCity = QStringLiteral("Windhoek");
+         e.busPostal = QStringLiteral("9000");
+         e.countryCode = QStringLiteral("NA");
+     },
+     QStringLiteral("3147,\"Independence Ave\",3148,\"Windhoek-Wes\",3149,\"Windhoek\",3151,\"NA\","),
+     {},
+     3147 + 3148 + 3149 + 3151},
+    {"street postal address outside South Africa",
+     kPostal,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.postalIsCareOf = QStringLiteral("N");
+         e.postalStructure = QStringLiteral("3");
+         e.postalLine[1] = QStringLiteral("Kaiserstrasse 4");
+         e.postalLine[3] = QStringLiteral("Windhoek");
+         e.postalCodeStreet = QStringLiteral("9000");
+         e.countryCodeStreet = QStringLiteral("NA");
+     },
+     QStringLiteral("3279,\"N\",3288,\"3\",3258,\"Kaiserstrasse 4\",3260,\"Windhoek\",3287,\"NA\","),
+     {},
+     3279 + 3288 + 3258 + 3260 + 3287},
+    {"care of nobody, no postal structure",
+     kPostal,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.postalIsCareOf = QStringLiteral("Y");
+         e.postalStructure = QStringLiteral("9");
+         e.postalLine[0] = QStringLiteral("Posbus 1");
+     },
+     QStringLiteral("3279,\"Y\",3283,,3288,\"9\","),
+     {QStringLiteral("3283 - Verpligte veld/Botha AM/1")},
+     3279 + 3283 + 3288},
     {"empty holder relationship",
      kBank,
      [](CertificateEmployee &e, CertificateYear &) { e.holderRelation.clear(); },

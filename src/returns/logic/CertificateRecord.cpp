@@ -177,7 +177,7 @@ CertificateEmployee certificateEmployee(platform::db::Dataset &master, const QSt
     e.countryCodePostal = text(master, "CCodePostal");
     e.postalUnit = text(master, "PostalUnitNo");
     for (int i = 0; i < 4; ++i)
-        e.postalLine[i] = master.fieldByName(QStringLiteral("Posadreslyn%1").arg(i + 1)).asString();
+        e.postalLine[size_t(i)] = master.fieldByName(QStringLiteral("Posadreslyn%1").arg(i + 1)).asString();
     e.postalCodeStreet = text(master, "PoskodeRes");
     e.countryCodeStreet = text(master, "CCodeStreet");
     e.directive = text(master, "Aanwysingsnommer");

@@ -19,7 +19,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -88,7 +90,7 @@ struct CertificateEmployee
     QString postalCode;                                  // Poskode
     QString countryCodePostal;                           // CCodePostal
     QString postalUnit;                                  // PostalUnitNo
-    QString postalLine[4];                               // Posadreslyn1 to Posadreslyn4
+    std::array<QString, 4> postalLine;                   // Posadreslyn1 to Posadreslyn4
     QString postalCodeStreet;                            // PoskodeRes
     QString countryCodeStreet;                           // CCodeStreet
 
