@@ -292,6 +292,40 @@ TEST_F(AllocationWindow, QuickRowsTakeTheChosenNamesAndTheRunFillsTheGrids)
     EXPECT_EQ(quick, (std::vector<int>{1, 2, 4, 5}));
 }
 
+TEST_F(AllocationWindow, ARowBeingTypedIsStoredBeforeTheRunAndBeforeTheWindowCloses)
+{
+    struct Case
+    {
+        const char *what;
+        bool run;         // the run, else "Voltooi"
+        double allocated; // the typed row's Toegedeel afterwards (employee 4 earns 200.00); -1: never written
+    };
+    const Case cases[] = {
+        {"Toedelings", true, 200},
+        {"Voltooi", false, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reports::resetAllocationRows(open.folder());
+        EXPECT_TRUE(run([&](TFormToedeel &form) {
+            Formdata->Table16.findKey({4});
+            Formdata->Table53.append();
+            Formdata->Table53.fieldByName(text("Projek")).setAsString(text("Blok 3"));
+            Formdata->Table53.fieldByName(text("Hoev")).setAsFloat(2);
+            if (c.run) {
+                ui.answer(Answer::Yes);
+                form.SpeedButton3->click();
+            }
+            form.BitBtn2->click();
+        }));
+        const std::vector<AllocationRow> rows = payroll.rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].person, 4);
+        EXPECT_EQ(rows[0].quantity, 2);
+        EXPECT_EQ(rows[0].allocated.isNull() ? -1 : rows[0].allocated.toDouble(), c.allocated);
+    }
+}
+
 TEST_F(AllocationWindow, AProjectAddedReachesThePickListAtTheNextActivation)
 {
     EXPECT_TRUE(run([](TFormToedeel &form) {
