@@ -35,6 +35,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -170,6 +171,12 @@ public:
     QPushButton *BitBtn13 = nullptr; // "Verwerk - meer as 1 maand"
     QPushButton *BitBtn24 = nullptr; // the Namibian declaration's processing
     QPushButton *BitBtn9 = nullptr;  // "Bou UIF lêer"
+    // "Elektroniese Deklarasie": the declaration file, its report copy, the uploader and the mail.
+    QPushButton *BitBtn4 = nullptr;  // hidden: the build itself
+    QPushButton *BitBtn12 = nullptr; // "Vertoon WVF verslag", after "Bou UIF lêer"
+    QPushButton *BitBtn14 = nullptr; // "Vertoon WVF verslag", after "Verwerk - meer as 1 maand"
+    QPushButton *BitBtn5 = nullptr;  // "Send E-Mail"
+    QPushButton *BitBtn20 = nullptr; // "Send UIF File"
     // "Old UI19a Report".
     platform::db::DataSource *OntslagSource = nullptr; // ONTSLAG of the current employee
     platform::ui::DbGrid *DBGrid9 = nullptr;
@@ -235,7 +242,19 @@ public:
     void BitBtn15Click();  // "Lys van persone onaktief"
     void BitBtn1Click();   // the report over the employee master as it stands
     void CheckBox1Click(); // "Gebruik datums"
-    void Button3Click();   // "Druk UI19 vorms"
+    // The declaration file: the build, its verdict, the report copy, the viewers, the mail and
+    // the uploader.
+    bool BitBtn4Click();  // the build; false when nothing was written (the reason shown)
+    void BitBtn9Click();  // "Bou UIF lêer"
+    void BitBtn13Click(); // "Verwerk - meer as 1 maand"
+    void BitBtn12Click(); // "Vertoon WVF verslag"
+    void BitBtn14Click(); // "Vertoon WVF verslag"
+    void BitBtn10Click(); // "Besigtig WVF /  UIF lêer"
+    void BitBtn8Click();  // "Besigtig IRP5 lêer"
+    void BitBtn5Click();  // "Send E-Mail"
+    bool EmailUifFile();  // true when the file was sent
+    void BitBtn20Click(); // "Send UIF File"
+    void Button3Click();  // "Druk UI19 vorms"
     // The hours of the current employee over the current Rekon.db row's periods.
     double SumBstaatHours();
     // The clock of the processing's 30-day rule and of the UI-19 figures; tests fix it.
@@ -262,6 +281,13 @@ private:
     QWidget *uifPage();
     QWidget *declarationPage();
     QWidget *oldUi19Page();
+    // The buttons of the declaration file below the processing's, from `row` of `grid`.
+    void declarationFileButtons(QWidget *parent, QGridLayout *grid, int row);
+    // Loads a written file into the viewer of "IRP5 / UIF Text files"; false, with the error
+    // naming it shown and the viewer unchanged, when it cannot be read.
+    bool viewFile(const QString &path);
+    // Opens wvfverslag.csv of the payroll folder in the desktop's spreadsheet program.
+    void openReportCopy();
     void buildNameListMenu();
     void processDeclaration(); // BitBtn3Click's work, raising its error
     // The name-list reports: the processing over every employee, then the report over those
