@@ -110,18 +110,6 @@ protected:
                 {QStringLiteral("Aktief"), QStringLiteral("Aktief")}});
     }
 
-    // Fields of one employee changed after the payroll was made.
-    void change(int number, const Values &values) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("AANSTEL.DB"));
-        t.open();
-        ASSERT_TRUE(t.locate({QStringLiteral("Nommer")}, {number}));
-        t.edit();
-        for (const auto &[field, value] : values)
-            t.fieldByName(field).setValue(value);
-        t.post();
-    }
-
     // The dialog on "WVF / UIF" with the month chosen (none for an empty text) and the suffix.
     std::unique_ptr<TTabbedJoernaalDlg> declaration(const QString &month = QStringLiteral("202601"),
                                                     const QString &suffix = QStringLiteral("001")) const
@@ -415,7 +403,7 @@ TEST_F(UifDeclarationFile, EmployeeFieldsAndTheVerdict)
         TearDown();
         SetUp();
         payroll();
-        change(1, c.change);
+        setEmployee(1, c.change);
         auto dialog = declaration();
         build(*dialog);
         EXPECT_EQ(uiwkField(1, c.field), text(c.written));
@@ -434,7 +422,7 @@ TEST_F(UifDeclarationFile, EmployeeFieldsAndTheVerdict)
 TEST_F(UifDeclarationFile, RejectedInEnglish)
 {
     payroll();
-    change(1, {{QStringLiteral("Diensstatus"), QStringLiteral("AB")}});
+    setEmployee(1, {{QStringLiteral("Diensstatus"), QStringLiteral("AB")}});
     auto dialog = declaration();
     const InterfaceLanguage english(true);
     build(*dialog);

@@ -126,12 +126,12 @@ protected:
             .object();
     }
 
-    // "Send E-Mail" on the declaration page for January 2026, suffix "001".
-    void send() const
+    // "Send E-Mail" on the declaration page for January 2026 and the suffix.
+    void send(const QString &suffix = QStringLiteral("001")) const
     {
         auto dialog = showDialog(6);
         dialog->ComboBox1->setCurrentIndex(dialog->ComboBox1->findText(text("202601")));
-        dialog->ComboBox2->setCurrentText(text("001"));
+        dialog->ComboBox2->setCurrentText(suffix);
         settings().writeString(text("WVF TEKSLEER"), text("AGTERVOEGSEL"), text("000"));
         ui->clearTranscript();
         dialog->BitBtn5->click();
@@ -235,4 +235,17 @@ TEST_F(UifMail, WithoutAMethodNothingIsSent)
         EXPECT_EQ(setting("VORIGEMAAND"), text("202512"));
         EXPECT_EQ(setting("AGTERVOEGSEL"), text("001"));
     }
+}
+
+TEST_F(UifMail, OnlyAFileOfThePayrollFolderIsAttached)
+{
+    useAccount(data::MailMethodCustom, kPassword, *server);
+    testsupport::writeFile(platform::core::joinPath(open->home(), kFileName), "\"UICR\"\r\n");
+    const int before = received();
+    send(text("/../../001"));
+    EXPECT_EQ(ui->lines(),
+              QStringList{QString::fromUtf8("error: Die agtervoegsel \"/../../001\" kan nie 'n WVF "
+                                            "lêer benoem nie: gebruik net letters en syfers.")});
+    EXPECT_EQ(received(), before);
+    EXPECT_EQ(setting("VORIGEMAAND"), text("202512"));
 }

@@ -159,6 +159,11 @@ void TTabbedJoernaalDlg::BitBtn8Click()
 
 bool TTabbedJoernaalDlg::EmailUifFile()
 {
+    // Only a file of the payroll folder is attached.
+    if (!returns::uifSuffixAllowed(ComboBox2->currentText())) {
+        error(returns::uifSuffixRefusedText(ComboBox2->currentText()));
+        return false;
+    }
     const returns::UifMailResult sent =
         returns::emailUifFile(platform::core::programFolder(), QDir::fromNativeSeparators(uifFilePath()));
     showMessage(returns::uifMailText(sent.outcome));
