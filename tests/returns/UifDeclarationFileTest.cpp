@@ -86,13 +86,20 @@ protected:
                 {QStringLiteral("Tipe rekening"), text(type)}};
     }
 
+    // The first employee as the declaration written by hand has it.
+    static Values nel()
+    {
+        Values nel = employee(1, "Nel AM", "Nel", "Anél Maria", "Aktief", {1985, 3, 5}, {2020, 2, 1},
+                              "01 = Aktief", 15000, 300, "250655", "62012345678", "Current account");
+        nel << std::pair{QStringLiteral("ID nommer"), QVariant(QStringLiteral("8503055009083"))}
+            << std::pair{QStringLiteral("Datum ontslag"), QVariant()};
+        return nel;
+    }
+
     void payroll() const
     {
         company();
-        Values nel = employee(1, "Nel AM", "Nel", "Anél Maria", "Aktief", {1985, 3, 5}, {2020, 2, 1},
-                              "01 = Aktief", 15000, 300, "250655", "62012345678", "Current account");
-        nel << std::pair{QStringLiteral("ID nommer"), QVariant(QStringLiteral("8503055009083"))};
-        addRow(QStringLiteral("AANSTEL.DB"), nel);
+        addRow(QStringLiteral("AANSTEL.DB"), nel());
         Values botha = employee(2, "Botha J", "Botha", "Jan", "", {1990, 1, 1}, {2018, 6, 1}, "06 = Resigned",
                                 8000.50, 160.01, "198765", "1234567890", "Savings account");
         botha << std::pair{QStringLiteral("ID nommer"), QVariant(QStringLiteral("9001015800085"))}
@@ -398,12 +405,12 @@ TEST_F(UifDeclarationFile, EmployeeFieldsAndTheVerdict)
          "Eerste twee name - 'n Dubbele aanhalingsteken in die waarde is uitgelaat/Nel AM/1",
          false},
     };
+    payroll();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        payroll();
+        setEmployee(1, nel());
         setEmployee(1, c.change);
+        QFile::remove(homeFile(QStringLiteral("SendData.inf")));
         auto dialog = declaration();
         build(*dialog);
         EXPECT_EQ(uiwkField(1, c.field), text(c.written));
