@@ -9,6 +9,8 @@
 //   JoernlCertificate.cpp "IRP5 / IT3(a)"
 //   JoernlUif.cpp        "WVF / UIF"
 //   JoernlUifData.cpp    "WVF / UIF": the declaration's figures, the name list, the old UI-19
+//   JoernlUifFile.cpp    "WVF / UIF": the declaration file, its verdict, the viewers, the mail
+//                        and the uploader
 //   JoernlLifecycle.cpp  creating, showing and closing, and the page handlers
 //   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
 //   JoernlPreparation.cpp the certificate preparation and "Change year"
@@ -242,6 +244,12 @@ public:
     void BitBtn15Click();  // "Lys van persone onaktief"
     void BitBtn1Click();   // the report over the employee master as it stands
     void CheckBox1Click(); // "Gebruik datums"
+    void Button3Click();   // "Druk UI19 vorms"
+    // The hours of the current employee over the current Rekon.db row's periods.
+    double SumBstaatHours();
+    // The clock of the processing's 30-day rule and of the UI-19 figures; tests fix it.
+    static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
     // The declaration file: the build, its verdict, the report copy, the viewers, the mail and
     // the uploader.
     bool BitBtn4Click();  // the build; false when nothing was written (the reason shown)
@@ -254,11 +262,6 @@ public:
     void BitBtn5Click();  // "Send E-Mail"
     bool EmailUifFile();  // true when the file was sent
     void BitBtn20Click(); // "Send UIF File"
-    void Button3Click();  // "Druk UI19 vorms"
-    // The hours of the current employee over the current Rekon.db row's periods.
-    double SumBstaatHours();
-    // The clock of the processing's 30-day rule and of the UI-19 figures; tests fix it.
-    static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
     // Copies the contents of source ("FOLDER/*") into destination, with its progress in the
     // status window; false, with the reason shown, when it did not copy all.
