@@ -426,20 +426,36 @@ TEST_F(UifDeclarationFile, EmployeeFieldsAndTheVerdict)
     }
 }
 
-TEST_F(UifDeclarationFile, RejectedInEnglish)
+TEST_F(UifDeclarationFile, VerdictsInEnglish)
 {
+    const struct
+    {
+        const char *status;
+        const char *verdict, *firstWarning;
+        bool passed;
+    } cases[] = {
+        {"AB",
+         "message: File failed validation and shall be aborted by the UIF Office. See page with ERRORS.",
+         "Aborted - Diensstatus - Numeric field that has letters in it/Nel AM", false},
+        {"01 = Aktief",
+         "message: File validation successful and will be accepted by UIF Office. However see ERROR page for "
+         "WARNINGS that must be corrected for the next return.",
+         "Van - Required field is empty or starts with a space/T Mokoena/3", true},
+    };
     payroll();
-    setEmployee(1, {{QStringLiteral("Diensstatus"), QStringLiteral("AB")}});
-    auto dialog = declaration();
-    const InterfaceLanguage english(true);
-    build(*dialog);
-    EXPECT_EQ(ui->lines(),
-              (QStringList{"confirmation: Create UIF Declaration report? -> Yes",
-                           "message: File failed validation and shall be aborted by the UIF Office. "
-                           "See page with ERRORS."}));
-    EXPECT_EQ(lines(QStringLiteral("FOUTE.TXT")).value(0),
-              QStringLiteral("Aborted - Diensstatus - Numeric field that has letters in it/Nel AM"));
-    EXPECT_FALSE(QFile::exists(homeFile(QStringLiteral("SendData.inf"))));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        setEmployee(1, {{QStringLiteral("Diensstatus"), text(c.status)}});
+        QFile::remove(homeFile(QStringLiteral("SendData.inf")));
+        auto dialog = declaration();
+        const InterfaceLanguage english(true);
+        build(*dialog);
+        EXPECT_EQ(ui->lines(),
+                  (QStringList{"confirmation: Create UIF Declaration report? -> Yes", text(c.verdict)}));
+        EXPECT_EQ(lines(QStringLiteral("FOUTE.TXT")).value(0), text(c.firstWarning));
+        EXPECT_EQ(QFile::exists(homeFile(QStringLiteral("SendData.inf"))), c.passed);
+        EXPECT_EQ(dialog->BitBtn20->isEnabled(), c.passed);
+    }
 }
 
 TEST_F(UifDeclarationFile, WithoutAMonthNothingIsWritten)
