@@ -9,6 +9,8 @@
 //   JoernlCertificate.cpp "IRP5 / IT3(a)"
 //   JoernlUif.cpp        "WVF / UIF"
 //   JoernlUifData.cpp    "WVF / UIF": the declaration's figures, the name list, the old UI-19
+//   JoernlUifFile.cpp    "WVF / UIF": the declaration file, its verdict, the viewers, the mail
+//                        and the uploader
 //   JoernlLifecycle.cpp  creating, showing and closing, and the page handlers
 //   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
 //   JoernlPreparation.cpp the certificate preparation and "Change year"
@@ -35,6 +37,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -170,6 +173,12 @@ public:
     QPushButton *BitBtn13 = nullptr; // "Verwerk - meer as 1 maand"
     QPushButton *BitBtn24 = nullptr; // the Namibian declaration's processing
     QPushButton *BitBtn9 = nullptr;  // "Bou UIF lêer"
+    // "Elektroniese Deklarasie": the declaration file, its report copy, the uploader and the mail.
+    QPushButton *BitBtn4 = nullptr;  // hidden: the build itself
+    QPushButton *BitBtn12 = nullptr; // "Vertoon WVF verslag", after "Bou UIF lêer"
+    QPushButton *BitBtn14 = nullptr; // "Vertoon WVF verslag", after "Verwerk - meer as 1 maand"
+    QPushButton *BitBtn5 = nullptr;  // "Send E-Mail"
+    QPushButton *BitBtn20 = nullptr; // "Send UIF File"
     // "Old UI19a Report".
     platform::db::DataSource *OntslagSource = nullptr; // ONTSLAG of the current employee
     platform::ui::DbGrid *DBGrid9 = nullptr;
@@ -241,6 +250,19 @@ public:
     // The clock of the processing's 30-day rule and of the UI-19 figures; tests fix it.
     static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
+    // The declaration file: the build, its verdict, the report copy, the viewers, the mail and
+    // the uploader.
+    bool BitBtn4Click();  // the build; false when nothing was written (the reason shown)
+    void BitBtn9Click();  // "Bou UIF lêer"
+    void BitBtn13Click(); // "Verwerk - meer as 1 maand"
+    void BitBtn12Click(); // "Vertoon WVF verslag"
+    void BitBtn14Click(); // "Vertoon WVF verslag"
+    void BitBtn10Click(); // "Besigtig WVF /  UIF lêer"
+    void BitBtn8Click();  // "Besigtig IRP5 lêer"
+    void BitBtn5Click();  // "Send E-Mail"
+    bool EmailUifFile();  // true when the file was sent
+    void BitBtn20Click(); // "Send UIF File"
+
     // Copies the contents of source ("FOLDER/*") into destination, with its progress in the
     // status window; false, with the reason shown, when it did not copy all.
     bool CopyPayrollFolder(const QString &source, const QString &destination);
@@ -262,6 +284,13 @@ private:
     QWidget *uifPage();
     QWidget *declarationPage();
     QWidget *oldUi19Page();
+    // The buttons of the declaration file below the processing's, from `row` of `grid`.
+    void declarationFileButtons(QWidget *parent, QGridLayout *grid, int row);
+    // Loads a written file into the viewer of "IRP5 / UIF Text files"; false, with the error
+    // naming it shown and the viewer unchanged, when it cannot be read.
+    bool viewFile(const QString &path);
+    // Opens wvfverslag.csv of the payroll folder in the desktop's spreadsheet program.
+    void openReportCopy();
     void buildNameListMenu();
     void processDeclaration(); // BitBtn3Click's work, raising its error
     // The name-list reports: the processing over every employee, then the report over those
