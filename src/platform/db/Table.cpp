@@ -1370,4 +1370,41 @@ int Table::updateWhere(const Filter &narrowing, const QList<std::pair<QString, Q
     return changed;
 }
 
+int Table::deleteWhere(const Filter &narrowing)
+{
+    const QString op = QStringLiteral("delete");
+    if (!active())
+        fail(QStringLiteral("Dataset is not open"), op);
+    if (readOnly_)
+        fail(QStringLiteral("The table is read-only"), op);
+    if (isEditing())
+        fail(QStringLiteral("Post or cancel the record being edited first"), op);
+    if (beforeDelete || afterDelete)
+        fail(QStringLiteral("A table with record rules is changed record by record"), op);
+    if (filtered() && onFilterRecord)
+        fail(QStringLiteral("A filter of records in code selects them one by one"), op);
+    store_->requireWritable(op);
+    View view = currentView();
+    if (!narrowing.isAll())
+        view.filter = view.filter.isAll() ? narrowing : view.filter && narrowing;
+    Sql where;
+    viewWhere(view, where);
+    int deleted = 0;
+    store_->write(op, [&] {
+        const Context ctx{displayName(), op, {}};
+        sqlite3_stmt *st = store_->prepare(
+            QStringLiteral("DELETE FROM %1%2").arg(store_->records(), where.whereClause()), ctx);
+        int param = 1;
+        for (const auto &[type, v] : where.binds)
+            detail::bindValue(st, param++, type, v);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE)
+            detail::raise(store_->db(), rc, ctx);
+        deleted = sqlite3_changes(store_->db());
+    });
+    store_->tablesChanged();
+    return deleted;
+}
+
 } // namespace platform::db

@@ -50,6 +50,11 @@ public:
     // a post fits them.
     //   history.updateWhere(where("Rekening") == 1, {{"Kode", "3601"}, {"Ind", "Y"}});
     int updateWhere(const Filter &narrowing, const QList<std::pair<QString, QVariant>> &values);
+    // Deletes every record the table presents that `narrowing` selects too, in one statement,
+    // and returns the number deleted; the same unit of work and refusals as updateWhere, with
+    // beforeDelete and afterDelete in place of the post events.
+    //   history.deleteWhere(where("Kode") == QStringLiteral("4142"));
+    int deleteWhere(const Filter &narrowing);
 
 private:
     friend class detail::TableStore;
