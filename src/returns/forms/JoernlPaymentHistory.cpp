@@ -169,19 +169,24 @@ QWidget *TTabbedJoernaalDlg::historyPage()
     // The period and worker ranges of the corrections.
     Panel12 = panel(QStringLiteral("Panel12"), page);
     auto *middle = new QHBoxLayout(Panel12);
-    auto *periods = new QGridLayout;
+    auto *periods = new QVBoxLayout;
     Label9 = plainLabel(QStringLiteral("Label9"), QStringLiteral("From Period"), Panel12);
     Label12 = plainLabel(QStringLiteral("Label12"), QStringLiteral("To Period"), Panel12);
     Edit10 = lineEdit(QStringLiteral("Edit10"), QStringLiteral("1"), 50, Panel12);
     Edit11 = lineEdit(QStringLiteral("Edit11"), QStringLiteral("12"), 50, Panel12);
-    periods->addWidget(Label9, 0, 0);
-    periods->addWidget(Edit10, 0, 1);
-    periods->addWidget(Label12, 1, 0);
-    periods->addWidget(Edit11, 1, 1);
+    auto *range = new QGridLayout;
+    range->addWidget(Label9, 0, 0);
+    range->addWidget(Edit10, 0, 1);
+    range->addWidget(Label12, 1, 0);
+    range->addWidget(Edit11, 1, 1);
+    range->setColumnStretch(2, 1);
+    periods->addLayout(range);
     Label79 = plainLabel(QStringLiteral("Label79"),
                          QStringLiteral("Include all the actual pay periods of the company"), Panel12);
-    periods->addWidget(Label79, 2, 0, 1, 2);
+    periods->addWidget(Label79);
+    periods->addStretch(1);
     middle->addLayout(periods);
+    middle->addSpacing(8);
 
     auto *levy = new QGridLayout;
     BitBtn16 = button(QStringLiteral("BitBtn16"), QStringLiteral("Remove all SDL entries"), Panel12);
@@ -192,34 +197,38 @@ QWidget *TTabbedJoernaalDlg::historyPage()
     Label81 = plainLabel(QStringLiteral("Label81"), QStringLiteral("SDL 0% "), Panel12);
     BitBtn18 = button(QStringLiteral("BitBtn18"), QStringLiteral("SDL --> 0.00"), Panel12);
     connect(BitBtn18, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn18Click);
-    levy->addWidget(Label15, 0, 0);
-    levy->addWidget(Label81, 0, 1);
+    levy->addWidget(Label15, 0, 0, Qt::AlignBottom);
+    levy->addWidget(Label81, 0, 1, Qt::AlignBottom);
     levy->addWidget(BitBtn11, 1, 0);
     levy->addWidget(BitBtn18, 1, 1);
     levy->addWidget(BitBtn16, 2, 0, 1, 2);
+    levy->setRowStretch(3, 1);
     middle->addLayout(levy);
+    middle->addSpacing(8);
 
     Panel13 = panel(QStringLiteral("Panel13"), Panel12);
-    auto *uif = new QGridLayout(Panel13);
+    auto *uif = new QVBoxLayout(Panel13);
+    auto *workers = new QGridLayout;
     Label13 = plainLabel(QStringLiteral("Label13"), QStringLiteral("From worker"), Panel13);
     Label14 = plainLabel(QStringLiteral("Label14"), QStringLiteral("To worker"), Panel13);
     Edit12 = lineEdit(QStringLiteral("Edit12"), QStringLiteral("1"), 60, Panel13);
     Edit13 = lineEdit(QStringLiteral("Edit13"), QStringLiteral("1"), 60, Panel13);
     BitBtn19 = button(QStringLiteral("BitBtn19"), QStringLiteral("UIF --> 0.00"), Panel13);
     connect(BitBtn19, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn19Click);
+    workers->addWidget(Label13, 0, 0);
+    workers->addWidget(Edit12, 0, 1);
+    workers->addWidget(Label14, 1, 0);
+    workers->addWidget(Edit13, 1, 1);
+    workers->addWidget(BitBtn19, 0, 2, 2, 1);
+    workers->setColumnStretch(3, 1);
+    uif->addLayout(workers);
     Label80 =
         plainLabel(QStringLiteral("Label80"),
                    QStringLiteral("Use only for selected persons  over 65 and not paying UIF.  Complete also "
                                   "the pay periods to your left."),
                    Panel13);
     Label80->setWordWrap(true);
-    uif->addWidget(Label13, 0, 0);
-    uif->addWidget(Edit12, 0, 1);
-    uif->addWidget(Label14, 1, 0);
-    uif->addWidget(Edit13, 1, 1);
-    uif->addWidget(BitBtn19, 0, 2, 2, 1);
-    uif->addWidget(Label80, 0, 3, 2, 1);
-    uif->setColumnStretch(3, 1);
+    uif->addWidget(Label80);
     middle->addWidget(Panel13, 1);
     layout->addWidget(Panel12);
 

@@ -57,10 +57,10 @@ std::map<std::pair<int, int>, double> periodEmployees(const QString &folder, con
     QString sql =
         QStringLiteral("SELECT Periode, Klok, "
                        "SUM(CASE WHEN Rekening BETWEEN 1 AND 10 THEN COALESCE(Krediet, 0) ELSE 0 END) "
-                       "AS Earnings FROM %1 WHERE Periode BETWEEN :first AND :last AND Klok IS NOT NULL")
+                       "AS Earnings FROM %1 WHERE +Periode BETWEEN :first AND :last AND Klok IS NOT NULL")
             .arg(table);
     if (workers)
-        sql += QStringLiteral(" AND Klok BETWEEN :fromWorker AND :toWorker");
+        sql += QStringLiteral(" AND +Klok BETWEEN :fromWorker AND :toWorker");
     sql += QStringLiteral(" GROUP BY Periode, Klok");
     q.setSql(sql);
     q.setParam(QStringLiteral("first"), fromPeriod);
@@ -247,15 +247,20 @@ std::vector<CorrectionRow> sdlCorrections(const QString &folder, const QString &
     std::vector<CorrectionRow> rows;
     if (toPeriod < fromPeriod)
         return rows;
+    // The pay sheet's employees in its order, its current record kept.
     std::vector<int> employees;
-    const int count = paySheet.recordCount();
-    const int nommer = paySheet.fieldIndex(QStringLiteral("Nommer"));
-    employees.reserve(size_t(count));
-    for (int position = 0; position < count; ++position) {
-        const std::vector<QVariant> record = paySheet.recordAt(position);
-        const QVariant value = size_t(nommer) < record.size() ? record[size_t(nommer)] : QVariant();
-        employees.push_back(value.isNull() ? 0 : value.toInt());
+    {
+        const platform::db::ControlsDisabled quiet(paySheet);
+        const int current = paySheet.recNo();
+        platform::db::Field &nommer = paySheet.fieldByName(QStringLiteral("Nommer"));
+        for (paySheet.first(); !paySheet.eof(); paySheet.next())
+            employees.push_back(nommer.isNull() ? 0 : nommer.asInteger());
+        if (current > 0) {
+            paySheet.first();
+            paySheet.moveBy(current - 1);
+        }
     }
+    const int count = int(employees.size());
     if (progress.started)
         progress.started(toPeriod - fromPeriod + 1, count);
     const std::map<std::pair<int, int>, double> pairs =
@@ -297,25 +302,29 @@ int appendCorrections(Table &history, CorrectionKind kind, const std::vector<Cor
     clearHistoryFilter(history);
     if (rows.empty())
         return 0;
-    const platform::db::ControlsDisabled quiet(history);
+    // Appended through a table object of their own in row-number order, so that no row has to
+    // find its place in the page's order; the page's object reads the history again at the end.
+    Table writer(history.databaseName(), history.tableName());
+    writer.open();
     platform::db::Transaction unit(history.databaseName(), {history.tableName()});
-    platform::db::Field &periode = history.fieldByName(kPeriode);
-    platform::db::Field &klok = history.fieldByName(kKlok);
-    platform::db::Field &rekening = history.fieldByName(kRekening);
-    platform::db::Field &beskrywing = history.fieldByName(kBeskrywing);
-    platform::db::Field &kode = history.fieldByName(kKode);
-    platform::db::Field &debiet = history.fieldByName(kDebiet);
+    platform::db::Field &periode = writer.fieldByName(kPeriode);
+    platform::db::Field &klok = writer.fieldByName(kKlok);
+    platform::db::Field &rekening = writer.fieldByName(kRekening);
+    platform::db::Field &beskrywing = writer.fieldByName(kBeskrywing);
+    platform::db::Field &kode = writer.fieldByName(kKode);
+    platform::db::Field &debiet = writer.fieldByName(kDebiet);
     for (const CorrectionRow &row : rows) {
-        history.append();
+        writer.append();
         periode.setAsInteger(row.period);
         klok.setAsInteger(row.klok);
         rekening.setAsInteger(account);
         beskrywing.setAsString(description);
         kode.setAsString(code);
         debiet.setAsFloat(row.debiet);
-        history.post();
+        writer.post();
     }
     unit.commit();
+    history.refresh();
     return int(rows.size());
 }
 
