@@ -70,6 +70,11 @@ private:
     void reloadAfterRollback();
 
     void runAsOneWrite(const QStringList &tables, const std::function<void()> &work) override;
+    // updateWhere's and deleteWhere's refusals; the statement `head` over the view narrowed, with
+    // `values` bound before the view's own, as one write: the records changed.
+    void requireWholeChange(const QString &op, bool hasRules) const;
+    int writeWhere(const QString &op, const QString &head,
+                   const std::vector<std::pair<FieldType, QVariant>> &values, const Filter &narrowing);
 
     void doOpen() override;
     void doClose() override;
