@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -701,7 +702,8 @@ TEST_F(HistoryMerge, NoOrABadPeriodAppendsNothing)
         bool onePeriod;
         QList<Answer> answers;
         const char *period;
-        QString last;
+        QString last; // the last line shown, or its beginning
+        const char *folder = "TWEEDE";
     } cases[] = {
         {"No at the first",
          false,
@@ -724,10 +726,29 @@ TEST_F(HistoryMerge, NoOrABadPeriodAppendsNothing)
          {Answer::Yes, Answer::Yes},
          "drie",
          QStringLiteral("error: 'drie' is not a valid integer value")},
+        {"a damaged source", false, {Answer::Yes, Answer::Yes}, "3", QStringLiteral("error: "), "KAPOT"},
+        {"a source of another table",
+         true,
+         {Answer::Yes, Answer::Yes},
+         "3",
+         QStringLiteral("error: "),
+         "ANDER"},
     };
+    // A file that is no table, and a table of other fields under the history's name.
+    for (const char *name : {"KAPOT", "ANDER"})
+        QDir().mkpath(QDir(open->home()).filePath(QString::fromLatin1(name)));
+    {
+        QFile damaged(QDir(open->home()).filePath(QStringLiteral("KAPOT/Trsaksie.DB")));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'x'));
+    }
+    platform::db::TableFiles::copy(open->home(), QStringLiteral("LEAVE.DB"),
+                                   QDir(open->home()).filePath(QStringLiteral("ANDER")));
+    ASSERT_TRUE(QFile::rename(QDir(open->home()).filePath(QStringLiteral("ANDER/LEAVE.DB")),
+                              QDir(open->home()).filePath(QStringLiteral("ANDER/trsaksie.db"))));
     for (const auto &c : cases) {
         const auto dialog = showDialog();
-        dialog->Edit9->setText(QStringLiteral("TWEEDE"));
+        dialog->Edit9->setText(QString::fromLatin1(c.folder));
         dialog->Edit14->setText(QString::fromLatin1(c.period));
         ui->clearTranscript();
         for (Answer a : c.answers)
@@ -736,8 +757,11 @@ TEST_F(HistoryMerge, NoOrABadPeriodAppendsNothing)
             dialog->SpeedButton8Click();
         else
             dialog->SpeedButton7Click();
-        EXPECT_EQ(ui->lines().last(), c.last) << c.name;
+        EXPECT_TRUE(ui->lines().last().startsWith(c.last))
+            << c.name << ": " << ui->lines().last().toStdString();
         EXPECT_EQ(dump(), before) << c.name;
+        EXPECT_FALSE(dialog->Table1.active()) << c.name;
+        EXPECT_EQ(dialog->ProgressBar1->value(), 0) << c.name;
         ASSERT_TRUE(platform::ui::closeFromTitleBar(*dialog));
     }
 }

@@ -214,14 +214,12 @@ int mergeHistory(Table &source, const MergeSource &from, Table &history, std::op
     if (period)
         source.setRange({*period}, {*period});
 
-    // Every field of the source that the history has, but the row number, by name.
+    // Every field but the row number, by name: a source without one of them is no history table.
     std::vector<std::pair<platform::db::Field *, platform::db::Field *>> copied;
-    for (int i = 0; i < source.fieldCount(); ++i) {
-        platform::db::Field &field = source.field(i);
-        if (field.name().compare(QStringLiteral("Nr"), Qt::CaseInsensitive) == 0)
-            continue;
-        if (platform::db::Field *target = history.findField(field.name()))
-            copied.emplace_back(&field, target);
+    for (const char *name : {"Klok", "Rekening", "Periode", "Datum", "Hoev", "Tarief", "Debiet", "Krediet",
+                             "Verwysing", "Bygewerk", "Kode", "Ind", "Klaringno", "Beskrywing"}) {
+        const QString field = QString::fromLatin1(name);
+        copied.emplace_back(&source.fieldByName(field), &history.fieldByName(field));
     }
 
     const platform::db::ControlsDisabled quiet(history);
