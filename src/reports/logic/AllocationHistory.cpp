@@ -35,37 +35,48 @@ struct Row
     QVariant project, activity, quantity, allocated;
 };
 
-// The history rows within the range summed by one of its name fields, the names grouped as
-// stored, letter case included.
-QHash<QString, NameTotals> sumsBy(const QString &folder, const char *nameField, const PeriodRange &range,
-                                  int *rows = nullptr)
+// The sums of the history rows within the range per project, activity and department.
+struct RangeSums
+{
+    QHash<QString, NameTotals> projects, activities, departments;
+    int rows = 0;
+};
+
+// One grouped pass over the history: the rows within the range grouped by their three names as
+// stored, letter case included, and each group added to the sums of each of its names. (One
+// sort of the history instead of one per name.)
+RangeSums sumsOf(const QString &folder, const PeriodRange &range)
 {
     platform::db::Query q;
     q.setObjectName(QStringLiteral("HistoryTotals"));
     q.setDatabaseName(folder);
-    q.setSql(
-        text("SELECT %1 AS Name, coalesce(sum(Hoev), 0) AS Quantity, coalesce(sum(Bedrag), 0) AS Amount, "
-             "count(*) AS Rows FROM MToedeel WHERE Per >= :first AND Per <= :last "
-             "GROUP BY %1 COLLATE BINARY")
-            .arg(text(nameField)));
+    q.setSql(text(
+        "SELECT Site, Akt, Dept, coalesce(sum(Hoev), 0) AS Quantity, coalesce(sum(Bedrag), 0) AS Amount, "
+        "count(*) AS Rows FROM MToedeel WHERE Per >= :first AND Per <= :last "
+        "GROUP BY Site COLLATE BINARY, Akt COLLATE BINARY, Dept COLLATE BINARY"));
     q.setParam(text("first"), range.first);
     q.setParam(text("last"), range.last);
     q.open();
-    QHash<QString, NameTotals> sums;
-    platform::db::Field &name = q.fieldByName(text("Name"));
+    RangeSums sums;
     platform::db::Field &quantity = q.fieldByName(text("Quantity"));
     platform::db::Field &amount = q.fieldByName(text("Amount"));
     platform::db::Field &count = q.fieldByName(text("Rows"));
-    int within = 0;
+    const std::pair<platform::db::Field *, QHash<QString, NameTotals> *> names[] = {
+        {&q.fieldByName(text("Site")), &sums.projects},
+        {&q.fieldByName(text("Akt")), &sums.activities},
+        {&q.fieldByName(text("Dept")), &sums.departments}};
     for (q.first(); !q.eof(); q.next()) {
-        if (name.isNull())
-            continue; // a row without the name counts for nobody
-        sums.insert(name.asString(), {quantity.asFloat(), amount.asFloat()});
-        within += count.asInteger();
+        const double h = quantity.asFloat(), b = amount.asFloat();
+        for (const auto &[name, into] : names) {
+            if (name->isNull())
+                continue; // a row without the name counts for no one
+            NameTotals &t = (*into)[name->asString()];
+            t.quantity += h;
+            t.amount += b;
+        }
+        sums.rows += count.asInteger();
     }
     q.close();
-    if (rows)
-        *rows = within;
     return sums;
 }
 
@@ -145,23 +156,19 @@ std::optional<PeriodRange> readHistoryPeriods(Dataset &firma)
 
 int totalAllocationHistory(const QString &payrollFolder, const PeriodRange &range)
 {
-    int within = 0;
-    const QHash<QString, NameTotals> projects = sumsBy(payrollFolder, "Site", range, &within);
-    const QHash<QString, NameTotals> activities = sumsBy(payrollFolder, "Akt", range);
-    const QHash<QString, NameTotals> departments = sumsBy(payrollFolder, "Dept", range);
-
+    const RangeSums sums = sumsOf(payrollFolder, range);
     Transaction unit(payrollFolder, {kProjects, kActivities, kDepartments});
     const std::pair<const QString *, std::pair<const char *, const QHash<QString, NameTotals> *>> lists[] = {
-        {&kProjects, {"Projek", &projects}},
-        {&kActivities, {"Aktiwiteit", &activities}},
-        {&kDepartments, {"Departement", &departments}}};
+        {&kProjects, {"Projek", &sums.projects}},
+        {&kActivities, {"Aktiwiteit", &sums.activities}},
+        {&kDepartments, {"Departement", &sums.departments}}};
     for (const auto &[file, by] : lists) {
         Table table(payrollFolder, *file);
         table.open();
         writeNameTotals(table, text(by.first), *by.second);
     }
     unit.commit();
-    return within;
+    return sums.rows;
 }
 
 } // namespace reports
