@@ -5,7 +5,9 @@
 //   Joernl.cpp           the frame, the English captions and showTabbedJoernaalDlg
 //   JoernlPages.cpp      the pages "IRP5 Procedure", "Duplicate Payroll", "Tax codes",
 //                        "Creator info", "Warnings" and "IRP5 / UIF Text files"
-//   JoernlHistory.cpp    "Payment history": the grid, "Redigeer" and "Herkodeer"
+//   JoernlHistory.cpp    "Payment history": "Redigeer" and "Herkodeer"
+//   JoernlPaymentHistory.cpp "Payment history": the page, its view, renumbering, deleting,
+//                        merging and the levy and UIF corrections
 //   JoernlCertificate.cpp "IRP5 / IT3(a)"
 //   JoernlUif.cpp        "WVF / UIF"
 //   JoernlUifData.cpp    "WVF / UIF": the declaration's figures, the name list, the old UI-19
@@ -100,6 +102,31 @@ public:
     QPushButton *SpeedButton1 = nullptr;               // "Herkodeer belastingkodes volgens OPSTELLING"
     platform::ui::ProgressBar *ProgressBar1 = nullptr;
     QLabel *Label75 = nullptr; // the home folder
+    // The filter boxes and their values, in the order of the view's conditions.
+    QWidget *Panel15 = nullptr, *Panel12 = nullptr, *Panel13 = nullptr, *Panel11 = nullptr;
+    QCheckBox *CheckBox2 = nullptr, *CheckBox3 = nullptr, *CheckBox4 = nullptr, *CheckBox5 = nullptr;
+    QLineEdit *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit20 = nullptr;
+    QLabel *Label72 = nullptr, *Label82 = nullptr;
+    QPushButton *BitBtn21 = nullptr, *BitBtn32 = nullptr; // "Export Pastel", "Export History"
+    // The corrections' ranges and commands.
+    QLineEdit *Edit10 = nullptr, *Edit11 = nullptr; // "From Period", "To Period"
+    QLineEdit *Edit12 = nullptr, *Edit13 = nullptr; // "From worker", "To worker"
+    QLabel *Label9 = nullptr, *Label12 = nullptr, *Label79 = nullptr, *Label15 = nullptr, *Label81 = nullptr,
+           *Label13 = nullptr, *Label14 = nullptr, *Label80 = nullptr;
+    QPushButton *BitBtn16 = nullptr; // "Remove all SDL entries"
+    QPushButton *BitBtn11 = nullptr; // "Bring SDL payments into account"
+    QPushButton *BitBtn18 = nullptr; // "SDL --> 0.00"
+    QPushButton *BitBtn19 = nullptr; // "UIF --> 0.00"
+    // Renumbering, deleting and merging.
+    QPushButton *Button5 = nullptr, *Button8 = nullptr;
+    QLabel *Label38 = nullptr, *Label73 = nullptr, *Label74 = nullptr, *Label87 = nullptr;
+    QLineEdit *Edit9 = nullptr;                                   // the other payroll's folder name
+    QLineEdit *Edit14 = nullptr;                                  // "Period nr"
+    QPushButton *SpeedButton7 = nullptr, *SpeedButton8 = nullptr; // "Add", "Add Period"
+    platform::ui::ProgressBar *ProgressBar2 = nullptr;
+    QMenu *PopupMenu4 = nullptr; // the grid's exports, wired with them
+    // The source of the merges, closed except while one runs.
+    platform::db::Table Table1;
 
     // 3 "Tax codes".
     QWidget *TaxCodesPage = nullptr;
@@ -213,6 +240,15 @@ public:
     void TabSheet13Show();
     void TabSheet14Show();
 
+    void CheckBox2Click();    // the four filter boxes: the view again
+    void Button5Click();      // "Renumber a period - filter first"
+    void Button8Click();      // "Delete a period - filter first"
+    void SpeedButton7Click(); // "Add"
+    void SpeedButton8Click(); // "Add Period"
+    void BitBtn11Click();     // "Bring SDL payments into account"
+    void BitBtn18Click();     // "SDL --> 0.00"
+    void BitBtn19Click();     // "UIF --> 0.00"
+    void BitBtn16Click();     // "Remove all SDL entries"
     void BitBtn2Click();      // "Redigeer"
     void SpeedButton1Click(); // "Herkodeer belastingkodes volgens OPSTELLING"
     void SpeedButton5Click(); // "Rekonsiliasie"
@@ -315,6 +351,10 @@ private:
     void setHistoryColour(bool white);
     // The log-in of "Redigeer" and "Herkodeer": true when it accepted a user of level 3 or 5.
     bool logInToEdit();
+    // "Add" and "Add Period": the other payroll's history, or only one period of it.
+    void mergeCommand(bool onePeriod);
+    // "Bring SDL payments into account" and "SDL --> 0.00".
+    void sdlCommand(bool levy);
     // Every table object the dialog opens when shown and closes when it closes.
     QList<platform::db::Dataset *> shownTables();
 
