@@ -76,8 +76,9 @@ QString flashDriveFolder(const QString &fallback, const QString &user,
 
 // A flash-drive file read into the punch table: the file converted whole, a free backup name
 // taken from counter on, the backup (each line as read, ended by CR LF) made new in homeFolder
-// and the punches appended in one unit of work; when either fails neither stays. Returns the
-// counter of the backup. The file's and the conversion's errors are thrown before anything is
+// and the punches appended in one unit of work; when either fails neither stays (a crash
+// between the two leaves the backup, never punches without it). Returns the counter of the
+// backup. The file's and the conversion's errors are thrown before anything is
 // written.
 int ReadAttlogFile(platform::db::Table &punches, const QString &path, int layout, const QString &homeFolder,
                    const QDate &today, int counter);
