@@ -747,9 +747,9 @@ TEST(Form3800P, ThePagesAndTheProcedureCarryTheirCaptionsInEnglishWhateverTheLan
             EXPECT_TRUE(form.BitBtn5->isHidden());
             EXPECT_TRUE(form.ResetWorkerButton->isHidden());
             // The commands still to be built are there and disabled.
-            for (QPushButton *later : {form.BitBtn10, form.BitBtn3, form.BitBtn9, form.Button1, form.BitBtn20,
-                                       form.BitBtn21, form.BitBtn23, form.PrintButton, form.BitBtn12,
-                                       form.Button7})
+            for (QPushButton *later :
+                 {form.BitBtn10, form.BitBtn3, form.BitBtn9, form.Button1, form.BitBtn20, form.BitBtn21,
+                  form.BitBtn23, form.PrintButton, form.BitBtn12, form.Button7})
                 EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
             for (QPushButton *built : {form.Button9, form.BitBtn19, form.Button8})
                 EXPECT_TRUE(built->isEnabled()) << built->objectName().toStdString();
