@@ -807,6 +807,12 @@ private:
             clock.PageControl1->setCurrentIndex(TForm3800P::ClockDataPage);
             clock.ResettheCounterClick();
             shown(QStringLiteral("Form3800P-2-ClockData-ResetCounter"), clock, QSize(1000, 700));
+            // The import menu and the menus of the punch and pay-sheet grids.
+            for (QMenu *menu : {clock.ImportMenu, clock.PunchMenu, clock.PaySheetMenu}) {
+                menu->popup(clock.mapToGlobal(QPoint(40, 200)));
+                shown(QStringLiteral("Form3800P-Menu-") + menu->objectName(), *menu);
+                menu->hide();
+            }
             clock.CheckBox9->click();
             clock.close();
         }
