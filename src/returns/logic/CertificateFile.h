@@ -28,6 +28,9 @@ struct CertificateFileUi
     // For an August period, before anything else: the creator record's last day becomes
     // 31 August before the tax year.
     std::function<void()> biAnnualReturn;
+    // The text of the "Minimum Wage pm" box, for the incentive lines; checked before anything
+    // is written.
+    QString minimumWage = QStringLiteral("2000.00");
 };
 
 enum class CertificateFileOutcome
