@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct EtiRow
     double monthNo = 2;
     double hours = 200;
     double gross = 3000;
-    double minimum = 0;
+    std::optional<double> minimum = 0.0; // nothing: the field left empty
     double incentive = 1500;
     QDate start{2024, 5, 1};
     QDate periodEnd{};
@@ -127,12 +128,22 @@ protected:
                     {QStringLiteral("MNo"), r.monthNo},
                     {QStringLiteral("Hrs"), r.hours},
                     {QStringLiteral("Gross"), r.gross},
-                    {QStringLiteral("Minimum"), r.minimum},
+                    {QStringLiteral("Minimum"), r.minimum ? QVariant(*r.minimum) : QVariant()},
                     {QStringLiteral("ETI"), r.incentive},
                     {QStringLiteral("StartDate"), r.start},
                     {QStringLiteral("PerEndDate"), r.periodEnd.isValid() ? r.periodEnd : monthEnd(r.month)},
                     {QStringLiteral("DisQ"), r.disqualified}});
     }
+
+    QString firstText(const QString &table, const QString &name) const
+    {
+        platform::db::Table t(folder(), table);
+        t.open();
+        t.first();
+        return t.fieldByName(name).asString();
+    }
+
+    QHash<QString, std::pair<QString, qint64>> bases; // the part before the amounts, and its 6020
 
     CertificateFileResult runWith(const QString &period, const QString &minimumWage, int *biAnnual = nullptr)
     {
@@ -147,8 +158,9 @@ protected:
     }
 
     // Employee 1's certificate lines and incentive rows through the whole run. The record written
-    // first with one unwritten 4102 line and no incentive rows gives the part up to the bank fields
-    // and the code total without amounts.
+    // with one unwritten 4102 line and no incentive rows gives the part up to the bank fields and
+    // the code total without amounts; it is written once for each period, employer and employee
+    // fields that it shows.
     Written write(const std::vector<TaxLine> &tax, const std::vector<EtiRow> &rows,
                   const QString &period = QStringLiteral("202602"),
                   const QString &minimumWage = QStringLiteral("2000.00"))
@@ -156,14 +168,23 @@ protected:
         Written w;
         empty(QStringLiteral("Tax.db"));
         empty(QStringLiteral("ETIReport.db"));
-        addTaxLines(1, {{"4102", 0}});
-        const CertificateFileResult base = runWith(period, minimumWage);
-        EXPECT_EQ(base.outcome, CertificateFileOutcome::Done) << base.message.toStdString();
-        if (base.outcome != CertificateFileOutcome::Done)
-            return w;
-        const QString baseRecord = base.fileText.split(QLatin1Char('\n')).at(1);
-        EXPECT_TRUE(baseRecord.endsWith(QLatin1String(",9999"))) << baseRecord.toStdString();
-        const QString prefix = baseRecord.chopped(4);
+        const QString key =
+            QStringList{period, field(QStringLiteral("AANSTEL.DB"), 1, QStringLiteral("ETI")).toString(),
+                        field(QStringLiteral("AANSTEL.DB"), 1, QStringLiteral("Geboortedatum")).toString(),
+                        firstText(QStringLiteral("FIRMA.DB"), QStringLiteral("SDLRefNo")),
+                        firstText(QStringLiteral("FIRMA.DB"), QStringLiteral("UIFRefNo"))}
+                .join(u'|');
+        if (!bases.contains(key)) {
+            addTaxLines(1, {{"4102", 0}});
+            const CertificateFileResult base = runWith(period, minimumWage);
+            EXPECT_EQ(base.outcome, CertificateFileOutcome::Done) << base.message.toStdString();
+            if (base.outcome != CertificateFileOutcome::Done)
+                return w;
+            const QString baseRecord = base.fileText.split(QLatin1Char('\n')).at(1);
+            EXPECT_TRUE(baseRecord.endsWith(QLatin1String(",9999"))) << baseRecord.toStdString();
+            bases.insert(key, {baseRecord.chopped(4), trailerOf(base).at(3).toLongLong()});
+        }
+        const auto [prefix, baseCodes] = bases.value(key);
 
         empty(QStringLiteral("Tax.db"));
         addTaxLines(1, tax);
@@ -176,7 +197,7 @@ protected:
         EXPECT_TRUE(record.startsWith(prefix) && record.endsWith(QLatin1String("9999")))
             << record.toStdString();
         w.fields = record.mid(prefix.size()).chopped(4);
-        w.codes = trailerOf(w.result).at(3).toLongLong() - trailerOf(base).at(3).toLongLong();
+        w.codes = trailerOf(w.result).at(3).toLongLong() - baseCodes;
         w.amounts = trailerOf(w.result).at(5);
         for (const QString &line : w.result.warningsText.split(QLatin1Char('\n')))
             if (line.startsWith(QLatin1String("4150")))
@@ -433,6 +454,12 @@ TEST_F(CertificateAmounts, IncentiveLinesAndStatus)
          u"7006,03,7005,1,7007,160.0000,7002,3000.00,7008,3000.00,7004,1500.00,"_qs,
          allCodes - 7003,
          "7500.00"},
+        {"minimum field empty",
+         QDate(2000, 1, 15),
+         {.minimum = std::nullopt},
+         u"7006,03,7005,1,"_qs + full,
+         allCodes,
+         "9500.00"},
         {"hours under the cap, remuneration with cents",
          QDate(2000, 1, 15),
          {.hours = 150.5, .gross = 2999.995, .incentive = 1000.004},
