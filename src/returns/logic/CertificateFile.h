@@ -8,7 +8,8 @@
 // of work that is committed only after both files are written. A failure leaves the old files
 // and the tables as they were.
 //
-//   returns::CertificateFileUi ui{.confirm = askYesNo, .biAnnualReturn = [&] { Button7Click(); }};
+//   returns::CertificateFileUi ui{.confirm = askYesNo, .biAnnualReturn = [&] { Button7Click(); },
+//                                 .minimumWage = Edit15->text()};
 //   const auto result = returns::writeCertificateFile(*Formdata, "202602", "IRP5.23F", today, ui);
 //   if (result.outcome == returns::CertificateFileOutcome::Done) memo->setPlainText(result.fileText);
 
