@@ -217,11 +217,11 @@ int main(int argc, char **argv)
 
     // The certificate file over the prepared lines, from the question to the refilled print tables.
     timer.restart();
-    const returns::CertificateFileResult file = returns::writeCertificateFile(
+    const returns::CertificateFileResult certificates = returns::writeCertificateFile(
         dm, QStringLiteral("202602"), QStringLiteral("IRP5.23F"), QDate(2026, 3, 15),
         {.confirm = [](const QString &) { return true; }, .biAnnualReturn = {}});
-    if (file.outcome != returns::CertificateFileOutcome::Done) {
-        std::fprintf(stderr, "certificate file not written: %s\n", qPrintable(file.message));
+    if (certificates.outcome != returns::CertificateFileOutcome::Done) {
+        std::fprintf(stderr, "certificate file not written: %s\n", qPrintable(certificates.message));
         return 1;
     }
     std::printf("certificate file: %d certificates in %.2f s\n", employees, timer.elapsed() / 1000.0);
