@@ -2,7 +2,9 @@
 
 #include "returns/logic/EtiEmployeeMonths.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Transaction.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,11 +17,6 @@
 using platform::ui::Answer;
 
 namespace {
-
-struct Employment
-{
-    QDate start, end; // null: empty
-};
 
 // Helpers over the employee master: the twelve marks as a text of twelve characters, January
 // first: 'T' true, 'F' false, '.' blank.
@@ -74,26 +71,6 @@ protected:
         if (!t.locate({QStringLiteral("Nommer")}, {number}))
             return QStringLiteral("<none>");
         return t.fieldByName(field).value();
-    }
-
-    void addEmployment(int number, const Employment &e) const
-    {
-        Values values{{QStringLiteral("Nommer"), number}};
-        if (e.start.isValid())
-            values.append({QStringLiteral("Indiensdatum"), e.start});
-        if (e.end.isValid())
-            values.append({QStringLiteral("Ontslagdatum"), e.end});
-        addRow(QStringLiteral("Ontslag.db"), values);
-    }
-
-    // The messages of the run, without the window's own showing.
-    QStringList messages() const
-    {
-        QStringList lines;
-        for (const QString &line : ui->lines())
-            if (!line.startsWith(QLatin1String("form ")))
-                lines << line;
-        return lines;
     }
 };
 
@@ -384,6 +361,26 @@ TEST_F(EtiEmployeeMonths, FailedPostDuringCopyLeavesEveryMarkAsItWasAndNamesTheE
     master.close();
     for (int n = 1; n <= 4; ++n)
         EXPECT_EQ(marksOf(n), QStringLiteral("..T.........")) << "employee " << n;
+}
+
+TEST_F(EtiEmployeeMonths, EmployeeMasterHeldElsewhereIsReportedAndNothingChanges)
+{
+    addEmployeeWith(1, QStringLiteral("TTTTTTTTTTTT"));
+    addEmployeeWith(2, QStringLiteral("F.F.F.F.F.F."));
+    const int wait = platform::db::Database::lockWait();
+    ui->answer(Answer::Yes);
+    showEti([this](TFormETI &w) {
+        platform::db::Database::setLockWait(200);
+        platform::db::Transaction other(folder(), {QStringLiteral("AANSTEL.DB")});
+        w.BitBtn12Click();
+        other.rollback();
+    });
+    platform::db::Database::setLockWait(wait);
+    QStringList errors = messages();
+    errors.removeIf([](const QString &l) { return !l.startsWith(QLatin1String("error: ")); });
+    EXPECT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(marksOf(1), QStringLiteral("TTTTTTTTTTTT"));
+    EXPECT_EQ(marksOf(2), QStringLiteral("F.F.F.F.F.F."));
 }
 
 TEST_F(EtiEmployeeMonths, OnlyRecordsThatChangeArePosted)

@@ -113,15 +113,6 @@ protected:
         return QStringLiteral("<none>");
     }
 
-    QStringList messages() const
-    {
-        QStringList lines;
-        for (const QString &line : ui->lines())
-            if (!line.startsWith(QLatin1String("form ")))
-                lines << line;
-        return lines;
-    }
-
     // Two employees with rows in May, March and November, and a row of a number without an
     // employee record; the weekly year of periods ending on 3 March 2023 and every seventh day,
     // 1 to 52 posted, 53 open.
@@ -234,12 +225,19 @@ TEST_F(EtiSummary, EmptyMonthTableGetsNoRowsAndTheTotalsAreStillGiven)
             t.deleteRecord();
         }
     }
-    RecordingProgress progress;
-    const returns::EtiSummaryTotals totals = returns::summarizeEti(dm(), progress);
+    ui->answer(Answer::Yes);
+    QStringList totals;
+    showEti([&totals](TFormETI &w) {
+        w.PageControl1->setCurrentWidget(w.TabSheet8);
+        platform::ui::click(w, QStringLiteral("BitBtn5"));
+        totals = QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit7->text()};
+    });
     EXPECT_EQ(monthRows().size(), 0);
-    EXPECT_EQ(totals.booked, platform::core::Currency::fromUnits(123456));
-    EXPECT_EQ(totals.monthly, platform::core::Currency::fromUnits(100001));
-    EXPECT_EQ(returns::summaryTotalText(totals.difference()), QStringLiteral("        2.35"));
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("       12.35"), QStringLiteral("       10.00"),
+                                   QStringLiteral("        2.35")}));
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("information: Summarize all employees? -> Yes"),
+                                       QStringLiteral("information: Done")}));
+    EXPECT_EQ(ui->problems(), QStringList{});
 }
 
 TEST_F(EtiSummary, TotalsAreRightAlignedInTwelveAndWiderWhenNeeded)

@@ -1,5 +1,6 @@
 #include "returns/logic/EtiEmployeeMonths.h"
 
+#include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
@@ -89,9 +90,10 @@ int postChanges(Table &table, const QString &numberField, const QString &what,
                 employee += QLatin1Char(' ') + table.field(name).asString();
             if (table.isEditing())
                 table.cancel();
+            const auto *dbError = dynamic_cast<const platform::db::DbError *>(&e);
             throw EtiEmployeeError(
                 QStringLiteral("The %1 of employee %2 could not be stored; nothing was changed: %3")
-                    .arg(what, employee.trimmed(), QString::fromUtf8(e.what())));
+                    .arg(what, employee.trimmed(), dbError ? dbError->text() : QString::fromUtf8(e.what())));
         }
         ++posted;
     }
