@@ -68,6 +68,7 @@
 #include "reports/forms/KorvelBoerPieceWorkImport.h"
 #include "reports/forms/Krit.h"
 #include "reports/forms/ToedeelForm.h"
+#include "reports/logic/AllocationHistory.h"
 #include "reports/logic/LabourAllocation.h"
 #include "reports/logic/PieceWorkImport.h"
 #include "returns/forms/ETI.h"
@@ -2035,7 +2036,9 @@ private:
                 dm.Table16,
                 {dm.payrollFolder(), departments ? allocation.DeptTable.databaseName() : QString()},
                 {QString(), QStringLiteral("~"), 0, 32767}, false);
-            for (platform::db::Table *t : {&dm.Table53, &dm.Table50, &dm.Table51, &allocation.DeptTable})
+            reports::appendAllocationHistory(dm.Table16, dm.payrollFolder(), 1);
+            for (platform::db::Table *t :
+                 {&dm.Table53, &dm.Table50, &dm.Table51, &dm.Table52, &allocation.DeptTable})
                 if (t->active())
                     t->refresh();
             allocation.FormActivate();
@@ -2044,7 +2047,7 @@ private:
                 shown(QStringLiteral("FormToedeel-%1").arg(p + 1), allocation, allocation.size());
             }
             reports::resetAllocationRows(dm.payrollFolder());
-            for (platform::db::Table *t : {&dm.Table50, &dm.Table51, &allocation.DeptTable})
+            for (platform::db::Table *t : {&dm.Table50, &dm.Table51, &dm.Table52, &allocation.DeptTable})
                 while (t->active() && !t->isEmpty()) {
                     t->first();
                     t->deleteRecord();
