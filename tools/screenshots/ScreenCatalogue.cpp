@@ -74,6 +74,7 @@
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "returns/forms/Rekon.h"
+#include "returns/logic/EtiSummary.h"
 #include "returns/logic/UifDeclarationData.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/BackupWizard.h"
@@ -452,6 +453,13 @@ private:
                 if (hidden)
                     eti.setPageVisible(page, false);
             }
+            // The summary's totals, with the progress caption and bar as a long command shows them.
+            eti.PageControl1->setCurrentIndex(7);
+            eti.showSummaryTotals({platform::core::Currency(1234.5), platform::core::Currency(1244.0)});
+            eti.ProgressLabel->setText(QStringLiteral("Summarize all employees"));
+            eti.ProgressLabel->show();
+            eti.ProgressBar1->show();
+            shown(QStringLiteral("FormETI-8-Summary-Totals"), eti);
             eti.reject();
         }
         data::shellState.Stelsel.clear();
@@ -807,6 +815,12 @@ private:
             clock.PageControl1->setCurrentIndex(TForm3800P::ClockDataPage);
             clock.ResettheCounterClick();
             shown(QStringLiteral("Form3800P-2-ClockData-ResetCounter"), clock, QSize(1000, 700));
+            // The import menu and the menus of the punch and pay-sheet grids.
+            for (QMenu *menu : {clock.ImportMenu, clock.PunchMenu, clock.PaySheetMenu}) {
+                menu->popup(clock.mapToGlobal(QPoint(40, 200)));
+                shown(QStringLiteral("Form3800P-Menu-") + menu->objectName(), *menu);
+                menu->hide();
+            }
             clock.CheckBox9->click();
             clock.close();
         }
