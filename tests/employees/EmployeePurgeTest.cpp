@@ -173,15 +173,16 @@ TEST_F(EmployeePurgeTest, InterruptedAtTheMasterIsCompletedAtTheNextOpening)
     seed(5);
     const int savedWait = platform::db::Database::lockWait();
     platform::db::Database::setLockWait(200);
-    // Another workstation holds AANSTEL.DB in a write transaction.
+    // Another workstation holds AANSTEL.DB in a write transaction, long enough that the steps
+    // before the master's are done within it on a loaded machine too.
     QProcess holder;
     holder.start(QDir(testsupport::binDir()).filePath(QStringLiteral("platform_db_worker")),
-                 {QStringLiteral("hold"), payroll, QStringLiteral("AANSTEL.DB"), QStringLiteral("1200")});
+                 {QStringLiteral("hold"), payroll, QStringLiteral("AANSTEL.DB"), QStringLiteral("5000")});
     ASSERT_TRUE(holder.waitForReadyRead(10000));
     ASSERT_EQ(holder.readLine().trimmed(), QByteArray("ready"));
     EXPECT_THROW(employees::purgeEmployees(payroll, {4}), platform::db::DbError);
     platform::db::Database::setLockWait(savedWait);
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.waitForFinished(15000));
     EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
     // The steps before the master's are done; the employee is still listed.
     EXPECT_EQ(rowsOf(QStringLiteral("AANSTEL.DB"), QStringLiteral("Nommer"), 4), 1);
