@@ -63,34 +63,54 @@ struct PeriodSums
     double rek11 = 0, tot4101 = 0, rek12 = 0, tot4141 = 0, rek21 = 0, tot4142 = 0, rek24 = 0, tot4118 = 0;
 };
 
+// Only the rows of the four accounts or the four codes, summed per period, account and code: the
+// eight sums of a period then add up the groups, code and account taken apart.
 std::map<int, PeriodSums> sumsPerPeriod(const QString &folder)
 {
-    const auto sum = [](const char *column, const char *alias) {
-        return QStringLiteral("total(CASE WHEN %1 THEN v ELSE 0 END) AS %2")
-            .arg(QLatin1String(column), QLatin1String(alias));
-    };
-    const QStringList sums{sum("Kode = ?", "c4101"),   sum("Rekening = ?", "r11"), sum("Kode = ?", "c4141"),
-                           sum("Rekening = ?", "r12"), sum("Kode = ?", "c4142"),   sum("Rekening = ?", "r21"),
-                           sum("Kode = ?", "c4118"),   sum("Rekening = ?", "r24")};
     platform::db::Query q;
     openQuery(
         q, folder, QStringLiteral("ReconciliationPeriods"),
-        QStringLiteral("SELECT Periode, %1 FROM (SELECT Periode, Rekening, rtrim(Kode) AS Kode, %2 AS v "
-                       "FROM TRSAKSIE WHERE Periode IS NOT NULL) GROUP BY Periode")
-            .arg(sums.join(QStringLiteral(", ")), kValue),
-        {kCode4101, kPayeAccount, kCode4141, kUifAccount, kCode4142, kSdlAccount, kCode4118, kEtiAccount});
+        QStringLiteral(
+            "SELECT Periode, Rekening, rtrim(Kode) AS Code, total(%1) AS v FROM TRSAKSIE "
+            "WHERE Periode IS NOT NULL AND (Rekening IN (?, ?, ?, ?) OR rtrim(Kode) IN (?, ?, ?, ?)) "
+            "GROUP BY Periode, Rekening, rtrim(Kode)")
+            .arg(kValue),
+        {kPayeAccount, kUifAccount, kSdlAccount, kEtiAccount, kCode4101, kCode4141, kCode4142, kCode4118});
     std::map<int, PeriodSums> out;
-    const auto value = [&q](const char *name) { return q.fieldByName(QLatin1String(name)).asFloat(); };
+    platform::db::Field &period = q.fieldByName(QStringLiteral("Periode"));
+    platform::db::Field &account = q.fieldByName(QStringLiteral("Rekening"));
+    platform::db::Field &code = q.fieldByName(QStringLiteral("Code"));
+    platform::db::Field &value = q.fieldByName(QStringLiteral("v"));
     for (q.first(); !q.eof(); q.next()) {
-        PeriodSums &s = out[q.fieldByName(QStringLiteral("Periode")).asInteger()];
-        s.tot4101 = value("c4101");
-        s.rek11 = value("r11");
-        s.tot4141 = value("c4141");
-        s.rek12 = value("r12");
-        s.tot4142 = value("c4142");
-        s.rek21 = value("r21");
-        s.tot4118 = value("c4118");
-        s.rek24 = value("r24");
+        PeriodSums &s = out[period.asInteger()];
+        const double v = value.asFloat();
+        const QString c = code.asString();
+        if (c == kCode4101)
+            s.tot4101 += v;
+        else if (c == kCode4141)
+            s.tot4141 += v;
+        else if (c == kCode4142)
+            s.tot4142 += v;
+        else if (c == kCode4118)
+            s.tot4118 += v;
+        if (account.isNull())
+            continue;
+        switch (account.asInteger()) {
+        case kPayeAccount:
+            s.rek11 += v;
+            break;
+        case kUifAccount:
+            s.rek12 += v;
+            break;
+        case kSdlAccount:
+            s.rek21 += v;
+            break;
+        case kEtiAccount:
+            s.rek24 += v;
+            break;
+        default:
+            break;
+        }
     }
     return out;
 }
