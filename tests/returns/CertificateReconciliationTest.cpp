@@ -174,12 +174,12 @@ TEST_F(CertificateReconciliation, MonthAndYearSumsOfTheHistoryAndTheCertificates
     ASSERT_EQ(r.months.size(), 12u);
     EXPECT_DOUBLE_EQ(r.months[0].rek11, 1800.00);
     EXPECT_DOUBLE_EQ(r.months[1].tot4101, 1500.00);
-    EXPECT_DOUBLE_EQ(r.rek11, 3300.00);
-    EXPECT_DOUBLE_EQ(r.tot4101, 3300.00);
-    EXPECT_NEAR(r.rek12, 354.24, 1e-9);
-    EXPECT_DOUBLE_EQ(r.rek21, 400.00);
-    EXPECT_DOUBLE_EQ(r.rek24, 30.00);
-    EXPECT_DOUBLE_EQ(r.tot4118, 30.00);
+    EXPECT_DOUBLE_EQ(r.year.rek11, 3300.00);
+    EXPECT_DOUBLE_EQ(r.year.tot4101, 3300.00);
+    EXPECT_NEAR(r.year.rek12, 354.24, 1e-9);
+    EXPECT_DOUBLE_EQ(r.year.rek21, 400.00);
+    EXPECT_DOUBLE_EQ(r.year.rek24, 30.00);
+    EXPECT_DOUBLE_EQ(r.year.tot4118, 30.00);
     EXPECT_DOUBLE_EQ(r.certificateTax, 3000.00);
     EXPECT_DOUBLE_EQ(r.certificateUif, 708.48);
     EXPECT_DOUBLE_EQ(r.certificateSdl, 400.00);
@@ -254,7 +254,7 @@ TEST_F(CertificateReconciliation, SumsFollowTheRangesCodesAndIncentiveRows)
          [](const returns::Reconciliation &r, const std::vector<StoredMonth> &m) {
              EXPECT_DOUBLE_EQ(m[1].sums[0], 1900.00);
              EXPECT_DOUBLE_EQ(m[1].sums[1], 1500.00);
-             EXPECT_DOUBLE_EQ(r.tot4101, 3300.00);
+             EXPECT_DOUBLE_EQ(r.year.tot4101, 3300.00);
          }},
         {"moving April's range leaves its incentive sums",
          [](CertificateReconciliation &f) {
@@ -266,7 +266,7 @@ TEST_F(CertificateReconciliation, SumsFollowTheRangesCodesAndIncentiveRows)
              EXPECT_DOUBLE_EQ(m[1].sums[0], 1800.00); // its own sums moved with it
              EXPECT_DOUBLE_EQ(m[1].sums[6], 80.00);
              EXPECT_DOUBLE_EQ(m[1].sums[7], 80.00);
-             EXPECT_DOUBLE_EQ(r.rek24, 110.00);
+             EXPECT_DOUBLE_EQ(r.year.rek24, 110.00);
          }},
         {"an incentive row of a pay-sheet employee",
          [](CertificateReconciliation &f) {
@@ -299,7 +299,7 @@ TEST_F(CertificateReconciliation, SumsFollowTheRangesCodesAndIncentiveRows)
          [](CertificateReconciliation &f) { f.setMonth(2, QVariant(), 2); },
          [](const returns::Reconciliation &r, const std::vector<StoredMonth> &m) {
              EXPECT_EQ(m[1], StoredMonth{});
-             EXPECT_DOUBLE_EQ(r.rek11, 1800.00);
+             EXPECT_DOUBLE_EQ(r.year.rek11, 1800.00);
          }},
         {"an incentive month numbered outside 1 to 12 is passed over",
          [](CertificateReconciliation &f) {
@@ -307,7 +307,7 @@ TEST_F(CertificateReconciliation, SumsFollowTheRangesCodesAndIncentiveRows)
              f.addRow(u"ETIMaand.db"_s, {{u"Nommer"_s, 0}, {u"BPer"_s, 1}, {u"EPer"_s, 2}});
          },
          [](const returns::Reconciliation &r, const std::vector<StoredMonth> &) {
-             EXPECT_DOUBLE_EQ(r.rek24, 30.00);
+             EXPECT_DOUBLE_EQ(r.year.rek24, 30.00);
          }},
         {"certificate lines of an employee off the pay sheet",
          [](CertificateReconciliation &f) { f.certificateLine(9, u"4102"_s, 300.00); },

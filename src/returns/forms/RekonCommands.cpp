@@ -34,11 +34,13 @@ bool TFormRekon::SpeedButton1Click()
 void TFormRekon::setFigures(const returns::Reconciliation &r)
 {
     using returns::reconciliationAmount;
-    const double amounts[] = {r.rek11,   r.tot4101,        r.certificateTax, 0,         r.rek21,
-                              r.tot4142, r.certificateSdl, r.rek12,          r.tot4141, r.certificateUif,
-                              r.rek24,   r.tot4118,        r.certificateEti};
-    for (int i = 0; i < 13; ++i)
-        Edits[size_t(i)]->setText(reconciliationAmount(amounts[i]));
+    const returns::ReconciliationMonth &y = r.year;
+    const std::pair<int, double> figures[] = {{1, y.rek11},  {2, y.tot4101},  {3, r.certificateTax},
+                                              {5, y.rek21},  {6, y.tot4142},  {7, r.certificateSdl},
+                                              {8, y.rek12},  {9, y.tot4141},  {10, r.certificateUif},
+                                              {11, y.rek24}, {12, y.tot4118}, {13, r.certificateEti}};
+    for (const auto &[box, amount] : figures)
+        edit(box)->setText(reconciliationAmount(amount));
     edit(4)->setText(QString::number(r.certificates));
     Memo1->setPlainText(r.namesNotIncluded.join(QLatin1Char('\n')));
 }

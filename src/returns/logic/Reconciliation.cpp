@@ -58,10 +58,7 @@ platform::db::Query &openQuery(platform::db::Query &q, const QString &folder, co
 }
 
 // The history's sums of one pay period.
-struct PeriodSums
-{
-    double rek11 = 0, tot4101 = 0, rek12 = 0, tot4141 = 0, rek21 = 0, tot4142 = 0, rek24 = 0, tot4118 = 0;
-};
+using PeriodSums = ReconciliationMonth;
 
 // Only the rows of the four accounts or the four codes, summed per period, account and code: the
 // eight sums of a period then add up the groups, code and account taken apart.
@@ -138,17 +135,8 @@ PeriodSums overRange(const std::map<int, PeriodSums> &periods, const MonthRange 
     PeriodSums s;
     if (!range.start || !range.end)
         return s;
-    for (auto it = periods.lower_bound(*range.start); it != periods.end() && it->first <= *range.end; ++it) {
-        const PeriodSums &p = it->second;
-        s.rek11 += p.rek11;
-        s.tot4101 += p.tot4101;
-        s.rek12 += p.rek12;
-        s.tot4141 += p.tot4141;
-        s.rek21 += p.rek21;
-        s.tot4142 += p.tot4142;
-        s.rek24 += p.rek24;
-        s.tot4118 += p.tot4118;
-    }
+    for (auto it = periods.lower_bound(*range.start); it != periods.end() && it->first <= *range.end; ++it)
+        s += it->second;
     return s;
 }
 
@@ -246,10 +234,10 @@ void buildNamesNotIncluded(const QString &folder, Reconciliation &r)
         double difference; // before the unlisted sum
         int emptyLines;
     };
-    const Section sections[] = {{kPayeAccount, "PAYE", r.rek11 - r.certificateTax, 3},
-                                {kUifAccount, "UIF", r.rek12 - r.certificateUif, 3},
-                                {kSdlAccount, "SDL", r.rek21 - r.certificateSdl, 6},
-                                {kEtiAccount, "ETI", r.rek24, 0}};
+    const Section sections[] = {{kPayeAccount, "PAYE", r.year.rek11 - r.certificateTax, 3},
+                                {kUifAccount, "UIF", r.year.rek12 - r.certificateUif, 3},
+                                {kSdlAccount, "SDL", r.year.rek21 - r.certificateSdl, 6},
+                                {kEtiAccount, "ETI", r.year.rek24, 0}};
     QStringList &lines = r.namesNotIncluded;
     lines.clear();
     for (const Section &s : sections) {
@@ -275,6 +263,19 @@ void buildNamesNotIncluded(const QString &folder, Reconciliation &r)
 }
 
 } // namespace
+
+ReconciliationMonth &ReconciliationMonth::operator+=(const ReconciliationMonth &other)
+{
+    rek11 += other.rek11;
+    tot4101 += other.tot4101;
+    rek12 += other.rek12;
+    tot4141 += other.tot4141;
+    rek21 += other.rek21;
+    tot4142 += other.tot4142;
+    rek24 += other.rek24;
+    tot4118 += other.tot4118;
+    return *this;
+}
 
 QString reconciliationAmount(double value)
 {
@@ -312,14 +313,7 @@ Reconciliation computeReconciliation(const QString &folder, const std::vector<Mo
         const ReconciliationMonth m{own.rek11, own.tot4101, own.rek12, own.tot4141,
                                     own.rek21, own.tot4142, eti.rek24, eti.tot4118};
         r.months.push_back(m);
-        r.rek11 += m.rek11;
-        r.tot4101 += m.tot4101;
-        r.rek12 += m.rek12;
-        r.tot4141 += m.tot4141;
-        r.rek21 += m.rek21;
-        r.tot4142 += m.tot4142;
-        r.rek24 += m.rek24;
-        r.tot4118 += m.tot4118;
+        r.year += m;
     }
     sumCertificateLines(folder, r);
     buildNamesNotIncluded(folder, r);

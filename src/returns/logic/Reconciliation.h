@@ -9,7 +9,7 @@
 //   platform::db::Table months(folder, "Rekon.db");
 //   months.open();
 //   const returns::Reconciliation r = returns::recomputeReconciliation(months);
-//   edit1->setText(returns::reconciliationAmount(r.rek11));
+//   edit1->setText(returns::reconciliationAmount(r.year.rek11));
 
 #include <QString>
 #include <QStringList>
@@ -40,13 +40,14 @@ struct MonthRange
 struct ReconciliationMonth
 {
     double rek11 = 0, tot4101 = 0, rek12 = 0, tot4141 = 0, rek21 = 0, tot4142 = 0, rek24 = 0, tot4118 = 0;
+
+    ReconciliationMonth &operator+=(const ReconciliationMonth &other);
 };
 
 struct Reconciliation
 {
     std::vector<ReconciliationMonth> months; // in table order
-    // Year sums of the month rows.
-    double rek11 = 0, tot4101 = 0, rek12 = 0, tot4141 = 0, rek21 = 0, tot4142 = 0, rek24 = 0, tot4118 = 0;
+    ReconciliationMonth year;                // the month rows added up
     // Certificate lines (Tax.db) of the pay-sheet employees: "4101" or "4102", "4141", "4142".
     double certificateTax = 0, certificateUif = 0, certificateSdl = 0;
     int certificates = 0; // pay-sheet records
