@@ -12,7 +12,9 @@
 
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/DbGrid.h"
 
+#include <QAbstractItemModel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -329,22 +331,60 @@ TEST_F(CertificateReconciliation, WindowShowsTheFiguresThenDone)
 {
     QStringList boxes;
     QString names;
-    bool listHidden = false;
+    bool listHidden = false, hiddenAgain = false;
     showWindow([&](TFormRekon &w) {
         for (int i = 1; i <= 13; ++i)
             boxes << w.edit(i)->text();
         listHidden = w.Memo1->isHidden();
         platform::ui::click(w, u"Button1"_s);
         names = w.Memo1->isVisible() ? w.Memo1->toPlainText() : QString();
+        EXPECT_EQ(w.Memo1->geometry().size(), QSize(425, 500));
+        platform::ui::click(w, u"Button1"_s);
+        hiddenAgain = w.Memo1->isHidden();
     });
     EXPECT_EQ(boxes, (QStringList{u"       3300.00"_s, u"       3300.00"_s, u"       3000.00"_s, u"1"_s,
                                   u"        400.00"_s, u"        400.00"_s, u"        400.00"_s,
                                   u"        354.24"_s, u"        354.24"_s, u"        708.48"_s,
                                   u"         30.00"_s, u"         30.00"_s, u"          0.00"_s}));
     EXPECT_TRUE(listHidden);
+    EXPECT_TRUE(hiddenAgain);
     EXPECT_TRUE(names.contains(u"\n9 = R        300.00\n"_s)) << names.toStdString();
     EXPECT_EQ(ui->lines(), (QStringList{u"form TFormRekon -> accepted"_s, u"message: Done"_s}));
     EXPECT_EQ(storedMonths()[0].sums[0], 1800.00);
+}
+
+// The month ranges are chosen from the periods; a choice still pending when the window closes is
+// stored.
+TEST_F(CertificateReconciliation, RangeListsAndGridColumns)
+{
+    QStringList titles, periods;
+    std::vector<bool> editable;
+    int listColumns = 0;
+    showWindow([&](TFormRekon &w) {
+        w.DBGrid1->datasetModel()->reload();
+        QAbstractItemModel *grid = w.DBGrid1->model();
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            titles << grid->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            editable.push_back(grid->flags(grid->index(0, c)).testFlag(Qt::ItemIsEditable));
+        }
+        QAbstractItemModel *list = w.DBLookupEnd->model();
+        listColumns = list->columnCount();
+        for (int row = 0; row < list->rowCount(); ++row)
+            periods << list->index(row, 0).data().toString();
+        w.TableRekon.next(); // April
+        emit w.DBLookupEnd->activated(0);
+    });
+    EXPECT_EQ(titles, (QStringList{u"Maand"_s, u"Begin periode"_s, u"Eind periode"_s, u"Rek11 Tot"_s,
+                                   u"Tot4101"_s, u"Rek12Tot"_s, u"Tot4141"_s, u"Rek21Tot"_s, u"Tot4142"_s,
+                                   u"Rek24Tot"_s, u"Tot4118"_s}));
+    EXPECT_EQ(editable,
+              (std::vector<bool>{false, true, true, false, true, true, true, true, true, true, true}));
+    EXPECT_EQ(listColumns, 3);
+    EXPECT_EQ(periods, (QStringList{u"1"_s, u"2"_s}));
+    platform::db::Table months(folder(), u"Rekon.db"_s);
+    months.open();
+    months.next();
+    EXPECT_EQ(months.fieldByName(u"EndPer"_s).asInteger(), 1);
 }
 
 // A month row that cannot be stored stops the recompute: no row keeps a new sum, and no "Done".
@@ -553,7 +593,7 @@ TEST_F(CertificateReconciliation, ExportRefusesAnExistingFileAndHonoursCancel)
 
     ui->clearTranscript();
     ui->cancelPath();
-    showWindow([](TFormRekon &w) { platform::ui::click(w, u"BitBtn2"_s); });
+    showWindow([](TFormRekon &w) { w.ExporttoExcel1->trigger(); }); // the grid menu's export
     lines = ui->lines();
     EXPECT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString(); // the form, Done, the save dialog
     EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const QString &l) {
