@@ -1,6 +1,4 @@
-#include "ReturnsFixture.h"
-
-#include "returns/logic/CertificateFile.h"
+#include "CertificateFileFixture.h"
 
 #include "support/FileSizeLimit.h"
 #include "support/GoldenFile.h"
@@ -13,123 +11,6 @@
 #include <QPlainTextEdit>
 
 using namespace returns;
-
-namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-const QString kEmployerRecord = QStringLiteral(
-    "2010,\"Plaas Een (Edms) Bpk\",2015,\"LIVE\",2020,7123456784,2022,\"L123456784\",2024,\"U123456784\","
-    "2025,\"Anél\",2036,\"Botha\",2038,\"Besturende Direkteur\",2026,\"0215550100\",2039,\"0215550101\","
-    "2040,\"0825550102\",2027,\"salaris@plaaseen.co.za\",2028,\"Korvel Lone\",2029,\"Korvel Lone\",2030,2026,"
-    "2031,202602,2082,\"01110\",2037,\"N\",2063,\"12\",2064,\"Hoofweg\",2065,\"Paarl-Noord\",2066,\"Paarl\","
-    "2080,7646,2081,\"ZA\",9999");
-
-} // namespace
-
-class CertificateFile : public ReturnsFixture
-{
-protected:
-    void SetUp() override
-    {
-        ReturnsFixture::SetUp();
-        setCompany({});
-        setFirst(QStringLiteral("Skepper.db"), {{QStringLiteral("Indikator"), QStringLiteral("LIVE")},
-                                                {QStringLiteral("Kontakpersoon"), QStringLiteral("Anél")},
-                                                {QStringLiteral("Telefoon"), QStringLiteral("0215550100")},
-                                                {QStringLiteral("Datum"), QDate(2025, 1, 2)},
-                                                {QStringLiteral("FindatumEerste"), QDate(2025, 3, 1)},
-                                                {QStringLiteral("FindatumLaaste"), QDate(2026, 2, 28)}});
-    }
-
-    // The full employer of the hand-written file, everyone selected, with these fields on top.
-    void setCompany(const Values &values) const
-    {
-        Values all{{QStringLiteral("FirmaNaam"), QStringLiteral("Plaas Een (Edms) Bpk")},
-                   {QStringLiteral("LBSnommer"), 7123456784.0},
-                   {QStringLiteral("SDLRefNo"), QStringLiteral("L123456784")},
-                   {QStringLiteral("UIFRefNo"), QStringLiteral("U123456784")},
-                   {QStringLiteral("Surname"), QStringLiteral("Botha")},
-                   {QStringLiteral("Position"), QStringLiteral("Besturende Direkteur")},
-                   {QStringLiteral("Faks"), QStringLiteral("0215550101")},
-                   {QStringLiteral("Fax"), QStringLiteral("0825550102")},
-                   {QStringLiteral("Epos"), QStringLiteral("salaris@plaaseen.co.za")},
-                   {QStringLiteral("Belastingjaar"), 2026.0},
-                   {QStringLiteral("SIC"), QStringLiteral("01110")},
-                   {QStringLiteral("Diplomatic"), QStringLiteral("N")},
-                   {QStringLiteral("ComplexNo"), QString()},
-                   {QStringLiteral("Complex"), QString()},
-                   {QStringLiteral("Adreslyn1"), QStringLiteral("12")},
-                   {QStringLiteral("Adreslyn2"), QStringLiteral("Hoofweg")},
-                   {QStringLiteral("Adreslyn3"), QStringLiteral("Paarl-Noord")},
-                   {QStringLiteral("Adreslyn4"), QStringLiteral("Paarl")},
-                   {QStringLiteral("Poskode"), QStringLiteral("7646")},
-                   {QStringLiteral("Diplomatiek"), QStringLiteral("ZA")},
-                   {QStringLiteral("IRP5NO"), QStringLiteral("01000001")},
-                   {QStringLiteral("BWspan"), QString()},
-                   {QStringLiteral("EWspan"), QStringLiteral("zzZZ")},
-                   {QStringLiteral("BKlok"), 1},
-                   {QStringLiteral("EKlok"), 9999}};
-        all.append(values);
-        setFirst(QStringLiteral("FIRMA.DB"), all);
-        if (dm().Tablemagt.active())
-            dm().Tablemagt.refresh();
-    }
-
-    CertificateFileResult run(const QString &period = QStringLiteral("202602"),
-                              const QString &name = QStringLiteral("IRP5.23F"))
-    {
-        return writeCertificateFile(dm(), period, name, QDate(2025, 12, 27),
-                                    {.confirm = [](const QString &) { return true; }, .biAnnualReturn = {}});
-    }
-
-    QString path(const QString &name = QStringLiteral("IRP5.23F")) const { return open->file(name); }
-
-    QVariant field(const QString &table, int number, const QString &name) const
-    {
-        platform::db::Table t(folder(), table);
-        t.open();
-        if (!t.locate({QStringLiteral("Nommer")}, {number}))
-            return {};
-        return t.fieldByName(name).value();
-    }
-
-    QDate creatorDate() const
-    {
-        platform::db::Table t(folder(), QStringLiteral("Skepper.db"));
-        t.open();
-        t.first();
-        return t.fieldByName(QStringLiteral("Datum")).asDate();
-    }
-
-    void placeOnSheet(int number, const QString &name, const QString &group = QStringLiteral("A"))
-    {
-        addEmployee(number, name);
-        platform::db::Table t(folder(), QStringLiteral("BSTAAT.DB"));
-        t.open();
-        ASSERT_TRUE(t.locate({QStringLiteral("Nommer")}, {number}));
-        t.edit();
-        t.fieldByName(QStringLiteral("Werkspan")).setAsString(group);
-        t.post();
-    }
-
-    // The (Nommer, Grp) pairs of a print table in its order.
-    QStringList printLines(const QString &table) const
-    {
-        platform::db::Table t(folder(), table);
-        t.open();
-        QStringList rows;
-        for (t.first(); !t.eof(); t.next())
-            rows << QStringLiteral("%1:%2")
-                        .arg(t.fieldByName(QStringLiteral("Nommer")).asInteger())
-                        .arg(t.fieldByName(QStringLiteral("Grp")).asInteger());
-        return rows;
-    }
-};
 
 TEST_F(CertificateFile, TheEmployerRecordAndTrailerOfAFullEmployer)
 {
@@ -183,13 +64,19 @@ TEST_F(CertificateFile, SelectedRowsAreNumberedFromTheStartNumberEveryRun)
     placeOnSheet(2, QStringLiteral("Twee"), QStringLiteral("Z")); // outside the work groups
     placeOnSheet(3, QStringLiteral("Drie"));
     setCompany({{QStringLiteral("EWspan"), QStringLiteral("M")}});
-    const QString expected = kEmployerRecord + QStringLiteral("\n3010,\"712345678420260200000001000001\",9999"
-                                                              "\n3010,\"712345678420260200000001000002\",9999"
-                                                              "\n6010,3,6020,84995,6030,0.00,9999");
     for (int pass = 0; pass < 2; ++pass) {
         const CertificateFileResult result = run();
         ASSERT_EQ(result.outcome, CertificateFileOutcome::Done) << result.message.toStdString();
-        EXPECT_EQ(result.fileText, expected) << "pass " << pass;
+        const QStringList lines = result.fileText.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 4) << "pass " << pass;
+        EXPECT_EQ(lines[0], kEmployerRecord);
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("3010,\"712345678420260200000001000001\",3015,")))
+            << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains(QStringLiteral(",3160,\"1\",")));
+        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("3010,\"712345678420260200000001000002\",3015,")))
+            << lines[2].toStdString();
+        EXPECT_TRUE(lines[2].contains(QStringLiteral(",3160,\"3\",")));
+        EXPECT_TRUE(lines[3].startsWith(QStringLiteral("6010,3,6020,")));
         EXPECT_EQ(field(QStringLiteral("AANSTEL.DB"), 1, QStringLiteral("IRP5")).toString(), u"01000001"_qs);
         EXPECT_EQ(field(QStringLiteral("AANSTEL.DB"), 2, QStringLiteral("IRP5")).toString(), QString());
         EXPECT_EQ(field(QStringLiteral("AANSTEL.DB"), 3, QStringLiteral("IRP5")).toString(), u"01000002"_qs);
@@ -201,7 +88,7 @@ TEST_F(CertificateFile, SelectedRowsAreNumberedFromTheStartNumberEveryRun)
 
     setCompany({{QStringLiteral("IRP5NO"), QStringLiteral("00000001")}});
     const CertificateFileResult zeros = run();
-    EXPECT_TRUE(zeros.fileText.contains(QStringLiteral("\n3010,\"712345678420260200000000000001\",9999\n")));
+    EXPECT_TRUE(zeros.fileText.contains(QStringLiteral("\n3010,\"712345678420260200000000000001\",3015,")));
 }
 
 TEST_F(CertificateFile, StartNumbersWithoutRoomAreRefusedBeforeAnythingIsWritten)
@@ -269,6 +156,7 @@ TEST_F(CertificateFile, AWriteThatFailsLeavesTheOldFileAndTheTables)
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("IRP5.23F")),
               QStringList{QStringLiteral("IRP5.23F")}); // no temporary file left
     EXPECT_EQ(field(QStringLiteral("AANSTEL.DB"), 1, QStringLiteral("IRP5")).toString(), QString());
+    EXPECT_TRUE(field(QStringLiteral("AANSTEL.DB"), 1, QStringLiteral("Betaalper")).isNull());
     EXPECT_EQ(creatorDate(), QDate(2025, 1, 2));
 }
 
@@ -333,9 +221,11 @@ TEST_F(CertificateFileCommand, Transcripts)
         creator.first();
         EXPECT_EQ(creator.fieldByName(QStringLiteral("FindatumLaaste")).asDate(), QDate(2025, 8, 31));
         EXPECT_TRUE(d->Memo2->toPlainText().contains(
-            QStringLiteral("\n3010,\"712345678420260800000001000001\",9999\n")))
+            QStringLiteral("\n3010,\"712345678420260800000001000001\",3015,")))
             << d->Memo2->toPlainText().toStdString();
-        EXPECT_EQ(d->Memo1->toPlainText(), QString());
+        // The bare employee's empty fields are reported on the "Warnings" page.
+        EXPECT_TRUE(d->Memo1->toPlainText().startsWith(QStringLiteral("3015 - Verpligte veld")))
+            << d->Memo1->toPlainText().toStdString();
         EXPECT_EQ(ui->problems(), QStringList{});
     }
 }

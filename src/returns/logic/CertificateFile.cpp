@@ -1,5 +1,6 @@
 #include "returns/logic/CertificateFile.h"
 
+#include "returns/logic/CertificateRecord.h"
 #include "returns/logic/CodeFieldWriters.h"
 #include "returns/logic/NumberChecks.h"
 #include "returns/logic/WarningsList.h"
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 namespace returns {
@@ -38,9 +40,7 @@ const QString kSoftware = QStringLiteral("Korvel Lone");
 // A float field as a whole number without blanks or exponent; empty when not set.
 QString wholeNumber(Field &field)
 {
-    if (field.isNull())
-        return {};
-    return QString::number(field.asFloat(), 'f', 0);
+    return wholeNumberText(field.value());
 }
 
 QString cents(qint64 amount)
@@ -55,24 +55,6 @@ bool plainFileName(const QString &name)
     return !name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
-
-// The record being built: fields joined by ",", each written code counted.
-struct Record
-{
-    QString text;
-    qint64 &codeTotal;
-
-    void add(const QString &fragment)
-    {
-        text += fragment + QLatin1Char(',');
-        codeTotal += fragment.left(4).toLongLong();
-    }
-    QString end()
-    {
-        codeTotal += 9999;
-        return text + QStringLiteral("9999");
-    }
-};
 
 struct SheetRow
 {
@@ -208,7 +190,7 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         platform::peer::PeerFile file({.unmappable = platform::peer::Unmappable::Replace});
 
         // The employer record.
-        Record employer{{}, codeTotal};
+        RecordLine employer{{}, codeTotal};
         const auto present = [](const QString &value) { return !value.isEmpty(); };
         employer.add(w.VA(90, QStringLiteral("2010"), text("FirmaNaam"), true));
         employer.add(w.VA(4, QStringLiteral("2015"), creatorText("Indikator"), true));
@@ -268,18 +250,60 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         int recordCount = 1;
         const QString base = reference + taxYear + reconciliationPeriod.mid(4, 2) + QStringLiteral("000000");
         const QString prefix = startNumber.left(2);
+        const CertificateYear year{taxYear, text("BetaalPeriode"), reconciliationPeriod,
+                                   creator.fieldByName(QStringLiteral("FindatumEerste")).asDate(),
+                                   creator.fieldByName(QStringLiteral("FindatumLaaste")).asDate()};
+        // The selected employees' master fields and employment records, each table read once.
+        std::unordered_map<int, CertificateEmployee> employees;
+        {
+            QHash<int, QString> selectedNames;
+            for (const SheetRow &row : sheet)
+                if (row.selected)
+                    selectedNames.insert(row.number, row.name);
+            Table masterRecords(folder, dm.Table12.tableName());
+            masterRecords.open();
+            Field &masterNumber = masterRecords.fieldByName(QStringLiteral("Nommer"));
+            for (masterRecords.first(); !masterRecords.eof(); masterRecords.next()) {
+                const int n = masterNumber.asInteger();
+                if (const auto found = selectedNames.constFind(n);
+                    found != selectedNames.cend() && !employees.contains(n))
+                    employees.emplace(n, certificateEmployee(masterRecords, *found, n));
+            }
+        }
+        std::unordered_map<int, std::vector<EmploymentSpell>> spells;
+        {
+            Table employment(folder, dm.TableOntslag.tableName());
+            employment.open();
+            spells = employmentSpells(employment);
+        }
         int running = *firstRunning;
-        QHash<int, QString> numbers;
+        struct Stored
+        {
+            QString certificate;
+            double periods;
+        };
+        QHash<int, Stored> numbers;
         for (const SheetRow &row : sheet) {
             if (!row.selected)
                 continue;
             w.setEmployee(row.name, row.number);
             const QString number = prefix + QStringLiteral("%1").arg(running, 6, 10, QLatin1Char('0'));
             w.VA(8, QStringLiteral("3010"), number, true);
-            Record certificate{QStringLiteral("3010,\"") + base + number + QStringLiteral("\","), codeTotal};
+            RecordLine certificate{QStringLiteral("3010,\"") + base + number + QStringLiteral("\","),
+                                   codeTotal};
             codeTotal += 3010;
+            CertificateEmployee employee;
+            if (const auto found = employees.find(row.number); found != employees.end()) {
+                employee = found->second;
+            } else {
+                employee.name = row.name;
+                employee.number = row.number;
+            }
+            if (const auto found = spells.find(row.number); found != spells.end())
+                employee.employment = found->second;
+            const double periods = writeEmployeeFields(certificate, w, employee, year);
             file.add(certificate.end());
-            numbers.insert(row.number, number);
+            numbers.insert(row.number, {number, periods});
             ++recordCount;
             ++running;
         }
@@ -318,12 +342,14 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
                 master.open();
                 Field &masterNumber = master.fieldByName(QStringLiteral("Nommer"));
                 Field &irp5 = master.fieldByName(QStringLiteral("IRP5"));
+                Field &periodsPerYear = master.fieldByName(QStringLiteral("Betaalper"));
                 for (master.first(); !master.eof(); master.next()) {
                     const auto found = numbers.constFind(masterNumber.asInteger());
                     if (found == numbers.cend())
                         continue;
                     master.edit();
-                    irp5.setAsString(*found);
+                    irp5.setAsString(found->certificate);
+                    periodsPerYear.setAsFloat(found->periods);
                     master.post();
                 }
             }

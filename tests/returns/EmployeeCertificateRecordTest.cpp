@@ -1,0 +1,617 @@
+#include "CertificateFileFixture.h"
+
+#include "returns/logic/CertificateRecord.h"
+
+#include "support/GoldenFile.h"
+
+#include "InterfaceLanguage.h"
+
+#include <functional>
+
+using namespace returns;
+
+namespace {
+
+// An employee with every field of a full record: nature A with a valid identity number.
+CertificateEmployee fullEmployee()
+{
+    CertificateEmployee e;
+    e.name = QStringLiteral("Botha AM");
+    e.number = 1;
+    e.certificate = QStringLiteral("IRP5");
+    e.nature = QStringLiteral("A = Individual with an identity or passport number");
+    e.tradingName = QStringLiteral("Botha");
+    e.firstNames = QStringLiteral("Anél Maria");
+    e.initials = QStringLiteral("AM");
+    e.idNumber = QStringLiteral("8503055009083");
+    e.birthDate = QDate(1985, 3, 5);
+    e.taxNumber = QStringLiteral("123456789");
+    e.periodsWorked = 12;
+    e.employment = {{QDate(2019, 4, 1), {}}};
+    e.accountType = QStringLiteral("1");
+    e.accountNumber = QStringLiteral("62012345678");
+    e.branchCode = QStringLiteral("250655");
+    e.bank = QStringLiteral("FNB");
+    e.branchName = QStringLiteral("Paarl");
+    e.accountHolder = QStringLiteral("A M Botha");
+    e.holderRelation = QStringLiteral("1");
+    return e;
+}
+
+CertificateYear monthlyYear()
+{
+    return {QStringLiteral("2026"), QStringLiteral("Maandeliks"), QStringLiteral("202602"), QDate(2025, 3, 1),
+            QDate(2026, 2, 28)};
+}
+
+using Block = std::function<void(RecordLine &, CodeFieldWriters &, const CertificateEmployee &,
+                                 const CertificateYear &)>;
+
+const Block kIdentity = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                           const CertificateYear &) { writeIdentity(l, w, e); };
+const Block kTaxReference = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                               const CertificateYear &) { writeTaxReference(l, w, e); };
+const Block kDates = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                        const CertificateYear &y) { writeEmploymentDates(l, w, e, y); };
+const Block kPeriods = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                          const CertificateYear &y) { writePayPeriods(l, w, e, y); };
+const Block kBusiness = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                           const CertificateYear &) { writeBusinessAddress(l, w, e); };
+const Block kPostal = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                         const CertificateYear &) { writePostalAddress(l, w, e); };
+const Block kBank = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                       const CertificateYear &) { writeBankFields(l, w, e); };
+
+struct BlockCase
+{
+    const char *what;
+    Block block;
+    std::function<void(CertificateEmployee &, CertificateYear &)> change;
+    QString fields;
+    QStringList lines;
+    qint64 codes; // the codes of the fields written, summed by hand
+};
+
+const QString kIdentityStart =
+    QStringLiteral("3030,\"Botha\",3040,\"Anél Maria\",3050,\"AM\",3060,8503055009083,");
+const QString kMismatch =
+    QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /Botha AM / 1");
+const QString kBankStart =
+    QStringLiteral("3240,1,3241,62012345678,3242,250655,3243,\"FNB\",3244,\"Paarl\",3245,\"A M Botha\",");
+constexpr qint64 kBankCodes = 3240 + 3241 + 3242 + 3243 + 3244 + 3245 + 3246;
+
+const BlockCase kBlockCases[] = {
+    {"weekly payroll, August period",
+     kPeriods,
+     [](CertificateEmployee &, CertificateYear &y) {
+         y.payFrequency = QStringLiteral("Weekliks");
+         y.reconciliationPeriod = QStringLiteral("202508");
+     },
+     QStringLiteral("3200,26.5000,3210,12.0000,3220,\"N\","),
+     {},
+     3200 + 3210 + 3220},
+    {"three-weekly payroll, annual period",
+     kPeriods,
+     [](CertificateEmployee &, CertificateYear &y) { y.payFrequency = QStringLiteral("Drie Weekliks"); },
+     QStringLiteral("3200,17.3333,3210,12.0000,3220,\"N\","),
+     {},
+     3200 + 3210 + 3220},
+    {"unknown pay frequency",
+     kPeriods,
+     [](CertificateEmployee &, CertificateYear &y) { y.payFrequency = QStringLiteral("Fortnightly"); },
+     QStringLiteral("3200,0.0000,3210,12.0000,3220,\"N\","),
+     {QStringLiteral("3200 - Betaal periodes is nie opgestel nie")},
+     3200 + 3210 + 3220},
+    {"financial year of one day",
+     kPeriods,
+     [](CertificateEmployee &, CertificateYear &y) { y.last = y.first; },
+     QStringLiteral("3200,12.0000,3210,12.0000,3220,\"N\","),
+     {QStringLiteral("3210 - Betaalperiodes gewerk is nul of kleiner/Botha AM")},
+     3200 + 3210 + 3220},
+    {"no periods worked, IT3(a)",
+     kPeriods,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.periodsWorked = 0;
+         e.certificate = QStringLiteral("IT3(a)");
+     },
+     QStringLiteral("3200,12.0000,3210,0.0000,"),
+     {QStringLiteral("3210 - Betaalperiodes gewerk is nul of kleiner/Botha AM")},
+     3200 + 3210},
+    {"empty tax number",
+     kTaxReference,
+     [](CertificateEmployee &e, CertificateYear &) { e.taxNumber.clear(); },
+     QString(),
+     {QStringLiteral("3100 - LBSVERWYSINGSNOMMER IS NIE INGEVUL NIE/Botha AM/1")},
+     0},
+    {"nine-digit tax number",
+     kTaxReference,
+     [](CertificateEmployee &, CertificateYear &) {},
+     QStringLiteral("3100,0123456789,"),
+     {},
+     3100},
+    {"unset birth date, nature A",
+     kIdentity,
+     [](CertificateEmployee &e, CertificateYear &) { e.birthDate = QDate(); },
+     kIdentityStart + u"3080,,"_qs,
+     {kMismatch, QStringLiteral("3080 - Verpligte veldDate of birth/Botha AM/1"),
+      QStringLiteral("3080 - Getal is te kort. Stel reg/Date of birth/Botha AM/1")},
+     3030 + 3040 + 3050 + 3060 + 3080},
+    {"birth date a day off the identity number",
+     kIdentity,
+     [](CertificateEmployee &e, CertificateYear &) { e.birthDate = QDate(1985, 3, 6); },
+     kIdentityStart + u"3080,19850306,"_qs,
+     {kMismatch},
+     3030 + 3040 + 3050 + 3060 + 3080},
+    {"birth date after 1999",
+     kIdentity,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.birthDate = QDate(2003, 12, 31);
+         e.idNumber = QStringLiteral("0312315009083");
+     },
+     QStringLiteral("3030,\"Botha\",3040,\"Anél Maria\",3050,\"AM\",3060,0312315009083,3080,20031231,"),
+     {},
+     3030 + 3040 + 3050 + 3060 + 3080},
+    {"trust without birth date or names",
+     kIdentity,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.nature = QStringLiteral("D = Trust");
+         e.firstNames.clear();
+         e.initials.clear();
+         e.idNumber.clear();
+         e.birthDate = QDate();
+     },
+     QStringLiteral("3030,\"Botha\","),
+     {QStringLiteral("3060 - IDNo of employee is invalid/Botha AM/1"),
+      QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /Botha AM / 1")},
+     3030},
+    {"pensioner without first names and birth date",
+     kIdentity,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.nature = QStringLiteral("N = Pensioner");
+         e.firstNames.clear();
+         e.birthDate = QDate();
+     },
+     QStringLiteral("3030,\"Botha\",3040,,3050,\"AM\",3060,8503055009083,"),
+     {QStringLiteral("3040 - Verpligte veldEmployee first two names/Botha AM/1"), kMismatch},
+     3030 + 3040 + 3050 + 3060},
+    {"refugee needs the identity number",
+     kIdentity,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.nature = QStringLiteral("R = Refugee");
+         e.idNumber.clear();
+         e.passport = QStringLiteral("P7");
+         e.passportCountry = QStringLiteral("COD");
+     },
+     QStringLiteral(
+         "3030,\"Botha\",3040,\"Anél Maria\",3050,\"AM\",3060,,3070,\"P7\",3075,\"COD\",3080,19850305,"),
+     {QStringLiteral("3060 - IDNo of employee is invalid/Botha AM/1"),
+      QStringLiteral("3060 - Verpligte veldIdentity number/Botha AM/1"),
+      QStringLiteral("3060 - Getal is te kort. Stel reg/Identity number/Botha AM/1"),
+      QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /Botha AM / 1")},
+     3030 + 3040 + 3050 + 3060 + 3070 + 3075 + 3080},
+    {"re-hired during the year",
+     kDates,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.employment = {{QDate(2010, 1, 1), QDate(2015, 6, 30)}, {QDate(2025, 5, 1), {}}};
+     },
+     QStringLiteral("3170,20250501,3180,20260228,3190,20100101,3195,\"N\","),
+     {},
+     3170 + 3180 + 3190 + 3195},
+    {"left during the year",
+     kDates,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.employment = {{QDate(2025, 4, 1), QDate(2025, 10, 31)}};
+     },
+     QStringLiteral("3170,20250401,3180,20251031,3190,20250401,3195,\"N\","),
+     {},
+     3170 + 3180 + 3190 + 3195},
+    {"no employment records",
+     kDates,
+     [](CertificateEmployee &e, CertificateYear &) { e.employment.clear(); },
+     QStringLiteral("3170,20250301,3180,20260228,3190,,3195,\"N\","),
+     {QStringLiteral("3190 - Verpligte veld / /Botha AM/1")},
+     3170 + 3180 + 3190 + 3195},
+    {"business address outside South Africa",
+     kBusiness,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.busStreet = QStringLiteral("Independence Ave");
+         e.busSuburb = QStringLiteral("Windhoek-Wes");
+         e.busCity = QStringLiteral("Windhoek");
+         e.busPostal = QStringLiteral("9000");
+         e.countryCode = QStringLiteral("NA");
+     },
+     QStringLiteral("3147,\"Independence Ave\",3148,\"Windhoek-Wes\",3149,\"Windhoek\",3151,\"NA\","),
+     {},
+     3147 + 3148 + 3149 + 3151},
+    {"street postal address outside South Africa",
+     kPostal,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.postalIsCareOf = QStringLiteral("N");
+         e.postalStructure = QStringLiteral("3");
+         e.postalLine[1] = QStringLiteral("Kaiserstrasse 4");
+         e.postalLine[3] = QStringLiteral("Windhoek");
+         e.postalCodeStreet = QStringLiteral("9000");
+         e.countryCodeStreet = QStringLiteral("NA");
+     },
+     QStringLiteral("3279,\"N\",3288,\"3\",3258,\"Kaiserstrasse 4\",3260,\"Windhoek\",3287,\"NA\","),
+     {},
+     3279 + 3288 + 3258 + 3260 + 3287},
+    {"care of nobody, no postal structure",
+     kPostal,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.postalIsCareOf = QStringLiteral("Y");
+         e.postalStructure = QStringLiteral("9");
+         e.postalLine[0] = QStringLiteral("Posbus 1");
+     },
+     QStringLiteral("3279,\"Y\",3283,,3288,\"9\","),
+     {QStringLiteral("3283 - Verpligte veld/Botha AM/1")},
+     3279 + 3283 + 3288},
+    {"empty holder relationship",
+     kBank,
+     [](CertificateEmployee &e, CertificateYear &) { e.holderRelation.clear(); },
+     kBankStart + u"3246,1,"_qs,
+     {},
+     kBankCodes},
+    {"third-party holder",
+     kBank,
+     [](CertificateEmployee &e, CertificateYear &) { e.holderRelation = QStringLiteral("3"); },
+     kBankStart + u"3246,3,"_qs,
+     {},
+     kBankCodes},
+    {"holder relationship the form does not offer",
+     kBank,
+     [](CertificateEmployee &e, CertificateYear &) { e.holderRelation = QStringLiteral("5"); },
+     kBankStart + u"3246,5,"_qs,
+     {QStringLiteral("3246 - Rekeninghouer se verwantskap moet 1, 2 of 3 wees/Botha AM/1")},
+     kBankCodes},
+    {"bank fields missing",
+     kBank,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.accountType = QStringLiteral("2");
+         e.accountNumber.clear();
+         e.bank.clear();
+     },
+     QStringLiteral("3240,2,3241,,3242,250655,3243,,3244,\"Paarl\",3245,\"A M Botha\",3246,1,"),
+     {QStringLiteral("3241 - Verpligte veld / Bank account number/Botha AM/1"),
+      QStringLiteral("3243 - Verpligte veldBank name/Botha AM/1")},
+     kBankCodes},
+    {"empty account type",
+     kBank,
+     [](CertificateEmployee &e, CertificateYear &) { e.accountType.clear(); },
+     QStringLiteral("3240,0,"),
+     {},
+     3240},
+    {"account type 7",
+     kBank,
+     [](CertificateEmployee &e, CertificateYear &) { e.accountType = u"7"_qs; },
+     QStringLiteral("3240,7,"),
+     {},
+     3240},
+};
+
+} // namespace
+
+// The five employees of the hand-written file on the payroll of the certificate file's fixture.
+class EmployeeCertificateRecord : public CertificateFile
+{
+protected:
+    void SetUp() override
+    {
+        CertificateFile::SetUp();
+        setCompany({{QStringLiteral("BetaalPeriode"), QStringLiteral("Maandeliks")}});
+        addFiveEmployees();
+    }
+
+    void setEmployee(int number, const Values &values) const
+    {
+        platform::db::Table t(folder(), QStringLiteral("AANSTEL.DB"));
+        t.open();
+        ASSERT_TRUE(t.locate({QStringLiteral("Nommer")}, {number}));
+        t.edit();
+        for (const auto &[name, value] : values)
+            t.fieldByName(name).setValue(value);
+        t.post();
+    }
+
+    void addSpell(int number, const QDate &started, const QDate &left = {}) const
+    {
+        addRow(QStringLiteral("Ontslag.db"),
+               {{QStringLiteral("Nommer"), number},
+                {QStringLiteral("Indiensdatum"), started},
+                {QStringLiteral("Ontslagdatum"), left.isValid() ? QVariant(left) : QVariant()}});
+    }
+
+    // The five employees of the hand-written file.
+    void addFiveEmployees()
+    {
+        const Values common{{QStringLiteral("SIC"), QStringLiteral("01110")},
+                            {QStringLiteral("BusStreet"), QStringLiteral("Hoofweg")},
+                            {QStringLiteral("BusSuburb"), QStringLiteral("Paarl-Noord")},
+                            {QStringLiteral("BusCity"), QStringLiteral("Paarl")},
+                            {QStringLiteral("BusPostal"), QStringLiteral("7646")},
+                            {QStringLiteral("CountryCode"), QStringLiteral("ZA")},
+                            {QStringLiteral("ResCity"), QStringLiteral("Paarl")},
+                            {QStringLiteral("CCodeRes"), QStringLiteral("ZA")},
+                            {QStringLiteral("PostalisCO"), QStringLiteral("N")},
+                            {QStringLiteral("Betaalpergewerk"), 12.0}};
+        const auto person = [&](int number, const char *name, const Values &values) {
+            placeOnSheet(number, QString::fromLatin1(name));
+            setEmployee(number, common);
+            setEmployee(number, values);
+        };
+        person(1, "Botha AM",
+               {{QStringLiteral("Certificate"), QStringLiteral("IRP5")},
+                {QStringLiteral("AardPersoon"),
+                 QStringLiteral("A = Individual with an identity or passport number")},
+                {QStringLiteral("ETI"), QStringLiteral("N")},
+                {QStringLiteral("Handelsnaam"), QStringLiteral("Botha")},
+                {QStringLiteral("Volle voorname"), QStringLiteral("Anél Maria")},
+                {QStringLiteral("Voorletters"), QStringLiteral("AM")},
+                {QStringLiteral("ID nommer"), QStringLiteral("8503055009083")},
+                {QStringLiteral("Geboortedatum"), QDate(1985, 3, 5)},
+                {QStringLiteral("Belasting nr"), QStringLiteral("123456789")},
+                {QStringLiteral("Epos"), QStringLiteral("anel@example.co.za")},
+                {QStringLiteral("Werktel"), QStringLiteral("0215550110")},
+                {QStringLiteral("Cell"), QStringLiteral("0825550111")},
+                {QStringLiteral("BusStreetnr"), QStringLiteral("12")},
+                {QStringLiteral("ResStreetnr"), QStringLiteral("5")},
+                {QStringLiteral("ResStreet"), QStringLiteral("Kerkstraat")},
+                {QStringLiteral("ResSuburb"), QStringLiteral("Dal Josafat")},
+                {QStringLiteral("ResPostal"), QStringLiteral("7646")},
+                {QStringLiteral("Postal3218"), QStringLiteral("1")},
+                {QStringLiteral("AccountType"), 1},
+                {QStringLiteral("Bankrekeningnr"), QStringLiteral("62012345678")},
+                {QStringLiteral("Taknommer"), QStringLiteral("250655")},
+                {QStringLiteral("Bank"), QStringLiteral("FNB")},
+                {QStringLiteral("Branchname"), QStringLiteral("Paarl")},
+                {QStringLiteral("AccountHolder"), QStringLiteral("A M Botha")},
+                {QStringLiteral("HolderRelation"), 1}});
+        addSpell(1, QDate(2019, 4, 1));
+        person(2, "Moyo T",
+               {{QStringLiteral("Certificate"), QStringLiteral("IRP5")},
+                {QStringLiteral("AardPersoon"),
+                 QStringLiteral("A = Individual with an identity or passport number")},
+                {QStringLiteral("Handelsnaam"), QStringLiteral("Moyo")},
+                {QStringLiteral("Volle voorname"), QStringLiteral("Tendai")},
+                {QStringLiteral("Voorletters"), QStringLiteral("T")},
+                {QStringLiteral("Paspoortno"), QStringLiteral("P1234567")},
+                {QStringLiteral("PasspCountry"), QStringLiteral("ZWE")},
+                {QStringLiteral("Geboortedatum"), QDate(1990, 7, 15)},
+                {QStringLiteral("Belasting nr"), QStringLiteral("0234567890")},
+                {QStringLiteral("Huistelefoon"), QStringLiteral("0215550120")},
+                {QStringLiteral("Werktel"), QStringLiteral("0215550121")},
+                {QStringLiteral("Fax"), QStringLiteral("0215550122")},
+                {QStringLiteral("BusUnitnr"), QStringLiteral("3")},
+                {QStringLiteral("BusComplex"), QStringLiteral("Werf")},
+                {QStringLiteral("CountryCode"), QStringLiteral("za")},
+                {QStringLiteral("ResStreet"), QStringLiteral("Plaaspad")},
+                {QStringLiteral("ResPostal"), QStringLiteral("7646")},
+                {QStringLiteral("PostalisCO"), QStringLiteral("Y")},
+                {QStringLiteral("CareOfPerson"), QStringLiteral("J Botha")},
+                {QStringLiteral("Postal3218"), QStringLiteral("2")},
+                {QStringLiteral("BoxOrBag"), QStringLiteral("PO Box")},
+                {QStringLiteral("PostalBoxNo"), QStringLiteral("123")},
+                {QStringLiteral("POBranch"), QStringLiteral("Paarl")},
+                {QStringLiteral("Poskode"), QStringLiteral("7620")},
+                {QStringLiteral("CCodePostal"), QStringLiteral("ZA")},
+                {QStringLiteral("AccountType"), 0}});
+        addSpell(2, QDate(2024, 6, 1));
+        person(3, "Dlamini S",
+               {{QStringLiteral("Certificate"), QStringLiteral("IRP5")},
+                {QStringLiteral("AardPersoon"),
+                 QStringLiteral("B = Individual without an identity or passport number")},
+                {QStringLiteral("ETI"), QStringLiteral("Y")},
+                {QStringLiteral("Handelsnaam"), QStringLiteral("Dlamini")},
+                {QStringLiteral("Volle voorname"), QStringLiteral("Sipho")},
+                {QStringLiteral("Voorletters"), QStringLiteral("S")},
+                {QStringLiteral("Geboortedatum"), QDate(2001, 11, 20)},
+                {QStringLiteral("Belasting nr"), QStringLiteral("3456789012")},
+                {QStringLiteral("Cell"), QStringLiteral("0825550130")},
+                {QStringLiteral("ResStreetnr"), QStringLiteral("7")},
+                {QStringLiteral("ResStreet"), QStringLiteral("Bergstraat")},
+                {QStringLiteral("ResSuburb"), QStringLiteral("Mbekweni")},
+                {QStringLiteral("ResPostal"), QStringLiteral("7626")},
+                {QStringLiteral("Postal3218"), QStringLiteral("3")},
+                {QStringLiteral("Posadreslyn2"), QStringLiteral("Bergstraat 7")},
+                {QStringLiteral("Posadreslyn3"), QStringLiteral("Mbekweni")},
+                {QStringLiteral("Posadreslyn4"), QStringLiteral("Paarl")},
+                {QStringLiteral("PoskodeRes"), QStringLiteral("7626")},
+                {QStringLiteral("CCodeStreet"), QStringLiteral("ZA")},
+                {QStringLiteral("AccountType"), 7},
+                {QStringLiteral("Betaalpergewerk"), 7.0}});
+        addSpell(3, QDate(2025, 4, 1), QDate(2025, 10, 31));
+        person(4, "Habimana J",
+               {{QStringLiteral("Certificate"), QStringLiteral("IRP5")},
+                {QStringLiteral("AardPersoon"), QStringLiteral("M = Asylum Seekers")},
+                {QStringLiteral("Handelsnaam"), QStringLiteral("Habimana")},
+                {QStringLiteral("Volle voorname"), QStringLiteral("Jean")},
+                {QStringLiteral("Voorletters"), QStringLiteral("J")},
+                {QStringLiteral("AltID"), QStringLiteral("1")},
+                {QStringLiteral("AltIDNo"), QStringLiteral("A1234")},
+                {QStringLiteral("Geboortedatum"), QDate(1995, 1, 9)},
+                {QStringLiteral("Belasting nr"), QStringLiteral("4567890123")},
+                {QStringLiteral("Werktel"), QStringLiteral("0215550140")},
+                {QStringLiteral("ResStreet"), QStringLiteral("Stasieweg")},
+                {QStringLiteral("ResPostal"), QStringLiteral("7646")},
+                {QStringLiteral("Postal3218"), QStringLiteral("4")},
+                {QStringLiteral("Posadreslyn1"), QStringLiteral("Posbus 55")},
+                {QStringLiteral("Posadreslyn2"), QStringLiteral("Paarl")},
+                {QStringLiteral("Poskode"), QStringLiteral("7620")},
+                {QStringLiteral("CCodePostal"), QStringLiteral("ZA")}});
+        addSpell(4, QDate(2025, 3, 1));
+        person(5, "Van Wyk P",
+               {{QStringLiteral("Certificate"), QStringLiteral("IT3(a)")},
+                {QStringLiteral("AardPersoon"), QStringLiteral("N = Pensioner")},
+                {QStringLiteral("Handelsnaam"), QStringLiteral("Van Wyk")},
+                {QStringLiteral("Volle voorname"), QStringLiteral("Pieter")},
+                {QStringLiteral("Voorletters"), QStringLiteral("P")},
+                {QStringLiteral("ID nommer"), QStringLiteral("5501015800081")},
+                {QStringLiteral("Geboortedatum"), QDate(1955, 1, 1)},
+                {QStringLiteral("Belasting nr"), QStringLiteral("5678901234")},
+                {QStringLiteral("Werktel"), QStringLiteral("0215550150")},
+                {QStringLiteral("BusSuburb"), QString()},
+                {QStringLiteral("CountryCode"), QString()},
+                {QStringLiteral("ResStreetnr"), QStringLiteral("9")},
+                {QStringLiteral("ResStreet"), QStringLiteral("Lusthof")},
+                {QStringLiteral("ResPostal"), QStringLiteral("7646")},
+                {QStringLiteral("Postal3218"), QStringLiteral("2")},
+                {QStringLiteral("BoxOrBag"), QStringLiteral("Private Bag")},
+                {QStringLiteral("PostalBoxNo"), QStringLiteral("X1")},
+                {QStringLiteral("Poskode"), QStringLiteral("7620")},
+                {QStringLiteral("CCodePostal"), QStringLiteral("ZA")},
+                {QStringLiteral("Aanwysingsnommer"), QStringLiteral("DIR12345")},
+                {QStringLiteral("AccountType"), 2},
+                {QStringLiteral("Bankrekeningnr"), QStringLiteral("1234567890")},
+                {QStringLiteral("Taknommer"), QStringLiteral("632005")},
+                {QStringLiteral("Bank"), QStringLiteral("ABSA")},
+                {QStringLiteral("Branchname"), QStringLiteral("Paarl")},
+                {QStringLiteral("AccountHolder"), QStringLiteral("P van Wyk")},
+                {QStringLiteral("HolderRelation"), 3},
+                {QStringLiteral("Betaalpergewerk"), 10.0}});
+        addSpell(5, QDate(2010, 1, 1), QDate(2015, 6, 30));
+        addSpell(5, QDate(2025, 5, 1));
+    }
+};
+
+TEST_F(EmployeeCertificateRecord, BlocksWriteTheirFieldsAndLines)
+{
+    const InterfaceLanguage afrikaans(false);
+    for (const BlockCase &c : kBlockCases) {
+        CertificateEmployee employee = fullEmployee();
+        CertificateYear year = monthlyYear();
+        c.change(employee, year);
+        CodeFieldWriters w;
+        w.setEmployee(employee.name, employee.number);
+        qint64 codeTotal = 0;
+        RecordLine line{{}, codeTotal};
+        c.block(line, w, employee, year);
+        EXPECT_EQ(line.text, c.fields) << c.what;
+        EXPECT_EQ(w.lines(), c.lines) << c.what;
+        EXPECT_EQ(codeTotal, c.codes) << c.what;
+    }
+}
+
+TEST_F(EmployeeCertificateRecord, PayPeriodsPerYearByFrequency)
+{
+    const struct
+    {
+        const char *frequency;
+        double annual, august;
+    } cases[] = {{"Weekliks", 53, 26.5},     {"Twee Weekliks", 26, 13}, {"Drie Weekliks", 17.3333, 8.66665},
+                 {"Vier Weekliks", 13, 6.5}, {"Jaarliks", 1, 0.5},      {"Daagliks", 365, 182.5},
+                 {"Maandeliks", 12, 6},      {"maandeliks", 0, 0},      {"", 0, 0}};
+    for (const auto &c : cases) {
+        const QString frequency = QString::fromLatin1(c.frequency);
+        EXPECT_DOUBLE_EQ(payPeriodsPerYear(frequency, QStringLiteral("202602")), c.annual) << c.frequency;
+        EXPECT_DOUBLE_EQ(payPeriodsPerYear(frequency, QStringLiteral("202508")), c.august) << c.frequency;
+    }
+}
+
+TEST_F(EmployeeCertificateRecord, EmploymentDatesOverTheFinancialYear)
+{
+    const QDate first(2025, 3, 1), last(2026, 2, 28);
+    const struct
+    {
+        const char *what;
+        std::vector<EmploymentSpell> spells;
+        QDate from, to, firstEmployed;
+    } cases[] = {
+        {"none", {}, first, last, {}},
+        {"covers the year", {{QDate(2019, 4, 1), {}}}, first, last, QDate(2019, 4, 1)},
+        {"re-hired after an old spell",
+         {{QDate(2010, 1, 1), QDate(2015, 6, 30)}, {QDate(2025, 5, 1), {}}},
+         QDate(2025, 5, 1),
+         last,
+         QDate(2010, 1, 1)},
+        {"two spells in the year",
+         {{QDate(2025, 4, 1), QDate(2025, 6, 30)}, {QDate(2025, 9, 1), QDate(2026, 6, 30)}},
+         QDate(2025, 4, 1),
+         last,
+         QDate(2025, 4, 1)},
+        {"ended before the year",
+         {{QDate(2020, 1, 1), QDate(2024, 12, 31)}},
+         first,
+         QDate(2024, 12, 31),
+         QDate(2020, 1, 1)},
+        {"starts after the year", {{QDate(2026, 4, 1), {}}}, QDate(2026, 4, 1), last, QDate(2026, 4, 1)},
+        {"left on the year's first day", {{QDate(2024, 1, 1), first}}, first, first, QDate(2024, 1, 1)},
+    };
+    for (const auto &c : cases) {
+        const auto iso = [](const QDate &d) { return d.toString(Qt::ISODate); };
+        EXPECT_EQ(iso(dateEmployedFrom(c.spells, first, last)), iso(c.from)) << c.what;
+        EXPECT_EQ(iso(dateEmployedTo(c.spells, last)), iso(c.to)) << c.what;
+        EXPECT_EQ(iso(firstEmploymentDate(c.spells)), iso(c.firstEmployed)) << c.what;
+    }
+}
+
+TEST_F(EmployeeCertificateRecord, NumbersFromFloatFieldsAreWholeNumbers)
+{
+    const struct
+    {
+        QVariant value;
+        const char *text;
+    } cases[] = {{QVariant(123456789.0), "123456789"},
+                 {QVariant(2026.0), "2026"},
+                 {QVariant(9876543210.0), "9876543210"},
+                 {QVariant(u"0123456789"_qs), "0123456789"},
+                 {QVariant(u" 123456789 "_qs), "123456789"},
+                 {QVariant(u"1.23456789e+08"_qs), "123456789"},
+                 {QVariant(u"123456789.0"_qs), "123456789"},
+                 {QVariant(u"12A"_qs), "12A"},
+                 {QVariant(), ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(wholeNumberText(c.value), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST_F(EmployeeCertificateRecord, FiveEmployeesOfAMonthlyPayroll)
+{
+    const InterfaceLanguage afrikaans(false);
+    const CertificateFileResult result = run();
+    ASSERT_EQ(result.outcome, CertificateFileOutcome::Done) << result.message.toStdString();
+    EXPECT_TRUE(testsupport::matchesGolden(bytesOf(path()), QStringLiteral("returns/irp5-records.txt")));
+    EXPECT_TRUE(testsupport::matchesGolden(bytesOf(open->file(QStringLiteral("FOUTE.TXT"))),
+                                           QStringLiteral("returns/foute-records.txt")));
+    for (int number = 1; number <= 5; ++number) {
+        EXPECT_EQ(field(QStringLiteral("AANSTEL.DB"), number, QStringLiteral("IRP5")).toString(),
+                  QStringLiteral("0100000%1").arg(number));
+        EXPECT_DOUBLE_EQ(field(QStringLiteral("AANSTEL.DB"), number, QStringLiteral("Betaalper")).toDouble(),
+                         12.0);
+    }
+}
+
+TEST_F(EmployeeCertificateRecord, TheWritersLinesInBothLanguages)
+{
+    const struct
+    {
+        bool english;
+        QStringList employee5;
+    } cases[] = {
+        {false,
+         {u"3148 - Verpligte veldEmployee Address Details - Business: Suburb/District/Van Wyk P/5"_qs,
+          u"3151 - Verpligte veld/Van Wyk P/5"_qs}},
+        {true,
+         {u"3148 - Mandatory field / Employee Address Details - Business: Suburb/District/Van Wyk P/5"_qs,
+          u"3151 - Mandatory field / /Van Wyk P/5"_qs}},
+    };
+    for (const auto &c : cases) {
+        const InterfaceLanguage language(c.english);
+        const CertificateFileResult result = run();
+        ASSERT_EQ(result.outcome, CertificateFileOutcome::Done) << result.message.toStdString();
+        const QStringList lines = result.warningsText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList fifth;
+        for (const QString &line : lines)
+            if (line.endsWith(QLatin1String("/Van Wyk P/5")))
+                fifth << line;
+        EXPECT_EQ(fifth, c.employee5) << c.english;
+    }
+}
+
+TEST_F(EmployeeCertificateRecord, AnAugustPeriodHalvesThePayPeriodsStored)
+{
+    const CertificateFileResult result = run(QStringLiteral("202508"));
+    ASSERT_EQ(result.outcome, CertificateFileOutcome::Done) << result.message.toStdString();
+    EXPECT_TRUE(
+        result.fileText.contains(QStringLiteral(",3190,20190401,3195,\"N\",3200,6.0000,3210,12.0000,")))
+        << result.fileText.toStdString();
+    EXPECT_DOUBLE_EQ(field(QStringLiteral("AANSTEL.DB"), 1, QStringLiteral("Betaalper")).toDouble(), 6.0);
+}
