@@ -10,6 +10,7 @@
 #include "returns/forms/Rekon.h"
 #include "returns/logic/Reconciliation.h"
 
+#include "platform/db/Transaction.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DbGrid.h"
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -325,6 +327,97 @@ TEST_F(CertificateReconciliation, SumsFollowTheRangesCodesAndIncentiveRows)
         const returns::Reconciliation r = recompute();
         c.check(r, storedMonths());
     }
+}
+
+// Over a mixed history (empty periods and employees, debits and credits, other accounts and codes)
+// the grouped sums equal those of a walk over every row, row by row, as the month rows take them.
+TEST_F(CertificateReconciliation, GroupedSumsEqualARowByRowWalk)
+{
+    for (int row = 3; row <= 12; ++row)
+        setMonth(row, row + 1, row + 1);
+    setMonth(12, 13, 12); // ends before it starts: nothing
+    for (int month = 1; month <= 12; ++month)
+        setIncentiveMonth(month, month >= 3 ? month - 2 : month + 10, month >= 3 ? month - 2 : month + 10);
+    const int accounts[] = {11, 12, 21, 24, 1, 13};
+    const char *codes[] = {"4101", "4141", "4142", "4118", "4102", "", "3601"};
+    const QVariant employees[] = {1, 9, 4, QVariant()};
+    quint32 seed = 83;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    {
+        platform::db::Table rows(folder(), u"TRSAKSIE.DB"_s);
+        rows.open();
+        platform::db::Transaction unit(folder(), {u"TRSAKSIE.DB"_s});
+        for (int i = 0; i < 300; ++i) {
+            const QVariant period = next(10) == 0 ? QVariant() : QVariant(int(next(14)));
+            const double value = (int(next(200001)) - 100000) / 100.0;
+            rows.append();
+            rows.fieldByName(u"Klok"_s).setValue(employees[next(4)]);
+            rows.fieldByName(u"Periode"_s).setValue(period);
+            rows.fieldByName(u"Rekening"_s).setAsInteger(accounts[next(6)]);
+            rows.fieldByName(u"Kode"_s).setAsString(QString::fromLatin1(codes[next(7)]));
+            rows.fieldByName(value >= 0 ? u"Debiet"_s : u"Krediet"_s).setAsFloat(std::abs(value));
+            rows.post();
+        }
+        unit.commit();
+    }
+
+    // The walk: every history row against every month row's range.
+    platform::db::Table history(folder(), u"TRSAKSIE.DB"_s);
+    history.open();
+    const std::vector<returns::MonthRange> ranges = [&] {
+        platform::db::Table months(folder(), u"Rekon.db"_s);
+        months.open();
+        return returns::monthRanges(months);
+    }();
+    std::vector<std::array<double, 8>> walked(12);
+    const auto within = [](const QVariant &period, int first, int last) {
+        return !period.isNull() && period.toInt() >= first && period.toInt() <= last;
+    };
+    double unlistedPaye = 0;
+    for (history.first(); !history.eof(); history.next()) {
+        const QVariant period = history.fieldByName(u"Periode"_s).value();
+        const int account = history.fieldByName(u"Rekening"_s).asInteger();
+        const QString code = history.fieldByName(u"Kode"_s).asString();
+        const double v =
+            history.fieldByName(u"Debiet"_s).asFloat() - history.fieldByName(u"Krediet"_s).asFloat();
+        const QVariant klok = history.fieldByName(u"Klok"_s).value();
+        if (account == 11 && (klok.isNull() || klok.toInt() != 1))
+            unlistedPaye += v;
+        for (int row = 0; row < 12; ++row) {
+            const returns::MonthRange &r = ranges[size_t(row)];
+            if (within(period, r.start.value_or(1), r.end.value_or(0))) {
+                std::array<double, 8> &m = walked[size_t(row)];
+                m[0] += account == 11 ? v : 0;
+                m[1] += code == u"4101"_s ? v : 0;
+                m[2] += account == 12 ? v : 0;
+                m[3] += code == u"4141"_s ? v : 0;
+                m[4] += account == 21 ? v : 0;
+                m[5] += code == u"4142"_s ? v : 0;
+            }
+            const int incentivePeriod = row + 1; // month row n has incentive period n
+            if (within(period, incentivePeriod, incentivePeriod)) {
+                walked[size_t(row)][6] += account == 24 ? v : 0;
+                walked[size_t(row)][7] += code == u"4118"_s ? v : 0;
+            }
+        }
+    }
+
+    const returns::Reconciliation r = recompute();
+    const std::vector<StoredMonth> stored = storedMonths();
+    double year11 = 0;
+    for (int row = 0; row < 12; ++row) {
+        for (int i = 0; i < 8; ++i)
+            EXPECT_NEAR(stored[size_t(row)].sums[size_t(i)], walked[size_t(row)][size_t(i)], 0.00005)
+                << "row " << row + 1 << " " << kSumFields[i].toStdString();
+        year11 += walked[size_t(row)][0];
+    }
+    EXPECT_NEAR(r.year.rek11, year11, 1e-6);
+    const QString difference = u"Verskil tussen Rekening 11 en die op sertifikate = "_s +
+                               returns::reconciliationAmount(year11 - 3000.00 - unlistedPaye);
+    EXPECT_TRUE(r.namesNotIncluded.contains(difference)) << difference.toStdString();
 }
 
 TEST_F(CertificateReconciliation, WindowShowsTheFiguresThenDone)
