@@ -4,8 +4,14 @@
 // written again (untimed) before each timed run that needs it. Without a screen it runs
 //     fill: N workers in X.XX s        Monday of week 1 := 8 for every worker
 //     reset all: N workers in X.XX s   the 88 register fields blank for every worker
+//     daily: N workers in X.XX s       "Overtime daily basis" on the pattern written again
+//     full hours: N workers in X.XX s  "Overtime after full hours" over those totals
+//     post days: N workers in X.XX s   the totals posted, hours to days by 9 a day
+//     post hours: N workers in X.XX s  the same totals posted as hours
 // and exits non-zero unless the first and last worker then hold 8 in 1M with blank week-1
-// totals, and after the reset every register field of every worker is blank.
+// totals, after the reset every register field of every worker is blank, week 1 is 50/42/8/0
+// (total/normal/rate 1/rate 2) after the daily totals and 50/45/5/0 after the full hours, and
+// Hoev1 is 30 after posting days and 270 after posting hours.
 // Usage: bench_register [workers]   (default 10000; the target for 10,000 is under 2 s each)
 
 #include "attendance/logic/RegisterPasses.h"
@@ -27,6 +33,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 using platform::db::Table;
 
@@ -120,6 +127,27 @@ bool checkedReset(const QString &payroll, int workers)
     return records == workers && kept == 0;
 }
 
+// The fields of the first and the last worker hold the values.
+bool firstAndLastHold(const QString &payroll, const QStringList &fields, const QList<double> &values,
+                      const char *after)
+{
+    Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+    sheet.open();
+    bool ok = true;
+    for (const bool first : {true, false}) {
+        first ? sheet.first() : sheet.last();
+        for (qsizetype k = 0; k < fields.size(); ++k) {
+            const double got = sheet.fieldByName(fields[k]).asFloat();
+            if (got != values[k]) {
+                std::fprintf(stderr, "after %s the %s worker's %s is %g (want %g)\n", after,
+                             first ? "first" : "last", qPrintable(fields[k]), got, values[k]);
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
 double seconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
@@ -162,8 +190,54 @@ bool run(int workers)
     ok = attendance::resetRegister(dm.Table16, 0, answers) && ok;
     std::printf("reset all: %d workers in %.2f s\n", workers, seconds(timer));
     std::fflush(stdout);
+    dm.Table16.close();
+    ok = checkedReset(payroll, workers) && ok;
+
+    writePattern(payroll);
+    dm.Table16.open();
+    dm.TableBSUre.open();
+    // Each on the totals the one before left.
+    const QStringList weekOne = data::registerWeekFields(1).mid(data::RegisterDays);
+    const QStringList hoev1{QStringLiteral("Hoev1")};
+    const struct
+    {
+        const char *what;
+        std::function<bool()> command;
+        QStringList fields;
+        QList<double> values;
+    } steps[] = {
+        {"daily",
+         [&] {
+             return attendance::computeOvertimeTotals(dm.Table16, dm.TableBSUre,
+                                                      attendance::OvertimeMethod::Daily, answers);
+         },
+         weekOne,
+         {50, 42, 8, 0}},
+        {"full hours",
+         [&] {
+             return attendance::computeOvertimeTotals(dm.Table16, dm.TableBSUre,
+                                                      attendance::OvertimeMethod::FullHours, answers);
+         },
+         weekOne,
+         {50, 45, 5, 0}},
+        {"post days",
+         [&] { return attendance::postRegisterTotals(dm.Table16, true, QStringLiteral("9"), answers); },
+         hoev1,
+         {30}},
+        {"post hours",
+         [&] { return attendance::postRegisterTotals(dm.Table16, false, QStringLiteral("9"), answers); },
+         hoev1,
+         {270}},
+    };
+    for (const auto &step : steps) {
+        timer.restart();
+        ok = step.command() && ok;
+        std::printf("%s: %d workers in %.2f s\n", step.what, workers, seconds(timer));
+        std::fflush(stdout);
+        ok = firstAndLastHold(payroll, step.fields, step.values, step.what) && ok;
+    }
     dm.closeAll();
-    return checkedReset(payroll, workers) && ok;
+    return ok;
 }
 
 } // namespace

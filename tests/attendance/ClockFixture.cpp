@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <gtest/gtest.h>
+
 void ClockTest::SetUp()
 {
     DataModuleTest::SetUp();
@@ -30,6 +32,17 @@ void ClockTest::addEmployee(int nommer, const QString &naam, const QString &magn
                                          {QStringLiteral("Magneetnr"), magneetnr},
                                          {QStringLiteral("Alfanommer"), alfanommer},
                                          {QStringLiteral("Werkspan"), werkspan}});
+}
+
+void ClockTest::setSheet(int nommer, const QList<std::pair<QString, QVariant>> &values) const
+{
+    platform::db::Table t(payroll, QStringLiteral("BSTAAT.DB"));
+    t.open();
+    ASSERT_TRUE(t.locate({QStringLiteral("Nommer")}, {nommer}));
+    t.edit();
+    for (const auto &[field, value] : values)
+        t.fieldByName(field).setValue(value);
+    t.post();
 }
 
 void ClockTest::setPeriod(const QDate &begin, const QDate &end, bool inPeriodTable)

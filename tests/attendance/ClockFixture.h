@@ -21,6 +21,8 @@ protected:
     // A pay-sheet record.
     void addEmployee(int nommer, const QString &naam, const QString &magneetnr,
                      const QString &alfanommer = {}, const QString &werkspan = {});
+    // Fields of an employee's pay-sheet record, written through a table object of its own.
+    void setSheet(int nommer, const QList<std::pair<QString, QVariant>> &values) const;
     // The company's current period 1 and its dates, with or without its row in PERIODES.
     void setPeriod(const QDate &begin, const QDate &end, bool inPeriodTable = true);
     // A punch of the home folder's punch table.

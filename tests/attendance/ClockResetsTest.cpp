@@ -84,17 +84,6 @@ protected:
                                                  {QStringLiteral("Status"), QStringLiteral("IN")}});
     }
 
-    void setSheet(int nommer, const QList<std::pair<QString, QVariant>> &values)
-    {
-        Table t(payroll, QStringLiteral("BSTAAT.DB"));
-        t.open();
-        ASSERT_TRUE(t.locate({QStringLiteral("Nommer")}, {nommer}));
-        t.edit();
-        for (const auto &[field, value] : values)
-            t.fieldByName(field).setValue(value);
-        t.post();
-    }
-
     QList<QVariant> dayValues(int nommer)
     {
         Table t(payroll, QStringLiteral("BSTAAT.DB"));

@@ -1,7 +1,10 @@
 // The weekly hours register without a screen: the day split by the calendar, the speed fill of a
-// day column and the resets over the pay-sheet records shown, each through the real engine.
+// day column and the resets over the pay-sheet records shown, each through the real engine, and
+// every writing command of the register (the overtime totals and the postings too) where a
+// record cannot be stored.
 
 #include "ClockFixture.h"
+#include "ScriptedRegisterDialogue.h"
 
 #include "attendance/logic/RegisterPasses.h"
 #include "attendance/logic/WeeklyRegister.h"
@@ -30,57 +33,6 @@ using platform::db::where;
 
 namespace {
 
-// Answers the register commands from a script and writes down what they showed.
-class ScriptedDialogue : public attendance::RegisterDialogue
-{
-public:
-    QList<bool> answers;                  // Yes / No, in order
-    QList<std::optional<QString>> inputs; // the text typed, or nothing for Cancel
-    QStringList lines;
-
-    void tell(attendance::RegisterMessage kind, const QString &text) override
-    {
-        lines << kindText(kind) + QStringLiteral(": ") + text;
-    }
-    bool askYesNo(attendance::RegisterMessage kind, const QString &text) override
-    {
-        const bool yes = !answers.isEmpty() && answers.takeFirst();
-        lines << kindText(kind) + QStringLiteral(": ") + text +
-                     (yes ? QStringLiteral(" -> Yes") : QStringLiteral(" -> No"));
-        return yes;
-    }
-    std::optional<QString> inputBox(const QString &caption, const QString &prompt,
-                                    const QString &defaultText) override
-    {
-        const std::optional<QString> typed = inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
-        lines << QStringLiteral("input %1 / %2 [%3] -> %4")
-                     .arg(caption, prompt, defaultText,
-                          typed ? QLatin1Char('"') + *typed + QLatin1Char('"') : QStringLiteral("Cancel"));
-        return typed;
-    }
-    void showProgress(int maximum) override { lines << QStringLiteral("bar 0..%1").arg(maximum); }
-    void stepProgress() override { lines << QStringLiteral("step"); }
-    void hideProgress() override { lines << QStringLiteral("bar hidden"); }
-
-private:
-    static QString kindText(attendance::RegisterMessage kind)
-    {
-        switch (kind) {
-        case attendance::RegisterMessage::Plain:
-            return QStringLiteral("message");
-        case attendance::RegisterMessage::Information:
-            return QStringLiteral("information");
-        case attendance::RegisterMessage::Warning:
-            return QStringLiteral("warning");
-        case attendance::RegisterMessage::Error:
-            return QStringLiteral("error");
-        case attendance::RegisterMessage::Confirmation:
-            return QStringLiteral("confirmation");
-        }
-        return {};
-    }
-};
-
 // Every field of a record that the register's commands may touch or must keep, by Nommer.
 using Record = std::map<QString, QVariant>;
 using Records = std::map<int, Record>;
@@ -88,15 +40,7 @@ using Records = std::map<int, Record>;
 QStringList keptFields()
 {
     return data::registerFields() << QStringLiteral("Hoev1") << QStringLiteral("Hoev2")
-                                  << QStringLiteral("UreGewerk");
-}
-
-QStringList steps(int n)
-{
-    QStringList out;
-    for (int i = 0; i < n; ++i)
-        out << QStringLiteral("step");
-    return out;
+                                  << QStringLiteral("Hoev3") << QStringLiteral("UreGewerk");
 }
 
 } // namespace
@@ -182,7 +126,7 @@ protected:
     }
 
     // Every register field a value of its own (week w day d: w + d / 10 + n / 100; the totals
-    // 10 w + k), Hoev1 5, Hoev2 6 and UreGewerk 7.
+    // 10 w + k), Hoev1 5, Hoev2 6, Hoev3 8 and UreGewerk 7.
     void fillEverything()
     {
         Table t(payroll, QStringLiteral("BSTAAT.DB"));
@@ -200,6 +144,7 @@ protected:
             }
             t.fieldByName(QStringLiteral("Hoev1")).setAsFloat(5);
             t.fieldByName(QStringLiteral("Hoev2")).setAsFloat(6);
+            t.fieldByName(QStringLiteral("Hoev3")).setAsFloat(8);
             t.fieldByName(QStringLiteral("UreGewerk")).setAsFloat(7);
             t.post();
         }
@@ -247,9 +192,11 @@ protected:
         Command command;
         QList<std::optional<QString>> inputs;
     };
-    // A fill (Monday of week 1 with 8) and "Reset all", for the cases where the writing fails.
-    static QList<Run> fillAndReset()
+    // A fill (Monday of week 1 with 8), "Reset all", "Overtime daily basis" and the two postings
+    // (the factor 9), for the cases where the writing fails.
+    QList<Run> writingCommands()
     {
+        platform::db::Dataset &calendar = dm->TableBSUre;
         return {{"fill",
                  [](Table &sheet, attendance::RegisterDialogue &d) {
                      return attendance::fillRegisterDay(sheet, 1, data::Monday, d);
@@ -258,6 +205,22 @@ protected:
                 {"reset all",
                  [](Table &sheet, attendance::RegisterDialogue &d) {
                      return attendance::resetRegister(sheet, 0, d);
+                 },
+                 {}},
+                {"overtime daily basis",
+                 [&calendar](Table &sheet, attendance::RegisterDialogue &d) {
+                     return attendance::computeOvertimeTotals(sheet, calendar,
+                                                              attendance::OvertimeMethod::Daily, d);
+                 },
+                 {}},
+                {"post and convert",
+                 [](Table &sheet, attendance::RegisterDialogue &d) {
+                     return attendance::postRegisterTotals(sheet, true, QStringLiteral("9"), d);
+                 },
+                 {}},
+                {"post hours",
+                 [](Table &sheet, attendance::RegisterDialogue &d) {
+                     return attendance::postRegisterTotals(sheet, false, QStringLiteral("9"), d);
                  },
                  {}}};
     }
@@ -482,7 +445,7 @@ TEST_F(RegisterFillReset, APaySheetHeldByAnotherWorkstationShowsTheErrorAndChang
 {
     const int savedWait = platform::db::Database::lockWait();
     platform::db::Database::setLockWait(200);
-    for (const Run &c : fillAndReset()) {
+    for (const Run &c : writingCommands()) {
         fillEverything();
         const Records before = stored();
         QProcess holder;
@@ -515,7 +478,7 @@ TEST_F(RegisterFillReset, APaySheetHeldByAnotherWorkstationShowsTheErrorAndChang
 TEST_F(RegisterFillReset, ARecordRefusedHalfwayLeavesTheRecordsBeforeItAsTheyWere)
 {
     const platform::db::Dataset::Event rules = dm->Table16.beforePost;
-    for (const Run &c : fillAndReset()) {
+    for (const Run &c : writingCommands()) {
         fillEverything();
         const Records before = stored();
         dm->Table16.beforePost = [rules](platform::db::Dataset &d) {

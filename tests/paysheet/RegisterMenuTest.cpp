@@ -1,6 +1,7 @@
 // The weekly hours register's right-click menu on the real speed-entry screen, with the attendance
 // commands that app/StartUp.cpp installs: every item with its caption and state in both languages,
-// and a speed fill and "Reset all" through the menu, the grid showing what they wrote.
+// a speed fill and "Reset all", and the daily overtime totals posted as days, through the menu,
+// the grids showing what they wrote.
 
 #include "SpeedScreenFixture.h"
 #include "StartUp.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Window.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -51,14 +53,14 @@ QStringList expectedMenu()
             lines << QStringLiteral("    %1%2 %1").arg(QLatin1String(day)).arg(week);
     }
     lines << QStringLiteral("  Aspersetup1 As per setup (off)") << QStringLiteral("Calculation1 Calc totals")
-          << QStringLiteral("  Overtimedaytotday1 Overtime daily basis (off)")
-          << QStringLiteral("  Overtimeafterfullhours1 Overtime after full hours (off)")
+          << QStringLiteral("  Overtimedaytotday1 Overtime daily basis")
+          << QStringLiteral("  Overtimeafterfullhours1 Overtime after full hours")
           << QStringLiteral("  Deductlunchhours1 Deduct lunch hours (off)")
           << QStringLiteral("  Specialcalculation1 Special calculation (off)")
           << QStringLiteral("  Addweek61 Add week6 Special Calc (off)")
           << QStringLiteral("Posttopayshee1 Post to paysheet")
-          << QStringLiteral("  Converthrstodays1 Post and convert hrs to days (off)")
-          << QStringLiteral("  Donotconverthrs1 Post and do not convert hrs (off)")
+          << QStringLiteral("  Converthrstodays1 Post and convert hrs to days")
+          << QStringLiteral("  Donotconverthrs1 Post and do not convert hrs")
           << QStringLiteral("  SpecialPost1 Special Post (off)")
           << QStringLiteral("RegisterExport Export to Excel")
           << QStringLiteral("  NumbersandNames1 Numbers and Names");
@@ -174,5 +176,61 @@ TEST_F(RegisterMenu, AFillAndResetAllThroughTheMenuShowInTheGrid)
         EXPECT_TRUE(paySheetField(n, QStringLiteral("3T")).isNull()) << n;
         EXPECT_TRUE(paySheetField(n, QStringLiteral("W3N")).isNull()) << n;
     }
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+// "Overtime daily basis" and then "Post and convert hrs to days" (the box's 9 hours a day), each
+// through its menu item: the register grid shows the week totals (weeks 6 to 8 in the general
+// format) and the quantities page the quantities with two decimals.
+TEST_F(RegisterMenu, DailyTotalsPostedAsDaysThroughTheMenuShowInTheGrids)
+{
+    addEmployee(1, QStringLiteral("Anna"),
+                {{QStringLiteral("1M"), 10.0},
+                 {QStringLiteral("1T"), 10.0},
+                 {QStringLiteral("1W"), 10.0},
+                 {QStringLiteral("1Th"), 10.0},
+                 {QStringLiteral("1F"), 10.0},
+                 {QStringLiteral("Hoev1"), 21.0}});
+    addEmployee(2, QStringLiteral("Ben"),
+                {{QStringLiteral("2M"), 12.0}, {QStringLiteral("2T"), 7.0}, {QStringLiteral("W7tot"), 3.0}});
+    installSpeedEntryHours();
+    ui.answer(Answer::Yes);
+    speedEntry(QStringLiteral("SpoedSpeed1"), [](TSpoedForm &form) {
+        EXPECT_EQ(form.DeeltalEdit->text(), QStringLiteral("9"));
+        form.PageControl1->setCurrentIndex(TSpoedForm::RegisterWeek1And2);
+        platform::ui::DbGrid *weeks1And2 = form.RegisterGrids[0];
+        form.findChild<QAction *>(QStringLiteral("Overtimedaytotday1"))->trigger();
+        const struct
+        {
+            int row;
+            const char *field, *text;
+        } totals[] = {{0, "W1tot", "50.0"}, {0, "W1N", "45.0"},   {0, "W1O1", "5.0"}, {0, "W1O2", "0.0"},
+                      {0, "W2tot", "0.0"},  {1, "W2tot", "19.0"}, {1, "W2N", "16.0"}, {1, "W2O1", "3.0"}};
+        for (const auto &t : totals)
+            EXPECT_EQ(shown(weeks1And2, t.row, QString::fromLatin1(t.field)), QString::fromLatin1(t.text))
+                << t.row << t.field;
+        EXPECT_EQ(shown(form.RegisterGrids[3], 1, QStringLiteral("W7tot")), QStringLiteral("3"));
+        EXPECT_TRUE(form.ProgressBar1->isHidden());
+
+        form.findChild<QAction *>(QStringLiteral("Converthrstodays1"))->trigger();
+        form.PageControl1->setCurrentIndex(TSpoedForm::Quantities);
+        EXPECT_EQ(shown(form.QuantitiesGrid, 0, QStringLiteral("Hoev1")), QStringLiteral("5.00"));
+        EXPECT_EQ(shown(form.QuantitiesGrid, 1, QStringLiteral("Hoev1")), QStringLiteral("1.78"));
+        EXPECT_EQ(shown(form.QuantitiesGrid, 1, QStringLiteral("Hoev2")), QStringLiteral("3.00"));
+        EXPECT_TRUE(form.ProgressBar1->isHidden());
+    });
+    EXPECT_EQ(messages(ui), (QStringList{QStringLiteral(
+                                "information: Post totals to paysheet and convert hrs to days? -> Yes")}));
+    const struct
+    {
+        int nommer;
+        const char *field;
+        double value;
+    } posted[] = {{1, "Hoev1", 5},      {1, "Hoev2", 5},        {1, "Hoev3", 0},
+                  {1, "UreGewerk", 50}, {2, "Hoev1", 16.0 / 9}, {2, "Hoev2", 3},
+                  {2, "Hoev3", 0},      {2, "UreGewerk", 19},   {2, "W7tot", 3}};
+    for (const auto &p : posted)
+        EXPECT_EQ(paySheetField(p.nommer, QString::fromLatin1(p.field)).toDouble(), p.value)
+            << p.nommer << p.field;
     EXPECT_EQ(ui.problems(), QStringList{});
 }

@@ -142,8 +142,11 @@ void RegisterCommands::buildCalculations()
 {
     QMenu *calc =
         inPlaceOf(screen_.registerMenu(), "Calctotals1", "Calculation1", QStringLiteral("Calc totals"));
-    later(calc, QStringLiteral("Overtimedaytotday1"), QStringLiteral("Overtime daily basis"));
-    later(calc, QStringLiteral("Overtimeafterfullhours1"), QStringLiteral("Overtime after full hours"));
+    connect(item(calc, QStringLiteral("Overtimedaytotday1"), QStringLiteral("Overtime daily basis")),
+            &QAction::triggered, this, &RegisterCommands::Overtimedaytotday1Click);
+    connect(
+        item(calc, QStringLiteral("Overtimeafterfullhours1"), QStringLiteral("Overtime after full hours")),
+        &QAction::triggered, this, &RegisterCommands::Overtimeafterfullhours1Click);
     later(calc, QStringLiteral("Deductlunchhours1"), QStringLiteral("Deduct lunch hours"));
     later(calc, QStringLiteral("Specialcalculation1"), QStringLiteral("Special calculation"));
     later(calc, QStringLiteral("Addweek61"), QStringLiteral("Add week6 Special Calc"));
@@ -153,8 +156,10 @@ void RegisterCommands::buildPostings()
 {
     QMenu *post = inPlaceOf(screen_.registerMenu(), "Posttopaysheet1", "Posttopayshee1",
                             QStringLiteral("Post to paysheet"));
-    later(post, QStringLiteral("Converthrstodays1"), QStringLiteral("Post and convert hrs to days"));
-    later(post, QStringLiteral("Donotconverthrs1"), QStringLiteral("Post and do not convert hrs"));
+    connect(item(post, QStringLiteral("Converthrstodays1"), QStringLiteral("Post and convert hrs to days")),
+            &QAction::triggered, this, &RegisterCommands::Converthrstodays1Click);
+    connect(item(post, QStringLiteral("Donotconverthrs1"), QStringLiteral("Post and do not convert hrs")),
+            &QAction::triggered, this, &RegisterCommands::Donotconverthrs1Click);
     later(post, QStringLiteral("SpecialPost1"), QStringLiteral("Special Post"));
 }
 
@@ -179,6 +184,42 @@ void RegisterCommands::ResetRegisterClick(int week)
 {
     ScreenDialogue dialogue(screen_.progressBar());
     platform::ui::handleErrors([&] { resetRegister(Formdata->Table16, week, dialogue); });
+    screen_.reloadPaySheetGrids();
+}
+
+void RegisterCommands::Overtimedaytotday1Click()
+{
+    overtimeTotals(OvertimeMethod::Daily);
+}
+
+void RegisterCommands::Overtimeafterfullhours1Click()
+{
+    overtimeTotals(OvertimeMethod::FullHours);
+}
+
+void RegisterCommands::Converthrstodays1Click()
+{
+    postTotals(true);
+}
+
+void RegisterCommands::Donotconverthrs1Click()
+{
+    postTotals(false);
+}
+
+void RegisterCommands::overtimeTotals(OvertimeMethod method)
+{
+    ScreenDialogue dialogue(screen_.progressBar());
+    platform::ui::handleErrors(
+        [&] { computeOvertimeTotals(Formdata->Table16, Formdata->TableBSUre, method, dialogue); });
+    screen_.reloadPaySheetGrids();
+}
+
+void RegisterCommands::postTotals(bool convert)
+{
+    ScreenDialogue dialogue(screen_.progressBar());
+    platform::ui::handleErrors(
+        [&] { postRegisterTotals(Formdata->Table16, convert, screen_.hoursPerDayText(), dialogue); });
     screen_.reloadPaySheetGrids();
 }
 

@@ -8,6 +8,8 @@
 //       attendance::installRegisterCommands(screen);
 //   };
 
+#include "attendance/logic/WeeklyRegister.h"
+
 #include <QObject>
 
 namespace data {
@@ -26,6 +28,12 @@ public:
     void SpeedFillClick(int week, int day);
     // The 9 resets: week 0 "Reset all" ("Alleweke1"), weeks 1 to 8 "Week11" ... "Resetweek72".
     void ResetRegisterClick(int week);
+    // "Calc totals": "Overtime daily basis" and "Overtime after full hours".
+    void Overtimedaytotday1Click();
+    void Overtimeafterfullhours1Click();
+    // "Post to paysheet": "Post and convert hrs to days" and "Post and do not convert hrs".
+    void Converthrstodays1Click();
+    void Donotconverthrs1Click();
 
 private:
     void buildResets();
@@ -33,6 +41,8 @@ private:
     void buildCalculations();
     void buildPostings();
     void buildExports();
+    void overtimeTotals(OvertimeMethod method);
+    void postTotals(bool convert);
 
     data::SpeedEntryContext &screen_;
 };

@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,24 @@ std::vector<Field *> fieldsOf(Dataset &sheet, const QStringList &names)
     return fields;
 }
 
+// The fields of one kind of weeks 1 to 6 of the register.
+std::vector<Field *> totalsOf(Dataset &sheet, data::RegisterTotal kind)
+{
+    std::vector<Field *> fields;
+    for (int week = 1; week <= OvertimeWeeks; ++week)
+        fields.push_back(&sheet.fieldByName(data::registerTotalField(week, kind)));
+    return fields;
+}
+
+// Summed in week order, a blank as 0.
+double sumOf(const std::vector<Field *> &fields)
+{
+    double sum = 0;
+    for (const Field *field : fields)
+        sum += field->asFloat();
+    return sum;
+}
+
 } // namespace
 
 QString fillQuestion(int week, int day)
@@ -46,7 +65,7 @@ QString resetQuestion(int week)
 }
 
 bool runRegisterPass(platform::db::Table &paySheet, RegisterDialogue &dialogue,
-                     const std::function<void(Dataset &)> &change)
+                     const std::function<void(Dataset &)> &change, const std::function<void()> &start)
 {
     const int shown = paySheet.recordCount();
     dialogue.showProgress(shown);
@@ -55,6 +74,8 @@ bool runRegisterPass(platform::db::Table &paySheet, RegisterDialogue &dialogue,
         paySheet.first();
     };
     try {
+        if (start)
+            start();
         {
             const platform::db::ControlsDisabled quiet(paySheet);
             // Begun at the first record, so that a pay sheet another workstation holds is
@@ -131,6 +152,78 @@ bool resetRegister(platform::db::Table &paySheet, int week, RegisterDialogue &di
         for (Field *field : fields)
             field->clear();
     });
+}
+
+bool computeOvertimeTotals(platform::db::Table &paySheet, Dataset &calendar, OvertimeMethod method,
+                           RegisterDialogue &dialogue)
+{
+    const CalendarLookup lookup(calendar);
+    std::array<std::vector<Field *>, OvertimeWeeks> days;
+    for (int week = 1; week <= OvertimeWeeks; ++week)
+        days[std::size_t(week - 1)] =
+            fieldsOf(paySheet, data::registerWeekFields(week).mid(0, data::RegisterDays));
+    const std::vector<Field *> total = totalsOf(paySheet, data::RegisterTotal::All);
+    const std::vector<Field *> normal = totalsOf(paySheet, data::RegisterTotal::Normal);
+    const std::vector<Field *> rate1 = totalsOf(paySheet, data::RegisterTotal::Overtime1);
+    const std::vector<Field *> rate2 = totalsOf(paySheet, data::RegisterTotal::Overtime2);
+    return runRegisterPass(paySheet, dialogue, [&](Dataset &) {
+        for (std::size_t w = 0; w < days.size(); ++w) {
+            std::array<double, data::RegisterDays> hours{};
+            for (std::size_t d = 0; d < hours.size(); ++d)
+                hours[d] = days[w][d]->asFloat();
+            const WeekTotals t = weekTotals(method, int(w) + 1, hours, lookup);
+            total[w]->setAsFloat(t.total);
+            normal[w]->setAsFloat(t.normal);
+            rate1[w]->setAsFloat(t.rate1);
+            rate2[w]->setAsFloat(t.rate2);
+        }
+    });
+}
+
+QString postQuestion(bool convert)
+{
+    return convert ? QStringLiteral("Post totals to paysheet and convert hrs to days?")
+                   : QStringLiteral("Post totals to paysheet and do not convert hrs to days?");
+}
+
+bool postRegisterTotals(platform::db::Table &paySheet, bool convert, const QString &hoursPerDay,
+                        RegisterDialogue &dialogue)
+{
+    if (!dialogue.askYesNo(RegisterMessage::Information, postQuestion(convert)))
+        return false;
+    const std::vector<Field *> normal = totalsOf(paySheet, data::RegisterTotal::Normal);
+    const std::vector<Field *> rate1 = totalsOf(paySheet, data::RegisterTotal::Overtime1);
+    const std::vector<Field *> rate2 = totalsOf(paySheet, data::RegisterTotal::Overtime2);
+    const std::vector<Field *> total = totalsOf(paySheet, data::RegisterTotal::All);
+    Field &hoev1 = paySheet.fieldByName(QStringLiteral("Hoev1"));
+    Field &hoev2 = paySheet.fieldByName(QStringLiteral("Hoev2"));
+    Field &hoev3 = paySheet.fieldByName(QStringLiteral("Hoev3"));
+    Field &worked = paySheet.fieldByName(QStringLiteral("UreGewerk"));
+    double factor = 1;
+    const auto readFactor = [&] {
+        if (!convert)
+            return;
+        const std::optional<double> typed = platform::core::parseNumber(hoursPerDay);
+        if (!typed)
+            throw notANumber(hoursPerDay);
+        factor = *typed;
+        if (factor == 0) {
+            dialogue.tell(RegisterMessage::Plain,
+                          QStringLiteral("Hours per day is invalid and now took as 9"));
+            factor = 9;
+        }
+    };
+    return runRegisterPass(
+        paySheet, dialogue,
+        [&](Dataset &) {
+            const double normalHours = sumOf(normal);
+            // + 0.0: no "-0.00" for blank totals under a negative factor.
+            hoev1.setAsFloat((convert ? normalHours / factor : normalHours) + 0.0);
+            hoev2.setAsFloat(sumOf(rate1));
+            hoev3.setAsFloat(sumOf(rate2));
+            worked.setAsFloat(sumOf(total));
+        },
+        readFactor);
 }
 
 } // namespace attendance

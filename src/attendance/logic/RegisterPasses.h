@@ -1,17 +1,23 @@
 #pragma once
 
 // The commands of the weekly hours register over the pay-sheet records shown (BSTAAT in its
-// current order and filter): the speed fill of one day column and the resets.
+// current order and filter): the speed fill of one day column, the resets, the overtime totals
+// and the posting of the totals to the pay-sheet quantities.
 //
 //   attendance::fillRegisterDay(dm.Table16, 2, data::Wednesday, dialogue);   // "Fill Wednesday week2?"
 //   attendance::resetRegister(dm.Table16, 0, dialogue);                       // "Reset all weeks of
 //   register?"
+//   attendance::computeOvertimeTotals(dm.Table16, dm.TableBSUre, attendance::OvertimeMethod::Daily,
+//                                     dialogue);
+//   attendance::postRegisterTotals(dm.Table16, true, QStringLiteral("9"), dialogue);
 //
 // Every pass is one unit of work: the progress bar from 0 to the records shown, one step a
 // record, hidden at the end; the records written one by one with the grids still (the bound
 // controls disabled) in one transaction, so a record that cannot be stored shows the data
 // layer's error with the employee's number and leaves every record as it was. The pay sheet is
 // back on its first record afterwards.
+
+#include "attendance/logic/WeeklyRegister.h"
 
 #include <QString>
 
@@ -58,12 +64,14 @@ public:
 QString fillQuestion(int week, int day);
 QString resetQuestion(int week);
 
-// The frame of every register pass: change runs on each record shown, in edit mode, and the
-// record is stored. True when every record was stored; on a failure the error is shown
-// ("Employee 3: ..."), every record is as before and false comes back. The silent abort of the
-// data module's record rules rolls back the same way and is passed on to the caller.
+// The frame of every register pass: start (when given) runs once the bar shows, then change on
+// each record shown, in edit mode, and the record is stored. True when every record was stored;
+// on a failure the error is shown ("Employee 3: ..."; a ClockError of start as it is), every
+// record is as before and false comes back. The silent abort of the data module's record rules
+// rolls back the same way and is passed on to the caller.
 bool runRegisterPass(platform::db::Table &paySheet, RegisterDialogue &dialogue,
-                     const std::function<void(platform::db::Dataset &)> &change);
+                     const std::function<void(platform::db::Dataset &)> &change,
+                     const std::function<void()> &start = {});
 
 // The speed fill of week 1 to 5, day 0 (Monday) to 6: fillQuestion (information, Yes/No); the
 // input box "Hours worked" / "Number of hours worked ?" / "0", read in the fixed format (else
@@ -74,5 +82,25 @@ bool fillRegisterDay(platform::db::Table &paySheet, int week, int day, RegisterD
 // Week 1 to 8: resetQuestion (information, Yes/No), then the week's 11 fields blank on every
 // record shown; week 0 all 88 register fields. True when reset.
 bool resetRegister(platform::db::Table &paySheet, int week, RegisterDialogue &dialogue);
+
+// "Overtime daily basis" and "Overtime after full hours": the calendar read first (before the
+// bar), then on every record shown the 24 totals of weeks 1 to 6 overwritten by weekTotals;
+// weeks 7 and 8 and every other field as they were. No question, no message at the end. True
+// when every record was stored.
+bool computeOvertimeTotals(platform::db::Table &paySheet, platform::db::Dataset &calendar,
+                           OvertimeMethod method, RegisterDialogue &dialogue);
+
+// "Post totals to paysheet and convert hrs to days?" / "... and do not convert hrs to days?".
+QString postQuestion(bool convert);
+
+// The posting of the totals of weeks 1 to 6 as they stand: postQuestion (information, Yes/No;
+// No: nothing, no bar), then the bar; converting reads hoursPerDay in the regional format (0:
+// "Hours per day is invalid and now took as 9" and 9 for this run; not a number: "'x' is not a
+// valid floating point value", nothing written). Then on every record shown, whatever its pay
+// status: Hoev1 the normal hours (divided by the factor when converting), Hoev2 the rate-1
+// hours, Hoev3 the rate-2 hours, UreGewerk the week totals, each summed in week order, a blank
+// total as 0, overwritten and unrounded. True when posted.
+bool postRegisterTotals(platform::db::Table &paySheet, bool convert, const QString &hoursPerDay,
+                        RegisterDialogue &dialogue);
 
 } // namespace attendance

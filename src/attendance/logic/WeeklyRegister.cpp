@@ -1,5 +1,8 @@
 #include "attendance/logic/WeeklyRegister.h"
 
+#include "data/logic/RegisterFields.h"
+
+#include "platform/db/ControlsDisabled.h"
 #include "platform/db/Dataset.h"
 
 #include <algorithm>
@@ -39,14 +42,21 @@ const CalendarLookup::Day *plainWeekday(const QString &code, const CalendarLooku
 
 CalendarLookup::CalendarLookup(platform::db::Dataset &calendar)
 {
+    const platform::db::ControlsDisabled quiet(calendar);
     platform::db::Field &code = calendar.fieldByName(QStringLiteral("Day"));
     platform::db::Field &nhrs = calendar.fieldByName(QStringLiteral("Nhrs"));
     platform::db::Field &holiday = calendar.fieldByName(QStringLiteral("Holiday"));
     for (calendar.first(); !calendar.eof(); calendar.next()) {
         const QString day = code.asString();
+        const Day row{nhrs.isNull() ? 0.0 : nhrs.asFloat(), !holiday.isNull() && holiday.asBoolean()};
         if (!days_.contains(day))
-            days_.insert(day,
-                         {nhrs.isNull() ? 0.0 : nhrs.asFloat(), !holiday.isNull() && holiday.asBoolean()});
+            days_.insert(day, row);
+        const int week = day.isEmpty() ? 0 : day.at(0).unicode() - '0';
+        if (week >= 1 && week <= OvertimeWeeks) {
+            full_[std::size_t(week - 1)] += row.nhrs;
+            if (row.holiday)
+                holiday_[std::size_t(week - 1)] += row.nhrs;
+        }
     }
     calendar.first();
 }
@@ -101,6 +111,36 @@ double OORTYD11(const QString &code, double hours, const CalendarLookup &calenda
 double OORTYD21(const QString &code, double hours, const CalendarLookup &calendar)
 {
     return OORTYD2(code, hours, calendar);
+}
+
+WeekTotals weekTotals(OvertimeMethod method, int week, const std::array<double, 7> &hours,
+                      const CalendarLookup &calendar)
+{
+    // The day codes of the computed weeks, made once.
+    static const std::array<std::array<QString, data::RegisterDays>, OvertimeWeeks> codes = [] {
+        std::array<std::array<QString, data::RegisterDays>, OvertimeWeeks> out;
+        for (int w = 1; w <= OvertimeWeeks; ++w)
+            for (int d = 0; d < data::RegisterDays; ++d)
+                out[std::size_t(w - 1)][std::size_t(d)] = data::registerDayField(w, d);
+        return out;
+    }();
+    const auto &days = codes[std::size_t(week - 1)];
+    WeekTotals t;
+    for (std::size_t d = 0; d < days.size(); ++d) {
+        t.total += hours[d];
+        t.rate2 += OORTYD2(days[d], hours[d], calendar);
+        if (method == OvertimeMethod::Daily) {
+            t.normal += Norm(days[d], hours[d], calendar);
+            t.rate1 += OORTYD1(days[d], hours[d], calendar);
+        }
+    }
+    if (method == OvertimeMethod::FullHours) {
+        const double full = calendar.fullHours(week);
+        const double x = t.total + calendar.holidayHours(week) - t.rate2;
+        t.normal = x > full ? full : x;
+        t.rate1 = x > full ? x - full : 0;
+    }
+    return t;
 }
 
 } // namespace attendance

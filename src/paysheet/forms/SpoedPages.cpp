@@ -79,19 +79,25 @@ QList<GridColumn> numberAndName(bool withVolgnr = false)
     return columns;
 }
 
+// The column shows its numbers with that many decimals in the regional format, a blank field
+// empty.
+GridColumn withDecimals(GridColumn c, int decimals)
+{
+    c.display = [decimals](const QVariant &value) {
+        if (!value.isValid() || value.isNull())
+            return QString();
+        return platform::core::formatFixed(value.toDouble(), decimals)
+            .replace(QLatin1Char('.'), platform::core::RegionalSettings::current().decimalSeparator);
+    };
+    return c;
+}
+
 // A register column of weeks 1 to 5 shows its hours with decimals ("#0.00" the days, "#0.0"
-// the totals), a blank field empty; weeks 6 to 8 keep the general format.
+// the totals); weeks 6 to 8 keep the general format.
 GridColumn hoursColumn(const QString &field, int width, int week, int decimals)
 {
     GridColumn c = column(field, {}, width);
-    if (week <= 5)
-        c.display = [decimals](const QVariant &value) {
-            if (!value.isValid() || value.isNull())
-                return QString();
-            return platform::core::formatFixed(value.toDouble(), decimals)
-                .replace(QLatin1Char('.'), platform::core::RegionalSettings::current().decimalSeparator);
-        };
-    return c;
+    return week <= 5 ? withDecimals(c, decimals) : c;
 }
 
 // The seven day hours and the four week totals of a register week.
@@ -480,9 +486,14 @@ void TSpoedForm::buildEntryPages()
     };
 
     QuantitiesGrid = grid(Sheets[Quantities], "QuantitiesGrid", DataSource16);
+    // The quantities and the hours worked as the pay sheet shows them ("#0.00"): a posted
+    // quantity is stored unrounded.
+    QList<GridColumn> quantities = lines("Hoev", 1, 10);
+    for (GridColumn &c : quantities)
+        c = withDecimals(c, 2);
     QuantitiesGrid->setColumns(
-        numberAndName() + lines("Hoev", 1, 10) +
-        QList<GridColumn>{column(QStringLiteral("UreGewerk"), QStringLiteral("ETI Hrs"), 60),
+        numberAndName() + quantities +
+        QList<GridColumn>{withDecimals(column(QStringLiteral("UreGewerk"), QStringLiteral("ETI Hrs"), 60), 2),
                           column(QStringLiteral("LeaveHrs"), {}, 60),
                           column(QStringLiteral("UreOpgehoop"), QStringLiteral("Hrs accum."), 70)});
     onPage(Quantities, QuantitiesGrid);
