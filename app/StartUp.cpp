@@ -36,6 +36,7 @@
 #include "reports/forms/Krit.h"
 #include "reports/forms/KorvelBoerPieceWorkImport.h"
 #include "reports/forms/PaySheetImportCommands.h"
+#include "reports/forms/ToedeelForm.h"
 #include "payrun/forms/SkillsForm.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
@@ -311,6 +312,12 @@ void installExcelExport()
     };
 }
 
+void installLabourAllocation()
+{
+    shell::payrollScreenForms.labourAllocation = [](QWidget *parent) { showLabourAllocation(parent); };
+    TFormbstaat::showLabourAllocation = [](TFormbstaat &screen) { showLabourAllocation(&screen); };
+}
+
 void installPeriodClose()
 {
     TFormbstaat::closePeriod = [](TFormbstaat &screen) {
@@ -351,6 +358,7 @@ void CreateLongLivedWindows(TLaai &splash)
     installReportCriteria();
     installClockScreens();
     installExcelExport();
+    installLabourAllocation();
     // The main window's black list.
     TMainForm::showBlackList = [](QWidget *parent) { platform::ui::runModal<TFormSwartlys>(parent); };
     // The payslip options and balances of the pay-sheet screen.

@@ -44,3 +44,7 @@ void installClockScreens();
 
 // The payroll screen's "Export to Excel": the Excel export window, into its opener.
 void installExcelExport();
+
+// The pay sheet's "Doen Arbeidtoedeling" and the main window's hidden "Toedeling": the labour
+// allocation window, into their hooks.
+void installLabourAllocation();

@@ -67,6 +67,8 @@
 #include "reports/logic/AccountSummary.h"
 #include "reports/forms/KorvelBoerPieceWorkImport.h"
 #include "reports/forms/Krit.h"
+#include "reports/forms/ToedeelForm.h"
+#include "reports/logic/LabourAllocation.h"
 #include "reports/logic/PieceWorkImport.h"
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
@@ -2000,6 +2002,56 @@ private:
                 reg.PageControl1->setCurrentIndex(p);
                 shown(QLatin1String(registerPages[p]), reg, reg.size());
             }
+        }
+        // The labour allocation: two projects, two activities and a department, the first
+        // employee's two rows, allocated over every work group and employee.
+        {
+            TFormToedeel allocation(&form);
+            allocation.show();
+            settle();
+            const auto add = [](platform::db::Table &table,
+                                const QList<std::pair<QString, QVariant>> &values) {
+                table.append();
+                for (const auto &[field, value] : values)
+                    table.fieldByName(field).setValue(value);
+                table.post();
+            };
+            add(dm.Table50,
+                {{QStringLiteral("Nr"), 1}, {QStringLiteral("Projek"), QStringLiteral("Blok 1")}});
+            add(dm.Table50,
+                {{QStringLiteral("Nr"), 2}, {QStringLiteral("Projek"), QStringLiteral("Blok 2")}});
+            add(dm.Table51,
+                {{QStringLiteral("Nr"), 1}, {QStringLiteral("Aktiwiteit"), QStringLiteral("Pluk")}});
+            add(dm.Table51,
+                {{QStringLiteral("Nr"), 2}, {QStringLiteral("Aktiwiteit"), QStringLiteral("Snoei")}});
+            const bool departments = allocation.DeptTable.active();
+            if (departments)
+                add(allocation.DeptTable, {{QStringLiteral("Departement"), QStringLiteral("Oes")}});
+            dm.Table16.first();
+            add(dm.Table53, {{QStringLiteral("Projek"), QStringLiteral("Blok 1")},
+                             {QStringLiteral("Aktiwiteit"), QStringLiteral("Pluk")},
+                             {QStringLiteral("Hoev"), 3}});
+            add(dm.Table53, {{QStringLiteral("Projek"), QStringLiteral("Blok 2")},
+                             {QStringLiteral("Aktiwiteit"), QStringLiteral("Snoei")},
+                             {QStringLiteral("Hoev"), 1}});
+            reports::runAllocation(
+                dm.Table16,
+                {dm.payrollFolder(), departments ? allocation.DeptTable.databaseName() : QString()},
+                {QString(), QStringLiteral("~"), 0, 32767}, false);
+            for (platform::db::Table *t : {&dm.Table53, &dm.Table50, &dm.Table51, &allocation.DeptTable})
+                if (t->active())
+                    t->refresh();
+            allocation.FormActivate();
+            for (int p = 0; p < 5; ++p) {
+                allocation.PageControl1->setCurrentIndex(p);
+                shown(QStringLiteral("FormToedeel-%1").arg(p + 1), allocation, allocation.size());
+            }
+            reports::resetAllocationRows(dm.payrollFolder());
+            for (platform::db::Table *t : {&dm.Table50, &dm.Table51, &allocation.DeptTable})
+                while (t->active() && !t->isEmpty()) {
+                    t->first();
+                    t->deleteRecord();
+                }
         }
         form.close();
         TFormbstaat::now = savedNow;

@@ -1,6 +1,7 @@
 #include "employees/logic/EmployeeTables.h"
 
 #include "platform/core/Language.h"
+#include "platform/db/Table.h"
 #include "platform/db/WideChange.h"
 
 namespace employees {
@@ -83,6 +84,31 @@ std::optional<QString> orderByNumber(const platform::db::TableLayout &layout, co
         if (leads(index.fields))
             return index.name;
     return std::nullopt;
+}
+
+std::vector<std::pair<int, QVariantList>> rowsUnder(platform::db::Table &t, const QString &field,
+                                                    const QList<int> &numbers)
+{
+    // Each part scans the whole table: parts as large as a statement takes keep the work linear
+    // for any payroll a farm holds.
+    constexpr qsizetype kPart = 30000;
+    const QStringList key = t.layout().primaryKey;
+    std::vector<std::pair<int, QVariantList>> rows;
+    for (qsizetype from = 0; from < numbers.size(); from += kPart) {
+        QVariantList part;
+        for (const int n : numbers.mid(from, kPart))
+            part << n;
+        t.setFilter(platform::db::where(field).in(part));
+        t.setFiltered(true);
+        for (t.first(); !t.eof(); t.next()) {
+            QVariantList values;
+            for (const QString &f : key)
+                values << t.fieldByName(f).value();
+            rows.emplace_back(t.fieldByName(field).asInteger(), values);
+        }
+    }
+    t.setFiltered(false);
+    return rows;
 }
 
 } // namespace employees

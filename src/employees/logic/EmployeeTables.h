@@ -5,10 +5,18 @@
 
 #include "platform/db/TableLayout.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <utility>
 
 #include <optional>
 #include <vector>
+
+namespace platform::db {
+class Table;
+}
 
 namespace employees {
 
@@ -36,5 +44,11 @@ std::vector<std::vector<EmployeeTable>> employeeTableSteps();
 // The order that keeps a table's rows of one employee together as its file does: the primary
 // key ("") or an index whose first field is the number field; nothing when none is.
 std::optional<QString> orderByNumber(const platform::db::TableLayout &layout, const QString &numberField);
+
+// For a table without such an order: the primary key of every row under the numbers, with the
+// row's number, in one pass over the table (a pass per 30,000 numbers, below SQLite's least
+// limit of bound values). The table's filter is off after.
+std::vector<std::pair<int, QVariantList>> rowsUnder(platform::db::Table &t, const QString &field,
+                                                    const QList<int> &numbers);
 
 } // namespace employees

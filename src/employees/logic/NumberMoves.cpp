@@ -100,29 +100,6 @@ void report(const EmployeeTable &table, int number)
     ++progressDone;
 }
 
-// The primary keys of the rows under the numbers, with each row's number, in one pass per chunk.
-std::vector<std::pair<int, QVariantList>> rowsUnder(Table &t, const QString &field, const QList<int> &numbers)
-{
-    const QStringList key = t.layout().primaryKey;
-    std::vector<std::pair<int, QVariantList>> rows;
-    constexpr int kChunk = 500;
-    for (qsizetype from = 0; from < numbers.size(); from += kChunk) {
-        QVariantList chunk;
-        for (const int n : numbers.mid(from, kChunk))
-            chunk << n;
-        t.setFilter(where(field).in(chunk));
-        t.setFiltered(true);
-        for (t.first(); !t.eof(); t.next()) {
-            QVariantList values;
-            for (const QString &f : key)
-                values << t.fieldByName(f).value();
-            rows.emplace_back(t.fieldByName(field).asInteger(), values);
-        }
-    }
-    t.setFiltered(false);
-    return rows;
-}
-
 // Sets every row under an old number to its new one ("set new where old"; done again, it
 // changes nothing, as no new number is an old one).
 void moveRows(const QString &folder, const EmployeeTable &entry, const NumberPlan &pairs)

@@ -61,44 +61,24 @@ void deleteRows(const QString &folder, const EmployeeTable &entry, const QList<i
     }
     // No index leads with the number: the keys of the employees' rows in one pass, then each row
     // by its key, so that no deletion reads the whole table again.
-    struct Row
-    {
-        int number;
-        QVariantList key;
-    };
-    std::vector<Row> rows;
-    constexpr int kChunk = 500;
-    for (int from = 0; from < numbers.size(); from += kChunk) {
-        QVariantList chunk;
-        for (const int n : numbers.mid(from, kChunk))
-            chunk << n;
-        t.setFilter(where(entry.numberField).in(chunk));
-        t.setFiltered(true);
-        for (t.first(); !t.eof(); t.next()) {
-            Row row{t.fieldByName(entry.numberField).asInteger(), {}};
-            for (const QString &field : layout.primaryKey)
-                row.key << t.fieldByName(field).value();
-            rows.push_back(std::move(row));
-        }
-    }
-    t.setFiltered(false);
+    std::vector<std::pair<int, QVariantList>> rows = rowsUnder(t, entry.numberField, numbers);
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row &a, const Row &b) { return a.number < b.number; });
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     std::optional<int> reported;
-    for (const Row &row : rows) {
-        if (reported != row.number) {
-            report(entry, row.number);
-            reported = row.number;
+    for (const auto &[number, key] : rows) {
+        if (reported != number) {
+            report(entry, number);
+            reported = number;
         }
-        t.setRange(row.key, row.key);
+        t.setRange(key, key);
         t.first();
         if (!t.eof())
             t.deleteRecord();
     }
     // Employees without rows here are reported all the same.
     QSet<int> withRows;
-    for (const Row &row : rows)
-        withRows.insert(row.number);
+    for (const auto &row : rows)
+        withRows.insert(row.first);
     for (const int number : numbers)
         if (!withRows.contains(number))
             report(entry, number);

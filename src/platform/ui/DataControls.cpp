@@ -382,6 +382,8 @@ void DbLookupComboBox::paintEvent(QPaintEvent *event)
 void DbLookupComboBox::reloadList()
 {
     pending_->stop();
+    if (link_.dataField().isEmpty() && currentIndex() >= 0)
+        chosen_ = itemData(currentIndex()); // an unbound box keeps its choice
     auto *items = static_cast<QStandardItemModel *>(model());
     items->clear();
     if (!list_ || !list_->active() || keyField_.isEmpty() || list_->dataSet()->isEditing()) {
@@ -421,6 +423,14 @@ void DbLookupComboBox::reloadList()
 
 void DbLookupComboBox::refresh()
 {
+    if (link_.dataField().isEmpty()) {
+        int found = -1;
+        for (int i = 0; i < count() && found < 0 && chosen_.isValid(); ++i)
+            if (itemData(i).toString() == chosen_.toString())
+                found = i;
+        setCurrentIndex(found);
+        return;
+    }
     const Field *f = link_.field();
     int found = -1;
     if (f && !f->isNull()) {

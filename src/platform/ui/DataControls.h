@@ -141,7 +141,8 @@ private:
 };
 
 // A field whose value is the key of a record of another dataset, chosen from that dataset's
-// records shown by their list fields:
+// records shown by their list fields (without a field: the key chosen, kept while the list is
+// read again):
 //     c->setListSource(DataSourceToegangd); c->setKeyField("Toegangsvlak");
 //     c->setListFields({"Toegangsvlak", "Beskrywing"});
 class DbLookupComboBox : public QComboBox
@@ -177,6 +178,7 @@ private:
     QTimer *pending_ = nullptr;
     QString keyField_;
     QStringList listFields_;
+    QVariant chosen_; // the key chosen in a box without a field, kept over list reloads
 };
 
 // A date box that shows and reads dates in the regional settings' short date format, with a

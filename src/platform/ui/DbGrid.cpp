@@ -2,7 +2,9 @@
 
 #include "platform/ui/Seam.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QtDebug>
@@ -70,6 +72,12 @@ void DatasetModel::setColumnTitle(int column, const QString &title)
     columns_[column].title = title;
     columns_[column].titleSet = true;
     emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DatasetModel::setPickList(int column, const QStringList &names)
+{
+    if (column >= 0 && column < columns_.size())
+        columns_[column].pickList = names;
 }
 
 int DatasetModel::columnOf(const QString &field) const
@@ -307,9 +315,64 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 
 // ---- DbGrid ----
 
+namespace {
+
+// Cells of a column with a pick list are edited in an editable drop-down of its names.
+class PickListDelegate final : public QStyledItemDelegate
+{
+public:
+    PickListDelegate(DatasetModel *model, QObject *parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const QStringList names = pickList(index);
+        if (names.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("PickList"));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(names);
+        return box;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            box->setCurrentIndex(-1);
+            box->setEditText(index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    QStringList pickList(const QModelIndex &index) const
+    {
+        const QList<GridColumn> &columns = model_->columns();
+        return index.column() >= 0 && index.column() < columns.size() ? columns[index.column()].pickList
+                                                                      : QStringList();
+    }
+
+    DatasetModel *model_;
+};
+
+} // namespace
+
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent), model_(new DatasetModel(this))
 {
     setModel(model_);
+    setItemDelegate(new PickListDelegate(model_, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -337,6 +400,13 @@ bool DbGrid::setColumnTitle(const QString &field, const QString &title)
     model_->setColumnTitle(column, title);
     if (column >= 0)
         fitTitle(column);
+    return column >= 0;
+}
+
+bool DbGrid::setPickList(const QString &field, const QStringList &names)
+{
+    const int column = model_->columnOf(field);
+    model_->setPickList(column, names);
     return column >= 0;
 }
 

@@ -25,6 +25,9 @@ struct GridColumn
     std::function<void(platform::db::Field &, const QString &)> write{};
     bool titleSet = false; // a title given by setColumnTitle, kept also when empty
     QColor background{};   // the cells' background; invalid: the view's own
+    // Names offered in an editable drop-down while a cell is edited; a name typed freely is
+    // taken too. Empty: a plain edit.
+    QStringList pickList{};
 };
 
 // The rows of a dataset for a view: one row per record in the dataset's order (the inserted
@@ -41,6 +44,7 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return columns_; }
     void setColumnTitle(int column, const QString &title);
+    void setPickList(int column, const QStringList &names);
     int columnOf(const QString &field) const; // -1 when absent
     void setReadOnly(bool on) { readOnly_ = on; }
     bool readOnly() const { return readOnly_; }
@@ -104,6 +108,9 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     // False when the grid has no column of the field. An empty title leaves the header empty.
     Q_INVOKABLE bool setColumnTitle(const QString &field, const QString &title);
+    // The names a column's editor offers (GridColumn::pickList); false when there is no column
+    // of the field.
+    bool setPickList(const QString &field, const QStringList &names);
     bool hasColumn(const QString &field) const { return model_->columnOf(field) >= 0; }
     void setReadOnly(bool on);
     bool isReadOnly() const { return model_->readOnly(); }

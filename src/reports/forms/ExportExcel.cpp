@@ -23,18 +23,12 @@ using platform::ui::handleErrors;
 
 namespace {
 
+using reports::forms::button;
 using reports::forms::label;
 using reports::forms::named;
 
 constexpr int kWidth = 632;
 constexpr int kHeight = 142;
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &at)
-{
-    auto *b = named(new QPushButton(text, parent), name);
-    b->setGeometry(at);
-    return b;
-}
 
 // The data module's tables the window opens, in the order it closes them.
 std::vector<Table *> windowTables(TFormdata &dm)

@@ -6,9 +6,16 @@
 //   auto *box = reports::forms::named(new QLineEdit(group), "Edit1");
 //   reports::forms::label(group, "Label1", QStringLiteral("From"), QRect(12, 26, 40, 20));
 
+#include "platform/db/DataSource.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
+
 #include <QLabel>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
+
+#include <initializer_list>
 
 namespace reports::forms {
 
@@ -23,6 +30,35 @@ inline QLabel *label(QWidget *parent, const char *name, const QString &text, con
     auto *l = named(new QLabel(text, parent), name);
     l->setGeometry(at);
     return l;
+}
+
+inline QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &at)
+{
+    auto *b = named(new QPushButton(caption, parent), name);
+    b->setGeometry(at);
+    return b;
+}
+
+inline platform::ui::DbNavigator *navigator(QWidget *parent, const char *name,
+                                            platform::db::DataSource *source,
+                                            std::initializer_list<platform::ui::NavButton> buttons,
+                                            const QRect &at)
+{
+    auto *n = named(new platform::ui::DbNavigator(parent), name);
+    n->setDataSource(source);
+    n->setVisibleButtons(buttons);
+    n->setGeometry(at);
+    return n;
+}
+
+inline platform::ui::DbGrid *grid(QWidget *parent, const char *name, platform::db::DataSource *source,
+                                  const QList<platform::ui::GridColumn> &columns, const QRect &at)
+{
+    auto *g = named(new platform::ui::DbGrid(parent), name);
+    g->setDataSource(source);
+    g->setColumns(columns);
+    g->setGeometry(at);
+    return g;
 }
 
 } // namespace reports::forms

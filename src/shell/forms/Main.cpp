@@ -268,6 +268,7 @@ void TMainForm::buildPayrollScreen()
         {"SpeedButton5", "&Back to MAIN MENU"},
         {"UreButton", "Ure"},
         {"RegisterButton", "Register"},
+        {"ToedelingButton", "Toedeling"},
     };
     for (const Command &command : commands) {
         auto *button = new QPushButton(QString::fromUtf8(command.caption), ButtonPanel);
@@ -276,8 +277,9 @@ void TMainForm::buildPayrollScreen()
         button->setMinimumHeight(36);
         left->addWidget(button);
     }
-    // Built hidden: the hand-kept registers are reached through the pay sheet.
-    for (const char *hidden : {"UreButton", "RegisterButton"})
+    // Built hidden: the hand-kept registers and the labour allocation are reached through the
+    // pay sheet.
+    for (const char *hidden : {"UreButton", "RegisterButton", "ToedelingButton"})
         ButtonPanel->findChild<QPushButton *>(QLatin1String(hidden))->hide();
     left->addStretch(1);
     layout->addLayout(left);
@@ -321,6 +323,12 @@ void TMainForm::buildMenus()
         connect(popupItem, &QAction::triggered, menuItem, &QAction::trigger);
     }
     Reports1->menuAction()->setVisible(false);
+
+    // Never shown: the labour allocation is reached through the pay sheet.
+    Finansies1 = menuBar()->addMenu(QStringLiteral("&Finansies"));
+    Finansies1->setObjectName(QStringLiteral("Finansies1"));
+    Finansies1->addAction(QStringLiteral("&Toedelings"))->setObjectName(QStringLiteral("Toedelings1"));
+    Finansies1->menuAction()->setVisible(false);
 
     // Both are commands of the menu bar itself rather than drop-down lists.
     Blacklist1 = menuBar()->addAction(QStringLiteral("&Black list"));
@@ -384,6 +392,12 @@ void TMainForm::showStartScreen()
     ButtonPanel->hide();
     MainPanel->show();
     Reports1->menuAction()->setVisible(false);
+
+    // Never shown: the labour allocation is reached through the pay sheet.
+    Finansies1 = menuBar()->addMenu(QStringLiteral("&Finansies"));
+    Finansies1->setObjectName(QStringLiteral("Finansies1"));
+    Finansies1->addAction(QStringLiteral("&Toedelings"))->setObjectName(QStringLiteral("Toedelings1"));
+    Finansies1->menuAction()->setVisible(false);
     SetStelsel(QString());
     setScreenSize(StartScreenHeight);
 }

@@ -74,6 +74,7 @@ public:
 
     // Menus.
     QMenu *Reports1 = nullptr;
+    QMenu *Finansies1 = nullptr; // hidden: "&Toedelings"
     QAction *Blacklist1 = nullptr;
     QAction *Feedback1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
@@ -107,6 +108,8 @@ public:
     void SpeedButton9Click();      // "&Process Clock Data"
     void UreButtonClick();         // "Ure", hidden
     void RegisterButtonClick();    // "Register", hidden
+    void ToedelingButtonClick();   // "Toedeling", hidden
+    void Toedelings1Click();       // "&Toedelings" of the hidden menu "&Finansies"
     void DoenLone1Click();         // "&Wage Run + Dismissals"
     void IRP5ButtonClick();        // "&UIF Declaration"
     void SpeedButton7Click();      // "Monthly ETI"

@@ -108,6 +108,7 @@ void TMainForm::connectPayrollCommands()
         {"WagwoordButton", &TMainForm::Wagwoorde1Click},
         {"UreButton", &TMainForm::UreButtonClick},
         {"RegisterButton", &TMainForm::RegisterButtonClick},
+        {"ToedelingButton", &TMainForm::ToedelingButtonClick},
     };
     for (const Button &b : buttons) {
         auto *button = ButtonPanel->findChild<QPushButton *>(QLatin1String(b.name));
@@ -128,6 +129,8 @@ void TMainForm::connectPayrollCommands()
         const auto handler = b.handler;
         connect(item, &QAction::triggered, this, [this, handler] { runCommand(handler); });
     }
+    connect(Finansies1->findChild<QAction *>(QStringLiteral("Toedelings1")), &QAction::triggered, this,
+            [this] { runCommand(&TMainForm::Toedelings1Click); });
 }
 
 void TMainForm::Indiensneming1Click()
@@ -322,6 +325,17 @@ void TMainForm::SpeedButton7Click()
              &dm.Table_etirep1});
     if (forms().monthlyEti)
         forms().monthlyEti(this);
+}
+
+void TMainForm::ToedelingButtonClick()
+{
+    if (forms().labourAllocation)
+        forms().labourAllocation(this);
+}
+
+void TMainForm::Toedelings1Click()
+{
+    ToedelingButtonClick();
 }
 
 void TMainForm::SpeedButton6Click()

@@ -37,6 +37,7 @@ struct PayrollScreenForms
     std::function<void(QWidget *parent)> attendanceRegisters; // TAboutBox
     std::function<void(QWidget *parent)> hoursForm;           // TUreForm
     std::function<void(QWidget *parent)> registerForm;        // TRegisterForm
+    std::function<void(QWidget *parent)> labourAllocation;    // TFormToedeel
 };
 
 inline PayrollScreenForms payrollScreenForms;
