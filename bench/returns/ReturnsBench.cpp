@@ -7,6 +7,7 @@
 #include "returns/logic/HistoryRecode.h"
 #include "returns/logic/Reconciliation.h"
 #include "returns/logic/UifDeclarationData.h"
+#include "returns/logic/UifDeclarationFile.h"
 
 #include "data/logic/EngineTableStore.h"
 #include "data/logic/Installation.h"
@@ -230,6 +231,16 @@ int main(int argc, char **argv)
     returns::processUifDeclaration(dm, false, QDateTime::currentDateTime());
     std::printf("uif processing: %d employees, %lld history rows in %.2f s\n", employees, rows,
                 timer.elapsed() / 1000.0);
+
+    // The declaration file of that month with its warnings list and report copy.
+    timer.restart();
+    const returns::UifFileResult file =
+        returns::writeUifDeclaration(dm, QStringLiteral("202602"), QStringLiteral("001"));
+    if (file.outcome != returns::UifFileOutcome::Done || file.employees != employees) {
+        std::fprintf(stderr, "uif declaration file was not written: %s\n", qPrintable(file.message));
+        return 1;
+    }
+    std::printf("uif declaration file: %d employees in %.2f s\n", employees, timer.elapsed() / 1000.0);
 
     // The reconciliation over the preparation's certificate lines: each month row and incentive
     // month one period, twelve incentive rows for every third employee.

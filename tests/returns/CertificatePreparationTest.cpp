@@ -88,17 +88,6 @@ protected:
             setEmployee(number, master);
     }
 
-    void setEmployee(int number, const Values &values) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("AANSTEL.DB"));
-        t.open();
-        ASSERT_TRUE(t.locate({QStringLiteral("Nommer")}, {number}));
-        t.edit();
-        for (const auto &[field, value] : values)
-            t.fieldByName(field).setValue(value);
-        t.post();
-    }
-
     // One posted history row of the employee.
     void post(int number, int account, const QString &code, double debit, double credit, int period = 1) const
     {

@@ -89,6 +89,18 @@ protected:
         t.post();
     }
 
+    // Fields of an employee-master record changed.
+    void setEmployee(int number, const Values &values) const
+    {
+        platform::db::Table t(folder(), QStringLiteral("AANSTEL.DB"));
+        t.open();
+        ASSERT_TRUE(t.locate({QStringLiteral("Nommer")}, {number}));
+        t.edit();
+        for (const auto &[field, value] : values)
+            t.fieldByName(field).setValue(value);
+        t.post();
+    }
+
     // An employee in the employee master and on the pay sheet.
     void addEmployee(int number, const QString &name) const
     {

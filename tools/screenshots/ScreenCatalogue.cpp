@@ -514,6 +514,12 @@ private:
             }
             if (pages[page]) {
                 shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(pages[page]), returns);
+                if (page == 2) { // the history filtered on period 1
+                    returns.Edit6->setText(QStringLiteral("1"));
+                    returns.CheckBox2->click();
+                    shown(QStringLiteral("TabbedJoernaalDlg-2-History-Filtered"), returns);
+                    returns.CheckBox2->click();
+                }
                 continue;
             }
             const char *subPages[] = {"5-Certificate", "5-ETI", "5-Namibia"};

@@ -1304,19 +1304,51 @@ void Table::doDelete(qint64 ref)
     });
 }
 
-int Table::updateWhere(const Filter &narrowing, const QList<std::pair<QString, QVariant>> &values)
+void Table::requireWholeChange(const QString &op, bool hasRules) const
 {
-    const QString op = QStringLiteral("update");
     if (!active())
         fail(QStringLiteral("Dataset is not open"), op);
     if (readOnly_)
         fail(QStringLiteral("The table is read-only"), op);
     if (isEditing())
         fail(QStringLiteral("Post or cancel the record being edited first"), op);
-    if (beforePost || afterPost)
+    if (hasRules)
         fail(QStringLiteral("A table with record rules is changed record by record"), op);
     if (filtered() && onFilterRecord)
         fail(QStringLiteral("A filter of records in code selects them one by one"), op);
+}
+
+int Table::writeWhere(const QString &op, const QString &head,
+                      const std::vector<std::pair<FieldType, QVariant>> &values, const Filter &narrowing)
+{
+    View view = currentView();
+    if (!narrowing.isAll())
+        view.filter = view.filter.isAll() ? narrowing : view.filter && narrowing;
+    Sql where;
+    viewWhere(view, where);
+    int changed = 0;
+    store_->write(op, [&] {
+        const Context ctx{displayName(), op, {}};
+        sqlite3_stmt *st = store_->prepare(head + where.whereClause(), ctx);
+        int param = 1;
+        for (const auto &[type, v] : values)
+            detail::bindValue(st, param++, type, v);
+        for (const auto &[type, v] : where.binds)
+            detail::bindValue(st, param++, type, v);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE)
+            detail::raise(store_->db(), rc, ctx);
+        changed = sqlite3_changes(store_->db());
+    });
+    store_->tablesChanged();
+    return changed;
+}
+
+int Table::updateWhere(const Filter &narrowing, const QList<std::pair<QString, QVariant>> &values)
+{
+    const QString op = QStringLiteral("update");
+    requireWholeChange(op, beforePost || afterPost);
     if (values.isEmpty())
         return 0;
     store_->requireWritable(op);
@@ -1343,31 +1375,18 @@ int Table::updateWhere(const Filter &narrowing, const QList<std::pair<QString, Q
         assignments << quoteIdent(def.name) + QStringLiteral(" = ?");
         assigned.emplace_back(def.type, v);
     }
-    View view = currentView();
-    if (!narrowing.isAll())
-        view.filter = view.filter.isAll() ? narrowing : view.filter && narrowing;
-    Sql where;
-    viewWhere(view, where);
-    int changed = 0;
-    store_->write(op, [&] {
-        const Context ctx{displayName(), op, {}};
-        sqlite3_stmt *st = store_->prepare(
-            QStringLiteral("UPDATE %1 SET %2, korvel_version = korvel_version + 1%3")
-                .arg(store_->records(), assignments.join(QStringLiteral(", ")), where.whereClause()),
-            ctx);
-        int param = 1;
-        for (const auto &[type, v] : assigned)
-            detail::bindValue(st, param++, type, v);
-        for (const auto &[type, v] : where.binds)
-            detail::bindValue(st, param++, type, v);
-        const int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        if (rc != SQLITE_DONE)
-            detail::raise(store_->db(), rc, ctx);
-        changed = sqlite3_changes(store_->db());
-    });
-    store_->tablesChanged();
-    return changed;
+    return writeWhere(op,
+                      QStringLiteral("UPDATE %1 SET %2, korvel_version = korvel_version + 1")
+                          .arg(store_->records(), assignments.join(QStringLiteral(", "))),
+                      assigned, narrowing);
+}
+
+int Table::deleteWhere(const Filter &narrowing)
+{
+    const QString op = QStringLiteral("delete");
+    requireWholeChange(op, beforeDelete || afterDelete);
+    store_->requireWritable(op);
+    return writeWhere(op, QStringLiteral("DELETE FROM %1").arg(store_->records()), {}, narrowing);
 }
 
 } // namespace platform::db

@@ -50,6 +50,11 @@ public:
     // a post fits them.
     //   history.updateWhere(where("Rekening") == 1, {{"Kode", "3601"}, {"Ind", "Y"}});
     int updateWhere(const Filter &narrowing, const QList<std::pair<QString, QVariant>> &values);
+    // Deletes every record the table presents that `narrowing` selects too, in one statement,
+    // and returns the number deleted; the same unit of work and refusals as updateWhere, with
+    // beforeDelete and afterDelete in place of the post events.
+    //   history.deleteWhere(where("Kode") == QStringLiteral("4142"));
+    int deleteWhere(const Filter &narrowing);
 
 private:
     friend class detail::TableStore;
@@ -65,6 +70,11 @@ private:
     void reloadAfterRollback();
 
     void runAsOneWrite(const QStringList &tables, const std::function<void()> &work) override;
+    // updateWhere's and deleteWhere's refusals; the statement `head` over the view narrowed, with
+    // `values` bound before the view's own, as one write: the records changed.
+    void requireWholeChange(const QString &op, bool hasRules) const;
+    int writeWhere(const QString &op, const QString &head,
+                   const std::vector<std::pair<FieldType, QVariant>> &values, const Filter &narrowing);
 
     void doOpen() override;
     void doClose() override;

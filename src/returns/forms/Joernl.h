@@ -5,10 +5,14 @@
 //   Joernl.cpp           the frame, the English captions and showTabbedJoernaalDlg
 //   JoernlPages.cpp      the pages "IRP5 Procedure", "Duplicate Payroll", "Tax codes",
 //                        "Creator info", "Warnings" and "IRP5 / UIF Text files"
-//   JoernlHistory.cpp    "Payment history": the grid, "Redigeer" and "Herkodeer"
+//   JoernlHistory.cpp    "Payment history": "Redigeer" and "Herkodeer"
+//   JoernlPaymentHistory.cpp "Payment history": the page, its view, renumbering, deleting,
+//                        merging and the levy and UIF corrections
 //   JoernlCertificate.cpp "IRP5 / IT3(a)"
 //   JoernlUif.cpp        "WVF / UIF"
 //   JoernlUifData.cpp    "WVF / UIF": the declaration's figures, the name list, the old UI-19
+//   JoernlUifFile.cpp    "WVF / UIF": the declaration file, its verdict, the viewers, the mail
+//                        and the uploader
 //   JoernlLifecycle.cpp  creating, showing and closing, and the page handlers
 //   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
 //   JoernlPreparation.cpp the certificate preparation and "Change year"
@@ -35,6 +39,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -97,6 +102,31 @@ public:
     QPushButton *SpeedButton1 = nullptr;               // "Herkodeer belastingkodes volgens OPSTELLING"
     platform::ui::ProgressBar *ProgressBar1 = nullptr;
     QLabel *Label75 = nullptr; // the home folder
+    // The filter boxes and their values, in the order of the view's conditions.
+    QWidget *Panel15 = nullptr, *Panel12 = nullptr, *Panel13 = nullptr, *Panel11 = nullptr;
+    QCheckBox *CheckBox2 = nullptr, *CheckBox3 = nullptr, *CheckBox4 = nullptr, *CheckBox5 = nullptr;
+    QLineEdit *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit20 = nullptr;
+    QLabel *Label72 = nullptr, *Label82 = nullptr;
+    QPushButton *BitBtn21 = nullptr, *BitBtn32 = nullptr; // "Export Pastel", "Export History"
+    // The corrections' ranges and commands.
+    QLineEdit *Edit10 = nullptr, *Edit11 = nullptr; // "From Period", "To Period"
+    QLineEdit *Edit12 = nullptr, *Edit13 = nullptr; // "From worker", "To worker"
+    QLabel *Label9 = nullptr, *Label12 = nullptr, *Label79 = nullptr, *Label15 = nullptr, *Label81 = nullptr,
+           *Label13 = nullptr, *Label14 = nullptr, *Label80 = nullptr;
+    QPushButton *BitBtn16 = nullptr; // "Remove all SDL entries"
+    QPushButton *BitBtn11 = nullptr; // "Bring SDL payments into account"
+    QPushButton *BitBtn18 = nullptr; // "SDL --> 0.00"
+    QPushButton *BitBtn19 = nullptr; // "UIF --> 0.00"
+    // Renumbering, deleting and merging.
+    QPushButton *Button5 = nullptr, *Button8 = nullptr;
+    QLabel *Label38 = nullptr, *Label73 = nullptr, *Label74 = nullptr, *Label87 = nullptr;
+    QLineEdit *Edit9 = nullptr;                                   // the other payroll's folder name
+    QLineEdit *Edit14 = nullptr;                                  // "Period nr"
+    QPushButton *SpeedButton7 = nullptr, *SpeedButton8 = nullptr; // "Add", "Add Period"
+    platform::ui::ProgressBar *ProgressBar2 = nullptr;
+    QMenu *PopupMenu4 = nullptr; // the grid's exports, wired with them
+    // The source of the merges, closed except while one runs.
+    platform::db::Table Table1;
 
     // 3 "Tax codes".
     QWidget *TaxCodesPage = nullptr;
@@ -170,6 +200,12 @@ public:
     QPushButton *BitBtn13 = nullptr; // "Verwerk - meer as 1 maand"
     QPushButton *BitBtn24 = nullptr; // the Namibian declaration's processing
     QPushButton *BitBtn9 = nullptr;  // "Bou UIF lêer"
+    // "Elektroniese Deklarasie": the declaration file, its report copy, the uploader and the mail.
+    QPushButton *BitBtn4 = nullptr;  // hidden: the build itself
+    QPushButton *BitBtn12 = nullptr; // "Vertoon WVF verslag", after "Bou UIF lêer"
+    QPushButton *BitBtn14 = nullptr; // "Vertoon WVF verslag", after "Verwerk - meer as 1 maand"
+    QPushButton *BitBtn5 = nullptr;  // "Send E-Mail"
+    QPushButton *BitBtn20 = nullptr; // "Send UIF File"
     // "Old UI19a Report".
     platform::db::DataSource *OntslagSource = nullptr; // ONTSLAG of the current employee
     platform::ui::DbGrid *DBGrid9 = nullptr;
@@ -204,6 +240,15 @@ public:
     void TabSheet13Show();
     void TabSheet14Show();
 
+    void CheckBox2Click();    // the four filter boxes: the view again
+    void Button5Click();      // "Renumber a period - filter first"
+    void Button8Click();      // "Delete a period - filter first"
+    void SpeedButton7Click(); // "Add"
+    void SpeedButton8Click(); // "Add Period"
+    void BitBtn11Click();     // "Bring SDL payments into account"
+    void BitBtn18Click();     // "SDL --> 0.00"
+    void BitBtn19Click();     // "UIF --> 0.00"
+    void BitBtn16Click();     // "Remove all SDL entries"
     void BitBtn2Click();      // "Redigeer"
     void SpeedButton1Click(); // "Herkodeer belastingkodes volgens OPSTELLING"
     void SpeedButton5Click(); // "Rekonsiliasie"
@@ -241,6 +286,19 @@ public:
     // The clock of the processing's 30-day rule and of the UI-19 figures; tests fix it.
     static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
+    // The declaration file: the build, its verdict, the report copy, the viewers, the mail and
+    // the uploader.
+    bool BitBtn4Click();  // the build; false when nothing was written (the reason shown)
+    void BitBtn9Click();  // "Bou UIF lêer"
+    void BitBtn13Click(); // "Verwerk - meer as 1 maand"
+    void BitBtn12Click(); // "Vertoon WVF verslag"
+    void BitBtn14Click(); // "Vertoon WVF verslag"
+    void BitBtn10Click(); // "Besigtig WVF /  UIF lêer"
+    void BitBtn8Click();  // "Besigtig IRP5 lêer"
+    void BitBtn5Click();  // "Send E-Mail"
+    bool EmailUifFile();  // true when the file was sent
+    void BitBtn20Click(); // "Send UIF File"
+
     // Copies the contents of source ("FOLDER/*") into destination, with its progress in the
     // status window; false, with the reason shown, when it did not copy all.
     bool CopyPayrollFolder(const QString &source, const QString &destination);
@@ -262,6 +320,13 @@ private:
     QWidget *uifPage();
     QWidget *declarationPage();
     QWidget *oldUi19Page();
+    // The buttons of the declaration file below the processing's, from `row` of `grid`.
+    void declarationFileButtons(QWidget *parent, QGridLayout *grid, int row);
+    // Loads a written file into the viewer of "IRP5 / UIF Text files"; false, with the error
+    // naming it shown and the viewer unchanged, when it cannot be read.
+    bool viewFile(const QString &path);
+    // Opens wvfverslag.csv of the payroll folder in the desktop's spreadsheet program.
+    void openReportCopy();
     void buildNameListMenu();
     void processDeclaration(); // BitBtn3Click's work, raising its error
     // The name-list reports: the processing over every employee, then the report over those
@@ -286,6 +351,10 @@ private:
     void setHistoryColour(bool white);
     // The log-in of "Redigeer" and "Herkodeer": true when it accepted a user of level 3 or 5.
     bool logInToEdit();
+    // "Add" and "Add Period": the other payroll's history, or only one period of it.
+    void mergeCommand(bool onePeriod);
+    // "Bring SDL payments into account" and "SDL --> 0.00".
+    void sdlCommand(bool levy);
     // Every table object the dialog opens when shown and closes when it closes.
     QList<platform::db::Dataset *> shownTables();
 

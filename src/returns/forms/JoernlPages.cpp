@@ -262,11 +262,11 @@ QWidget *TTabbedJoernaalDlg::textFilesPage()
     top->addWidget(Edit3, 1);
     BitBtn8 = new QPushButton(QStringLiteral("Besigtig IRP5 lêer"), page);
     BitBtn8->setObjectName(QStringLiteral("BitBtn8"));
-    BitBtn8->setEnabled(false); // the viewer comes with the certificate file
+    connect(BitBtn8, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn8Click);
     top->addWidget(BitBtn8);
     BitBtn10 = new QPushButton(QStringLiteral("Besigtig WVF /  UIF lêer"), page);
     BitBtn10->setObjectName(QStringLiteral("BitBtn10"));
-    BitBtn10->setEnabled(false); // and with the declaration file
+    connect(BitBtn10, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn10Click);
     top->addWidget(BitBtn10);
     layout->addLayout(top);
     Memo2 = textViewer(QStringLiteral("Memo2"), page);

@@ -126,7 +126,7 @@ QWidget *TTabbedJoernaalDlg::uifPage()
     PreviousDeclaration = shownOnly(QStringLiteral("PreviousDeclaration"), TabSheet2);
     declaration->addWidget(PreviousDeclaration, 1, 1, Qt::AlignLeft);
     declaration->addWidget(
-        plainLabel(QStringLiteral("LabelEdit1"),
+        plainLabel(QStringLiteral("Label36"),
                    QStringLiteral("UIF lêer naam (Onderstaande lêer moet op die epos \"attach\" word)"),
                    TabSheet2),
         2, 0, 1, 2);

@@ -102,9 +102,12 @@ QWidget *TTabbedJoernaalDlg::declarationPage()
     BitBtn24->setEnabled(false);
     BitBtn9 = button(QStringLiteral("BitBtn9"), QStringLiteral("Bou UIF lêer"), current);
     BitBtn9->setEnabled(false);
+    connect(BitBtn13, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn13Click);
+    connect(BitBtn9, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn9Click);
     int row = 3;
     for (QPushButton *b : {BitBtn6, BitBtn13, BitBtn24, BitBtn9})
         grid->addWidget(b, row++, 0, 1, 2);
+    declarationFileButtons(current, grid, 3);
     layout->addWidget(current);
 
     auto *totals = new QFrame(panel);

@@ -3,6 +3,7 @@
 #include "returns/logic/CertificateRecord.h"
 #include "returns/logic/CodeFieldWriters.h"
 #include "returns/logic/NumberChecks.h"
+#include "returns/logic/OldFile.h"
 #include "returns/logic/WarningsList.h"
 
 #include "data/logic/Unitdata.h"
@@ -61,34 +62,6 @@ struct SheetRow
     int number;
     QString name;
     bool selected;
-};
-
-// A file's bytes before the run, to be put back when a later step fails.
-struct OldFile
-{
-    QString path;
-    std::optional<QByteArray> bytes;
-
-    static OldFile of(const QString &path)
-    {
-        QFile file(path);
-        if (!file.exists())
-            return {path, std::nullopt};
-        if (!file.open(QIODevice::ReadOnly))
-            throw platform::core::IoError::fromFile(file);
-        return {path, file.readAll()};
-    }
-
-    void restore() const noexcept
-    {
-        if (!bytes) {
-            QFile::remove(path);
-            return;
-        }
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size())
-            file.commit();
-    }
 };
 
 } // namespace

@@ -48,6 +48,11 @@ QString ReturnsSettings::previousDeclaration() const
                                                        QStringLiteral("GEEN"));
 }
 
+void ReturnsSettings::setPreviousDeclaration(const QString &month)
+{
+    platform::ini::IniFile(verwerk_).writeString(kUif, QStringLiteral("VORIGEMAAND"), month);
+}
+
 QString ReturnsSettings::employerId() const
 {
     return platform::ini::IniFile(employerIni_).readString(QStringLiteral("ID"), QStringLiteral("EMPLOYER"));

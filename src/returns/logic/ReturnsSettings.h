@@ -22,6 +22,7 @@ public:
     void setUifSuffix(const QString &suffix);
     // [WVF TEKSLEER] VORIGEMAAND: the month of the last e-mailed declaration, "GEEN" when none.
     QString previousDeclaration() const;
+    void setPreviousDeclaration(const QString &month);
 
     // EmployerID.ini [ID] EMPLOYER: the employer's identity number on the UI-19 forms.
     QString employerId() const;

@@ -5,7 +5,7 @@
 
 #include "data/logic/InstallationSettings.h"
 #include "data/logic/MailSettings.h"
-#include "platform/core/Codec.h"
+#include "data/logic/SendData.h"
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/net/NetError.h"
@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -147,19 +146,8 @@ QString backupPayroll(const QString &homeFolder, const QString &programFolder, c
     made.place();
     if (moved)
         moved->keep();
-    writeSendData(programFolder, archive);
+    data::writeSendData(programFolder, data::SendDataBackup, archive);
     return archive;
-}
-
-void writeSendData(const QString &folder, const QString &archivePath)
-{
-    QSaveFile file(platform::core::entryPath(folder, SendDataFile));
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::core::IoError(file.errorString(), file.fileName());
-    file.write(platform::core::toWindows1252(QStringLiteral("ZIP") + QDir::toNativeSeparators(archivePath) +
-                                             QStringLiteral("\r\n")));
-    if (!file.commit())
-        throw platform::core::IoError(file.errorString(), file.fileName());
 }
 
 QString restoreArchive(const QString &archivePath, const QString &homeFolder)

@@ -21,7 +21,6 @@
 
 namespace shell {
 
-inline const QString SendDataFile = QStringLiteral("SendData.inf");
 inline constexpr int kBackupGenerations = 8; // NAME_1.ZIP (newest) to NAME_8.ZIP
 
 // What a restore with no backup ticked says, instead of that it is complete.
@@ -82,9 +81,6 @@ private:
 // platform::core::IoError or platform::db::DbError, leaving every archive as it was.
 QString backupPayroll(const QString &homeFolder, const QString &programFolder, const QString &payrollName,
                       const QString &drive);
-
-// Rewrites folder/SendData.inf as "ZIP" and the archive's full path, CR LF, in Windows-1252.
-void writeSendData(const QString &folder, const QString &archivePath);
 
 // Restores the payroll an archive holds into homeFolder, under the name it has in the archive,
 // through restorePayrollBackup. Returns that name. Throws platform::core::IoError ("<archive>

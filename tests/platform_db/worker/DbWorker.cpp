@@ -168,7 +168,8 @@ int main(int argc, char **argv)
             t.post();
             ready();
             QThread::msleep(a[4].toUInt());
-            t.first();
+            if (!t.locate({QString::fromLatin1(key)}, {-1}))
+                return 3;
             t.deleteRecord();
             tx.commit();
         } else if (cmd == "edit" || cmd == "delete") {

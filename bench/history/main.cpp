@@ -1,0 +1,169 @@
+// Time of the payment-history page's commands over a large history without a window: a monthly
+// payroll of N pay-sheet records with twelve posted periods of eight rows per worker (accounts 1,
+// 2, 5, 11, 12, 13, 21 coded "4142", and 24), built from the installed template set under the
+// current directory, and a second payroll holding the same history for the merge.
+//   bench_history [workers]      (default 10000: 960,000 history rows)
+// Each command prints "<name>: X.XX s, R rows"; a wrong count ends the run with exit code 1.
+
+#include "returns/logic/PaymentHistory.h"
+
+#include "data/logic/EngineTableStore.h"
+#include "data/logic/Installation.h"
+#include "data/logic/TableSet.h"
+
+#include "platform/core/Paths.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+
+using platform::core::joinPath;
+using platform::db::Table;
+
+namespace {
+
+constexpr int kPeriods = 12;
+constexpr std::array<int, 8> kAccounts{1, 2, 5, 11, 12, 13, 21, 24};
+
+// Appends count records in one unit of work; set fills the fields of record i (from 0).
+void fill(const QString &folder, const QString &table, qint64 count,
+          const std::function<void(Table &, qint64)> &set)
+{
+    Table t(folder, table);
+    t.open();
+    platform::db::Transaction tx(folder, {table});
+    for (qint64 i = 0; i < count; ++i) {
+        t.append();
+        set(t, i);
+        t.post();
+    }
+    tx.commit();
+}
+
+void makePayroll(const QString &home, const QString &folder, int workers)
+{
+    QDir().mkpath(folder);
+    for (const QString &table : data::templateCopyOrder())
+        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
+    fill(folder, QStringLiteral("BSTAAT.DB"), workers, [](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
+        t.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Werker %1").arg(i + 1));
+    });
+    const qint64 rows = qint64(workers) * kPeriods * qint64(kAccounts.size());
+    fill(folder, QStringLiteral("TRSAKSIE.DB"), rows, [](Table &t, qint64 i) {
+        const int account = kAccounts[size_t(i % qint64(kAccounts.size()))];
+        const qint64 rest = i / qint64(kAccounts.size());
+        const int period = int(rest % kPeriods) + 1;
+        const int worker = int(rest / kPeriods) + 1;
+        const double amount = 100.0 + double(i % 997) + 0.25 * double(i % 4);
+        t.fieldByName(QStringLiteral("Periode")).setAsInteger(period);
+        t.fieldByName(QStringLiteral("Klok")).setAsInteger(worker);
+        t.fieldByName(QStringLiteral("Rekening")).setAsInteger(account);
+        t.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2025, 3, 1).addMonths(period).addDays(-1));
+        t.fieldByName(account > 10 ? QStringLiteral("Debiet") : QStringLiteral("Krediet")).setAsFloat(amount);
+        if (account == 21) {
+            t.fieldByName(QStringLiteral("Kode")).setAsString(QStringLiteral("4142"));
+            t.fieldByName(QStringLiteral("Beskrywing"))
+                .setAsString(QStringLiteral("Employer SDL contribution"));
+        }
+    });
+}
+
+// Times one command and prints its line; false when its count is not the one expected.
+bool timed(const char *name, qint64 expected, const std::function<qint64()> &command)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 rows = command();
+    std::printf("%s: %.2f s, %lld rows\n", name, double(timer.elapsed()) / 1000.0, rows);
+    std::fflush(stdout);
+    if (rows != expected) {
+        std::fprintf(stderr, "%s: %lld rows, expected %lld\n", name, rows, expected);
+        return false;
+    }
+    return true;
+}
+
+void filterOnPeriod(Table &history, int period)
+{
+    returns::HistoryBoxes boxes;
+    boxes[returns::PeriodBox] = {true, QString::number(period)};
+    returns::applyHistoryView(history, returns::historyView(boxes));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int workers = args.size() > 1 ? args[1].toInt() : 10000;
+    if (workers < 1 || workers > 30000) {
+        std::fprintf(stderr, "usage: bench_history [workers]\n");
+        return 2;
+    }
+    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_history-XXXXXX")));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+        return 1;
+    }
+    platform::core::setProgramFolder(home.path());
+    data::EngineTableStore store;
+    data::installTableSet(store, {home.path(), home.path(), {}});
+    const QString folder = joinPath(home.path(), QStringLiteral("LONE2026"));
+    const QString second = joinPath(home.path(), QStringLiteral("TWEEDE"));
+    makePayroll(home.path(), folder, workers);
+    QDir().mkpath(second);
+    platform::db::TableFiles::copy(folder, QStringLiteral("TRSAKSIE.DB"), second);
+
+    const qint64 n = workers;
+    const qint64 perPeriod = n * qint64(kAccounts.size());
+    Table history(folder, QStringLiteral("TRSAKSIE.DB"));
+    history.setIndexName(QStringLiteral("klokrekper"));
+    history.open();
+    Table paySheet(folder, QStringLiteral("BSTAAT.DB"));
+    paySheet.setIndexName(QStringLiteral("Numeries"));
+    paySheet.open();
+    const QString file = history.tableName();
+
+    bool right = timed("filter", perPeriod, [&] {
+        filterOnPeriod(history, 3);
+        history.first();
+        return qint64(history.recordCount());
+    });
+    right &= timed("sdl", kPeriods * n, [&] {
+        const auto rows = returns::sdlCorrections(folder, file, paySheet, 1, kPeriods, true);
+        return qint64(returns::appendCorrections(history, returns::CorrectionKind::Sdl, rows));
+    });
+    right &= timed("uif", kPeriods * n, [&] {
+        const auto rows = returns::uifCorrections(folder, file, 1, kPeriods, 1, workers);
+        return qint64(returns::appendCorrections(history, returns::CorrectionKind::Uif, rows));
+    });
+    right &= timed("remove", 2 * kPeriods * n, [&] { return qint64(returns::removeSdlEntries(history)); });
+    // Period 12 now holds its seven remaining rows and the UIF zero row of every worker.
+    const qint64 period12 = perPeriod - n + n;
+    right &= timed("renumber", period12, [&] {
+        filterOnPeriod(history, 12);
+        return qint64(returns::renumberView(history, 13));
+    });
+    right &= timed("delete", period12, [&] {
+        filterOnPeriod(history, 13);
+        return qint64(returns::deleteView(history));
+    });
+    returns::clearHistoryFilter(history);
+    Table source;
+    right &= timed("merge", perPeriod, [&] {
+        const returns::MergeSource from = returns::mergeSource(home.path(), QStringLiteral("TWEEDE"), folder);
+        return qint64(returns::mergeHistory(source, from, history, 3));
+    });
+    return right ? 0 : 1;
+}
