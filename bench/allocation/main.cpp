@@ -3,9 +3,15 @@
 // each over 50 projects and 50 activities, and 20 departments in the department list. Prints
 //     allocation run: N employees, 3N rows in X.XX s
 // the spread and the project, activity and department totals (target under 5 s), and exits
-// non-zero when a total is not what the earnings add up to.
+// non-zero when a total is not what the earnings add up to. Then the payroll gains a year of
+// allocation history, 51 weeks of the run's rows written by the history update itself (periods
+// 1 to 51), and with the current period 52 it prints
+//     history update: 3N rows in X.XX s          (target under 3 s)
+//     history totals: 52 x 3N rows in X.XX s     (over periods 1 to 52, target under 5 s)
+// again exiting non-zero when a total is not 52 times what the run allocated.
 // Usage: bench_allocation [employees]   (default 10000)
 
+#include "reports/logic/AllocationHistory.h"
 #include "reports/logic/LabourAllocation.h"
 
 #include "data/logic/EngineTableStore.h"
@@ -60,8 +66,9 @@ double makePayroll(const QString &home, const QString &payroll, int employees)
         platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
     double total = 0;
     {
-        Transaction unit(payroll, {text("BSTAAT.DB"), text("AANSTEL.DB"), text("ToeDet.DB"),
-                                   text("ATProjek.DB"), text("ATAktiw.DB"), text("FIRMA.DB")});
+        Transaction unit(payroll,
+                         {text("BSTAAT.DB"), text("AANSTEL.DB"), text("ToeDet.DB"), text("ATProjek.DB"),
+                          text("ATAktiw.DB"), text("DEPT.DB"), text("FIRMA.DB")});
         Table sheet(payroll, text("BSTAAT.DB")), staff(payroll, text("AANSTEL.DB")),
             rows(payroll, text("ToeDet.DB"));
         for (Table *t : {&sheet, &staff, &rows})
@@ -105,6 +112,13 @@ double makePayroll(const QString &home, const QString &payroll, int employees)
             set(activities, "Aktiwiteit", text("Aktiwiteit %1").arg(a));
             activities.post();
         }
+        Table departments(payroll, text("DEPT.DB"));
+        departments.open();
+        for (int d = 0; d < kDepartments; ++d) {
+            departments.append();
+            set(departments, "Departement", department(d));
+            departments.post();
+        }
         Table company(payroll, text("FIRMA.DB"));
         company.open();
         company.first();
@@ -128,15 +142,20 @@ double makePayroll(const QString &home, const QString &payroll, int employees)
     return total;
 }
 
-// The sum of Bedrag over a totals table.
-double amounts(const QString &folder, const QString &table)
+// The sum of a field over a table.
+double sumOf(const QString &folder, const QString &table, const char *field)
 {
     Table t(folder, table);
     t.open();
     double sum = 0;
     for (t.first(); !t.eof(); t.next())
-        sum += t.fieldByName(text("Bedrag")).asFloat();
+        sum += t.fieldByName(text(field)).asFloat();
     return sum;
+}
+
+double amounts(const QString &folder, const QString &table)
+{
+    return sumOf(folder, table, "Bedrag");
 }
 
 } // namespace
@@ -194,6 +213,54 @@ int main(int argc, char **argv)
     for (const auto &t : totals) {
         if (std::abs(t.sum - total) > 1e-6 * total) {
             std::fprintf(stderr, "%s: %.6f instead of %.6f\n", t.what, t.sum, total);
+            ok = false;
+        }
+    }
+
+    // A year of history, then this week's update and the totals over the year.
+    constexpr int kWeeks = 52;
+    for (int week = 1; week < kWeeks; ++week)
+        reports::appendAllocationHistory(dm.Table16, payroll, week);
+    {
+        Table company(payroll, text("FIRMA.DB"));
+        company.open();
+        company.first();
+        company.edit();
+        set(company, "Periode", kWeeks);
+        set(company, "BPeriode", 1);
+        set(company, "EPeriode", kWeeks);
+        company.post();
+    }
+    dm.Tablemagt.refresh();
+    timer.restart();
+    const int written = reports::appendAllocationHistory(dm.Table16, payroll,
+                                                         dm.Tablemagt.fieldByName(text("Periode")).value());
+    std::printf("history update: %d rows in %.2f s\n", written, double(timer.nsecsElapsed()) / 1e9);
+    const std::optional<reports::PeriodRange> range = reports::readHistoryPeriods(dm.Tablemagt);
+    if (!range) {
+        std::fprintf(stderr, "no period range\n");
+        return 1;
+    }
+    timer.restart();
+    const int within = reports::totalAllocationHistory(payroll, *range);
+    std::printf("history totals: %d rows in %.2f s\n", within, double(timer.nsecsElapsed()) / 1e9);
+
+    const double quantities = double(employees) * (kRowsEach * (kRowsEach + 1) / 2);
+    const struct
+    {
+        const char *what;
+        double sum, expected;
+    } history[] = {
+        {"history rows", double(within), double(kWeeks) * employees * kRowsEach},
+        {"project amounts", amounts(payroll, text("ATProjek.DB")), kWeeks * total},
+        {"activity amounts", amounts(payroll, text("ATAktiw.DB")), kWeeks * total},
+        {"department amounts", amounts(payroll, text("DEPT.DB")), kWeeks * total},
+        {"project quantities", sumOf(payroll, text("ATProjek.DB"), "Hoev"), kWeeks * quantities},
+        {"department quantities", sumOf(payroll, text("DEPT.DB"), "Hoev"), kWeeks * quantities},
+    };
+    for (const auto &t : history) {
+        if (std::abs(t.sum - t.expected) > 1e-6 * t.expected) {
+            std::fprintf(stderr, "%s: %.6f instead of %.6f\n", t.what, t.sum, t.expected);
             ok = false;
         }
     }

@@ -5,12 +5,22 @@
 // Saturdays IN 07:00, OUT 12:00, and "BO5" at 10:00 each of those days). Without a screen it runs
 //     reset all: N workers in X.XX s     the attendance register of every worker
 //     fill names: N workers in X.XX s    every punch named after its worker
-// and exits non-zero unless the register holds 31 rows a worker and every punch its worker's name.
-// Usage: bench_clock [sizes]   (default 1000 10000; the target for 10,000 is under 20 s each)
+//     chronological: N workers in X.XX s IN, OUT, IN ... per name over the month
+//     time slots: N workers in X.XX s    the statuses by the default time slots
+//     read flashdrive: N workers in X.XX s  the month's punches again, from a layout-1 file
+//     doubles: N workers in X.XX s       the double clockings of 6 minutes looked for
+//     autocreate: N workers in X.XX s    every clock number made the employee number again
+// and exits non-zero unless the register holds 31 rows a worker, every punch its worker's name,
+// and each later step leaves what it should. The flash-drive file carries the employee number as
+// every punch's clock number (the second clock numbers do not fit its five columns).
+// Usage: bench_clock [sizes]   (default 1000 10000; the targets for 10,000: the register reset and
+// the name fill under 20 s each, the later steps under 30 s each)
 
 #include "attendance/logic/ClockResets.h"
 #include "attendance/logic/ClockWork.h"
 #include "attendance/logic/PayPeriodCalendar.h"
+#include "attendance/logic/PunchFiles.h"
+#include "attendance/logic/PunchStatus.h"
 #include "attendance/logic/Punches.h"
 
 #include "data/logic/EngineTableStore.h"
@@ -19,6 +29,8 @@
 #include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
+#include "platform/core/Codec.h"
+
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
@@ -26,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -147,6 +160,121 @@ bool checked(const QString &home, const QString &payroll, int workers)
     return ok;
 }
 
+void report(const char *step, int workers, const QElapsedTimer &timer)
+{
+    std::printf("%s: %d workers in %.2f s\n", step, workers, double(timer.nsecsElapsed()) / 1e9);
+    std::fflush(stdout);
+}
+
+// The statuses of the punches at a time of day (every punch for an invalid time), counted.
+QHash<QString, int> statusesAt(Table &punches, const QTime &time)
+{
+    QHash<QString, int> counts;
+    for (punches.first(); !punches.eof(); punches.next())
+        if (!time.isValid() || punches.fieldByName(QStringLiteral("Tyd")).asTime() == time)
+            ++counts[punches.fieldByName(QStringLiteral("Status")).asString()];
+    return counts;
+}
+
+bool expect(bool holds, const char *what)
+{
+    if (!holds)
+        std::fprintf(stderr, "%s\n", what);
+    return holds;
+}
+
+// The status commands, a flash-drive file of the month's punches, the double clockings and the
+// clock numbers, each timed.
+bool laterSteps(TFormdata &dm, const QString &home, const QString &payroll, int workers)
+{
+    Quiet progress;
+    Table punches(home, QStringLiteral("Data.db"));
+    punches.setIndexName(QStringLiteral("Tydorder"));
+    punches.open();
+    const int month = punches.recordCount();
+    bool ok = true;
+
+    QElapsedTimer timer;
+    timer.start();
+    attendance::EnterStatusChronologically(punches, dm.Table16);
+    report("chronological", workers, timer);
+    // Each worker's 127 punches alternate from IN: 64 of them IN.
+    ok = expect(statusesAt(punches, {}).value(QStringLiteral("IN")) == 64 * workers,
+                "the punches do not alternate IN and OUT per worker") &&
+         ok;
+
+    timer.restart();
+    attendance::SetStatusByTimeSlots(punches, attendance::ClockSettings().timeSlots, progress);
+    report("time slots", workers, timer);
+    ok = expect(statusesAt(punches, QTime(17, 0)).value(QStringLiteral("OUT")) == 23 * workers,
+                "the 17:00 punches are not OUT after the time slots") &&
+         ok;
+
+    // The month's punches as a layout-1 file: the number in columns 1-5, the status in 29.
+    QStringList lines;
+    for (punches.first(); !punches.eof(); punches.next()) {
+        const QString number =
+            punches.fieldByName(QStringLiteral("Naam")).asString().section(QLatin1Char(' '), 1);
+        const QString status = punches.fieldByName(QStringLiteral("Status")).asString();
+        lines
+            << number.rightJustified(5) + QLatin1Char('\t') +
+                   punches.fieldByName(QStringLiteral("Datum"))
+                       .asDate()
+                       .toString(QStringLiteral("yyyy-MM-dd")) +
+                   QLatin1Char(' ') +
+                   punches.fieldByName(QStringLiteral("Tyd")).asTime().toString(QStringLiteral("HH:mm:ss")) +
+                   QStringLiteral("\t1\t") +
+                   (status == QLatin1String("IN")    ? QStringLiteral("0")
+                    : status == QLatin1String("OUT") ? QStringLiteral("1")
+                                                     : QStringLiteral("2"));
+    }
+    const QString file = QDir(payroll).filePath(QStringLiteral("ATTLOG.DAT"));
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(platform::core::encodeLines(lines)) < 0)
+            return expect(false, "the flash-drive file could not be written");
+    }
+    timer.restart();
+    const int counter = attendance::ReadAttlogFile(punches, file, 1, home, kEnd, 1);
+    report("read flashdrive", workers, timer);
+    punches.refresh();
+    ok = expect(punches.recordCount() == 2 * month, "the flash-drive file did not add the month's punches") &&
+         ok;
+    ok = expect(QFile::exists(QDir(home).filePath(attendance::backupFileName(kEnd, counter))),
+                "the flash-drive file left no backup") &&
+         ok;
+
+    timer.restart();
+    const int removed = attendance::RemoveDoubleClockings(punches, 6, progress);
+    report("doubles", workers, timer);
+    // Another worker's punch lies between a punch and its copy: none is a double in the table's order.
+    ok = expect(removed == 0 && punches.recordCount() == 2 * month, "double clockings were removed") && ok;
+    punches.close();
+
+    {
+        platform::db::Transaction unit(payroll, {QStringLiteral("BSTAAT.DB")});
+        Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+        sheet.open();
+        for (sheet.first(); !sheet.eof(); sheet.next()) {
+            sheet.edit();
+            set(sheet, "Magneetnr",
+                QStringLiteral("C") + sheet.fieldByName(QStringLiteral("Nommer")).asString());
+            sheet.post();
+        }
+        unit.commit();
+    }
+    dm.Table16.refresh();
+    timer.restart();
+    attendance::AutocreateClockNumbers(dm.Table16, progress);
+    report("autocreate", workers, timer);
+    int numbered = 0;
+    for (dm.Table16.first(); !dm.Table16.eof(); dm.Table16.next())
+        numbered += dm.Table16.fieldByName(QStringLiteral("Magneetnr")).asString() ==
+                    dm.Table16.fieldByName(QStringLiteral("Nommer")).asString();
+    ok = expect(numbered == workers, "not every clock number is the employee number") && ok;
+    return ok;
+}
+
 bool run(int workers)
 {
     QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("bench_clock-XXXXXX")));
@@ -186,8 +314,10 @@ bool run(int workers)
     std::printf("fill names: %d workers in %.2f s\n", workers, double(timer.nsecsElapsed()) / 1e9);
     std::fflush(stdout);
     punches.close();
+    bool ok = checked(home, payroll, workers);
+    ok = laterSteps(dm, home, payroll, workers) && ok;
     dm.closeAll();
-    return checked(home, payroll, workers);
+    return ok;
 }
 
 } // namespace

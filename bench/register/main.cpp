@@ -8,10 +8,17 @@
 //     full hours: N workers in X.XX s  "Overtime after full hours" over those totals
 //     post days: N workers in X.XX s   the totals posted, hours to days by 9 a day
 //     post hours: N workers in X.XX s  the same totals posted as hours
+//     special: N workers in X.XX s     "Special calculation" of all eight weeks
+//     special post: N workers in X.XX s  the daily-rate layout (Tarief1 180, Tarief3 20, 9 a day)
+//     add week6: N workers in X.XX s   week 1's split added to its special totals
+//     lunch: N workers in X.XX s       30 minutes of lunch off weeks 1 to 5
+//     hours-worked fill: N workers in X.XX s  UreGewerk := Hoev1 x 9
 // and exits non-zero unless the first and last worker then hold 8 in 1M with blank week-1
 // totals, after the reset every register field of every worker is blank, week 1 is 50/42/8/0
-// (total/normal/rate 1/rate 2) after the daily totals and 50/45/5/0 after the full hours, and
-// Hoev1 is 30 after posting days and 270 after posting hours.
+// (total/normal/rate 1/rate 2) after the daily totals and 50/45/5/0 after the full hours,
+// Hoev1 is 30 after posting days and 270 after posting hours, week 1 is 45/42/3/0 after the
+// special calculation, Hoev6 24 and Tarief6 26.6667 after the special post, week 1 95/84/6/0
+// after adding week 6, W1N 81 and W2N 39 after the lunch, and UreGewerk 336 after the fill.
 // Usage: bench_register [workers]   (default 10000; the target for 10,000 is under 2 s each)
 
 #include "attendance/logic/RegisterPasses.h"
@@ -32,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -70,6 +78,8 @@ void makePayroll(const QString &home, const QString &payroll, int workers)
         sheet.append();
         sheet.fieldByName(QStringLiteral("Nommer")).setAsInteger(n);
         sheet.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Werker %1").arg(n));
+        sheet.fieldByName(QStringLiteral("Tarief1")).setAsFloat(180);
+        sheet.fieldByName(QStringLiteral("Tarief3")).setAsFloat(20);
         sheet.post();
     }
     unit.commit();
@@ -138,7 +148,7 @@ bool firstAndLastHold(const QString &payroll, const QStringList &fields, const Q
         first ? sheet.first() : sheet.last();
         for (qsizetype k = 0; k < fields.size(); ++k) {
             const double got = sheet.fieldByName(fields[k]).asFloat();
-            if (got != values[k]) {
+            if (std::abs(got - values[k]) > 1e-9) {
                 std::fprintf(stderr, "after %s the %s worker's %s is %g (want %g)\n", after,
                              first ? "first" : "last", qPrintable(fields[k]), got, values[k]);
                 ok = false;
@@ -228,6 +238,29 @@ bool run(int workers)
          [&] { return attendance::postRegisterTotals(dm.Table16, false, QStringLiteral("9"), answers); },
          hoev1,
          {270}},
+        {"special",
+         [&] { return attendance::computeSpecialTotals(dm.Table16, dm.TableBSUre, answers); },
+         weekOne,
+         {45, 42, 3, 0}},
+        {"special post",
+         [&] { return attendance::specialPost(dm.Table16, QStringLiteral("9"), answers); },
+         {QStringLiteral("Hoev6"), QStringLiteral("Tarief6")},
+         {24, 26.6667}},
+        {"add week6",
+         [&] { return attendance::addWeekOneSpecial(dm.Table16, dm.TableBSUre, answers); },
+         weekOne,
+         {95, 84, 6, 0}},
+        {"lunch",
+         [&] {
+             answers.hours = QStringLiteral("30");
+             return attendance::deductLunch(dm.Table16, answers);
+         },
+         {QStringLiteral("W1N"), QStringLiteral("W2N")},
+         {81, 39}},
+        {"hours-worked fill",
+         [&] { return attendance::fillHoursWorked(dm.Table16, QStringLiteral("9"), answers); },
+         {QStringLiteral("UreGewerk")},
+         {336}},
     };
     for (const auto &step : steps) {
         timer.restart();

@@ -697,6 +697,7 @@ TEST(Form3800P, ThePagesAndTheProcedureCarryTheirCaptionsInEnglishWhateverTheLan
                 {"Step8Text", "Process data from selected date"},
                 {"Step9Text", "To be done on the ATTENDANCE page above."},
                 {"FillNamesButton", "Fill Names - optional"},
+                {"BitBtn13", "Remove double clockings"},
                 {"CheckBox5", "Filter the clock data table"},
                 {"CheckBox7", "Filter Date"},
                 {"Button1", "Export clock history of selected workers to Excel"},
@@ -746,10 +747,13 @@ TEST(Form3800P, ThePagesAndTheProcedureCarryTheirCaptionsInEnglishWhateverTheLan
             EXPECT_TRUE(form.BitBtn5->isHidden());
             EXPECT_TRUE(form.ResetWorkerButton->isHidden());
             // The commands still to be built are there and disabled.
-            for (QPushButton *later : {form.Button9, form.BitBtn19, form.BitBtn10, form.Button8, form.BitBtn3,
-                                       form.BitBtn9, form.Button1, form.BitBtn20, form.BitBtn21,
-                                       form.BitBtn23, form.PrintButton, form.BitBtn12, form.Button7})
+            for (QPushButton *later :
+                 {form.BitBtn10, form.BitBtn3, form.BitBtn9, form.Button1, form.BitBtn20, form.BitBtn21,
+                  form.BitBtn23, form.PrintButton, form.BitBtn12, form.Button7})
                 EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
+            for (QPushButton *built : {form.Button9, form.BitBtn19, form.Button8})
+                EXPECT_TRUE(built->isEnabled()) << built->objectName().toStdString();
+            EXPECT_TRUE(form.BitBtn13->isHidden());
         }));
     }
 }
@@ -786,11 +790,11 @@ TEST(Form3800P, EveryMenuItemIsThereWithItsCaption)
 {
     const MenuItem items[] = {
         {"Clock_data_menu1", "Resetalldata1", "&Reset all data", true},
-        {"Clock_data_menu1", "Downloadfromflashdrive1", "&Download from flashdrive", false},
-        {"Clock_data_menu1", "Loadfromclockdataharddisk1", "&Load from clockdata harddisk", false},
+        {"Clock_data_menu1", "Downloadfromflashdrive1", "&Download from flashdrive", true},
+        {"Clock_data_menu1", "Loadfromclockdataharddisk1", "&Load from clockdata harddisk", true},
         {"Clock_data_menu1", "Fillnames1", "&Fill names", true},
         {"Clock_data_menu1", "ImportCSVFileFormat1", "Import CSV File Format", false},
-        {"Clock_data_menu1", "Removedoubleclockings1", "Remove do&uble clockings", false},
+        {"Clock_data_menu1", "Removedoubleclockings1", "Remove do&uble clockings", true},
         {"Resettodate1", "SelectTOdate1", "Select TO date", true},
         {"Resettodate1", "Resettodate2", "Reset to date", false},
         {"Clock_data_menu1", "ResetandProcess1", "Reset and &Process", false},
@@ -801,7 +805,7 @@ TEST(Form3800P, EveryMenuItemIsThereWithItsCaption)
         {"Exportclockhistorytoexcel1", "EnterTOclocknumber1", "Enter TO clock number", true},
         {"Exportclockhistorytoexcel1", "Filter1", "Filter", true},
         {"Exportclockhistorytoexcel1", "ExporttoExcel1", "Export to Excel", false},
-        {"Attendance_menu1", "Autocreateclocknumber1", "Autocreate clock number", false},
+        {"Attendance_menu1", "Autocreateclocknumber1", "Autocreate clock number", true},
         {"Attendance_menu1", "AutocreateMobilenumberasclocknumber1",
          "Autocreate Mobile number as clock number", false},
         {"Attendance_menu1", "Calcworkinghours1",
@@ -814,7 +818,7 @@ TEST(Form3800P, EveryMenuItemIsThereWithItsCaption)
         {"Attendance_menu1", "ReadCoin1", "ReadCoin and place in Magneetnr", false},
         {"Attendance_menu1", "ReadCoin2", "Read Coin and place in Alfanr", false},
         {"Attendance_menu1", "Clearattendancefromdate1", "Clear attendance from date", false},
-        {"Attendance_menu1", "RemoveDubbleClockings1", "Remove Double Clockings", false},
+        {"Attendance_menu1", "RemoveDubbleClockings1", "Remove Double Clockings", true},
         {"Attendance_menu1", "PDFDetail1", "Save Clock Data", false},
         {"Setup1", "EditTable1", "EditTable", true},
     };

@@ -40,7 +40,9 @@ using Records = std::map<int, Record>;
 QStringList keptFields()
 {
     return data::registerFields() << QStringLiteral("Hoev1") << QStringLiteral("Hoev2")
-                                  << QStringLiteral("Hoev3") << QStringLiteral("UreGewerk");
+                                  << QStringLiteral("Hoev3") << QStringLiteral("UreGewerk")
+                                  << QStringLiteral("Tarief2") << QStringLiteral("Bedrag9")
+                                  << QStringLiteral("Bal7");
 }
 
 } // namespace
@@ -146,6 +148,9 @@ protected:
             t.fieldByName(QStringLiteral("Hoev2")).setAsFloat(6);
             t.fieldByName(QStringLiteral("Hoev3")).setAsFloat(8);
             t.fieldByName(QStringLiteral("UreGewerk")).setAsFloat(7);
+            t.fieldByName(QStringLiteral("Tarief2")).setAsFloat(50);
+            t.fieldByName(QStringLiteral("Bedrag9")).setAsFloat(10);
+            t.fieldByName(QStringLiteral("Bal7")).setAsFloat(100);
             t.post();
         }
         dm->Table16.refresh();
@@ -191,49 +196,82 @@ protected:
         const char *what;
         Command command;
         QList<std::optional<QString>> inputs;
+        bool bar = true; // the progress bar shown
     };
     // A fill (Monday of week 1 with 8), "Reset all", "Overtime daily basis" and the two postings
     // (the factor 9), for the cases where the writing fails.
     QList<Run> writingCommands()
     {
         platform::db::Dataset &calendar = dm->TableBSUre;
-        return {{"fill",
-                 [](Table &sheet, attendance::RegisterDialogue &d) {
-                     return attendance::fillRegisterDay(sheet, 1, data::Monday, d);
-                 },
-                 {QStringLiteral("8")}},
-                {"reset all",
-                 [](Table &sheet, attendance::RegisterDialogue &d) {
-                     return attendance::resetRegister(sheet, 0, d);
-                 },
-                 {}},
-                {"overtime daily basis",
-                 [&calendar](Table &sheet, attendance::RegisterDialogue &d) {
-                     return attendance::computeOvertimeTotals(sheet, calendar,
-                                                              attendance::OvertimeMethod::Daily, d);
-                 },
-                 {}},
-                {"post and convert",
-                 [](Table &sheet, attendance::RegisterDialogue &d) {
-                     return attendance::postRegisterTotals(sheet, true, QStringLiteral("9"), d);
-                 },
-                 {}},
-                {"post hours",
-                 [](Table &sheet, attendance::RegisterDialogue &d) {
-                     return attendance::postRegisterTotals(sheet, false, QStringLiteral("9"), d);
-                 },
-                 {}}};
+        return {
+            {"fill",
+             [](Table &sheet, attendance::RegisterDialogue &d) {
+                 return attendance::fillRegisterDay(sheet, 1, data::Monday, d);
+             },
+             {QStringLiteral("8")}},
+            {"reset all",
+             [](Table &sheet, attendance::RegisterDialogue &d) {
+                 return attendance::resetRegister(sheet, 0, d);
+             },
+             {}},
+            {"overtime daily basis",
+             [&calendar](Table &sheet, attendance::RegisterDialogue &d) {
+                 return attendance::computeOvertimeTotals(sheet, calendar, attendance::OvertimeMethod::Daily,
+                                                          d);
+             },
+             {}},
+            {"post and convert",
+             [](Table &sheet, attendance::RegisterDialogue &d) {
+                 return attendance::postRegisterTotals(sheet, true, QStringLiteral("9"), d);
+             },
+             {}},
+            {"post hours",
+             [](Table &sheet, attendance::RegisterDialogue &d) {
+                 return attendance::postRegisterTotals(sheet, false, QStringLiteral("9"), d);
+             },
+             {}},
+            {"special calculation",
+             [&calendar](Table &sheet, attendance::RegisterDialogue &d) {
+                 return attendance::computeSpecialTotals(sheet, calendar, d);
+             },
+             {}},
+            {"add week6",
+             [&calendar](Table &sheet, attendance::RegisterDialogue &d) {
+                 return attendance::addWeekOneSpecial(sheet, calendar, d);
+             },
+             {}},
+            {"special post",
+             [](Table &sheet, attendance::RegisterDialogue &d) {
+                 return attendance::specialPost(sheet, QStringLiteral("9"), d);
+             },
+             {}},
+            {"lunch",
+             [](Table &sheet, attendance::RegisterDialogue &d) { return attendance::deductLunch(sheet, d); },
+             {QStringLiteral("30")}},
+            {"hours-worked fill",
+             [](Table &sheet, attendance::RegisterDialogue &d) {
+                 return attendance::fillHoursWorked(sheet, QStringLiteral("9"), d);
+             },
+             {},
+             false}};
     }
     // The transcript of a run that failed at the record of employee, the steps-th shown: the
     // bar hidden, then the engine's error naming the employee.
-    static void expectFailedAt(const ScriptedDialogue &dialogue, int employee, int steps, const char *what)
+    // A run without a bar shows none of it.
+    static void expectFailedAt(const ScriptedDialogue &dialogue, int employee, int steps, const Run &run)
     {
-        ASSERT_GE(dialogue.lines.size(), 3) << what;
+        const char *what = run.what;
+        ASSERT_GE(dialogue.lines.size(), 2) << what;
         const QString error = dialogue.lines.last();
         EXPECT_TRUE(error.startsWith(QStringLiteral("error: Employee %1: ").arg(employee)))
             << what << error.toStdString();
-        EXPECT_EQ(dialogue.lines.at(dialogue.lines.size() - 2), QStringLiteral("bar hidden")) << what;
-        EXPECT_EQ(dialogue.lines.count(QStringLiteral("step")), steps) << what;
+        if (run.bar) {
+            EXPECT_EQ(dialogue.lines.at(dialogue.lines.size() - 2), QStringLiteral("bar hidden")) << what;
+            EXPECT_EQ(dialogue.lines.count(QStringLiteral("step")), steps) << what;
+        } else {
+            EXPECT_FALSE(dialogue.lines.join(QLatin1Char('\n')).contains(QStringLiteral("bar"))) << what;
+            EXPECT_EQ(dialogue.lines.count(QStringLiteral("step")), 0) << what;
+        }
     }
 
     static void blank(Records &records, const QList<int> &who, const QStringList &fields)
@@ -468,7 +506,7 @@ TEST_F(RegisterFillReset, APaySheetHeldByAnotherWorkstationShowsTheErrorAndChang
         EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
 
         EXPECT_EQ(stored(), before) << c.what;
-        expectFailedAt(dialogue, 1, 1, c.what);
+        expectFailedAt(dialogue, 1, 1, c);
     }
     platform::db::Database::setLockWait(savedWait);
 }
@@ -494,7 +532,7 @@ TEST_F(RegisterFillReset, ARecordRefusedHalfwayLeavesTheRecordsBeforeItAsTheyWer
         dm->Table16.beforePost = rules;
 
         EXPECT_EQ(stored(), before) << c.what;
-        expectFailedAt(dialogue, 2, 2, c.what);
+        expectFailedAt(dialogue, 2, 2, c);
         EXPECT_TRUE(dialogue.lines.last().startsWith(QStringLiteral("error: Employee 2: Refused"))) << c.what;
         EXPECT_TRUE(dm->Table16.bof()) << c.what;
     }

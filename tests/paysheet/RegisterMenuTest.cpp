@@ -55,14 +55,13 @@ QStringList expectedMenu()
     lines << QStringLiteral("  Aspersetup1 As per setup (off)") << QStringLiteral("Calculation1 Calc totals")
           << QStringLiteral("  Overtimedaytotday1 Overtime daily basis")
           << QStringLiteral("  Overtimeafterfullhours1 Overtime after full hours")
-          << QStringLiteral("  Deductlunchhours1 Deduct lunch hours (off)")
-          << QStringLiteral("  Specialcalculation1 Special calculation (off)")
-          << QStringLiteral("  Addweek61 Add week6 Special Calc (off)")
+          << QStringLiteral("  Deductlunchhours1 Deduct lunch hours")
+          << QStringLiteral("  Specialcalculation1 Special calculation")
+          << QStringLiteral("  Addweek61 Add week6 Special Calc")
           << QStringLiteral("Posttopayshee1 Post to paysheet")
           << QStringLiteral("  Converthrstodays1 Post and convert hrs to days")
           << QStringLiteral("  Donotconverthrs1 Post and do not convert hrs")
-          << QStringLiteral("  SpecialPost1 Special Post (off)")
-          << QStringLiteral("RegisterExport Export to Excel")
+          << QStringLiteral("  SpecialPost1 Special Post") << QStringLiteral("RegisterExport Export to Excel")
           << QStringLiteral("  NumbersandNames1 Numbers and Names");
     for (int week = 1; week <= 5; ++week)
         lines << QStringLiteral("  Week%1%2 Week %1 (off)").arg(week).arg(3);
@@ -232,5 +231,67 @@ TEST_F(RegisterMenu, DailyTotalsPostedAsDaysThroughTheMenuShowInTheGrids)
     for (const auto &p : posted)
         EXPECT_EQ(paySheetField(p.nommer, QString::fromLatin1(p.field)).toDouble(), p.value)
             << p.nommer << p.field;
+    EXPECT_EQ(ui.problems(), QStringList{});
+}
+
+// The special calculation and the special post through the real screen's menu, the quantities
+// and tariffs pages showing the daily-rate layout of the record.
+class RegisterCalcScreen : public RegisterMenu
+{
+};
+
+TEST_F(RegisterCalcScreen, SpecialPostThroughTheMenuShowsTheDailyRateLayout)
+{
+    QList<std::pair<QString, QVariant>> values{{QStringLiteral("1S"), 6.0},
+                                               {QStringLiteral("2S"), 6.0},
+                                               {QStringLiteral("Tarief1"), 180.0},
+                                               {QStringLiteral("Tarief3"), 20.0}};
+    for (int week = 1; week <= 4; ++week)
+        for (const char *day : {"M", "T", "W", "Th", "F"})
+            values.push_back({QString::number(week) + QLatin1String(day), 10.0});
+    addEmployee(1, QStringLiteral("Anna"), values);
+    installSpeedEntryHours();
+    ui.answer(Answer::Yes);
+    speedEntry(QStringLiteral("SpoedSpeed1"), [](TSpoedForm &form) {
+        for (const char *name : {"Deductlunchhours1", "Specialcalculation1", "Addweek61", "SpecialPost1"}) {
+            const QAction *a = form.findChild<QAction *>(QLatin1String(name));
+            ASSERT_NE(a, nullptr) << name;
+            EXPECT_TRUE(a->isEnabled()) << name;
+            EXPECT_TRUE(a->isVisible()) << name;
+        }
+        const QAction *fill = form.findChild<QAction *>(QStringLiteral("LeaveCalc"));
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->text(), QStringLiteral("Fill column with normal working hrs"));
+        EXPECT_FALSE(fill->isVisible());
+        EXPECT_EQ(fill->parent(), form.findChild<QMenu *>(QStringLiteral("ETIHrscolumn1")));
+
+        form.PageControl1->setCurrentIndex(TSpoedForm::RegisterWeek1And2);
+        form.findChild<QAction *>(QStringLiteral("Specialcalculation1"))->trigger();
+        EXPECT_EQ(shown(form.RegisterGrids[0], 0, QStringLiteral("W1tot")), QStringLiteral("50.0"));
+        EXPECT_EQ(shown(form.RegisterGrids[0], 0, QStringLiteral("W1N")), QStringLiteral("45.0"));
+        form.findChild<QAction *>(QStringLiteral("SpecialPost1"))->trigger();
+        EXPECT_TRUE(form.ProgressBar1->isHidden());
+        form.PageControl1->setCurrentIndex(TSpoedForm::Quantities);
+        const struct
+        {
+            const char *field, *text;
+        } quantities[] = {{"Hoev1", "20.00"}, {"Hoev2", "0.00"},   {"Hoev5", "1.33"},      {"Hoev6", "20.00"},
+                          {"Hoev7", "0.00"},  {"Hoev10", "22.00"}, {"UreGewerk", "200.00"}};
+        for (const auto &q : quantities)
+            EXPECT_EQ(shown(form.QuantitiesGrid, 0, QLatin1String(q.field)), QLatin1String(q.text))
+                << q.field;
+    });
+    EXPECT_EQ(messages(ui), (QStringList{QStringLiteral(
+                                "information: Post totals to paysheet and convert hrs to days? -> Yes")}));
+    const struct
+    {
+        const char *field;
+        double value;
+    } posted[] = {{"Tarief2", 160}, {"Tarief5", 270}, {"Tarief6", 26.6667}, {"Tarief7", 35.5556},
+                  {"Tarief10", 5},  {"Bedrag9", 110}, {"Hoev1", 20},        {"Hoev10", 22},
+                  {"Tarief1", 180}, {"Tarief3", 20}};
+    for (const auto &p : posted)
+        EXPECT_NEAR(paySheetField(1, QLatin1String(p.field)).toDouble(), p.value, 1e-9) << p.field;
+    EXPECT_EQ(paySheetField(1, QStringLiteral("Beskr10")).toString(), QStringLiteral("Attendance Bonus"));
     EXPECT_EQ(ui.problems(), QStringList{});
 }

@@ -1,6 +1,15 @@
 #include "AllocationFixture.h"
 
+#include "StartUp.h"
+
+#include "reports/forms/ToedeelForm.h"
+
+#include "shell/forms/Main.h"
+
 #include "platform/db/Table.h"
+#include "platform/ui/Language.h"
+#include "platform/ui/Seam.h"
+#include "platform/ui/testing/TestSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +26,10 @@ QString text(const char *s)
 
 } // namespace
 
-AllocationPayroll::AllocationPayroll(fixture::OpenPayroll &payroll) : open(payroll)
+AllocationPayroll::AllocationPayroll(fixture::OpenPayroll &payroll, bool seeded) : open(payroll)
 {
+    if (!seeded)
+        return;
     struct Employee
     {
         int number;
@@ -141,6 +152,41 @@ std::pair<double, double> AllocationPayroll::activity(const QString &name) const
 std::pair<double, double> AllocationPayroll::department(const QString &name) const
 {
     return totals(open.home(), text("Dept.DB"), text("Departement"), name);
+}
+
+AllocationWindowHooks::AllocationWindowHooks()
+    : savedForms_(shell::payrollScreenForms), savedHook_(TFormbstaat::showLabourAllocation)
+{
+    shell::payrollScreenForms.paySheet = [](QWidget *parent, const QString &name) {
+        paysheet::showPaySheet(parent, name);
+    };
+    installLabourAllocation();
+}
+
+AllocationWindowHooks::~AllocationWindowHooks()
+{
+    shell::payrollScreenForms = savedForms_;
+    TFormbstaat::showLabourAllocation = savedHook_;
+}
+
+bool runAllocationWindow(fixture::OpenPayroll &open, platform::ui::ScriptedUi &ui,
+                         const std::function<void(TFormToedeel &)> &during, bool keepTranscript)
+{
+    bool shown = false;
+    ui.onForm(text("FormToedeel"), [&](QDialog &form) {
+        shown = true;
+        if (!keepTranscript)
+            ui.clearTranscript();
+        during(static_cast<TFormToedeel &>(form));
+    });
+    ui.onForm(text("TFormbstaat"), [&](QDialog &screen) {
+        const bool english = platform::ui::english();
+        EXPECT_TRUE(static_cast<TFormbstaat &>(screen).runMenuItem(
+            text(english ? "Costing1" : "DoenArbeidtoedeling1")));
+        platform::ui::click(screen, text("BitBtn1"));
+    });
+    EXPECT_TRUE(platform::ui::click(*open.main, text("LoneButton")));
+    return shown;
 }
 
 } // namespace reports::testing

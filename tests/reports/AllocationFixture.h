@@ -15,11 +15,21 @@
 
 #include "support/OpenPayrollFixture.h"
 
+#include "paysheet/forms/Bstate.h"
+#include "shell/forms/PayrollScreenForms.h"
+
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <utility>
 #include <vector>
+
+class TFormToedeel;
+
+namespace platform::ui {
+class ScriptedUi;
+} // namespace platform::ui
 
 namespace reports::testing {
 
@@ -35,7 +45,8 @@ struct AllocationRow
 class AllocationPayroll
 {
 public:
-    explicit AllocationPayroll(fixture::OpenPayroll &open);
+    // Without the employees and rows above when `seeded` is false (the lists stay empty too).
+    explicit AllocationPayroll(fixture::OpenPayroll &open, bool seeded = true);
 
     // Appends a row to a table of the folder through a table object of its own.
     static void addRow(const QString &folder, const QString &table,
@@ -57,5 +68,23 @@ public:
 
     fixture::OpenPayroll &open;
 };
+
+// The pay-sheet screen's opener and the allocation window's hook installed for a test, and
+// restored when it ends.
+class AllocationWindowHooks
+{
+public:
+    AllocationWindowHooks();
+    ~AllocationWindowHooks();
+
+private:
+    shell::PayrollScreenForms savedForms_;
+    TFormbstaat::Command savedHook_;
+};
+
+// Opens the pay sheet from the main window, the allocation window from its menu, and runs
+// `during` in it with the transcript cleared unless told to keep it; false when it was not shown.
+bool runAllocationWindow(fixture::OpenPayroll &open, platform::ui::ScriptedUi &ui,
+                         const std::function<void(TFormToedeel &)> &during, bool keepTranscript = false);
 
 } // namespace reports::testing

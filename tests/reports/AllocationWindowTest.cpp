@@ -66,9 +66,7 @@ QStringList tabs(const QTabWidget &pages)
 class AllocationWindow : public ::testing::Test
 {
 protected:
-    explicit AllocationWindow(const fixture::OpenPayrollOptions &options = {})
-        : open(options), payroll(open), savedForms_(shell::payrollScreenForms),
-          savedHook_(TFormbstaat::showLabourAllocation)
+    explicit AllocationWindow(const fixture::OpenPayrollOptions &options = {}) : open(options), payroll(open)
     {
         payroll.addRow(text("PERIODES.DB"), {{text("Periodenr"), 1},
                                              {text("Begindatum"), QDate(2024, 3, 1)},
@@ -82,36 +80,11 @@ protected:
                             {text("EWspan"), text("Span B")},
                             {text("BKlok"), 0},
                             {text("EKlok"), 9999}});
-        shell::payrollScreenForms.paySheet = [](QWidget *parent, const QString &name) {
-            paysheet::showPaySheet(parent, name);
-        };
-        installLabourAllocation();
-    }
-    ~AllocationWindow() override
-    {
-        shell::payrollScreenForms = savedForms_;
-        TFormbstaat::showLabourAllocation = savedHook_;
     }
 
-    // Opens the pay sheet from the main window, the window from its menu, and runs `during` in
-    // it with the transcript cleared unless told to keep it; false when it was not shown.
     bool run(const std::function<void(TFormToedeel &)> &during, bool keepTranscript = false)
     {
-        bool shown = false;
-        ui.onForm(text("FormToedeel"), [&](QDialog &form) {
-            shown = true;
-            if (!keepTranscript)
-                ui.clearTranscript();
-            during(static_cast<TFormToedeel &>(form));
-        });
-        ui.onForm(text("TFormbstaat"), [&](QDialog &screen) {
-            const bool english = platform::ui::english();
-            EXPECT_TRUE(static_cast<TFormbstaat &>(screen).runMenuItem(
-                text(english ? "Costing1" : "DoenArbeidtoedeling1")));
-            platform::ui::click(screen, text("BitBtn1"));
-        });
-        EXPECT_TRUE(platform::ui::click(*open.main, text("LoneButton")));
-        return shown;
+        return reports::testing::runAllocationWindow(open, ui, during, keepTranscript);
     }
 
     fixture::OpenPayroll open;
@@ -119,8 +92,7 @@ protected:
     platform::ui::ScriptedUi ui;
 
 private:
-    shell::PayrollScreenForms savedForms_;
-    TFormbstaat::Command savedHook_;
+    reports::testing::AllocationWindowHooks hooks_;
 };
 
 class AllocationWindowEnglish : public AllocationWindow

@@ -68,6 +68,7 @@
 #include "reports/forms/KorvelBoerPieceWorkImport.h"
 #include "reports/forms/Krit.h"
 #include "reports/forms/ToedeelForm.h"
+#include "reports/logic/AllocationHistory.h"
 #include "reports/logic/LabourAllocation.h"
 #include "reports/logic/PieceWorkImport.h"
 #include "returns/forms/ETI.h"
@@ -823,6 +824,12 @@ private:
             clock.PageControl1->setCurrentIndex(TForm3800P::ClockDataPage);
             clock.ResettheCounterClick();
             shown(QStringLiteral("Form3800P-2-ClockData-ResetCounter"), clock, QSize(1000, 700));
+            // The import menu and the menus of the punch and pay-sheet grids.
+            for (QMenu *menu : {clock.ImportMenu, clock.PunchMenu, clock.PaySheetMenu}) {
+                menu->popup(clock.mapToGlobal(QPoint(40, 200)));
+                shown(QStringLiteral("Form3800P-Menu-") + menu->objectName(), *menu);
+                menu->hide();
+            }
             clock.CheckBox9->click();
             clock.close();
         }
@@ -2044,7 +2051,9 @@ private:
                 dm.Table16,
                 {dm.payrollFolder(), departments ? allocation.DeptTable.databaseName() : QString()},
                 {QString(), QStringLiteral("~"), 0, 32767}, false);
-            for (platform::db::Table *t : {&dm.Table53, &dm.Table50, &dm.Table51, &allocation.DeptTable})
+            reports::appendAllocationHistory(dm.Table16, dm.payrollFolder(), 1);
+            for (platform::db::Table *t :
+                 {&dm.Table53, &dm.Table50, &dm.Table51, &dm.Table52, &allocation.DeptTable})
                 if (t->active())
                     t->refresh();
             allocation.FormActivate();
@@ -2053,7 +2062,7 @@ private:
                 shown(QStringLiteral("FormToedeel-%1").arg(p + 1), allocation, allocation.size());
             }
             reports::resetAllocationRows(dm.payrollFolder());
-            for (platform::db::Table *t : {&dm.Table50, &dm.Table51, &allocation.DeptTable})
+            for (platform::db::Table *t : {&dm.Table50, &dm.Table51, &dm.Table52, &allocation.DeptTable})
                 while (t->active() && !t->isEmpty()) {
                     t->first();
                     t->deleteRecord();

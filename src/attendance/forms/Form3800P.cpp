@@ -83,7 +83,9 @@ TForm3800P::TForm3800P(QWidget *parent) : QDialog(parent)
     resize(1000, 700);
 
     FilterDateEdit->setDate(today());
+    buildImportMenus();
     connectCommands();
+    connectImports();
     handleErrors([this] { FormCreate(); });
     // After the creation, so that showing the settings runs no command.
     connectSearches();
@@ -165,9 +167,7 @@ void TForm3800P::takeSettings()
     s.startingTime = StartingTimePicker->time();
     s.closingTime = ClosingTimePicker->time();
     s.clockLunch = ClockLunchBox->currentIndex() == 1 ? 1 : 0;
-    s.timeSlots = {TimeSlotPickers[0]->time(), TimeSlotPickers[1]->time(), TimeSlotPickers[2]->time(),
-                   TimeSlotPickers[3]->time(), TimeSlotPickers[4]->time(), TimeSlotPickers[5]->time(),
-                   TimeSlotPickers[6]->time(), TimeSlotPickers[7]->time()};
+    s.timeSlots = shownTimeSlots();
     for (size_t i = 0; i < PieceWorkChecks.size(); ++i)
         s.pieceWork[i] = PieceWorkChecks[i]->isChecked();
     s.backupCounter = BackupCounter;

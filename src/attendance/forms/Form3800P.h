@@ -16,9 +16,10 @@
 // Form3800PAttendancePages.cpp (the Attendance and Detail pages), Form3800PSetupPages.cpp (the
 // General Setup, Mobile Setup, Piecework and Clock Manuals pages), Form3800PMenus.cpp (the menu
 // bar), Form3800PCommands.cpp (calendar, time slots, resets, name fill, counter, manuals and
-// videos) and Form3800PSearches.cpp (searches, filters, page change). The commands of the
-// imports, statuses, packing, hours, day totals and reports are present and disabled until they
-// are built.
+// videos), Form3800PImports.cpp (the flash-drive files and backups, the clock numbers, the
+// statuses and the double clockings) and Form3800PSearches.cpp (searches, filters, page
+// change). The commands of the other imports, packing, hours, day totals and reports are
+// present and disabled until they are built.
 
 #include "attendance/logic/ClockLinks.h"
 #include "attendance/logic/ClockSettings.h"
@@ -123,6 +124,21 @@ public:
     QAction *EnterFROMclocknumber1 = nullptr, *EnterTOclocknumber1 = nullptr, *Filter1 = nullptr;
     QAction *Resetattendanceregisterofall1 = nullptr, *Resetattendanceregisterofcurrentperson1 = nullptr;
     QAction *EditTable1 = nullptr;
+    QAction *Downloadfromflashdrive1 = nullptr, *Loadfromclockdataharddisk1 = nullptr; // Clock_data_menu
+    QAction *Removedoubleclockings1 = nullptr;                                         // Clock_data_menu
+    QAction *Autocreateclocknumber1 = nullptr, *RemoveDubbleClockings1 = nullptr;      // Attendance_menu
+
+    // ===== Pop-up menus of the imports and statuses (Form3800PImports.cpp) =====
+    QMenu *ImportMenu = nullptr; // "Import Clock Data", at the mouse pointer
+    // "3800P : Download from flashdrive", "3800P : Download 2" to "3800P : Download 4": layouts 1 to 4.
+    std::array<QAction *, 4> DownloadItems{};
+    QAction *Loadclockdatafromharddisk1 = nullptr;
+    QMenu *PunchMenu = nullptr; // the punch grid's
+    QAction *StatusvolgensWINDOWopstelling1 = nullptr, *Enterstatuschronologically1 = nullptr,
+            *Changecurrentstatus1 = nullptr, *Changeallfollowingstatuses1 = nullptr;
+    QMenu *PaySheetMenu = nullptr; // the pay-sheet grid's on "Attendance"
+    QAction *PaySheetAutocreate1 = nullptr;
+    QPushButton *BitBtn13 = nullptr; // hidden "Remove double clockings"
 
     QTabWidget *PageControl1 = nullptr;
     std::array<QWidget *, PageCount> Sheets{};
@@ -224,6 +240,21 @@ public:
     void CheckBox9Click();       // the holiday account display
     void HolidayAccountChange(); // a holiday account chosen
 
+    // ===== Imports, statuses and double clockings (Form3800PImports.cpp) =====
+    void ImportClockDataClick();          // "Import Clock Data": the import menu at the mouse pointer
+    void ReadAttlogFileClick(int layout); // "3800P : Download from flashdrive" (1) to "... 4"
+    void LoadBackupFileClick();           // "Load clockdata from harddisk, ..."
+    // "Allocate Clock Numbers" (with progress and "Done") or "Autocreate clock number".
+    void AutocreateClockNumbersClick(bool allocate);
+    // "Set IN / OUT status according to the Time Slots Setup " (with progress and "Done") or the
+    // punch grid's "Status according Time Slots setup".
+    void StatusByTimeSlotsClick(bool fromButton);
+    void EnterStatusChronologicallyClick();
+    void ChangeCurrentStatusClick();
+    void ChangeAllFollowingStatusesClick();
+    void RemoveDoubleClockingsClick(); // "Remove do&uble clockings", hidden "Remove double clockings"
+    void RemoveRegisterDoublesClick(); // "Remove Double Clockings"
+
     // ===== Searches, filters and pages (Form3800PSearches.cpp) =====
     void SearchNoChange();     // "Search no :"
     void SearchNumberChange(); // "Search Number"
@@ -253,6 +284,7 @@ private:
     attendance::ClockFolders folders() const;
     void showSettings(); // the settings into their controls
     void takeSettings(); // the controls into the settings
+    attendance::TimeSlots shownTimeSlots() const;
     void showPieceWorkAndCounter();
     void fillPayPeriodCalendar(attendance::HolidayMode mode);
     void readClockDriver();
@@ -269,6 +301,9 @@ private:
     void buildPieceworkPage();
     void buildClockManualsPage();
     void connectCommands();
+    void buildImportMenus();
+    void connectImports();
+    void refreshPunches();
     void connectSearches();
 
     // The pay-sheet grid's columns Acc4 to Acc10 (Hoev4 to Hoev10) for the holiday account.

@@ -3,6 +3,8 @@
 
 #include "attendance/forms/Form3800P.h"
 
+#include "attendance/forms/Form3800PWidgets.h"
+
 #include "attendance/logic/ClockResets.h"
 #include "attendance/logic/ClockWork.h"
 #include "attendance/logic/Punches.h"
@@ -25,37 +27,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-using platform::ui::Answer;
+using attendance::form3800p::BarProgress;
+using attendance::form3800p::confirmed;
 using platform::ui::handleErrors;
 using platform::ui::MessageKind;
 
 namespace {
-
-// The "Procedure" page's progress bar as the resets step it.
-class BarProgress final : public attendance::ClockProgress
-{
-public:
-    explicit BarProgress(platform::ui::ProgressBar &bar) : bar_(bar) {}
-    void start(int maximum) override
-    {
-        bar_.setRange(0, std::max(maximum, 0));
-        bar_.setStep(1);
-        bar_.setValue(0);
-    }
-    void step() override { bar_.stepIt(); }
-    void reset() override { bar_.setValue(0); }
-
-private:
-    platform::ui::ProgressBar &bar_;
-};
-
-// Yes and No; true on Yes.
-bool confirmed(MessageKind icon, const char *question)
-{
-    return platform::ui::ask({.kind = icon,
-                              .text = QString::fromUtf8(question),
-                              .buttons = platform::ui::Buttons::YesNo}) == Answer::Yes;
-}
 
 void openOutside(const QString &pathOrUrl)
 {

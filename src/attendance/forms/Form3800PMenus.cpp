@@ -20,11 +20,11 @@ void TForm3800P::buildMenus()
     Clock_data_menu1->menuAction()->setObjectName(QStringLiteral("Clock_data_menu1"));
     QMenu *m = Clock_data_menu1;
     Resetalldata1 = item(m, "Resetalldata1", "&Reset all data");
-    laterItem(m, "Downloadfromflashdrive1", "&Download from flashdrive");
-    laterItem(m, "Loadfromclockdataharddisk1", "&Load from clockdata harddisk");
+    Downloadfromflashdrive1 = item(m, "Downloadfromflashdrive1", "&Download from flashdrive");
+    Loadfromclockdataharddisk1 = item(m, "Loadfromclockdataharddisk1", "&Load from clockdata harddisk");
     Fillnames1 = item(m, "Fillnames1", "&Fill names");
     laterItem(m, "ImportCSVFileFormat1", "Import CSV File Format");
-    laterItem(m, "Removedoubleclockings1", "Remove do&uble clockings");
+    Removedoubleclockings1 = item(m, "Removedoubleclockings1", "Remove do&uble clockings");
     Resettodate1 = named(m->addMenu(text("Reset to date")), "Resettodate1");
     Resettodate1->menuAction()->setObjectName(QStringLiteral("Resettodate1"));
     SelectTOdate1 = item(Resettodate1, "SelectTOdate1", "Select TO date");
@@ -47,7 +47,7 @@ void TForm3800P::buildMenus()
     Attendance_menu1 = named(MainMenu1->addMenu(text("Attendance_menu")), "Attendance_menu1");
     Attendance_menu1->menuAction()->setObjectName(QStringLiteral("Attendance_menu1"));
     m = Attendance_menu1;
-    laterItem(m, "Autocreateclocknumber1", "Autocreate clock number");
+    Autocreateclocknumber1 = item(m, "Autocreateclocknumber1", "Autocreate clock number");
     laterItem(m, "AutocreateMobilenumberasclocknumber1", "Autocreate Mobile number as clock number");
     laterItem(m, "Calcworkinghours1", "Determine working an overtime hours and deduct lunch hours");
     laterItem(m, "Determineovertimeafterworkingthefulltime1",
@@ -60,7 +60,7 @@ void TForm3800P::buildMenus()
     laterItem(m, "ReadCoin1", "ReadCoin and place in Magneetnr");
     laterItem(m, "ReadCoin2", "Read Coin and place in Alfanr");
     laterItem(m, "Clearattendancefromdate1", "Clear attendance from date");
-    laterItem(m, "RemoveDubbleClockings1", "Remove Double Clockings");
+    RemoveDubbleClockings1 = item(m, "RemoveDubbleClockings1", "Remove Double Clockings");
     laterItem(m, "PDFDetail1", "Save Clock Data");
 
     Detail1 = named(MainMenu1->addAction(text("Detail")), "Detail1");

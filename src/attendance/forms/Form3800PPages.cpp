@@ -68,18 +68,18 @@ void TForm3800P::buildProcedurePage()
         grid->addWidget(label(sheet, name, caption), row, 3);
     };
     text3(0, "Step1Text", "Check General, Time Slots and Pay Period Setup.");
-    Button9 = placeholder(sheet, "Button9", "Allocate Clock Numbers");
+    Button9 = button(sheet, "Button9", "Allocate Clock Numbers");
     grid->addWidget(Button9, 1, 2);
     text3(1, "Step2Text", "Make the ClockNo The same as the EmployeNo for all");
     ResetClockDataButton = button(sheet, "ResetClockDataButton", "Reset all data");
     grid->addWidget(ResetClockDataButton, 2, 2);
     text3(2, "Step3Text", "This option clears the clock data table on the Clock Data Tab.");
-    BitBtn19 = placeholder(sheet, "BitBtn19", "Import Clock Data");
+    BitBtn19 = button(sheet, "BitBtn19", "Import Clock Data");
     grid->addWidget(BitBtn19, 3, 2);
     BitBtn10 = placeholder(sheet, "BitBtn10", "Trim");
     grid->addWidget(BitBtn10, 4, 2);
     text3(4, "Step5Text", "Trim Clock Data to Pay Period dates only.");
-    Button8 = placeholder(sheet, "Button8", "Set IN / OUT status according to the Time Slots Setup ");
+    Button8 = button(sheet, "Button8", "Set IN / OUT status according to the Time Slots Setup ");
     grid->addWidget(Button8, 5, 2, 1, 2, Qt::AlignLeft);
     BitBtn3 = placeholder(sheet, "BitBtn3", "Reset and Process");
     grid->addWidget(BitBtn3, 6, 2);
@@ -103,6 +103,8 @@ void TForm3800P::buildProcedurePage()
     // The name fill of older versions, kept hidden.
     FillNamesButton = button(sheet, "FillNamesButton", "Fill Names - optional");
     FillNamesButton->hide();
+    BitBtn13 = button(sheet, "BitBtn13", "Remove double clockings");
+    BitBtn13->hide();
 
     ProgressBar1 = named(new platform::ui::ProgressBar(sheet), "ProgressBar1");
     ProgressBar1->setValue(0);

@@ -2,7 +2,11 @@
 
 // The small makers of the first clock screen's widgets, shared by the files of its pages.
 
+#include "attendance/logic/ClockWork.h"
+
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/Seam.h"
+#include "platform/ui/Window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -86,5 +90,40 @@ inline platform::ui::GridColumn column(const char *field, const char *title = ""
 // field shows nothing.
 platform::ui::GridColumn hoursColumn(const char *field, const char *title = "", int width = 0,
                                      bool readOnly = false, int decimals = 2);
+
+// The "Procedure" page's progress bar as a command steps it.
+class BarProgress final : public attendance::ClockProgress
+{
+public:
+    explicit BarProgress(platform::ui::ProgressBar &bar) : bar_(bar) {}
+    void start(int maximum) override
+    {
+        bar_.setRange(0, std::max(maximum, 0));
+        bar_.setStep(1);
+        bar_.setValue(0);
+    }
+    void step() override { bar_.stepIt(); }
+    void reset() override { bar_.setValue(0); }
+
+private:
+    platform::ui::ProgressBar &bar_;
+};
+
+// No progress shown: the quiet form of a command.
+class NoProgress final : public attendance::ClockProgress
+{
+public:
+    void start(int) override {}
+    void step() override {}
+    void reset() override {}
+};
+
+// Yes and No; true on Yes.
+inline bool confirmed(platform::ui::MessageKind icon, const char *question)
+{
+    return platform::ui::ask({.kind = icon,
+                              .text = QString::fromUtf8(question),
+                              .buttons = platform::ui::Buttons::YesNo}) == platform::ui::Answer::Yes;
+}
 
 } // namespace attendance::form3800p

@@ -106,6 +106,7 @@ RegisterCommands::RegisterCommands(data::SpeedEntryContext &screen)
     buildCalculations();
     buildPostings();
     buildExports();
+    buildHoursWorkedFill();
 }
 
 void RegisterCommands::buildResets()
@@ -147,9 +148,12 @@ void RegisterCommands::buildCalculations()
     connect(
         item(calc, QStringLiteral("Overtimeafterfullhours1"), QStringLiteral("Overtime after full hours")),
         &QAction::triggered, this, &RegisterCommands::Overtimeafterfullhours1Click);
-    later(calc, QStringLiteral("Deductlunchhours1"), QStringLiteral("Deduct lunch hours"));
-    later(calc, QStringLiteral("Specialcalculation1"), QStringLiteral("Special calculation"));
-    later(calc, QStringLiteral("Addweek61"), QStringLiteral("Add week6 Special Calc"));
+    connect(item(calc, QStringLiteral("Deductlunchhours1"), QStringLiteral("Deduct lunch hours")),
+            &QAction::triggered, this, &RegisterCommands::Deductlunchhours1Click);
+    connect(item(calc, QStringLiteral("Specialcalculation1"), QStringLiteral("Special calculation")),
+            &QAction::triggered, this, &RegisterCommands::Specialcalculation1Click);
+    connect(item(calc, QStringLiteral("Addweek61"), QStringLiteral("Add week6 Special Calc")),
+            &QAction::triggered, this, &RegisterCommands::Addweek61Click);
 }
 
 void RegisterCommands::buildPostings()
@@ -160,7 +164,8 @@ void RegisterCommands::buildPostings()
             &QAction::triggered, this, &RegisterCommands::Converthrstodays1Click);
     connect(item(post, QStringLiteral("Donotconverthrs1"), QStringLiteral("Post and do not convert hrs")),
             &QAction::triggered, this, &RegisterCommands::Donotconverthrs1Click);
-    later(post, QStringLiteral("SpecialPost1"), QStringLiteral("Special Post"));
+    connect(item(post, QStringLiteral("SpecialPost1"), QStringLiteral("Special Post")), &QAction::triggered,
+            this, &RegisterCommands::SpecialPost1Click);
 }
 
 void RegisterCommands::buildExports()
@@ -171,6 +176,18 @@ void RegisterCommands::buildExports()
     for (int week = 1; week <= 5; ++week)
         later(exports, QStringLiteral("Week") + QString::number(week) + QLatin1Char('3'),
               QStringLiteral("Week %1").arg(week));
+}
+
+// Carried hidden: no command shows it.
+void RegisterCommands::buildHoursWorkedFill()
+{
+    QMenu *eti = screen_.etiHoursMenu();
+    if (!eti)
+        return;
+    QAction *fill =
+        item(eti, QStringLiteral("LeaveCalc"), QStringLiteral("Fill column with normal working hrs"));
+    fill->setVisible(false);
+    connect(fill, &QAction::triggered, this, &RegisterCommands::LeaveCalcClick);
 }
 
 void RegisterCommands::SpeedFillClick(int week, int day)
@@ -220,6 +237,46 @@ void RegisterCommands::postTotals(bool convert)
     ScreenDialogue dialogue(screen_.progressBar());
     platform::ui::handleErrors(
         [&] { postRegisterTotals(Formdata->Table16, convert, screen_.hoursPerDayText(), dialogue); });
+    screen_.reloadPaySheetGrids();
+}
+
+void RegisterCommands::Deductlunchhours1Click()
+{
+    run([](RegisterDialogue &dialogue) { deductLunch(Formdata->Table16, dialogue); });
+}
+
+void RegisterCommands::Specialcalculation1Click()
+{
+    run([](RegisterDialogue &dialogue) {
+        computeSpecialTotals(Formdata->Table16, Formdata->TableBSUre, dialogue);
+    });
+}
+
+void RegisterCommands::Addweek61Click()
+{
+    run([](RegisterDialogue &dialogue) {
+        addWeekOneSpecial(Formdata->Table16, Formdata->TableBSUre, dialogue);
+    });
+}
+
+void RegisterCommands::SpecialPost1Click()
+{
+    run([this](RegisterDialogue &dialogue) {
+        specialPost(Formdata->Table16, screen_.hoursPerDayText(), dialogue);
+    });
+}
+
+void RegisterCommands::LeaveCalcClick()
+{
+    run([this](RegisterDialogue &dialogue) {
+        fillHoursWorked(Formdata->Table16, screen_.hoursPerDayText(), dialogue);
+    });
+}
+
+void RegisterCommands::run(const std::function<void(RegisterDialogue &)> &pass)
+{
+    ScreenDialogue dialogue(screen_.progressBar());
+    platform::ui::handleErrors([&] { pass(dialogue); });
     screen_.reloadPaySheetGrids();
 }
 

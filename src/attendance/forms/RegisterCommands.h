@@ -10,7 +10,13 @@
 
 #include "attendance/logic/WeeklyRegister.h"
 
+namespace attendance {
+class RegisterDialogue;
+}
+
 #include <QObject>
+
+#include <functional>
 
 namespace data {
 class SpeedEntryContext;
@@ -34,6 +40,14 @@ public:
     // "Post to paysheet": "Post and convert hrs to days" and "Post and do not convert hrs".
     void Converthrstodays1Click();
     void Donotconverthrs1Click();
+    // "Calc totals": "Deduct lunch hours", "Special calculation", "Add week6 Special Calc".
+    void Deductlunchhours1Click();
+    void Specialcalculation1Click();
+    void Addweek61Click();
+    // "Post to paysheet": "Special Post".
+    void SpecialPost1Click();
+    // "ETI Hrs - column": "Fill column with normal working hrs" (hidden).
+    void LeaveCalcClick();
 
 private:
     void buildResets();
@@ -41,8 +55,11 @@ private:
     void buildCalculations();
     void buildPostings();
     void buildExports();
+    void buildHoursWorkedFill();
     void overtimeTotals(OvertimeMethod method);
     void postTotals(bool convert);
+    // Runs a pass on the pay sheet with the screen's dialogue, then reloads the grids.
+    void run(const std::function<void(RegisterDialogue &)> &pass);
 
     data::SpeedEntryContext &screen_;
 };

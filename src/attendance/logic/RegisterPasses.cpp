@@ -4,12 +4,14 @@
 
 #include "data/logic/RegisterFields.h"
 
+#include "platform/core/Currency.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/db/ControlsDisabled.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -33,11 +35,11 @@ std::vector<Field *> fieldsOf(Dataset &sheet, const QStringList &names)
     return fields;
 }
 
-// The fields of one kind of weeks 1 to 6 of the register.
-std::vector<Field *> totalsOf(Dataset &sheet, data::RegisterTotal kind)
+// The fields of one kind of weeks 1 to `weeks` of the register.
+std::vector<Field *> totalsOf(Dataset &sheet, data::RegisterTotal kind, int weeks = OvertimeWeeks)
 {
     std::vector<Field *> fields;
-    for (int week = 1; week <= OvertimeWeeks; ++week)
+    for (int week = 1; week <= weeks; ++week)
         fields.push_back(&sheet.fieldByName(data::registerTotalField(week, kind)));
     return fields;
 }
@@ -50,6 +52,81 @@ double sumOf(const std::vector<Field *> &fields)
         sum += field->asFloat();
     return sum;
 }
+
+// The seven day fields of each of weeks 1 to `weeks`.
+std::vector<std::vector<Field *>> daysOf(Dataset &sheet, int weeks)
+{
+    std::vector<std::vector<Field *>> days;
+    for (int week = 1; week <= weeks; ++week)
+        days.push_back(fieldsOf(sheet, data::registerWeekFields(week).mid(0, data::RegisterDays)));
+    return days;
+}
+
+// A week's day hours, a blank as 0.
+std::array<double, data::RegisterDays> hoursOf(const std::vector<Field *> &days)
+{
+    std::array<double, data::RegisterDays> hours{};
+    for (std::size_t d = 0; d < hours.size(); ++d)
+        hours[d] = days[d]->asFloat();
+    return hours;
+}
+
+// The four totals of every week the pass writes.
+struct TotalFields
+{
+    explicit TotalFields(Dataset &sheet, int weeks)
+        : total(totalsOf(sheet, data::RegisterTotal::All, weeks)),
+          normal(totalsOf(sheet, data::RegisterTotal::Normal, weeks)),
+          rate1(totalsOf(sheet, data::RegisterTotal::Overtime1, weeks)),
+          rate2(totalsOf(sheet, data::RegisterTotal::Overtime2, weeks))
+    {
+    }
+    void set(std::size_t w, const WeekTotals &t) const
+    {
+        total[w]->setAsFloat(t.total);
+        normal[w]->setAsFloat(t.normal);
+        rate1[w]->setAsFloat(t.rate1);
+        rate2[w]->setAsFloat(t.rate2);
+    }
+
+    std::vector<Field *> total, normal, rate1, rate2;
+};
+
+// The hours-per-day factor of a converting post in the regional format: 0 is taken as 9 after
+// the message; a text that is not a number throws.
+double convertingFactor(const QString &hoursPerDay, RegisterDialogue &dialogue)
+{
+    const std::optional<double> typed = platform::core::parseNumber(hoursPerDay);
+    if (!typed)
+        throw notANumber(hoursPerDay);
+    if (*typed != 0)
+        return *typed;
+    dialogue.tell(RegisterMessage::Plain, QStringLiteral("Hours per day is invalid and now took as 9"));
+    return 9;
+}
+
+// Passes the messages on and keeps the progress bar out of sight.
+class WithoutBar final : public RegisterDialogue
+{
+public:
+    explicit WithoutBar(RegisterDialogue &dialogue) : dialogue_(dialogue) {}
+    void tell(RegisterMessage kind, const QString &text) override { dialogue_.tell(kind, text); }
+    bool askYesNo(RegisterMessage kind, const QString &text) override
+    {
+        return dialogue_.askYesNo(kind, text);
+    }
+    std::optional<QString> inputBox(const QString &caption, const QString &prompt,
+                                    const QString &defaultText) override
+    {
+        return dialogue_.inputBox(caption, prompt, defaultText);
+    }
+    void showProgress(int) override {}
+    void stepProgress() override {}
+    void hideProgress() override {}
+
+private:
+    RegisterDialogue &dialogue_;
+};
 
 } // namespace
 
@@ -158,25 +235,11 @@ bool computeOvertimeTotals(platform::db::Table &paySheet, Dataset &calendar, Ove
                            RegisterDialogue &dialogue)
 {
     const CalendarLookup lookup(calendar);
-    std::array<std::vector<Field *>, OvertimeWeeks> days;
-    for (int week = 1; week <= OvertimeWeeks; ++week)
-        days[std::size_t(week - 1)] =
-            fieldsOf(paySheet, data::registerWeekFields(week).mid(0, data::RegisterDays));
-    const std::vector<Field *> total = totalsOf(paySheet, data::RegisterTotal::All);
-    const std::vector<Field *> normal = totalsOf(paySheet, data::RegisterTotal::Normal);
-    const std::vector<Field *> rate1 = totalsOf(paySheet, data::RegisterTotal::Overtime1);
-    const std::vector<Field *> rate2 = totalsOf(paySheet, data::RegisterTotal::Overtime2);
+    const std::vector<std::vector<Field *>> days = daysOf(paySheet, OvertimeWeeks);
+    const TotalFields totals(paySheet, OvertimeWeeks);
     return runRegisterPass(paySheet, dialogue, [&](Dataset &) {
-        for (std::size_t w = 0; w < days.size(); ++w) {
-            std::array<double, data::RegisterDays> hours{};
-            for (std::size_t d = 0; d < hours.size(); ++d)
-                hours[d] = days[w][d]->asFloat();
-            const WeekTotals t = weekTotals(method, int(w) + 1, hours, lookup);
-            total[w]->setAsFloat(t.total);
-            normal[w]->setAsFloat(t.normal);
-            rate1[w]->setAsFloat(t.rate1);
-            rate2[w]->setAsFloat(t.rate2);
-        }
+        for (std::size_t w = 0; w < days.size(); ++w)
+            totals.set(w, weekTotals(method, int(w) + 1, hoursOf(days[w]), lookup));
     });
 }
 
@@ -201,17 +264,8 @@ bool postRegisterTotals(platform::db::Table &paySheet, bool convert, const QStri
     Field &worked = paySheet.fieldByName(QStringLiteral("UreGewerk"));
     double factor = 1;
     const auto readFactor = [&] {
-        if (!convert)
-            return;
-        const std::optional<double> typed = platform::core::parseNumber(hoursPerDay);
-        if (!typed)
-            throw notANumber(hoursPerDay);
-        factor = *typed;
-        if (factor == 0) {
-            dialogue.tell(RegisterMessage::Plain,
-                          QStringLiteral("Hours per day is invalid and now took as 9"));
-            factor = 9;
-        }
+        if (convert)
+            factor = convertingFactor(hoursPerDay, dialogue);
     };
     return runRegisterPass(
         paySheet, dialogue,
@@ -224,6 +278,142 @@ bool postRegisterTotals(platform::db::Table &paySheet, bool convert, const QStri
             worked.setAsFloat(sumOf(total));
         },
         readFactor);
+}
+
+bool computeSpecialTotals(platform::db::Table &paySheet, Dataset &calendar, RegisterDialogue &dialogue)
+{
+    const CalendarLookup lookup(calendar);
+    const std::vector<std::vector<Field *>> days = daysOf(paySheet, data::RegisterWeeks);
+    const TotalFields totals(paySheet, data::RegisterWeeks);
+    return runRegisterPass(paySheet, dialogue, [&](Dataset &) {
+        for (std::size_t w = 0; w < days.size(); ++w)
+            totals.set(w, specialWeekTotals(int(w) + 1, hoursOf(days[w]), lookup));
+    });
+}
+
+bool addWeekOneSpecial(platform::db::Table &paySheet, Dataset &calendar, RegisterDialogue &dialogue)
+{
+    const CalendarLookup lookup(calendar);
+    const std::vector<Field *> days = daysOf(paySheet, 1).front();
+    const TotalFields totals(paySheet, 1);
+    return runRegisterPass(paySheet, dialogue, [&](Dataset &) {
+        const WeekTotals add = weekOneSpecialAddition(hoursOf(days), lookup);
+        totals.set(0, {totals.total[0]->asFloat() + add.total, totals.normal[0]->asFloat() + add.normal,
+                       totals.rate1[0]->asFloat() + add.rate1, totals.rate2[0]->asFloat() + add.rate2});
+    });
+}
+
+int attendanceDays(const std::array<std::array<double, 7>, 8> &hours)
+{
+    int days = 0;
+    for (const auto &week : hours) {
+        const bool full =
+            std::all_of(week.begin(), week.begin() + data::Saturday, [](double day) { return day > 6; });
+        if (full)
+            days += 5 + (week[data::Saturday] >= 6 ? 1 : 0);
+    }
+    return days;
+}
+
+bool specialPost(platform::db::Table &paySheet, const QString &hoursPerDay, RegisterDialogue &dialogue)
+{
+    using platform::core::Currency;
+    if (!dialogue.askYesNo(RegisterMessage::Information, postQuestion(true)))
+        return false;
+    // The descriptions in the order they are written.
+    static const std::pair<const char *, const char *> descriptions[] = {
+        {"Beskr1", "TOTAL DAILY RATE"}, {"Beskr2", "Basic Daily Rate"},  {"Beskr3", "Ration"},
+        {"Beskr4", "Pack Rate"},        {"Beskr10", "Attendance Bonus"}, {"Beskr6", "Normal Overtime"},
+        {"Beskr5", "Saturday"},         {"Beskr7", "Special Overtime"},  {"Beskr8", "Leave / Sick Leave"},
+        {"Beskr9", "Piece Work"}};
+    std::vector<std::pair<Field *, QString>> named;
+    for (const auto &[field, text] : descriptions)
+        named.emplace_back(&paySheet.fieldByName(QLatin1String(field)), QLatin1String(text));
+    const auto field = [&](const char *name) -> Field & { return paySheet.fieldByName(QLatin1String(name)); };
+    Field &hoev1 = field("Hoev1"), &hoev2 = field("Hoev2"), &hoev5 = field("Hoev5"), &hoev6 = field("Hoev6"),
+          &hoev7 = field("Hoev7"), &hoev10 = field("Hoev10"), &worked = field("UreGewerk");
+    Field &tarief1 = field("Tarief1"), &tarief2 = field("Tarief2"), &tarief3 = field("Tarief3"),
+          &tarief5 = field("Tarief5"), &tarief6 = field("Tarief6"), &tarief7 = field("Tarief7"),
+          &tarief10 = field("Tarief10"), &bedrag9 = field("Bedrag9");
+    const TotalFields totals(paySheet, data::RegisterWeeks);
+    const std::vector<std::vector<Field *>> days = daysOf(paySheet, data::RegisterWeeks);
+    const Currency bonusRate = Currency::fromUnits(5 * Currency::Scale);
+    double factor = 9;
+    return runRegisterPass(
+        paySheet, dialogue,
+        [&](Dataset &) {
+            for (const auto &[description, text] : named)
+                description->setAsString(text);
+            // + 0.0: no "-0.00" for blank totals under a negative factor.
+            hoev1.setAsFloat(sumOf(totals.normal) / factor + 0.0);
+            hoev2.setAsFloat(0);
+            hoev6.setAsFloat(sumOf(totals.rate1));
+            hoev7.setAsFloat(sumOf(totals.rate2));
+            worked.setAsFloat(sumOf(totals.total));
+            std::array<std::array<double, 7>, 8> hours{};
+            double saturdays = 0;
+            for (std::size_t w = 0; w < days.size(); ++w) {
+                hours[w] = hoursOf(days[w]);
+                saturdays += hours[w][data::Saturday];
+            }
+            hoev5.setAsFloat(saturdays / 9);
+            const Currency basic = Currency(tarief1.asFloat()) - Currency(tarief3.asFloat());
+            tarief2.setAsFloat(basic.toDouble());
+            tarief6.setAsFloat(Currency(basic.toDouble() / 9 * 1.5).toDouble());
+            tarief7.setAsFloat(Currency(basic.toDouble() / 9 * 2).toDouble());
+            tarief5.setAsFloat(Currency(tarief1.asFloat() * 1.5).toDouble());
+            const int bonusDays = attendanceDays(hours);
+            hoev10.setAsFloat(bonusDays);
+            tarief10.setAsFloat(bonusRate.toDouble());
+            bedrag9.setAsFloat((bonusRate * bonusDays).toDouble());
+        },
+        [&] { factor = convertingFactor(hoursPerDay, dialogue); });
+}
+
+bool deductLunch(platform::db::Table &paySheet, RegisterDialogue &dialogue)
+{
+    if (!dialogue.askYesNo(RegisterMessage::Warning,
+                           QStringLiteral("Bring into account - unpaid lunch hours ? ")))
+        return false;
+    const std::optional<QString> typed =
+        dialogue.inputBox(QStringLiteral("Specify the lunch time in minutes per day"),
+                          QStringLiteral("Lunch time in minutes per day"), {});
+    if (!typed)
+        return false;
+    const std::optional<double> minutes = platform::core::parseNumber(*typed);
+    if (!minutes) {
+        dialogue.tell(RegisterMessage::Error,
+                      QStringLiteral("\"%1\" is not a valid integer value").arg(*typed));
+        return false;
+    }
+    constexpr int lunchWeeks = 5;
+    const std::vector<std::vector<Field *>> days = daysOf(paySheet, lunchWeeks);
+    const std::vector<Field *> normal = totalsOf(paySheet, data::RegisterTotal::Normal, lunchWeeks);
+    return runRegisterPass(paySheet, dialogue, [&](Dataset &) {
+        for (std::size_t w = 0; w < days.size(); ++w) {
+            double deduction = 0;
+            for (const Field *day : days[w])
+                if (day->asFloat() >= 5)
+                    deduction += *minutes / 60;
+            normal[w]->setAsFloat(normal[w]->asFloat() - deduction);
+        }
+    });
+}
+
+bool fillHoursWorked(platform::db::Table &paySheet, const QString &hoursPerDay, RegisterDialogue &dialogue)
+{
+    const std::optional<double> factor = platform::core::parseFixedNumber(hoursPerDay);
+    if (!factor) {
+        dialogue.tell(RegisterMessage::Plain, QStringLiteral("Die deeltal bevat nie 'n geldige waarde nie!"));
+        return false;
+    }
+    if (!dialogue.askYesNo(RegisterMessage::Confirmation,
+                           QStringLiteral("Maak die \"Uregewerk\" kolom gelyk aan normale ure alleen ?")))
+        return false;
+    Field &hoev1 = paySheet.fieldByName(QStringLiteral("Hoev1"));
+    Field &worked = paySheet.fieldByName(QStringLiteral("UreGewerk"));
+    WithoutBar quiet(dialogue);
+    return runRegisterPass(paySheet, quiet, [&](Dataset &) { worked.setAsFloat(hoev1.asFloat() * *factor); });
 }
 
 } // namespace attendance

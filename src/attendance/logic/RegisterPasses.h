@@ -21,6 +21,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -102,5 +103,43 @@ QString postQuestion(bool convert);
 // total as 0, overwritten and unrounded. True when posted.
 bool postRegisterTotals(platform::db::Table &paySheet, bool convert, const QString &hoursPerDay,
                         RegisterDialogue &dialogue);
+
+// "Special calculation": the calendar read first, then on every record shown the 32 totals of
+// weeks 1 to 8 overwritten by specialWeekTotals. No question, no message. True when stored.
+bool computeSpecialTotals(platform::db::Table &paySheet, platform::db::Dataset &calendar,
+                          RegisterDialogue &dialogue);
+
+// "Add week6 Special Calc": on every record shown week 1's four totals raised by
+// weekOneSpecialAddition (a blank total as 0), again at each run. No question, no message.
+bool addWeekOneSpecial(platform::db::Table &paySheet, platform::db::Dataset &calendar,
+                       RegisterDialogue &dialogue);
+
+// The attendance-bonus days of a record's day hours (weeks 1 to 8, Monday to Sunday): a week is
+// full when each of Monday to Friday holds more than 6 hours; its Saturday then counts at 6 hours
+// or more. 5 a full week plus the Saturdays that count.
+int attendanceDays(const std::array<std::array<double, 7>, 8> &hours);
+
+// "Special Post": the convert question (information, Yes/No), the bar, the factor as in
+// postRegisterTotals; then on every record shown the daily-rate layout from the totals of weeks
+// 1 to 8 as they stand: the ten descriptions; Hoev1 the normal hours / factor, Hoev2 0, Hoev6
+// the rate-1 and Hoev7 the rate-2 hours, UreGewerk the week totals, Hoev5 the Saturday hours / 9
+// (unrounded); Tarief2 = Tarief1 - Tarief3, Tarief6 = Tarief2 / 9 x 1.5, Tarief7 = Tarief2 / 9
+// x 2, Tarief5 = Tarief1 x 1.5 (to ten-thousandths, ties to even); Hoev10 the attendanceDays,
+// Tarief10 5.00, Bedrag9 the days x 5.00. The record rules move Bal7 with Bedrag9. True when
+// posted.
+bool specialPost(platform::db::Table &paySheet, const QString &hoursPerDay, RegisterDialogue &dialogue);
+
+// The lunch question "Bring into account - unpaid lunch hours ? " (warning, Yes/No) and the input
+// box "Specify the lunch time in minutes per day" / "Lunch time in minutes per day" (empty;
+// Cancel ends), read in the regional format (else the error "\"x\" is not a valid integer
+// value", nothing changed); then on every record shown W1N ... W5N each lowered by minutes / 60
+// for every day of its week with 5 hours or more. True when stored.
+bool deductLunch(platform::db::Table &paySheet, RegisterDialogue &dialogue);
+
+// "Fill column with normal working hrs": hoursPerDay in the fixed format (else "Die deeltal bevat
+// nie 'n geldige waarde nie!"), the confirmation "Maak die \"Uregewerk\" kolom gelyk aan normale
+// ure alleen ?" (Yes/No), then UreGewerk := Hoev1 x factor on every record shown, with no bar.
+// True when stored.
+bool fillHoursWorked(platform::db::Table &paySheet, const QString &hoursPerDay, RegisterDialogue &dialogue);
 
 } // namespace attendance

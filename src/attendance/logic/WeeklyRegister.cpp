@@ -38,6 +38,36 @@ const CalendarLookup::Day *plainWeekday(const QString &code, const CalendarLooku
     return day && !day->holiday && !isWeekend(code) ? day : nullptr;
 }
 
+// The day codes of weeks 1 to 8, made once.
+const std::array<QString, data::RegisterDays> &codesOf(int week)
+{
+    static const std::array<std::array<QString, data::RegisterDays>, data::RegisterWeeks> codes = [] {
+        std::array<std::array<QString, data::RegisterDays>, data::RegisterWeeks> out;
+        for (int w = 1; w <= data::RegisterWeeks; ++w)
+            for (int d = 0; d < data::RegisterDays; ++d)
+                out[std::size_t(w - 1)][std::size_t(d)] = data::registerDayField(w, d);
+        return out;
+    }();
+    return codes[std::size_t(week - 1)];
+}
+
+// The special split of the days of one week by the codes given, the days skipped left out.
+WeekTotals specialSplit(const std::array<QString, data::RegisterDays> &codes,
+                        const std::array<double, data::RegisterDays> &hours, bool withSaturday,
+                        const CalendarLookup &calendar)
+{
+    WeekTotals t;
+    for (std::size_t d = 0; d < codes.size(); ++d) {
+        if (d == std::size_t(data::Saturday) && !withSaturday)
+            continue;
+        t.total += hours[d];
+        t.normal += Norm1(codes[d], hours[d], calendar);
+        t.rate1 += OORTYD11(codes[d], hours[d], calendar);
+        t.rate2 += OORTYD21(codes[d], hours[d], calendar);
+    }
+    return t;
+}
+
 } // namespace
 
 CalendarLookup::CalendarLookup(platform::db::Dataset &calendar)
@@ -116,15 +146,7 @@ double OORTYD21(const QString &code, double hours, const CalendarLookup &calenda
 WeekTotals weekTotals(OvertimeMethod method, int week, const std::array<double, 7> &hours,
                       const CalendarLookup &calendar)
 {
-    // The day codes of the computed weeks, made once.
-    static const std::array<std::array<QString, data::RegisterDays>, OvertimeWeeks> codes = [] {
-        std::array<std::array<QString, data::RegisterDays>, OvertimeWeeks> out;
-        for (int w = 1; w <= OvertimeWeeks; ++w)
-            for (int d = 0; d < data::RegisterDays; ++d)
-                out[std::size_t(w - 1)][std::size_t(d)] = data::registerDayField(w, d);
-        return out;
-    }();
-    const auto &days = codes[std::size_t(week - 1)];
+    const auto &days = codesOf(week);
     WeekTotals t;
     for (std::size_t d = 0; d < days.size(); ++d) {
         t.total += hours[d];
@@ -141,6 +163,16 @@ WeekTotals weekTotals(OvertimeMethod method, int week, const std::array<double, 
         t.rate1 = x > full ? x - full : 0;
     }
     return t;
+}
+
+WeekTotals specialWeekTotals(int week, const std::array<double, 7> &hours, const CalendarLookup &calendar)
+{
+    return specialSplit(codesOf(std::min(week, SpecialCalendarWeeks)), hours, false, calendar);
+}
+
+WeekTotals weekOneSpecialAddition(const std::array<double, 7> &hours, const CalendarLookup &calendar)
+{
+    return specialSplit(codesOf(1), hours, true, calendar);
 }
 
 } // namespace attendance

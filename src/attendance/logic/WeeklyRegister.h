@@ -97,4 +97,18 @@ struct WeekTotals
 WeekTotals weekTotals(OvertimeMethod method, int week, const std::array<double, 7> &hours,
                       const CalendarLookup &calendar);
 
+// The weeks whose calendar codes the special calculation reads; later weeks take this week's.
+inline constexpr int SpecialCalendarWeeks = 5;
+
+// "Special calculation" of week 1 to 8 from its seven day hours, Monday to Sunday, unrounded:
+// Saturday left out of all four; total = Monday to Friday + Sunday; normal, rate 1 and rate 2
+// the sums of Norm1, OORTYD11 and OORTYD21 over those six days by the codes of the week (weeks 6
+// to 8 by those of week 5).
+WeekTotals specialWeekTotals(int week, const std::array<double, 7> &hours, const CalendarLookup &calendar);
+
+// "Add week6 Special Calc": what week 1's seven day hours add to its totals: total = all seven
+// days, Saturday included; normal, rate 1 and rate 2 the sums of Norm1, OORTYD11 and OORTYD21
+// over "1M" ... "1Su" (a Saturday marked a holiday gives its hours to rate 2).
+WeekTotals weekOneSpecialAddition(const std::array<double, 7> &hours, const CalendarLookup &calendar);
+
 } // namespace attendance

@@ -12,6 +12,7 @@
 #include "paysheet/logic/SpeedEntryDismissal.h"
 #include "paysheet/logic/SpeedEntryLeave.h"
 
+#include "data/forms/PeriodCalendarDelegate.h"
 #include "data/logic/DayCalendar.h"
 #include "data/logic/RegisterFields.h"
 #include "data/logic/SharedState.h"
@@ -44,7 +45,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -111,27 +111,6 @@ QList<GridColumn> weekColumns(int week)
         columns << hoursColumn(data::registerTotalField(week, total), 46, week, 1);
     return columns;
 }
-
-// Draws the day calendar's rows of the period in bold.
-class CalendarDelegate : public QStyledItemDelegate
-{
-public:
-    explicit CalendarDelegate(const TSpoedForm &form, QObject *parent)
-        : QStyledItemDelegate(parent), form_(form)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (form_.DBGrid5DrawColumnCell(index.row()))
-            option->font.setBold(true);
-    }
-
-private:
-    const TSpoedForm &form_;
-};
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, bool wrap = false)
 {
@@ -431,7 +410,8 @@ void TSpoedForm::buildRegisterPages()
     DBGrid5->setColumns({column(QStringLiteral("Day"), {}, 44, true),
                          column(QStringLiteral("Date"), {}, 86, true), column(QStringLiteral("Nhrs"), {}, 54),
                          column(QStringLiteral("Holiday"), {}, 60, true)});
-    DBGrid5->setItemDelegate(new CalendarDelegate(*this, DBGrid5));
+    DBGrid5->setItemDelegate(
+        new data::PeriodCalendarDelegate([this](int row) { return DBGrid5DrawColumnCell(row); }, DBGrid5));
     DBGrid5->setFixedWidth(290);
     auto *factor = new QHBoxLayout;
     factor->addWidget(label(setup, "DeeltalLabel", QStringLiteral("Hours per day : conversion factor")));

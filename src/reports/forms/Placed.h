@@ -7,6 +7,7 @@
 //   reports::forms::label(group, "Label1", QStringLiteral("From"), QRect(12, 26, 40, 20));
 
 #include "platform/db/DataSource.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 
@@ -59,6 +60,23 @@ inline platform::ui::DbGrid *grid(QWidget *parent, const char *name, platform::d
     g->setColumns(columns);
     g->setGeometry(at);
     return g;
+}
+
+// A navigator's buttons for a table edited by hand.
+inline const std::initializer_list<platform::ui::NavButton> kEditingButtons = {
+    platform::ui::NavButton::First, platform::ui::NavButton::Prior,  platform::ui::NavButton::Next,
+    platform::ui::NavButton::Last,  platform::ui::NavButton::Insert, platform::ui::NavButton::Delete,
+    platform::ui::NavButton::Post,  platform::ui::NavButton::Cancel};
+
+// A look-up box over a list by its key field.
+inline platform::ui::DbLookupComboBox *
+lookup(QWidget *parent, const char *name, platform::db::DataSource *list, const QString &key, const QRect &at)
+{
+    auto *box = named(new platform::ui::DbLookupComboBox(parent), name);
+    box->setListSource(list);
+    box->setKeyField(key);
+    box->setGeometry(at);
+    return box;
 }
 
 } // namespace reports::forms

@@ -74,6 +74,7 @@ TFormToedeel::TFormToedeel(QWidget *parent) : QDialog(parent)
     DataSource6 = new DataSource(&dm.Table6, this);
     DataSource4 = new DataSource(&dm.Table4, this);
     DeptSource = new DataSource(&DeptTable, this);
+    DataSource52 = new DataSource(&dm.Table52, this);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     PageControl1->setGeometry(4, 4, 892, 582);
@@ -89,6 +90,7 @@ TFormToedeel::TFormToedeel(QWidget *parent) : QDialog(parent)
     PageControl1->addTab(TabSheet5, text("Departemente"));
     buildAllocationPage();
     buildListPages();
+    buildHistoryPage();
 
     // The bottom panel.
     Label1 =
@@ -108,6 +110,10 @@ TFormToedeel::TFormToedeel(QWidget *parent) : QDialog(parent)
             [this] { handleErrors([this] { SpeedButton2Click(); }); });
     connect(SpeedButton3, &QPushButton::clicked, this,
             [this] { handleErrors([this] { SpeedButton3Click(); }); });
+    connect(SpeedButton4, &QPushButton::clicked, this,
+            [this] { handleErrors([this] { SpeedButton4Click(); }); });
+    connect(SpeedButton5, &QPushButton::clicked, this,
+            [this] { handleErrors([this] { SpeedButton5Click(); }); });
 
     englishCaptions();
     FormCreate();
@@ -184,7 +190,7 @@ void TFormToedeel::done(int result)
 bool TFormToedeel::postPending()
 {
     TFormdata &dm = *Formdata;
-    for (Table *t : {&dm.Table53, &dm.Table50, &dm.Table51, &DeptTable}) {
+    for (Table *t : {&dm.Table53, &dm.Table50, &dm.Table51, &dm.Table52, &DeptTable}) {
         if (t->active() && t->isEditing() && !handleErrors([t] { t->post(); }))
             return false;
     }
@@ -209,9 +215,21 @@ void TFormToedeel::FormClose()
 void TFormToedeel::reread()
 {
     TFormdata &dm = *Formdata;
-    for (Table *t : {&dm.Table53, &dm.Table50, &dm.Table51, &DeptTable})
-        if (t->active())
+    // The payroll's department classifier too, which the pay-sheet screen keeps open.
+    for (Table *t : {&dm.Table53, &dm.Table50, &dm.Table51, &dm.Table52, &dm.Table9, &DeptTable})
+        if (t->active() && !t->isEditing())
             t->refresh();
+}
+
+void TFormToedeel::writing(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (...) {
+        reread();
+        throw;
+    }
+    reread();
 }
 
 void TFormToedeel::SpeedButton1Click()
@@ -228,14 +246,10 @@ void TFormToedeel::SpeedButton1Click()
     TFormdata &dm = *Formdata;
     const QString project = DBLookupComboBox1->currentText();
     const QString activity = DBLookupComboBox2->currentText();
-    try {
+    writing([&] {
         reports::addQuickRows(dm.Table16, dm.payrollFolder(), reports::readAllocationSelection(dm.Tablemagt),
                               project, activity, *quantity.value);
-    } catch (...) {
-        reread();
-        throw;
-    }
-    reread();
+    });
 }
 
 void TFormToedeel::SpeedButton2Click()
@@ -245,13 +259,7 @@ void TFormToedeel::SpeedButton2Click()
     TFormdata &dm = *Formdata;
     if (dm.Table53.active() && dm.Table53.isEditing())
         dm.Table53.cancel(); // the rows go, the one being typed too
-    try {
-        reports::resetAllocationRows(dm.payrollFolder());
-    } catch (...) {
-        reread();
-        throw;
-    }
-    reread();
+    writing([&] { reports::resetAllocationRows(dm.payrollFolder()); });
 }
 
 void TFormToedeel::SpeedButton3Click()
@@ -263,14 +271,10 @@ void TFormToedeel::SpeedButton3Click()
     TFormdata &dm = *Formdata;
     const reports::AllocationFolders folders{dm.payrollFolder(),
                                              DeptTable.active() ? DeptTable.databaseName() : QString()};
-    try {
+    writing([&] {
         reports::runAllocation(dm.Table16, folders, reports::readAllocationSelection(dm.Tablemagt),
                                CheckBox1->isChecked());
-    } catch (...) {
-        reread();
-        throw;
-    }
-    reread();
+    });
 }
 
 void showLabourAllocation(QWidget *parent)

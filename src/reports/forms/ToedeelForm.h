@@ -11,6 +11,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -39,6 +41,8 @@ public:
     void SpeedButton1Click(); // "Verwerk": quick rows
     void SpeedButton2Click(); // "Reset"
     void SpeedButton3Click(); // "Toedelings": the allocation run
+    void SpeedButton4Click(); // "Opdateer": the allocation rows into the history
+    void SpeedButton5Click(); // "Genereer Verslae": the history's totals over the period range
 
     platform::db::Table DeptTable; // Dept.DB of the program folder
 
@@ -50,6 +54,7 @@ public:
     platform::db::DataSource *DataSource6 = nullptr;  // PERIODES
     platform::db::DataSource *DataSource4 = nullptr;  // WSPAN
     platform::db::DataSource *DeptSource = nullptr;   // DeptTable
+    platform::db::DataSource *DataSource52 = nullptr; // MToedeel
 
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr, *TabSheet4 = nullptr,
@@ -73,6 +78,14 @@ public:
 
     platform::ui::DbGrid *DBGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid3 = nullptr;
     platform::ui::DbNavigator *DBNavigator4 = nullptr, *DBNavigator5 = nullptr, *DBNavigator6 = nullptr;
+    QPushButton *SpeedButton6 = nullptr, *SpeedButton7 = nullptr, *SpeedButton8 = nullptr; // "Druk", unbound
+
+    // The history page.
+    platform::ui::DbNavigator *DBNavigator7 = nullptr;
+    platform::ui::DbGrid *DBGrid4 = nullptr;
+    QGroupBox *GroupBox3 = nullptr; // " Opsies "
+    platform::ui::DbLookupComboBox *DBLookupVanPeriode = nullptr, *DBLookupNaPeriode = nullptr;
+    QPushButton *SpeedButton5 = nullptr;
 
 public slots:
     void done(int result) override;
@@ -84,6 +97,7 @@ protected:
 private:
     void buildAllocationPage();
     void buildListPages();
+    void buildHistoryPage();
     void englishCaptions();
     void FormCreate();
     void FormShow();
@@ -92,6 +106,8 @@ private:
     bool postPending();
     // The window's tables read again after a command wrote them through its own.
     void reread();
+    // Runs a command that writes the tables through its own objects, then rereads them.
+    void writing(const std::function<void()> &command);
 
     bool shown_ = false;
     bool closed_ = false;

@@ -21,6 +21,7 @@ using platform::ui::NavButton;
 using reports::forms::button;
 using reports::forms::grid;
 using reports::forms::label;
+using reports::forms::lookup;
 using reports::forms::named;
 using reports::forms::navigator;
 
@@ -30,10 +31,6 @@ QString text(const char *s)
 {
     return QString::fromUtf8(s);
 }
-
-const std::initializer_list<NavButton> kEditing = {NavButton::First, NavButton::Prior,  NavButton::Next,
-                                                   NavButton::Last,  NavButton::Insert, NavButton::Delete,
-                                                   NavButton::Post,  NavButton::Cancel};
 
 // A quantity column shown "#0.000".
 GridColumn quantityColumn(int width)
@@ -46,16 +43,6 @@ GridColumn quantityColumn(int width)
             .replace(QLatin1Char('.'), platform::core::RegionalSettings::current().decimalSeparator);
     };
     return c;
-}
-
-DbLookupComboBox *lookup(QWidget *parent, const char *name, platform::db::DataSource *list,
-                         const QString &key, const QRect &at)
-{
-    auto *box = named(new DbLookupComboBox(parent), name);
-    box->setListSource(list);
-    box->setKeyField(key);
-    box->setGeometry(at);
-    return box;
 }
 
 } // namespace
@@ -74,7 +61,8 @@ void TFormToedeel::buildAllocationPage()
                      {text("Kontver"), text("CashPortion"), 90, true}},
                     {8, 40, 560, 250});
     NaamGrid->setReadOnly(true);
-    DBNavigator2 = navigator(page, "DBNavigator2", DataSource53, kEditing, {8, 300, 240, 26});
+    DBNavigator2 =
+        navigator(page, "DBNavigator2", DataSource53, reports::forms::kEditingButtons, {8, 300, 240, 26});
     ToeGrid = grid(page, "ToeGrid", DataSource53,
                    {{text("Projek"), {}, 170},
                     {text("Aktiwiteit"), {}, 170},
@@ -86,7 +74,6 @@ void TFormToedeel::buildAllocationPage()
     SpeedButton3 = button(page, "SpeedButton3", text("Toedelings"), {680, 8, 96, 28});
     SpeedButton4 = button(page, "SpeedButton4", text("Opdateer"), {780, 8, 96, 28});
     SpeedButton4->setStyleSheet(text("color: red;"));
-    SpeedButton4->setEnabled(false); // the allocation history is not built yet
 
     GroupBox1 = named(new QGroupBox(text(" Opsies "), page), "GroupBox1");
     GroupBox1->setGeometry(580, 44, 296, 262);
@@ -142,17 +129,23 @@ void TFormToedeel::buildAllocationPage()
 
 void TFormToedeel::buildListPages()
 {
-    DBNavigator4 = navigator(TabSheet3, "DBNavigator4", DataSource50, kEditing, {8, 8, 240, 26});
+    DBNavigator4 =
+        navigator(TabSheet3, "DBNavigator4", DataSource50, reports::forms::kEditingButtons, {8, 8, 240, 26});
+    SpeedButton6 = button(TabSheet3, "SpeedButton6", text("Druk"), {256, 8, 80, 26});
     DBGrid1 =
         grid(TabSheet3, "DBGrid1", DataSource50,
              {{text("Nr"), {}, 50}, {text("Projek"), {}, 280}, quantityColumn(90), {text("Bedrag"), {}, 110}},
              {8, 40, 600, 504});
-    DBNavigator5 = navigator(TabSheet4, "DBNavigator5", DataSource51, kEditing, {8, 8, 240, 26});
+    DBNavigator5 =
+        navigator(TabSheet4, "DBNavigator5", DataSource51, reports::forms::kEditingButtons, {8, 8, 240, 26});
+    SpeedButton7 = button(TabSheet4, "SpeedButton7", text("Druk"), {256, 8, 80, 26});
     DBGrid2 = grid(
         TabSheet4, "DBGrid2", DataSource51,
         {{text("Nr"), {}, 50}, {text("Aktiwiteit"), {}, 280}, quantityColumn(90), {text("Bedrag"), {}, 110}},
         {8, 40, 600, 504});
-    DBNavigator6 = navigator(TabSheet5, "DBNavigator6", DeptSource, kEditing, {8, 8, 240, 26});
+    DBNavigator6 =
+        navigator(TabSheet5, "DBNavigator6", DeptSource, reports::forms::kEditingButtons, {8, 8, 240, 26});
+    SpeedButton8 = button(TabSheet5, "SpeedButton8", text("Druk"), {256, 8, 80, 26});
     DBGrid3 = grid(TabSheet5, "DBGrid3", DeptSource,
                    {{text("Departement"), {}, 200}, {text("Hoev"), {}, 90}, {text("Bedrag"), {}, 110}},
                    {8, 40, 600, 504});
@@ -195,5 +188,18 @@ void TFormToedeel::englishCaptions()
                                     {text("DBGrid2/Bedrag"), text("Amount")},
                                     {text("DBGrid3/Departement"), text("Department")},
                                     {text("DBGrid3/Hoev"), text("Qty")},
-                                    {text("DBGrid3/Bedrag"), text("Amount")}});
+                                    {text("DBGrid3/Bedrag"), text("Amount")},
+                                    {text("SpeedButton6"), text("Print")},
+                                    {text("SpeedButton7"), text("Print")},
+                                    {text("SpeedButton8"), text("Print")},
+                                    {text("DBGrid4/Per"), text("Period")},
+                                    {text("DBGrid4/Dept"), text("Department")},
+                                    {text("DBGrid4/Site"), text("Project")},
+                                    {text("DBGrid4/Akt"), text("Activity")},
+                                    {text("DBGrid4/Hoev"), text("Qty")},
+                                    {text("DBGrid4/Bedrag"), text("Amount")},
+                                    {text("GroupBox3"), text(" Options ")},
+                                    {text("Label10"), text("From period")},
+                                    {text("Label11"), text("To period")},
+                                    {text("SpeedButton5"), text("Generate reports")}});
 }

@@ -60,26 +60,6 @@ std::vector<Selected> selectedEmployees(Dataset &paySheet, const AllocationSelec
     return list;
 }
 
-// Sums of quantity and amount under one name.
-struct Totals
-{
-    double quantity = 0;
-    double amount = 0;
-};
-
-// Writes Hoev and Bedrag of every row of a totals table from the sums by its name field, 0 and 0
-// for a name without any.
-void writeTotals(Table &table, const QString &nameField, const QHash<QString, Totals> &sums)
-{
-    for (table.first(); !table.eof(); table.next()) {
-        const Totals t = sums.value(table.fieldByName(nameField).asString());
-        table.edit();
-        table.fieldByName(text("Hoev")).setAsFloat(t.quantity);
-        table.fieldByName(text("Bedrag")).setAsFloat(t.amount);
-        table.post();
-    }
-}
-
 } // namespace
 
 bool AllocationSelection::selects(const QString &workGroup, int employee, const QString &payStatus) const
@@ -161,7 +141,7 @@ void runAllocation(Dataset &paySheet, const AllocationFolders &folders, const Al
     }
 
     // The spread, and the totals of the rows of selected employees as they stand after it.
-    QHash<QString, Totals> projects, activities;
+    QHash<QString, NameTotals> projects, activities;
     for (rows.first(); !rows.eof(); rows.next()) {
         const int employee = rows.field(person).asInteger();
         const auto base = earnings.constFind(employee);
@@ -175,53 +155,67 @@ void runAllocation(Dataset &paySheet, const AllocationFolders &folders, const Al
             rows.post();
         }
         const double allocated = rows.fieldByName(text("Toegedeel")).asFloat();
-        Totals &p = projects[rows.fieldByName(text("Projek")).asString()];
+        NameTotals &p = projects[rows.fieldByName(text("Projek")).asString()];
         p.quantity += quantity;
         p.amount += allocated;
-        Totals &a = activities[rows.fieldByName(text("Aktiwiteit")).asString()];
+        NameTotals &a = activities[rows.fieldByName(text("Aktiwiteit")).asString()];
         a.quantity += quantity;
         a.amount += allocated;
     }
     Table projectTable(folders.payroll, kProjects);
     projectTable.open();
-    writeTotals(projectTable, text("Projek"), projects);
+    writeNameTotals(projectTable, text("Projek"), projects);
     Table activityTable(folders.payroll, kActivities);
     activityTable.open();
-    writeTotals(activityTable, text("Aktiwiteit"), activities);
+    writeNameTotals(activityTable, text("Aktiwiteit"), activities);
     unit.commit();
 
     if (folders.departments.isEmpty())
         return;
-    // Each selected employee's department, from his master record.
-    QHash<int, QString> departmentOf;
-    {
-        Table master(folders.payroll, kMaster);
-        master.setReadOnly(true);
-        master.open();
-        const int number = master.fieldIndex(text("Nommer"));
-        const int department = master.fieldIndex(text("Departement"));
-        const int masters = master.recordCount();
-        for (int position = 0; position < masters; ++position) {
-            const std::vector<QVariant> r = master.recordAt(position);
-            const int employee = r[size_t(number)].toInt();
-            if (earnings.contains(employee) && !departmentOf.contains(employee))
-                departmentOf.insert(employee, r[size_t(department)].toString());
-        }
-    }
-    QHash<QString, Totals> departments;
+    const QHash<int, QString> departmentOf = masterDepartments(folders.payroll);
+    QHash<QString, NameTotals> departments;
     for (const Selected &e : employees) {
         const auto found = departmentOf.constFind(e.employee);
         if (found == departmentOf.cend())
             continue;
-        Totals &d = departments[*found];
+        NameTotals &d = departments[*found];
         d.amount += e.earnings;
         d.quantity += sums.value(e.employee);
     }
     Transaction listUnit(folders.departments, {kDepartments});
     Table list(folders.departments, kDepartments);
     list.open();
-    writeTotals(list, text("Departement"), departments);
+    writeNameTotals(list, text("Departement"), departments);
     listUnit.commit();
+}
+
+void writeNameTotals(Dataset &table, const QString &nameField, const QHash<QString, NameTotals> &sums)
+{
+    for (table.first(); !table.eof(); table.next()) {
+        const NameTotals t = sums.value(table.fieldByName(nameField).asString());
+        table.edit();
+        table.fieldByName(text("Hoev")).setAsFloat(t.quantity);
+        table.fieldByName(text("Bedrag")).setAsFloat(t.amount);
+        table.post();
+    }
+}
+
+QHash<int, QString> masterDepartments(const QString &payrollFolder)
+{
+    QHash<int, QString> departmentOf;
+    Table master(payrollFolder, kMaster);
+    master.setReadOnly(true);
+    master.open();
+    const int number = master.fieldIndex(text("Nommer"));
+    const int department = master.fieldIndex(text("Departement"));
+    const int masters = master.recordCount();
+    for (int position = 0; position < masters; ++position) {
+        const std::vector<QVariant> r = master.recordAt(position);
+        const int employee = r[size_t(number)].toInt();
+        if (!departmentOf.contains(employee))
+            departmentOf.insert(employee, r[size_t(department)].toString());
+    }
+    return departmentOf;
 }
 
 bool readCashOnly(const QString &payrollFolder)

@@ -7,6 +7,7 @@
 //   const auto sel = reports::readAllocationSelection(dm.Tablemagt);
 //   reports::runAllocation(dm.Table16, {dm.payrollFolder(), programFolder}, sel, cashOnly);
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -67,6 +68,21 @@ void resetAllocationRows(const QString &payrollFolder);
 // an error leaves the payroll's tables as they were. The pay sheet's cursor does not move.
 void runAllocation(platform::db::Dataset &paySheet, const AllocationFolders &folders,
                    const AllocationSelection &selection, bool cashOnly);
+
+// Sums of quantity and amount under one name.
+struct NameTotals
+{
+    double quantity = 0;
+    double amount = 0;
+};
+
+// Writes Hoev and Bedrag of every row of a totals table from the sums by its name field, 0 and 0
+// for a name without any.
+void writeNameTotals(platform::db::Dataset &table, const QString &nameField,
+                     const QHash<QString, NameTotals> &sums);
+
+// The Departement of each employee's first master record in the payroll's employee master.
+QHash<int, QString> masterDepartments(const QString &payrollFolder);
 
 // The setting of "Allocate only cash earnings": [TOEDEEL] MODE of the payroll's VERWERK.INI.
 bool readCashOnly(const QString &payrollFolder);

@@ -2,7 +2,7 @@
 //   platform_db_worker append <folder> <table> <first> <count>   posts KlokNr first..first+count-1
 //   platform_db_worker hold <folder> <table> <ms>                holds a write transaction for ms
 //       (a record KlokNr = -1, or Nommer = -1 in a table without KlokNr, or No = -1 in one without
-//       either, or Nr = -1 in one without any of them)
+//       either, or Departement = "-1" in one keyed by it, or Nr = -1 in one without any of them)
 //   platform_db_worker edit <folder> <table> <klok> <bv>          sets BV of the record KlokNr = klok
 //   platform_db_worker delete <folder> <table> <klok>             deletes the record KlokNr = klok
 //   platform_db_worker open <folder> <table> <ms>                 keeps the table open for ms
@@ -160,11 +160,12 @@ int main(int argc, char **argv)
         } else if (cmd == "hold") {
             Transaction tx(folder, {table});
             t.append();
-            const char *key = t.findField("KlokNr")   ? "KlokNr"
-                              : t.findField("Nommer") ? "Nommer"
-                              : t.findField("No")     ? "No"
-                                                      : "Nr";
-            t.fieldByName(key).setAsInteger(-1);
+            const char *key = t.findField("KlokNr")        ? "KlokNr"
+                              : t.findField("Nommer")      ? "Nommer"
+                              : t.findField("No")          ? "No"
+                              : t.findField("Departement") ? "Departement"
+                                                           : "Nr";
+            t.fieldByName(key).setValue(-1);
             t.post();
             ready();
             QThread::msleep(a[4].toUInt());
