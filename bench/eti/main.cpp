@@ -3,11 +3,22 @@
 // records, the later one open, the rest with one that ended) and 52 weekly periods, the data
 // module's tables open as "Monthly ETI" opens them. Times the pay lines that count, the hours of a
 // working day, the employment-date refresh and the employee master read again, twice: the second
-// time there is nothing to change. Prints
+// time there is nothing to change. Then, with twelve monthly and 52 period rows per employee,
+// every employee's March marked and every tenth without an ID number, times the employees'
+// commands and the month summary. Prints
 //     show: N employees in X.XX s, again Y.YY s
-// and exits non-zero when the dates stored are not those of the last employment records.
-// Usage: bench_eti [employees]   (default 10000; the targets are under 3 s and under 1 s)
+//     summary: N employees in X.XX s
+//     copy: N employees in X.XX s
+//     reset: N employees in X.XX s
+//     no id: N employees in X.XX s
+//     emonth: N employees in X.XX s
+//     start dates: N employees, R rows in X.XX s
+// and exits non-zero when a result stored is not the one expected.
+// Usage: bench_eti [employees]   (default 10000; the targets are under 3 s and under 1 s for the
+// showing, under 1 s for the summary, under 5 s for the start dates and under 2 s for the others)
 
+#include "returns/logic/EtiEmployeeMonths.h"
+#include "returns/logic/EtiSummary.h"
 #include "returns/logic/EtiWindow.h"
 
 #include "data/logic/EngineTableStore.h"
@@ -67,6 +78,9 @@ void makePayroll(const QString &home, const QString &payroll, int employees)
         staff.append();
         set(staff, "Nommer", n);
         set(staff, "Van & voorletters", QStringLiteral("Werker %1").arg(n));
+        set(staff, "Tool3", true);
+        if (n % 10 != 0)
+            set(staff, "ID nommer", QStringLiteral("8001015009087"));
         staff.post();
         if (n % 2 == 0) {
             employment.append();
@@ -83,6 +97,48 @@ void makePayroll(const QString &home, const QString &payroll, int employees)
         employment.post();
     }
     unit.commit();
+}
+
+// Twelve monthly rows (ETIReport.DB) and 52 period rows (ETI_split.DB) per employee.
+void addWorkingRows(const QString &payroll, int employees)
+{
+    platform::db::Transaction unit(payroll, {QStringLiteral("ETIReport.DB"), QStringLiteral("ETI_split.DB")});
+    Table months(payroll, QStringLiteral("ETIReport.DB"));
+    months.open();
+    Table split(payroll, QStringLiteral("ETI_split.DB"));
+    split.open();
+    for (int n = 1; n <= employees; ++n) {
+        for (int m = 1; m <= 12; ++m) {
+            months.append();
+            set(months, "No", n);
+            set(months, "Month", m);
+            set(months, "ETI", 100.25);
+            set(months, "ETI_m", 100.0);
+            months.post();
+        }
+        for (int p = 1; p <= 52; ++p) {
+            split.append();
+            set(split, "Klok", n);
+            set(split, "Periode", p);
+            split.post();
+        }
+    }
+    unit.commit();
+}
+
+class NoProgress : public returns::EtiProgress
+{
+public:
+    void begin(const QString &) override {}
+    void end() override {}
+};
+
+template <class Work> double timed(Work &&work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 void show(TFormdata &dm)
@@ -146,6 +202,39 @@ int main(int argc, char **argv)
             break;
         }
     }
+
+    addWorkingRows(payroll, employees);
+    NoProgress progress;
+    returns::EtiSummaryTotals totals;
+    std::printf("summary: %d employees in %.2f s\n", employees,
+                timed([&] { totals = returns::summarizeEti(dm, progress); }));
+    const auto check = [&ok](bool good, const char *what) {
+        if (!good) {
+            std::fprintf(stderr, "%s\n", what);
+            ok = false;
+        }
+    };
+    check(totals.booked == platform::core::Currency::fromUnits(qint64(employees) * 12 * 1002500) &&
+              totals.monthly == platform::core::Currency::fromUnits(qint64(employees) * 12 * 1000000),
+          "summary: totals not those of the rows");
+    int changed = 0;
+    std::printf("copy: %d employees in %.2f s\n", employees,
+                timed([&] { changed = returns::copyMonthMark(payroll, 3, 4); }));
+    check(changed == employees, "copy: not every employee's April changed");
+    std::printf("reset: %d employees in %.2f s\n", employees,
+                timed([&] { changed = returns::resetMonthMarks(payroll); }));
+    check(changed == employees, "reset: not every employee changed");
+    std::printf("no id: %d employees in %.2f s\n", employees,
+                timed([&] { changed = returns::markEmployeesWithoutIdNumber(payroll); }));
+    check(changed == employees / 10, "no id: not every tenth employee changed");
+    std::printf("emonth: %d employees in %.2f s\n", employees,
+                timed([&] { changed = returns::calculateEMonths(payroll); }));
+    check(changed == employees, "emonth: not every employee changed");
+    std::printf("start dates: %d employees, %d rows in %.2f s\n", employees, employees * 52, timed([&] {
+                    changed = returns::setStartDates(payroll, returns::StartDateChoice::FirstEmployment);
+                }));
+    check(changed == employees * 52, "start dates: not every period row changed");
+
     dm.closeAll();
     return ok ? 0 : 1;
 }

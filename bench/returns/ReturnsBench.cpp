@@ -1,8 +1,10 @@
 // Time of the returns' runs over a large history without a window: a monthly payroll of N
 // employees, each with one employment spell and twelve posted periods of twelve coded history
-// rows (account 24, "4118", on every third employee), built under the current directory.
+// rows (account 24, "4118", on every third employee, who also has twelve incentive rows), built
+// under the current directory.
 //   bench_returns [employees]      (default 10000: 1,440,000 history rows)
 
+#include "returns/logic/CertificateFile.h"
 #include "returns/logic/CertificatePreparation.h"
 #include "returns/logic/HistoryRecode.h"
 #include "returns/logic/Reconciliation.h"
@@ -102,6 +104,7 @@ qint64 makePayroll(const QString &home, const QString &folder, int employees)
         t.fieldByName(QStringLiteral("EKlok")).setAsInteger(9999);
         t.fieldByName(QStringLiteral("Belastingjaar")).setAsString(QStringLiteral("2026"));
         t.fieldByName(QStringLiteral("Periode")).setAsInteger(kPeriods + 1);
+        t.fieldByName(QStringLiteral("IRP5NO")).setAsString(QStringLiteral("01000001"));
     });
     setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
         t.fieldByName(QStringLiteral("FindatumEerste")).setAsDate(QDate(2025, 3, 1));
@@ -126,6 +129,20 @@ qint64 makePayroll(const QString &home, const QString &folder, int employees)
         t.fieldByName(QStringLiteral("Geboortedatum"))
             .setAsDate(QDate(1960 + int(i % 40), 1 + int(i % 12), 1));
         t.fieldByName(QStringLiteral("RedeKode")).setAsString(QStringLiteral("00 - Nie van toepassing"));
+        t.fieldByName(QStringLiteral("ETI"))
+            .setAsString((i + 1) % 3 == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+    });
+    fill(folder, QStringLiteral("ETIReport.DB"), qint64(employees / 3) * 12, [](Table &t, qint64 i) {
+        const int month = int(i % 12) + 1;
+        t.fieldByName(QStringLiteral("No")).setAsInteger(int(i / 12 + 1) * 3);
+        t.fieldByName(QStringLiteral("Month")).setAsInteger(month);
+        t.fieldByName(QStringLiteral("MNo")).setAsFloat(double(month));
+        t.fieldByName(QStringLiteral("Hrs")).setAsFloat(150.0 + double(i % 20));
+        t.fieldByName(QStringLiteral("Gross")).setAsFloat(3000.0 + double(i % 997));
+        t.fieldByName(QStringLiteral("ETI")).setAsFloat(double(i % 1001));
+        t.fieldByName(QStringLiteral("StartDate")).setAsDate(QDate(2020, 1, 1));
+        t.fieldByName(QStringLiteral("PerEndDate"))
+            .setAsDate(QDate(month >= 3 ? 2025 : 2026, month, 1).addMonths(1).addDays(-1));
     });
     fill(folder, QStringLiteral("BSTAAT.DB"), employees, [](Table &t, qint64 i) {
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
@@ -198,6 +215,17 @@ int main(int argc, char **argv)
     }
     std::printf("certificate preparation: %d employees, %lld history rows in %.2f s\n", employees, rows,
                 preparation);
+
+    // The certificate file over the prepared lines, from the question to the refilled print tables.
+    timer.restart();
+    const returns::CertificateFileResult certificates = returns::writeCertificateFile(
+        dm, QStringLiteral("202602"), QStringLiteral("IRP5.23F"), QDate(2026, 3, 15),
+        {.confirm = [](const QString &) { return true; }, .biAnnualReturn = {}});
+    if (certificates.outcome != returns::CertificateFileOutcome::Done) {
+        std::fprintf(stderr, "certificate file not written: %s\n", qPrintable(certificates.message));
+        return 1;
+    }
+    std::printf("certificate file: %d certificates in %.2f s\n", employees, timer.elapsed() / 1000.0);
 
     Table accounts(folder, QStringLiteral("REKENING.DB"));
     accounts.open();

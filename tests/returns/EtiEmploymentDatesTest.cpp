@@ -11,11 +11,6 @@
 
 namespace {
 
-struct Employment
-{
-    QDate start, end;
-};
-
 struct Case
 {
     const char *what;
@@ -27,16 +22,6 @@ struct Case
 class EtiEmploymentDates : public EtiFixture
 {
 protected:
-    void addEmployment(int number, const Employment &e) const
-    {
-        Values values{{QStringLiteral("Nommer"), number}};
-        if (e.start.isValid())
-            values.append({QStringLiteral("Indiensdatum"), e.start});
-        if (e.end.isValid())
-            values.append({QStringLiteral("Ontslagdatum"), e.end});
-        addRow(QStringLiteral("Ontslag.db"), values);
-    }
-
     void setDates(int number, const QDate &start, const QDate &end) const
     {
         platform::db::Table t(folder(), QStringLiteral("AANSTEL.DB"));

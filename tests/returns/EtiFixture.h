@@ -15,6 +15,12 @@
 
 #include <functional>
 
+// An employment record (ONTSLAG); a null date is left empty.
+struct Employment
+{
+    QDate start, end;
+};
+
 class EtiFixture : public ReturnsFixture
 {
 protected:
@@ -59,6 +65,27 @@ protected:
         }
         t.fieldByName(QStringLiteral("ETI")).setAsInteger(eti);
         t.post();
+    }
+
+    // An employment record of an employee, added after the employee's others.
+    void addEmployment(int number, const Employment &e) const
+    {
+        Values values{{QStringLiteral("Nommer"), number}};
+        if (e.start.isValid())
+            values.append({QStringLiteral("Indiensdatum"), e.start});
+        if (e.end.isValid())
+            values.append({QStringLiteral("Ontslagdatum"), e.end});
+        addRow(QStringLiteral("Ontslag.db"), values);
+    }
+
+    // The messages of the run, without the window's own showing.
+    QStringList messages() const
+    {
+        QStringList lines;
+        for (const QString &line : ui->lines())
+            if (!line.startsWith(QLatin1String("form ")))
+                lines << line;
+        return lines;
     }
 
     void removeAccount(int line) const

@@ -74,6 +74,7 @@
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "returns/forms/Rekon.h"
+#include "returns/logic/EtiSummary.h"
 #include "returns/logic/UifDeclarationData.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/BackupWizard.h"
@@ -452,6 +453,13 @@ private:
                 if (hidden)
                     eti.setPageVisible(page, false);
             }
+            // The summary's totals, with the progress caption and bar as a long command shows them.
+            eti.PageControl1->setCurrentIndex(7);
+            eti.showSummaryTotals({platform::core::Currency(1234.5), platform::core::Currency(1244.0)});
+            eti.ProgressLabel->setText(QStringLiteral("Summarize all employees"));
+            eti.ProgressLabel->show();
+            eti.ProgressBar1->show();
+            shown(QStringLiteral("FormETI-8-Summary-Totals"), eti);
             eti.reject();
         }
         data::shellState.Stelsel.clear();

@@ -6,7 +6,9 @@
 //   ETI.cpp           the frame, the top panel, the menus and showMonthlyEti
 //   ETIPages.cpp      the twelve pages
 //   ETILifecycle.cpp  creating, showing and closing, the help file and the tutorial videos
-//   ETICommands.cpp   the commands of the preparation, calculation, summary, posting and reports
+//   ETIEmployees.cpp  the month marks, EMonth, the start dates, the workers without an ID number
+//                     and the month summary
+//   ETICommands.cpp   the commands of the preparation, calculation, posting and reports
 //
 // Creating it reads the minimum wage of ETIini.ini (no payroll open: "0"); showing it fills the
 // working state (data::etiState: the pay lines that count, the hours of a working day) and
@@ -14,6 +16,8 @@
 // instance, created at start-up, is never shown.
 
 #include "platform/db/MemDataset.h"
+
+#include <functional>
 
 #include <QDialog>
 #include <QString>
@@ -35,6 +39,10 @@ class QWidget;
 
 namespace platform::db {
 class DataSource;
+}
+
+namespace returns {
+struct EtiSummaryTotals;
 }
 
 namespace platform::ui {
@@ -224,6 +232,9 @@ public:
     void SpeedButton3Click();
     void SpeedButton4Click();
 
+    // The summary's three grand totals into Edit1, Edit2 and Edit7.
+    void showSummaryTotals(const returns::EtiSummaryTotals &totals);
+
     // The commands of the preparation, calculation, summary, posting and reports.
     void BitBtn2Click();
     void BitBtn3Click();
@@ -281,6 +292,10 @@ private:
     void openTutorial(int index);
     // The grids' views read again after a write through table objects of the window's own.
     void refreshViews();
+    // Runs a command that writes through table objects of its own: an edit pending in the
+    // employee grid is posted first, an error is shown, and the views are read again. Nothing
+    // while no payroll is open.
+    void writeEmployees(const std::function<void()> &work);
 
     QString payrollFolder_; // empty while no payroll is open
     bool shown_ = false;

@@ -1,6 +1,5 @@
-// The incentive window's commands of the preparation, the calculation, the summary, the
-// posting, the reports and the start dates. They are connected to their controls and do nothing
-// yet.
+// The incentive window's commands of the preparation, the calculation, the posting and the
+// reports. They are connected to their controls and do nothing yet.
 
 #include "returns/forms/ETI.h"
 
@@ -10,17 +9,11 @@ void TFormETI::BitBtn3Click() {}
 
 void TFormETI::BitBtn4Click() {}
 
-void TFormETI::BitBtn5Click() {}
-
-void TFormETI::BitBtn6Click() {}
-
 void TFormETI::BitBtn7Click() {}
 
 void TFormETI::BitBtn8Click() {}
 
 void TFormETI::BitBtn9Click() {}
-
-void TFormETI::BitBtn12Click() {}
 
 void TFormETI::BitBtn13Click() {}
 
@@ -31,8 +24,6 @@ void TFormETI::Button1Click() {}
 void TFormETI::Button2Click() {}
 
 void TFormETI::Button3Click() {}
-
-void TFormETI::Button4Click() {}
 
 void TFormETI::Button5Click() {}
 
@@ -54,12 +45,4 @@ void TFormETI::Button13Click() {}
 
 void TFormETI::Button14Click() {}
 
-void TFormETI::Button15Click() {}
-
 void TFormETI::January1Click() {}
-
-void TFormETI::MakeStartDatetheFirstEMploymentDate1Click() {}
-
-void TFormETI::MakeStartDatetheLastEmploymentDate1Click() {}
-
-void TFormETI::MakeStartDatetheFirstEmploymentDateafter1Oct20131Click() {}

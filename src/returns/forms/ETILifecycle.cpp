@@ -73,8 +73,9 @@ void TFormETI::refreshViews()
         return;
     TFormdata &dm = *Formdata;
     platform::ui::handleErrors([&dm] {
-        if (dm.Table12.active())
-            dm.Table12.refresh();
+        for (platform::db::Table *view : {&dm.Table12, &dm.TableEti})
+            if (view->active())
+                view->refresh();
     });
 }
 

@@ -4,6 +4,8 @@
 #include "returns/forms/ETIParts.h"
 #include "returns/forms/JoernlParts.h"
 
+#include "returns/logic/EtiEmployeeMonths.h"
+
 #include "platform/core/NumberFormat.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/DbGrid.h"
@@ -211,11 +213,9 @@ QWidget *TFormETI::employeesPage()
         {QStringLiteral("Datum indiens"), QStringLiteral("Datum indiens"), 105, true},
         {QStringLiteral("Datum ontslag"), QStringLiteral("Datum ontslag"), 105, true},
         {QStringLiteral("Bklere9"), QStringLiteral("1Oct13"), 55, true}};
-    const char *const marks[] = {"Tool1", "Tool2", "Tool3", "Tool4", "Tool5",   "Tool6",
-                                 "Tool7", "Tool8", "Tool9", "Tool0", "BKlere1", "Bklere2"};
     const QStringList months = monthTexts();
     for (int m = 0; m < 12; ++m) {
-        GridColumn column{QString::fromUtf8(marks[m]), months.at(m), 40};
+        GridColumn column{returns::monthMarkField(m + 1), months.at(m), 40};
         column.background = kYellow;
         columns << column;
     }

@@ -47,7 +47,8 @@ void TTabbedJoernaalDlg::SpeedButton4Click()
         return;
     const returns::CertificateFileUi fileUi{
         .confirm = [](const QString &question) { return askYesNo(question); },
-        .biAnnualReturn = [this] { Button7Click(); }};
+        .biAnnualReturn = [this] { Button7Click(); },
+        .minimumWage = Edit15->text()};
     const returns::CertificateFileResult result =
         returns::writeCertificateFile(*Formdata, ComboBox3->currentText(), Edit16->text(), today(), fileUi);
     switch (result.outcome) {

@@ -1,5 +1,6 @@
 #include "returns/logic/CertificateFile.h"
 
+#include "returns/logic/CertificateAmounts.h"
 #include "returns/logic/CertificateRecord.h"
 #include "returns/logic/CodeFieldWriters.h"
 #include "returns/logic/NumberChecks.h"
@@ -12,6 +13,7 @@
 #include "platform/core/IoError.h"
 #include "platform/core/Language.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RegionalSettings.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/peer/PeerFile.h"
@@ -42,13 +44,6 @@ const QString kSoftware = QStringLiteral("Korvel Lone");
 QString wholeNumber(Field &field)
 {
     return wholeNumberText(field.value());
-}
-
-QString cents(qint64 amount)
-{
-    const qint64 magnitude = amount < 0 ? -amount : amount;
-    return (amount < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) +
-           QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
 bool plainFileName(const QString &name)
@@ -101,6 +96,18 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
                  QStringLiteral("Die lêernaam \"%1\" moet 'n gewone lêernaam sonder 'n vouer wees: die lêer "
                                 "word in die betaalstaat se vouer geskryf. Niks is geskryf nie."))
                 .arg(fileName),
+            {},
+            {}};
+
+    const std::optional<MinimumWage> minimumWage =
+        minimumWageOf(ui.minimumWage, platform::core::RegionalSettings::current().decimalSeparator);
+    if (!minimumWage)
+        return {
+            Outcome::Refused,
+            lang(QStringLiteral("\"Minimum Wage pm\" must be an amount such as 2000.00: digits with at most "
+                                "two decimals. Nothing was written."),
+                 QStringLiteral("\"Minimum Wage pm\" moet 'n bedrag soos 2000.00 wees: syfers met hoogstens "
+                                "twee desimale. Niks is geskryf nie.")),
             {},
             {}};
 
@@ -159,7 +166,7 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
 
         CodeFieldWriters w;
         qint64 codeTotal = 0;
-        const qint64 amountCents = 0; // the certificate amounts add to it
+        qint64 amountCents = 0;
         platform::peer::PeerFile file({.unmappable = platform::peer::Unmappable::Replace});
 
         // The employer record.
@@ -218,6 +225,8 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         employer.add(w.VNPresies(4, QStringLiteral("2080"), text("Poskode"), true));
         employer.add(w.VA(2, QStringLiteral("2081"), text("Diplomatiek"), true));
         file.add(employer.end());
+        const CertificateEmployer employerAmounts{present(sdl), present(uif), *minimumWage,
+                                                  reconciliationPeriod.mid(4, 2) == QLatin1String("08")};
 
         // A certificate record per selected pay-sheet row.
         int recordCount = 1;
@@ -249,6 +258,42 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
             employment.open();
             spells = employmentSpells(employment);
         }
+        // The selected employees' certificate lines and incentive rows, each in its table's order.
+        std::unordered_map<int, std::vector<CertificateAmountLine>> taxLines;
+        {
+            Table lines(folder, dm.Table44.tableName());
+            lines.open();
+            lines.setIndexName(QStringLiteral("Nommer"));
+            Field &number = lines.fieldByName(QStringLiteral("Nommer"));
+            Field &kode = lines.fieldByName(QStringLiteral("Kode"));
+            Field &amount = lines.fieldByName(QStringLiteral("Bedrag"));
+            for (lines.first(); !lines.eof(); lines.next())
+                if (const int n = number.asInteger(); employees.contains(n))
+                    taxLines[n].push_back({kode.asString(), amount.asFloat()});
+        }
+        std::unordered_map<int, std::vector<IncentiveRow>> incentiveRows;
+        {
+            Table rows(folder, dm.Table_ETI.tableName());
+            rows.open();
+            rows.setIndexName(QStringLiteral("num"));
+            const auto f = [&](const char *name) -> Field & {
+                return rows.fieldByName(QString::fromLatin1(name));
+            };
+            Field &number = f("No"), &month = f("Month"), &monthNo = f("MNo"), &hours = f("Hrs"),
+                  &gross = f("Gross"), &minimum = f("Minimum"), &incentive = f("ETI"),
+                  &start = f("StartDate"), &periodEnd = f("PerEndDate"), &disqualified = f("DisQ");
+            for (rows.first(); !rows.eof(); rows.next()) {
+                const int n = number.asInteger();
+                const auto found = employees.find(n);
+                if (found == employees.end() || found->second.eti != QLatin1String("Y"))
+                    continue;
+                incentiveRows[n].push_back({month.asInteger(), monthNo.asFloat(), hours.asFloat(),
+                                            gross.asFloat(), minimum.asFloat(), incentive.asFloat(),
+                                            start.asDate(), periodEnd.asDate(), disqualified.asBoolean()});
+            }
+        }
+        const std::vector<CertificateAmountLine> noLines;
+        const std::vector<IncentiveRow> noRows;
         int running = *firstRunning;
         struct Stored
         {
@@ -275,6 +320,17 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
             if (const auto found = spells.find(row.number); found != spells.end())
                 employee.employment = found->second;
             const double periods = writeEmployeeFields(certificate, w, employee, year);
+            const auto linesOf = taxLines.find(row.number);
+            const std::vector<CertificateAmountLine> &amountLines =
+                linesOf == taxLines.end() ? noLines : linesOf->second;
+            writeAmountLines(certificate, {amountCents}, amountLines, employerAmounts);
+            writeReasonCode(certificate, w, amountLines, employee);
+            if (employee.eti == QLatin1String("Y")) {
+                const auto rowsOf = incentiveRows.find(row.number);
+                writeIncentiveLines(certificate, w, {amountCents},
+                                    rowsOf == incentiveRows.end() ? noRows : rowsOf->second,
+                                    employee.birthDate, employerAmounts);
+            }
             file.add(certificate.end());
             numbers.insert(row.number, {number, periods});
             ++recordCount;
@@ -283,7 +339,7 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
 
         file.add(w.VN(15, QStringLiteral("6010"), QString::number(recordCount), true) + QLatin1Char(',') +
                  w.VN(15, QStringLiteral("6020"), QString::number(codeTotal), true) +
-                 QStringLiteral(",6030,") + cents(amountCents) + QStringLiteral(",9999"));
+                 QStringLiteral(",6030,") + centsText(amountCents) + QStringLiteral(",9999"));
 
         WarningsList warnings(folder);
         for (const QString &line : w.lines())

@@ -8,7 +8,8 @@
 // of work that is committed only after both files are written. A failure leaves the old files
 // and the tables as they were.
 //
-//   returns::CertificateFileUi ui{.confirm = askYesNo, .biAnnualReturn = [&] { Button7Click(); }};
+//   returns::CertificateFileUi ui{.confirm = askYesNo, .biAnnualReturn = [&] { Button7Click(); },
+//                                 .minimumWage = Edit15->text()};
 //   const auto result = returns::writeCertificateFile(*Formdata, "202602", "IRP5.23F", today, ui);
 //   if (result.outcome == returns::CertificateFileOutcome::Done) memo->setPlainText(result.fileText);
 
@@ -28,6 +29,9 @@ struct CertificateFileUi
     // For an August period, before anything else: the creator record's last day becomes
     // 31 August before the tax year.
     std::function<void()> biAnnualReturn;
+    // The text of the "Minimum Wage pm" box, for the incentive lines; checked before anything
+    // is written.
+    QString minimumWage = QStringLiteral("2000.00");
 };
 
 enum class CertificateFileOutcome

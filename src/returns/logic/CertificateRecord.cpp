@@ -134,6 +134,7 @@ CertificateEmployee certificateEmployee(platform::db::Dataset &master, const QSt
     e.certificate = text(master, "Certificate");
     e.nature = text(master, "AardPersoon");
     e.eti = text(master, "ETI");
+    e.reasonCode = text(master, "RedeKode");
     e.tradingName = text(master, "Handelsnaam");
     e.firstNames = text(master, "Volle voorname");
     e.initials = text(master, "Voorletters");

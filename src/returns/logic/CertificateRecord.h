@@ -94,7 +94,8 @@ struct CertificateEmployee
     QString postalCodeStreet;                            // PoskodeRes
     QString countryCodeStreet;                           // CCodeStreet
 
-    QString directive; // Aanwysingsnommer
+    QString directive;  // Aanwysingsnommer
+    QString reasonCode; // RedeKode, the whole text ("05 - Exempt foreign income")
 
     QString accountType; // AccountType as text, empty when unset
     QString accountNumber, branchCode, bank, branchName, accountHolder; // Bankrekeningnr, Taknommer ...

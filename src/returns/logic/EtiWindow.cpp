@@ -1,5 +1,7 @@
 #include "returns/logic/EtiWindow.h"
 
+#include "returns/logic/EtiEmployeeMonths.h"
+
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
@@ -83,17 +85,9 @@ std::array<int, 10> etiAccountFlags(platform::db::Dataset &payLines)
 
 std::map<int, LastEmployment> lastEmployments(const QString &payrollFolder)
 {
-    platform::db::Table records(payrollFolder, QStringLiteral("Ontslag.db"));
-    records.setFieldNames({QStringLiteral("Nr"), QStringLiteral("Nommer"), QStringLiteral("Indiensdatum"),
-                           QStringLiteral("Ontslagdatum")});
-    records.open(); // in the order of Nr, the order the records were added
     std::map<int, LastEmployment> last;
-    const platform::db::Field &nommer = records.fieldByName(QStringLiteral("Nommer"));
-    const platform::db::Field &start = records.fieldByName(QStringLiteral("Indiensdatum"));
-    const platform::db::Field &end = records.fieldByName(QStringLiteral("Ontslagdatum"));
-    for (records.first(); !records.eof(); records.next())
-        if (!nommer.isNull())
-            last[nommer.asInteger()] = {dateOf(start.value()), dateOf(end.value())};
+    for (const auto &[number, periods] : employmentHistory(payrollFolder))
+        last[number] = {periods.last().start, periods.last().end};
     return last;
 }
 
