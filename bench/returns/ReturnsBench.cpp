@@ -7,6 +7,7 @@
 #include "returns/logic/CertificateFile.h"
 #include "returns/logic/CertificatePreparation.h"
 #include "returns/logic/HistoryRecode.h"
+#include "returns/logic/Reconciliation.h"
 #include "returns/logic/UifDeclarationData.h"
 #include "returns/logic/UifDeclarationFile.h"
 
@@ -268,5 +269,56 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("uif declaration file: %d employees in %.2f s\n", employees, timer.elapsed() / 1000.0);
+
+    // The reconciliation over the preparation's certificate lines: each month row and incentive
+    // month one period, twelve incentive rows for every third employee.
+    {
+        Table months(folder, QStringLiteral("Rekon.db"));
+        months.open();
+        platform::db::Transaction tx(folder, {QStringLiteral("Rekon.db")});
+        int period = 0;
+        for (months.first(); !months.eof(); months.next()) {
+            ++period;
+            months.edit();
+            months.fieldByName(QStringLiteral("StartPer")).setAsInteger(period);
+            months.fieldByName(QStringLiteral("EndPer")).setAsInteger(period);
+            months.post();
+        }
+        tx.commit();
+    }
+    {
+        Table incentiveMonths(folder, QStringLiteral("ETIMaand.db"));
+        incentiveMonths.open();
+        for (incentiveMonths.first(); !incentiveMonths.eof(); incentiveMonths.next()) {
+            const int month = incentiveMonths.fieldByName(QStringLiteral("Nommer")).asInteger();
+            const int period = month >= 3 ? month - 2 : month + 10;
+            incentiveMonths.edit();
+            incentiveMonths.fieldByName(QStringLiteral("BPer")).setAsInteger(period);
+            incentiveMonths.fieldByName(QStringLiteral("EPer")).setAsInteger(period);
+            incentiveMonths.post();
+        }
+    }
+    fill(folder, QStringLiteral("ETIReport.DB"), qint64(employees / 3) * kPeriods, [](Table &t, qint64 i) {
+        const int period = int(i % kPeriods) + 1;
+        t.fieldByName(QStringLiteral("No")).setAsInteger(int(i / kPeriods + 1) * 3);
+        t.fieldByName(QStringLiteral("Month")).setAsInteger((period + 1) % 12 + 1);
+        t.fieldByName(QStringLiteral("StartPer")).setAsInteger(period);
+        t.fieldByName(QStringLiteral("EndPer")).setAsInteger(period);
+    });
+    {
+        Table months(folder, QStringLiteral("Rekon.db"));
+        months.open();
+        timer.restart();
+        const returns::Reconciliation reconciliation = returns::recomputeReconciliation(months);
+        std::printf("reconciliation: %d employees, %lld history rows in %.2f s\n", employees, rows,
+                    timer.elapsed() / 1000.0);
+        Table paySheet(folder, QStringLiteral("BSTAAT.DB"));
+        paySheet.open();
+        if (reconciliation.certificates != paySheet.recordCount()) {
+            std::fprintf(stderr, "reconciliation counted %d certificates of %d\n",
+                         reconciliation.certificates, int(paySheet.recordCount()));
+            return 1;
+        }
+    }
     return 0;
 }

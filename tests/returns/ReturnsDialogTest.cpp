@@ -351,7 +351,8 @@ TEST_F(ReturnsDialog, ReconciliationFormOpensFromItsButton)
     const auto dialog = showDialog(5);
     platform::ui::click(*dialog, QStringLiteral("SpeedButton5"));
     EXPECT_EQ(caption, QStringLiteral("IRP5 Rekonsiliasie"));
-    EXPECT_EQ(ui->lines(), QStringList{QStringLiteral("form TFormRekon -> accepted")});
+    EXPECT_EQ(ui->lines(),
+              (QStringList{QStringLiteral("form TFormRekon -> accepted"), QStringLiteral("message: Done")}));
 }
 
 TEST_F(ReturnsDialogInEnglish, CaptionsOfEveryGroupAreEnglish)

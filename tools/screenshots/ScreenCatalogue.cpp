@@ -537,8 +537,25 @@ private:
                 shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(subPages[sub]), returns);
             }
         }
+        unattended_.expected << QStringLiteral("Done");
         TFormRekon reconciliation(&returns);
-        shown(QStringLiteral("FormRekon"), reconciliation);
+        shown(QStringLiteral("FormRekon"), reconciliation, QSize(981, 655));
+        // The list and the panel lie over the grid and the figures on purpose.
+        QList<QPair<QString, QString>> over;
+        for (const char *below :
+             {"DBGrid1", "Figures", "LabelBegin", "DBLookupBegin", "LabelEnd", "DBLookupEnd"}) {
+            over << qMakePair(QStringLiteral("Memo1"), QString::fromLatin1(below));
+            over << qMakePair(QStringLiteral("Panel2"), QString::fromLatin1(below));
+        }
+        over << qMakePair(QStringLiteral("Panel2"), QStringLiteral("Memo1"));
+        reconciliation.Button1Click();
+        shown(QStringLiteral("FormRekon-Names"), reconciliation, QSize(981, 655), {}, over);
+        reconciliation.Button1Click();
+        reconciliation.Memo3->setPlainText(
+            returns::uncodedTransactionsMessage({QStringLiteral("3,7,1")}).join(u'\n'));
+        reconciliation.showPanel();
+        shown(QStringLiteral("FormRekon-Panel"), reconciliation, QSize(981, 655), {}, over);
+        reconciliation.reject();
     }
 
     void walk(Stage &stage)
