@@ -234,24 +234,25 @@ TEST_F(AllocationHistory, UpdateAsksAndOnYesWritesEveryAllocationRowUnderTheCurr
     }
 }
 
-TEST_F(AllocationHistory, UpdateTwiceWritesEveryRowTwiceAndTheTotalsCountThemTwice)
+TEST_F(AllocationHistory, ASecondUpdateOfThePeriodIsRefusedSoItsTotalsAreNotDoubled)
 {
     EXPECT_TRUE(run([this](TFormToedeel &form) {
         update(form);
         update(form);
+        EXPECT_EQ(ui.lines(),
+                  (QStringList{text("confirmation: Opdateer? -> Yes"), text("confirmation: Opdateer? -> Yes"),
+                               text("error: Periode 4 is reeds opgedateer: niks is bygevoeg nie")}));
         form.PageControl1->setCurrentWidget(form.TabSheet2);
         form.SpeedButton5->click();
         EXPECT_EQ(ui.problems(), QStringList{});
         platform::ui::processPendingMessages();
-        EXPECT_EQ(Formdata->Table52.recordCount(), 8);
-        EXPECT_EQ(form.DBGrid4->model()->rowCount(), 8) << "every row shown after the totals";
-        EXPECT_EQ(Formdata->Table50.fieldByName(text("Hoev")).asFloat(), 16) << "the page shows Blok 1's";
+        EXPECT_EQ(Formdata->Table52.recordCount(), 4);
+        EXPECT_EQ(form.DBGrid4->model()->rowCount(), 4) << "every row shown after the totals";
+        EXPECT_EQ(Formdata->Table50.fieldByName(text("Hoev")).asFloat(), 8) << "the page shows Blok 1's";
     }));
-    std::vector<HistoryRow> twice = kPeriod4;
-    twice.insert(twice.end(), kPeriod4.begin(), kPeriod4.end());
-    EXPECT_EQ(history(), twice);
-    const std::vector<Totals> expected = {{16, 1514.00}, {2, 500.00},  {4, 40.00},  {20, 1554.00},
-                                          {2, 500.00},   {8, 2000.00}, {10, 14.00}, {0, 0}};
+    EXPECT_EQ(history(), kPeriod4);
+    const std::vector<Totals> expected = {{8, 757.00}, {1, 250.00},  {2, 20.00}, {10, 777.00},
+                                          {1, 250.00}, {4, 1000.00}, {5, 7.00},  {0, 0}};
     EXPECT_EQ(everyTotal(), expected);
     for (const char *d : {"Oes", "Pak"})
         EXPECT_EQ(payroll.department(text(d)), (Totals{1, 11.00})) << d << ": the installation's list stays";

@@ -69,6 +69,12 @@ void TFormToedeel::SpeedButton4Click()
     TFormdata &dm = *Formdata;
     // The company's period at this moment, a change on the allocation page included.
     const QVariant period = dm.Tablemagt.fieldByName(text("Periode")).value();
+    // A second update of one period would write every row again and double its totals.
+    if (reports::historyHoldsPeriod(dm.payrollFolder(), period)) {
+        platform::ui::error(text("Periode %1 is reeds opgedateer: niks is bygevoeg nie")
+                                .arg(dm.Tablemagt.fieldByName(text("Periode")).asString()));
+        return;
+    }
     writing([&] { reports::appendAllocationHistory(dm.Table16, dm.payrollFolder(), period); });
 }
 

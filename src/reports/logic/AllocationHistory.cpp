@@ -145,6 +145,16 @@ int appendAllocationHistory(Dataset &paySheet, const QString &payrollFolder, con
     return written;
 }
 
+bool historyHoldsPeriod(const QString &payrollFolder, const QVariant &period)
+{
+    if (period.isNull())
+        return false;
+    Table history(payrollFolder, kHistory);
+    history.setReadOnly(true);
+    history.open();
+    return history.locate({text("Per")}, {period});
+}
+
 std::optional<PeriodRange> readHistoryPeriods(Dataset &firma)
 {
     platform::db::Field &from = firma.fieldByName(text("BPeriode"));

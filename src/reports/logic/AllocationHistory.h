@@ -28,6 +28,9 @@ namespace reports {
 int appendAllocationHistory(platform::db::Dataset &paySheet, const QString &payrollFolder,
                             const QVariant &period);
 
+// Whether the history holds a row of the period already (an update done before).
+bool historyHoldsPeriod(const QString &payrollFolder, const QVariant &period);
+
 // BPeriode and EPeriode of FIRMA's current record as they stand; nothing when either is empty.
 std::optional<PeriodRange> readHistoryPeriods(platform::db::Dataset &firma);
 
