@@ -400,6 +400,7 @@ TEST_F(Ui19Schedule, ContributorsReasonsAndDatesComeFromTheEmploymentRecordOfThe
 
     const QStringList unregistered =
         dump(QStringLiteral("AANSTEL.DB")).filter(QRegularExpression(QStringLiteral("^7\\|")));
+    ASSERT_EQ(unregistered.size(), 1);
     const auto dialog = calculate();
     const QList<Row> expected{
         {1, 2022, QStringLiteral("March"), 10000, 0, QStringLiteral("YES"),

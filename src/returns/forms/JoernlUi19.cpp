@@ -132,6 +132,7 @@ QWidget *TTabbedJoernaalDlg::ui19Page()
     DBGrid13->setReadOnly(true);
     DBGrid13->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid13->setMinimumHeight(130);
+    DBGrid13->setMinimumWidth(280);
     connect(DBGrid13, &QAbstractItemView::doubleClicked, this, [this] { DBGrid13DblClick(); });
     right->addWidget(DBGrid13, row, 2);
     auto *picked = new QVBoxLayout;
