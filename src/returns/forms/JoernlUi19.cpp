@@ -224,7 +224,10 @@ bool TTabbedJoernaalDlg::Calculate1Click()
         if (!hours.error.isEmpty())
             throw platform::db::DbError(hours.error);
         session.HoursPerDay = hours.value;
-        // The run replaces every row, one being typed into included.
+        // A period being typed on "Periods" counts; the run replaces every schedule row, one being
+        // typed into included.
+        if (Table2.isEditing())
+            Table2.post();
         if (TableSchedule.isEditing())
             TableSchedule.cancel();
         const returns::UifLineSetup setup = returns::readUifLineSetup(dm.Table1);

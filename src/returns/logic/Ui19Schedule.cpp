@@ -101,24 +101,6 @@ std::unordered_map<int, PostedHours> postedHours(const QString &folder, int firs
     return out;
 }
 
-bool given(const QDate &date)
-{
-    return date.isValid() && date > kUifEmptyDateBound;
-}
-
-void setDate(platform::db::Field &field, const QDate &date)
-{
-    if (date.isValid())
-        field.setAsDate(date);
-    else
-        field.clear();
-}
-
-void setCut(platform::db::Field &field, const QString &text)
-{
-    field.setAsString(field.size() > 0 ? text.left(field.size()) : text);
-}
-
 } // namespace
 
 Ui19Periods readUi19Periods(const QString &folder)
@@ -250,7 +232,7 @@ std::optional<Ui19Month> computeUi19Month(const QString &folder, const Ui19Input
         const auto records = inputs.spells.find(employee.number);
         if (const Ui19Spell *spell =
                 records == inputs.spells.end() ? nullptr : ui19SpellAt(records->second, reference)) {
-            e.employed = given(spell->start) ? spell->start : QDate();
+            e.employed = uifDateGiven(spell->start) ? spell->start : QDate();
             e.dismissed = spell->end;
             e.memo = spell->reasons;
             const QStringList lines = spell->reasons.split(lineBreak);
@@ -300,12 +282,12 @@ void writeEmployee(platform::db::Dataset &employees, const Stored &stored)
     employees.fieldByName(QStringLiteral("BBB")).setAsFloat(e.gross);
     employees.fieldByName(QStringLiteral("BUIF")).setAsFloat(e.remuneration);
     employees.fieldByName(QStringLiteral("UIF2")).setAsFloat(2 * e.uif);
-    setDate(employees.fieldByName(QStringLiteral("Datum indiens")), e.employed);
-    setDate(employees.fieldByName(QStringLiteral("Datum ontslag")), e.dismissed);
+    setUifDate(employees.fieldByName(QStringLiteral("Datum indiens")), e.employed);
+    setUifDate(employees.fieldByName(QStringLiteral("Datum ontslag")), e.dismissed);
     if (stored.contributed)
-        setCut(employees.fieldByName(QStringLiteral("UIFRedekode")), kContributorReason);
+        setUifText(employees.fieldByName(QStringLiteral("UIFRedekode")), kContributorReason);
     if (e.active)
-        setCut(employees.fieldByName(QStringLiteral("Diensstatus")), kActiveStatus);
+        setUifText(employees.fieldByName(QStringLiteral("Diensstatus")), kActiveStatus);
     employees.post();
 }
 
@@ -382,11 +364,11 @@ Ui19RunResult runUi19Schedule(TFormdata &dm, platform::db::Dataset &months, plat
             schedule.append();
             number.setAsInteger(e.number);
             year.setAsInteger(month.year);
-            setCut(monthText, month.month);
+            setUifText(monthText, month.month);
             remuneration.setAsFloat(e.remuneration);
             hours.setAsFloat(e.hours);
             contributor.setAsString(e.contributor ? QStringLiteral("YES") : QStringLiteral("NO"));
-            setCut(reasonCode, e.reasonCode);
+            setUifText(reasonCode, e.reasonCode);
             schedule.post();
             ++result.rows;
         }
