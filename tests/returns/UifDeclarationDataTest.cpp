@@ -639,8 +639,8 @@ TEST_F(OldUi19Forms, GivenDatesOfNoLengthLeaveTheColumnsEmpty)
     dialog->DateTimePicker1->setDate(QDate(2025, 2, 2));
     dialog->DateTimePicker2->setDate(QDate(2025, 2, 2));
     dialog->Button3Click();
-    for (QPlainTextEdit *memo :
-         {dialog->Memo3, dialog->Memo4, dialog->MemoContribution, dialog->Memo6, dialog->Memo7, dialog->Memo8})
+    for (QPlainTextEdit *memo : {dialog->Memo3, dialog->Memo4, dialog->MemoContribution, dialog->Memo6,
+                                 dialog->Memo7, dialog->Memo8})
         EXPECT_EQ(memo->toPlainText(), QString()) << memo->objectName().toStdString();
     EXPECT_TRUE(ui->lines().isEmpty());
     // Given dates of 70 days: the same figures as the spell.
