@@ -120,11 +120,8 @@ QWidget *TTabbedJoernaalDlg::ui19Page()
     right->addLayout(bars, row++, 1, 1, 3);
     step("LabelNote", "For period not tabled yet, the calculation will just terminate..");
 
-    right->addWidget(plainLabel(QStringLiteral("LabelStep3"),
-                                QStringLiteral("STEP 3 :  DOUBLE CLICK ON THIS TABLE TO SELECT THE DESIRED "
-                                               "MONTH ------->>>>"),
-                                page),
-                     row, 0, 1, 2, Qt::AlignTop);
+    step("LabelStep3", "STEP 3 :  DOUBLE CLICK ON THIS TABLE TO SELECT THE DESIRED MONTH ------->>>>");
+    auto *pick = new QHBoxLayout;
     DBGrid13 = new DbGrid(page);
     DBGrid13->setObjectName(QStringLiteral("DBGrid13"));
     DBGrid13->setDataSource(DataSource2);
@@ -134,14 +131,16 @@ QWidget *TTabbedJoernaalDlg::ui19Page()
     DBGrid13->setMinimumHeight(130);
     DBGrid13->setMinimumWidth(280);
     connect(DBGrid13, &QAbstractItemView::doubleClicked, this, [this] { DBGrid13DblClick(); });
-    right->addWidget(DBGrid13, row, 2);
+    pick->addWidget(DBGrid13);
     auto *picked = new QVBoxLayout;
     Label99 = plainLabel(QStringLiteral("Label99"), QStringLiteral("MONTH"), page);
     Label100 = plainLabel(QStringLiteral("Label100"), QStringLiteral("YEAR"), page);
     picked->addWidget(Label99);
     picked->addWidget(Label100);
     picked->addStretch(1);
-    right->addLayout(picked, row++, 3);
+    pick->addLayout(picked);
+    pick->addStretch(1);
+    right->addLayout(pick, row++, 0, 1, 4);
 
     auto *range = new QHBoxLayout;
     range->addWidget(plainLabel(QStringLiteral("LabelStep4"),
@@ -201,18 +200,19 @@ QWidget *TTabbedJoernaalDlg::periodsPage()
     DBGrid11 = new DbGrid(page);
     DBGrid11->setObjectName(QStringLiteral("DBGrid11"));
     DBGrid11->setDataSource(DataSource2);
-    DBGrid11->setColumns({column("Month", 90, true, kGrey), column("StartPer", 60, false, kYellow),
-                          column("EndPer", 60, false, kYellow), column("Rek12Tot", 80, true, kGrey),
-                          column("Tot4141", 80, true, kGrey)});
-    layout->addWidget(DBGrid11, 1);
+    DBGrid11->setColumns({column("Month", 75, true, kGrey), column("StartPer", 60, false, kYellow),
+                          column("EndPer", 60, false, kYellow), column("Rek12Tot", 70, true, kGrey),
+                          column("Tot4141", 70, true, kGrey)});
+    DBGrid11->setMinimumWidth(360);
+    layout->addWidget(DBGrid11);
     DBGrid12 = new DbGrid(page);
     DBGrid12->setObjectName(QStringLiteral("DBGrid12"));
     DBGrid12->setDataSource(DataSource6);
-    DBGrid12->setColumns({column("Periodenr", 60), column("Begindatum", 85), column("Einddatum", 85),
-                          column("Opdateer", 60), column("NrWkn", 50), column("NrUif", 50),
-                          column("PayableUIF", 80), column("LeviableUIF", 80)});
+    DBGrid12->setColumns({column("Periodenr", 60), column("Begindatum", 80), column("Einddatum", 80),
+                          column("Opdateer", 55), column("NrWkn", 45), column("NrUif", 45),
+                          column("PayableUIF", 75), column("LeviableUIF", 75)});
     DBGrid12->setReadOnly(true);
-    layout->addWidget(DBGrid12, 2);
+    layout->addWidget(DBGrid12, 1);
     return page;
 }
 
