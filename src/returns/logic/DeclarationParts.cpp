@@ -29,6 +29,22 @@ QString declarationAmount(double rands)
     return platform::peer::CsvRecord().amount(rands).toString();
 }
 
+TableWalk::TableWalk(platform::db::Table &table) : table_(table)
+{
+    if (!table_.active())
+        table_.open();
+    table_.disableControls();
+}
+
+TableWalk::~TableWalk()
+{
+    try {
+        table_.first();
+    } catch (...) { // the walk's own error is the one reported
+    }
+    table_.enableControls();
+}
+
 void writeDeclarationFiles(platform::db::Table &company, const QString &folder, const QString &filePath,
                            const QString &copyPath, const platform::peer::PeerFile &file,
                            const QStringList &warnings, int count)

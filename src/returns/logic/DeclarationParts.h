@@ -28,6 +28,20 @@ QString declarationDate(platform::db::Field &field);
 // Two decimals, ".", no blanks, a leading "-" when negative; rounded to the cent.
 QString declarationAmount(double rands);
 
+// A build's walk over a table: opens it when closed and holds its controls off while it lives;
+// the table is back on its first record afterwards, also when the walk failed.
+class TableWalk
+{
+public:
+    explicit TableWalk(platform::db::Table &table);
+    ~TableWalk();
+    TableWalk(const TableWalk &) = delete;
+    TableWalk &operator=(const TableWalk &) = delete;
+
+private:
+    platform::db::Table &table_;
+};
+
 // Writes the declaration file, FOUTE.TXT of the folder with the warnings and the report copy
 // (the same bytes), each whole, then posts FIRMA Aantal = count in `company` (open, on its
 // record). Throws platform::core::IoError or the table's error; then every one of them is as it

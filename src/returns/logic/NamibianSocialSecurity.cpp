@@ -125,21 +125,7 @@ QDate dateOf(Field &field)
 QList<SsEmployee> registeredEmployees(platform::db::Table &employees)
 {
     QList<SsEmployee> list;
-    if (!employees.active())
-        employees.open();
-    employees.disableControls();
-    struct Restore
-    {
-        platform::db::Table &t;
-        ~Restore()
-        {
-            try {
-                t.first();
-            } catch (...) { // the walk's own error is the one reported
-            }
-            t.enableControls();
-        }
-    } restore{employees};
+    const TableWalk walk(employees);
     const auto f = [&employees](const char *name) -> Field & {
         return employees.fieldByName(QString::fromUtf8(name));
     };

@@ -295,21 +295,7 @@ UifFileResult writeUifDeclaration(TFormdata &dm, const QString &month, const QSt
         platform::db::Table &employees = dm.Table12;
         int count = 0;
         {
-            if (!employees.active())
-                employees.open();
-            employees.disableControls();
-            struct Restore
-            {
-                platform::db::Table &t;
-                ~Restore()
-                {
-                    try {
-                        t.first();
-                    } catch (...) { // the walk's own error is the one reported
-                    }
-                    t.enableControls();
-                }
-            } restore{employees};
+            const TableWalk walk(employees);
             const EmployeeFields e = EmployeeFields::of(employees);
             for (employees.first(); !employees.eof(); employees.next()) {
                 if (e.registration.asString() != QLatin1String("Geregistreer"))
