@@ -643,7 +643,10 @@ TEST_F(NamibianSocialSecurityPage, VerdictsInEnglish)
         EXPECT_EQ(ui->lines(),
                   (QStringList{"confirmation: Create the Social Security Submission File? -> Yes",
                                text(c.verdict)}));
-        EXPECT_EQ(QFile::exists(homeFile(kSendData)), c.announced);
+        EXPECT_EQ(testsupport::readFile(homeFile(kSendData)),
+                  c.announced ? platform::core::toWindows1252(QStringLiteral("SS") + dialog->Edit1->text() +
+                                                              QStringLiteral("\r\n"))
+                              : QByteArray());
         EXPECT_EQ(dialog->BitBtn20->isEnabled(), c.announced);
         EXPECT_TRUE(lines(kWarnings).contains(
             QStringLiteral("Kontakpersoon - Required field is empty or starts with a space//0")));
