@@ -611,9 +611,12 @@ private:
                 ui19Screens(stage, returns);
                 for (int sub = 0; sub < 3; ++sub) {
                     returns.PageControl1->setCurrentIndex(sub);
-                    if (sub == 1) { // one month chosen, then more than one
+                    if (sub == 1) { // one month chosen and the social-security file built, then more than one
                         returns.ComboBox1->setCurrentIndex(returns.ComboBox1->count() - 1);
                         returns.ComboBox1Click();
+                        returns.BitBtn23Click();
+                        returns.BitBtn22->setEnabled(true);
+                        returns.BitBtn25->setEnabled(true);
                     }
                     shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(uifPages[sub]), returns);
                     if (sub == 1) {
