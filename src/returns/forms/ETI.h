@@ -44,7 +44,9 @@ class DataSource;
 
 namespace returns {
 struct EtiSummaryTotals;
-}
+struct EtiPreparationResult;
+class EtiPreparationUi;
+} // namespace returns
 
 namespace platform::ui {
 class DbEdit;
@@ -305,6 +307,11 @@ private:
     bool runSummary();
     // An edit pending in a view of the incentive's tables posted; false when it failed.
     bool postPendingEdits();
+    // A preparation command through the window's questions and progress, with its failure shown
+    // and the views read again; true when it was done. Nothing while no payroll is open.
+    bool
+    runPreparation(const std::function<returns::EtiPreparationResult(returns::EtiPreparationUi &)> &command);
+    void showPreparedRows();
 
     QString payrollFolder_; // empty while no payroll is open
     bool shown_ = false;

@@ -96,45 +96,44 @@ double TFormETI::PeriodHoursWorked()
         dm.TableEti.fieldByName(QStringLiteral("Periode")).asInteger(), data::etiState.EtiDeeltal);
 }
 
-void TFormETI::BitBtn4Click()
+bool TFormETI::runPreparation(
+    const std::function<returns::EtiPreparationResult(returns::EtiPreparationUi &)> &command)
 {
     if (payrollFolder_.isEmpty() || !Formdata || !postPendingEdits())
-        return;
+        return false;
     WindowPreparationUi ui(*this);
-    const returns::EtiPreparationResult result = returns::resetEtiTables(*Formdata, ui);
+    const returns::EtiPreparationResult result = command(ui);
     refreshViews();
     if (result.outcome == returns::EtiPreparationOutcome::Failed)
         showFailure(result);
+    return result.outcome == returns::EtiPreparationOutcome::Done;
+}
+
+void TFormETI::BitBtn4Click()
+{
+    runPreparation([](returns::EtiPreparationUi &ui) { return returns::resetEtiTables(*Formdata, ui); });
 }
 
 void TFormETI::Button7Click()
 {
-    if (payrollFolder_.isEmpty() || !Formdata || !postPendingEdits())
-        return;
-    WindowPreparationUi ui(*this);
-    const returns::EtiPreparationResult result = returns::prepareEtiTables(*Formdata, ui);
-    refreshViews();
-    if (result.outcome == returns::EtiPreparationOutcome::Failed)
-        showFailure(result);
+    runPreparation([](returns::EtiPreparationUi &ui) { return returns::prepareEtiTables(*Formdata, ui); });
+}
+
+// The page changes after the passes of a preparation.
+void TFormETI::showPreparedRows()
+{
+    PageControl1->setCurrentWidget(TabSheet2);
+    processPendingMessages();
+    PageControl1->setCurrentWidget(TabSheet6);
 }
 
 void TFormETI::BitBtn2Click()
 {
-    if (payrollFolder_.isEmpty() || !Formdata || !postPendingEdits())
+    if (!runPreparation([](returns::EtiPreparationUi &ui) {
+            return returns::prepareEtiData(*Formdata, returns::EtiPreparationKind::Full, ui);
+        }))
         return;
-    WindowPreparationUi ui(*this);
-    const returns::EtiPreparationResult result =
-        returns::prepareEtiData(*Formdata, returns::EtiPreparationKind::Full, ui);
-    refreshViews();
-    if (result.outcome == returns::EtiPreparationOutcome::Declined)
-        return;
-    if (result.outcome == returns::EtiPreparationOutcome::Failed) {
-        showFailure(result);
-        return;
-    }
-    PageControl1->setCurrentWidget(TabSheet2);
-    processPendingMessages();
-    PageControl1->setCurrentWidget(TabSheet6);
+    showPreparedRows();
     Summarize = true;
     const bool summarized = runSummary();
     Summarize = false;
@@ -146,20 +145,10 @@ void TFormETI::BitBtn2Click()
 
 void TFormETI::January1Click()
 {
-    if (payrollFolder_.isEmpty() || !Formdata || !postPendingEdits())
+    if (!runPreparation([](returns::EtiPreparationUi &ui) {
+            return returns::prepareEtiData(*Formdata, returns::EtiPreparationKind::January, ui);
+        }))
         return;
-    WindowPreparationUi ui(*this);
-    const returns::EtiPreparationResult result =
-        returns::prepareEtiData(*Formdata, returns::EtiPreparationKind::January, ui);
-    refreshViews();
-    if (result.outcome == returns::EtiPreparationOutcome::Declined)
-        return;
-    if (result.outcome == returns::EtiPreparationOutcome::Failed) {
-        showFailure(result);
-        return;
-    }
-    PageControl1->setCurrentWidget(TabSheet2);
-    processPendingMessages();
-    PageControl1->setCurrentWidget(TabSheet6);
+    showPreparedRows();
     showMessage(QStringLiteral("Preparation completed"));
 }

@@ -298,20 +298,16 @@ public:
                 rows.setFieldNames({kNr, kKlok, kPeriode});
                 rows.setIndexName(QStringLiteral("numeries"));
                 rows.open();
-                const Field &klok = rows.fieldByName(kKlok);
                 const Field &periode = rows.fieldByName(kPeriode);
-                rows.first();
-                for (qsizetype e = 0; e < employees_.size(); ++e) {
-                    const int number = employees_.at(e).number;
-                    skipTo(rows, klok, number);
-                    qsizetype k = 0;
-                    for (; !rows.eof() && !klok.isNull() && klok.asInteger() == number; rows.next(), ++k) {
+                walkRows(
+                    rows, rows.fieldByName(kKlok), stage, false,
+                    [&](qsizetype, qsizetype k) {
                         if (k < periods_.size() && intOf(periode) != periods_.at(k).number)
                             throw OutOfStep();
-                    }
-                    firstMissing[size_t(e)] = std::min(k, periods_.size());
-                    stage.step();
-                }
+                    },
+                    [&](qsizetype e, qsizetype count) {
+                        firstMissing[size_t(e)] = std::min(count, periods_.size());
+                    });
             }
             Table rows(folder_, split_);
             rows.open();
@@ -334,18 +330,11 @@ public:
             rows.setIndexName(QStringLiteral("num"));
             rows.open();
             const Field &nr = rows.fieldByName(kNr);
-            const Field &no = rows.fieldByName(kNo);
-            rows.first();
-            for (const Employee &employee : std::as_const(employees_)) {
-                skipTo(rows, no, employee.number);
-                int n = 0;
-                for (; !rows.eof() && !no.isNull() && no.asInteger() == employee.number; rows.next()) {
-                    if (++n > 12)
-                        throw OutOfStep();
-                    renumbered.insert(nr.asInteger(), n);
-                }
-                stage.step();
-            }
+            walkRows(rows, rows.fieldByName(kNo), stage, false, [&](qsizetype, qsizetype k) {
+                if (k >= 12)
+                    throw OutOfStep();
+                renumbered.insert(nr.asInteger(), int(k + 1));
+            });
         }
         Table rows(folder_, months_);
         rows.setFieldNames({kNr, kNo, kMonth, kStartPer, kEndPer});
@@ -387,37 +376,28 @@ public:
             {kNr, kKlok, kPeriode, kGross, kEti, QStringLiteral("HrsWorked"), QStringLiteral("FullHours")});
         rows.setIndexName(QStringLiteral("numeries"));
         rows.open();
-        const Field &klok = rows.fieldByName(kKlok);
         const Field &periode = rows.fieldByName(kPeriode);
         Field &gross = rows.fieldByName(kGross);
         Field &eti = rows.fieldByName(kEti);
         Field &hours = rows.fieldByName(QStringLiteral("HrsWorked"));
         Field &fullHours = rows.fieldByName(QStringLiteral("FullHours"));
-        rows.first();
-        for (qsizetype e = 0; e < employees_.size(); ++e) {
+        walkRows(rows, rows.fieldByName(kKlok), stage, true, [&](qsizetype e, qsizetype) {
             const Employee &employee = employees_.at(e);
-            stage.step(QString::number(employee.number));
-            skipTo(rows, klok, employee.number);
-            std::vector<PeriodValues> &kept = values_[size_t(e)];
-            guarded(employee, [&] {
-                for (; !rows.eof() && !klok.isNull() && klok.asInteger() == employee.number; rows.next()) {
-                    const int period = intOf(periode);
-                    const PeriodAmounts amounts = amounts_.value(keyOf(employee.number, period));
-                    const double worked = hoursOf(hours_.value(keyOf(employee.number, period)), deeltal());
-                    const double full = employee.werksure * deeltal();
-                    if (differs(gross, amounts.gross.toDouble()) || differs(eti, amounts.eti.toDouble()) ||
-                        differs(hours, worked) || differs(fullHours, full)) {
-                        rows.edit();
-                        gross.setAsFloat(amounts.gross.toDouble());
-                        eti.setAsFloat(amounts.eti.toDouble());
-                        hours.setAsFloat(worked);
-                        fullHours.setAsFloat(full);
-                        rows.post();
-                    }
-                    kept.push_back({period, amounts.gross, amounts.eti, Currency(worked)});
-                }
-            });
-        }
+            const int period = intOf(periode);
+            const PeriodAmounts amounts = amounts_.value(keyOf(employee.number, period));
+            const double worked = hoursOf(hours_.value(keyOf(employee.number, period)), deeltal());
+            const double full = employee.werksure * deeltal();
+            if (differs(gross, amounts.gross.toDouble()) || differs(eti, amounts.eti.toDouble()) ||
+                differs(hours, worked) || differs(fullHours, full)) {
+                rows.edit();
+                gross.setAsFloat(amounts.gross.toDouble());
+                eti.setAsFloat(amounts.eti.toDouble());
+                hours.setAsFloat(worked);
+                fullHours.setAsFloat(full);
+                rows.post();
+            }
+            values_[size_t(e)].push_back({period, amounts.gross, amounts.eti, Currency(worked)});
+        });
     }
 
     // "Summarize data per employee": every employee's monthly rows from the per-period rows and
@@ -457,69 +437,61 @@ public:
             master->first();
         }
 
-        rows.first();
-        for (qsizetype e = 0; e < employees_.size(); ++e) {
+        const auto row = [&](qsizetype e, qsizetype) {
             const Employee &employee = employees_.at(e);
-            stage.step(QString::number(employee.number));
-            skipTo(rows, no, employee.number);
-            const std::vector<PeriodValues> &periodRows = values_[size_t(e)];
-            const auto found = history_.find(employee.number);
-            const QList<EmploymentPeriod> records =
-                found == history_.end() ? QList<EmploymentPeriod>{} : found->second;
-            guarded(employee, [&] {
-                for (; !rows.eof() && !no.isNull() && no.asInteger() == employee.number; rows.next()) {
-                    const int m = intOf(month);
-                    const int firstPeriod = intOf(startPer);
-                    const int lastPeriod = intOf(endPer);
-                    Currency sumGross, sumEti, sumHours;
-                    bool disqualified = false;
-                    if (m >= 1 && m <= 12) {
-                        disqualified = employee.marks[size_t(m - 1)];
-                        if (firstPeriod != 0 && lastPeriod != 0)
-                            for (const PeriodValues &p : periodRows)
-                                if (p.period >= firstPeriod && p.period <= lastPeriod) {
-                                    sumGross += p.gross;
-                                    sumEti += p.eti;
-                                    sumHours += p.hours;
-                                }
-                    }
-                    const PayPeriod *endPeriod = periodNumbered(lastPeriod);
-                    const QDate monthEnd = endPeriod ? endPeriod->end : kNoMonthEnd;
-                    const EtiStartDate start = etiStartDate(records, asRead(monthEnd));
-                    const int earlier =
-                        kind == EtiPreparationKind::Full ? start.earlierMonths : employee.emonth;
-                    const double months =
-                        double(serviceMonths(asRead(start.start), asRead(monthEnd)) + earlier);
-                    const double dismissed = terminatedWithin(records, firstPeriod, lastPeriod) ? 1 : 0;
+            const QList<EmploymentPeriod> &records = recordsOf(employee.number);
+            const int m = intOf(month);
+            const int firstPeriod = intOf(startPer);
+            const int lastPeriod = intOf(endPer);
+            Currency sumGross, sumEti, sumHours;
+            bool disqualified = false;
+            if (m >= 1 && m <= 12) {
+                disqualified = employee.marks[size_t(m - 1)];
+                if (firstPeriod != 0 && lastPeriod != 0)
+                    for (const PeriodValues &p : values_[size_t(e)])
+                        if (p.period >= firstPeriod && p.period <= lastPeriod) {
+                            sumGross += p.gross;
+                            sumEti += p.eti;
+                            sumHours += p.hours;
+                        }
+            }
+            const PayPeriod *endPeriod = periodNumbered(lastPeriod);
+            const QDate monthEnd = endPeriod ? endPeriod->end : kNoMonthEnd;
+            const EtiStartDate start = etiStartDate(records, asRead(monthEnd));
+            const int earlier = kind == EtiPreparationKind::Full ? start.earlierMonths : employee.emonth;
+            const double months = double(serviceMonths(asRead(start.start), asRead(monthEnd)) + earlier);
+            const double dismissed = terminatedWithin(records, firstPeriod, lastPeriod) ? 1 : 0;
 
-                    const QList<std::pair<Field *, QVariant>> wanted{{&gross, sumGross.toDouble()},
-                                                                     {&eti, sumEti.toDouble()},
-                                                                     {&disQ, disqualified},
-                                                                     {&hrs, sumHours.toDouble()},
-                                                                     {&perEndDate, dateValue(monthEnd)},
-                                                                     {&startDate, dateValue(start.start)},
-                                                                     {&mNo, months},
-                                                                     {&fullHrs, dismissed}};
-                    if (std::none_of(wanted.cbegin(), wanted.cend(),
-                                     [](const auto &w) { return differs(*w.first, w.second); }))
-                        continue;
-                    rows.edit();
-                    for (const auto &[field, value] : wanted)
-                        field->setValue(value);
-                    rows.post();
-                }
-                if (master) {
-                    skipTo(*master, *masterNumber, employee.number);
-                    const bool after = startsAfterOctober2013(records);
-                    if (!master->eof() && masterNumber->asInteger() == employee.number &&
-                        differs(*mark, after)) {
-                        master->edit();
-                        mark->setAsBoolean(after);
-                        master->post();
-                    }
-                }
-            });
-        }
+            const QList<std::pair<Field *, QVariant>> wanted{{&gross, sumGross.toDouble()},
+                                                             {&eti, sumEti.toDouble()},
+                                                             {&disQ, disqualified},
+                                                             {&hrs, sumHours.toDouble()},
+                                                             {&perEndDate, dateValue(monthEnd)},
+                                                             {&startDate, dateValue(start.start)},
+                                                             {&mNo, months},
+                                                             {&fullHrs, dismissed}};
+            if (std::none_of(wanted.cbegin(), wanted.cend(),
+                             [](const auto &w) { return differs(*w.first, w.second); }))
+                return;
+            rows.edit();
+            for (const auto &[field, value] : wanted)
+                field->setValue(value);
+            rows.post();
+        };
+        // The employee's "1Oct13" mark, after its rows.
+        const auto after = [&](qsizetype e, qsizetype) {
+            if (!master)
+                return;
+            const int number = employees_.at(e).number;
+            skipTo(*master, *masterNumber, number);
+            const bool later = startsAfterOctober2013(recordsOf(number));
+            if (!master->eof() && masterNumber->asInteger() == number && differs(*mark, later)) {
+                master->edit();
+                mark->setAsBoolean(later);
+                master->post();
+            }
+        };
+        walkRows(rows, no, stage, true, row, after);
     }
 
 private:
@@ -634,6 +606,39 @@ private:
     {
         const auto found = periodIndex_.constFind(number);
         return found == periodIndex_.cend() ? nullptr : &periods_.at(*found);
+    }
+
+    // Walks `rows` (in employee-number order) beside the employees, one step of the stage each
+    // (`labelled`: the employee's number in the label): `row(e, k)` on the employee's k-th row,
+    // then `after(e, count)`; a failure names the employee.
+    template <class Row, class After>
+    void walkRows(Table &rows, const Field &number, Stage &stage, bool labelled, Row &&row, After &&after)
+    {
+        rows.first();
+        for (qsizetype e = 0; e < employees_.size(); ++e) {
+            const Employee &employee = employees_.at(e);
+            stage.step(labelled ? QString::number(employee.number) : QString());
+            skipTo(rows, number, employee.number);
+            guarded(employee, [&] {
+                qsizetype k = 0;
+                for (; !rows.eof() && !number.isNull() && number.asInteger() == employee.number;
+                     rows.next(), ++k)
+                    row(e, k);
+                after(e, k);
+            });
+        }
+    }
+    template <class Row>
+    void walkRows(Table &rows, const Field &number, Stage &stage, bool labelled, Row &&row)
+    {
+        walkRows(rows, number, stage, labelled, std::forward<Row>(row), [](qsizetype, qsizetype) {});
+    }
+
+    const QList<EmploymentPeriod> &recordsOf(int number) const
+    {
+        static const QList<EmploymentPeriod> none;
+        const auto found = history_.find(number);
+        return found == history_.end() ? none : found->second;
     }
 
     // An Ontslagdatum of the records from the start of period `first` to the end of period `last`,
