@@ -733,3 +733,47 @@ TEST_F(EtiPreparation, AFailureAtTheThirdEmployeeLeavesEveryTableAsItWas)
         EXPECT_FALSE(pressed.generateReport);
     }
 }
+
+// The progress of a run as the window gets it: each stage shown with its caption, the bar stepped
+// once per employee, the employee's number in the label during the two passes.
+TEST_F(EtiPreparation, StagesStepOncePerEmployee)
+{
+    class Recording : public returns::EtiPreparationUi
+    {
+    public:
+        bool confirm(const QString &question) override
+        {
+            calls << QStringLiteral("ask ") + question;
+            return true;
+        }
+        void beginStage(const QString &caption, int employees) override
+        {
+            stage = caption + QStringLiteral(" of %1:").arg(employees);
+        }
+        void step(const QString &label) override
+        {
+            stage += QLatin1Char(' ') + (label.isEmpty() ? QStringLiteral("-") : label);
+        }
+        void endStage() override { calls << stage; }
+        void letMessagesThrough() override {}
+        void showAccountSetup() override { calls << QStringLiteral("account setup"); }
+        QStringList calls;
+        QString stage;
+    } recording;
+    addEmployee(3, QStringLiteral("Werker 3"));
+    addEmployee(8, QStringLiteral("Werker 8"));
+    addWeeklyPeriods(8, 8, QDate(2023, 3, 3));
+    const returns::EtiPreparationResult result =
+        returns::prepareEtiData(dm(), returns::EtiPreparationKind::Full, recording);
+    EXPECT_EQ(result.outcome, returns::EtiPreparationOutcome::Done);
+    EXPECT_EQ(recording.calls,
+              (QStringList{QStringLiteral("ask Prepare ETI data from Period based to Monthly based?"),
+                           QStringLiteral("ask Create new working tables?"),
+                           QStringLiteral("Clearing working tables of 2: - -"),
+                           QStringLiteral("Creating new working tables of 2: - -"),
+                           QStringLiteral("Reset reconsiliation tables of 2: - -"),
+                           QStringLiteral("Creating new reconciliation tables of 2: - -"),
+                           QStringLiteral("account setup"),
+                           QStringLiteral("Lookup Gross and ETI amounts of 2: 3 8"),
+                           QStringLiteral("Summarize data per employee of 2: 3 8")}));
+}
