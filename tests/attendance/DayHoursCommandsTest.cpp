@@ -64,22 +64,26 @@ public:
                 sheet.fieldByName(text(field)).setAsFloat(value);
             sheet.post();
         }
+        for (int nommer : {3, 7}) {
+            addDay(nommer, QDate(2023, 3, 6), text("2M"), 9, QTime(16, 36), false);
+            addDay(nommer, QDate(2023, 3, 12), text("2Su"), 0, QTime(11, 0), true);
+        }
+    }
+    // A register row clocked from 07:00 to out.
+    void addDay(int nommer, const QDate &day, const QString &dagno, double nhrs, const QTime &out,
+                bool holiday)
+    {
         platform::db::Table reg(open.folder(), text("register.db"));
         reg.open();
-        for (int nommer : {3, 7})
-            for (const auto &[day, dagno, nhrs, out, holiday] :
-                 {std::tuple{6, "2M", 9.0, QTime(16, 36), false},
-                  std::tuple{12, "2Su", 0.0, QTime(11, 0), true}}) {
-                reg.append();
-                reg.fieldByName(text("No")).setAsInteger(nommer);
-                reg.fieldByName(text("Date")).setAsDate(QDate(2023, 3, day));
-                reg.fieldByName(text("Dagno")).setAsString(text(dagno));
-                reg.fieldByName(text("NHrs")).setAsFloat(nhrs);
-                reg.fieldByName(text("Holiday")).setAsBoolean(holiday);
-                reg.fieldByName(text("In0")).setAsTime(QTime(7, 0));
-                reg.fieldByName(text("Out0")).setAsTime(out);
-                reg.post();
-            }
+        reg.append();
+        reg.fieldByName(text("No")).setAsInteger(nommer);
+        reg.fieldByName(text("Date")).setAsDate(day);
+        reg.fieldByName(text("Dagno")).setAsString(dagno);
+        reg.fieldByName(text("NHrs")).setAsFloat(nhrs);
+        reg.fieldByName(text("Holiday")).setAsBoolean(holiday);
+        reg.fieldByName(text("In0")).setAsTime(QTime(7, 0));
+        reg.fieldByName(text("Out0")).setAsTime(out);
+        reg.post();
     }
     // Register rows: employee, day code and the four figures; pay-sheet records: the quantities.
     QStringList registerRows() const
@@ -210,18 +214,7 @@ TEST_P(DayHoursCommandsSettings, AreConvertedBeforeAnythingIsWritten)
     // Employee 1 comes first with a Saturday that needs no lunch off: a lunch converted only at
     // the first row that needs it would have stored that row before failing.
     f.addEmployee(1, text("Adams P"), text("1"));
-    {
-        platform::db::Table reg(f.open.folder(), text("register.db"));
-        reg.open();
-        reg.append();
-        reg.fieldByName(text("No")).setAsInteger(1);
-        reg.fieldByName(text("Date")).setAsDate(QDate(2023, 3, 4));
-        reg.fieldByName(text("Dagno")).setAsString(text("1S"));
-        reg.fieldByName(text("NHrs")).setAsFloat(0);
-        reg.fieldByName(text("In0")).setAsTime(QTime(7, 0));
-        reg.fieldByName(text("Out0")).setAsTime(QTime(9, 0));
-        reg.post();
-    }
+    f.addDay(1, QDate(2023, 3, 4), text("1S"), 0, QTime(9, 0), false);
     for (Answer a : c.answers)
         f.ui.answer(a);
     ASSERT_TRUE(f.run([&](TForm3800P &form) {
