@@ -364,7 +364,7 @@ TEST(DayTotalsCommands, DayTotalsCarryTheRegisterAsItStandsOnTheHolidayAccount)
         reg.fieldByName(text("WHrs")).setAsFloat(0);
         reg.fieldByName(text("OT1")).setAsFloat(0);
         reg.fieldByName(text("OT2")).setAsFloat(8.6);
-        reg.post();
+        // Still being typed when the button is pressed.
         form.BitBtn23->click();
         EXPECT_EQ(form.ProgressBar2->value(), 0);
     }));
