@@ -221,6 +221,7 @@ QWidget *TTabbedJoernaalDlg::certificatePage()
     connect(SpeedButton5, &QPushButton::clicked, this, &TTabbedJoernaalDlg::SpeedButton5Click);
     for (QPushButton *b : {SpeedButton6, SpeedButton2, SpeedButton4, SpeedButton5})
         steps->addWidget(b);
+    namibiaCertificateButtons(page, steps);
     steps->addStretch(1);
     controls->addLayout(steps);
     controls->addStretch(1);
