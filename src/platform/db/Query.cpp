@@ -248,6 +248,9 @@ void Query::doOpen()
                       ctx);
     }
     conn.exec(QStringLiteral("PRAGMA query_only = 1"), ctx);
+    // A large sort of a grouped text takes helper threads.
+    if (unordered_)
+        conn.exec(QStringLiteral("PRAGMA threads = %1").arg(kSortThreads), ctx);
 
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql_.toUtf8();

@@ -37,8 +37,10 @@ public:
     void clearParams();
     // Each table is read in the order of its records unless set: a text whose result does not
     // hang on the order the rows are read in (grouped sums, a complete ORDER BY of its own) may
-    // set it, so that SQLite reads the table straight, through its indexes where they serve.
+    // set it, so that SQLite reads the table straight, through its indexes where they serve, and
+    // sorts a large result with up to kSortThreads helper threads.
     void setUnorderedTables(bool on) { unordered_ = on; }
+    static constexpr int kSortThreads = 4;
 
     // The tables the text names, as found in the folder (for callers that check).
     QStringList tablesUsed() const;
