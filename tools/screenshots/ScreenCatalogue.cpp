@@ -74,6 +74,7 @@
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "returns/forms/Rekon.h"
+#include "returns/logic/EtiPreparation.h"
 #include "returns/logic/EtiSummary.h"
 #include "returns/logic/UifDeclarationData.h"
 #include "shell/forms/BackupProgress.h"
@@ -101,6 +102,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "platform/core/Paths.h"
+#include "platform/db/Filter.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/secret/PasswordHash.h"
@@ -136,7 +138,9 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace screens {
@@ -435,6 +439,32 @@ private:
                                                   &dm.Table16,   &dm.Table21,       &dm.Table1,
                                                   &dm.Table_ETI, &dm.TableETI_pers, &dm.Table_ETIsummary,
                                                   &dm.Tablemagt, &dm.TableOntslag,  &dm.Table_etirep1};
+        // Five posted weeks of the sample employee, prepared by "Prepare ETI data" for the pages
+        // of the monthly rows and their summary; the tables are put back afterwards.
+        const QString folder = dm.payrollFolder();
+        const QStringList written{QStringLiteral("PERIODES.DB"),  QStringLiteral("TRSAKSIE.DB"),
+                                  QStringLiteral("BSTAAT1.DB"),   QStringLiteral("REKENING.DB"),
+                                  QStringLiteral("ETI_split.DB"), QStringLiteral("ETIReport.DB"),
+                                  QStringLiteral("ETImaand.DB")};
+        // The employee master stays open in the data module: its "1Oct13" mark is put back by hand.
+        const auto firstOctober = [&folder](const std::optional<QVariant> &value) {
+            platform::db::Table staff(folder, QStringLiteral("AANSTEL.DB"));
+            staff.open();
+            staff.first();
+            platform::db::Field &mark = staff.fieldByName(QStringLiteral("Bklere9"));
+            const QVariant was = mark.value();
+            if (value) {
+                staff.edit();
+                mark.setValue(*value);
+                staff.post();
+            }
+            return was;
+        };
+        const QVariant mark = firstOctober(std::nullopt);
+        QTemporaryDir saved;
+        for (const QString &name : written)
+            platform::db::TableFiles::copy(folder, name, saved.path());
+        addIncentiveHistory(folder);
         for (platform::db::Table *t : tables)
             t->open();
         data::shellState.Stelsel = Payroll;
@@ -442,6 +472,23 @@ private:
             TFormETI eti(&main);
             eti.show();
             settle();
+            // The preparation as "Prepare ETI data" runs it, both questions answered Yes.
+            struct Yes final : returns::EtiPreparationUi
+            {
+                bool confirm(const QString &) override { return true; }
+                void beginStage(const QString &, int) override {}
+                void step(const QString &) override {}
+                void endStage() override {}
+                void letMessagesThrough() override {}
+                void showAccountSetup() override {}
+            } yes;
+            returns::prepareEtiData(dm, returns::EtiPreparationKind::Full, yes);
+            for (platform::db::Table *t : tables)
+                t->refresh();
+            unattended_.expected << QStringLiteral("Done");
+            eti.Summarize = true;
+            eti.BitBtn5Click();
+            eti.Summarize = false;
             const char *const pages[] = {"1-Procedure",   "2-Accounts", "3-Periods",    "4-Employees",
                                          "5-PerPeriod",   "6-Personal", "7-Paysheet",   "8-Summary",
                                          "9-Corrections", "10-Report",  "11-Tutorials", "12-Notice"};
@@ -465,7 +512,160 @@ private:
         data::shellState.Stelsel.clear();
         for (platform::db::Table *t : tables)
             t->close();
+        for (const QString &name : written)
+            platform::db::TableFiles::copy(saved.path(), name, folder);
+        firstOctober(mark);
         dm.Table12.setIndexName(QStringLiteral("Numeries"));
+    }
+
+    // "New UI19 Report" after a calculation of twelve months with a month picked, and "Periods"
+    // beside it; the payroll is put back afterwards.
+    void ui19Screens(Stage &stage, TTabbedJoernaalDlg &returns)
+    {
+        TFormdata &dm = *Formdata;
+        const QString folder = stage.payroll;
+        QList<int> addedPeriods;
+        for (int p = 1; p <= 12; ++p)
+            if (!dm.Table6.findKey({p})) {
+                const QDate begin = QDate(2025, 3, 1).addMonths(p - 1);
+                dm.Table6.append();
+                dm.Table6.fieldByName(QStringLiteral("Periodenr")).setAsInteger(p);
+                dm.Table6.fieldByName(QStringLiteral("Begindatum")).setAsDate(begin);
+                dm.Table6.fieldByName(QStringLiteral("Einddatum")).setAsDate(begin.addMonths(1).addDays(-1));
+                dm.Table6.post();
+                addedPeriods << p;
+            }
+        int period = 0;
+        for (returns.Table2.first(); !returns.Table2.eof(); returns.Table2.next()) {
+            ++period;
+            returns.Table2.edit();
+            returns.Table2.fieldByName(QStringLiteral("StartPer")).setAsInteger(period);
+            returns.Table2.fieldByName(QStringLiteral("EndPer")).setAsInteger(period);
+            returns.Table2.post();
+        }
+        const QStringList employeeFields{QStringLiteral("WVF"),           QStringLiteral("BBB"),
+                                         QStringLiteral("BUIF"),          QStringLiteral("UIF2"),
+                                         QStringLiteral("Datum indiens"), QStringLiteral("Datum ontslag"),
+                                         QStringLiteral("UIFRedekode"),   QStringLiteral("Diensstatus")};
+        const QStringList companyFields{QStringLiteral("TBBB"), QStringLiteral("TBUIF"),
+                                        QStringLiteral("TUIF2")};
+        const auto values = [](platform::db::Dataset &d, const QStringList &fields) {
+            QVariantList out;
+            for (const QString &f : fields)
+                out << d.fieldByName(f).value();
+            return out;
+        };
+        const auto restore = [](platform::db::Dataset &d, const QStringList &fields, const QVariantList &v) {
+            d.edit();
+            for (int i = 0; i < fields.size(); ++i)
+                d.fieldByName(fields[i]).setValue(v[i]);
+            d.post();
+        };
+        dm.Table12.locate({QStringLiteral("Nommer")}, {7});
+        const QVariantList employee = values(dm.Table12, employeeFields);
+        dm.Table12.edit();
+        dm.Table12.fieldByName(QStringLiteral("WVF")).setAsString(QStringLiteral("Geregistreer"));
+        dm.Table12.post();
+        dm.Tablemagt.first();
+        const QVariantList company = values(dm.Tablemagt, companyFields);
+        {
+            platform::db::Table history(folder, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            for (int p = 1; p <= 12; ++p)
+                for (const auto &[account, debit, credit] :
+                     {std::tuple{1, 0.0, 7280.0 + 40 * p}, std::tuple{12, p == 6 ? 0.0 : 72.8, 0.0}}) {
+                    history.append();
+                    history.fieldByName(QStringLiteral("Klok")).setAsInteger(7);
+                    history.fieldByName(QStringLiteral("Periode")).setAsInteger(p);
+                    history.fieldByName(QStringLiteral("Rekening")).setAsInteger(account);
+                    history.fieldByName(QStringLiteral("Debiet")).setAsFloat(debit);
+                    history.fieldByName(QStringLiteral("Krediet")).setAsFloat(credit);
+                    history.fieldByName(QStringLiteral("Verwysing"))
+                        .setAsString(QStringLiteral("UI19SCREEN"));
+                    history.post();
+                }
+        }
+
+        const QString ceiling = returns.Edit2->text();
+        returns.PageControl1->setCurrentWidget(returns.TabSheet6);
+        unattended_.expected << QStringLiteral("Finished Calculation");
+        returns.BitBtn39Click();
+        dm.Table12.locate({QStringLiteral("Nommer")}, {7});
+        returns.Table2.first();
+        returns.Table2.next();
+        returns.DBGrid13DblClick();
+        shown(QStringLiteral("TabbedJoernaalDlg-6-UI19"), returns);
+        returns.PageControl1->setCurrentWidget(returns.TabSheet7);
+        shown(QStringLiteral("TabbedJoernaalDlg-6-Periods"), returns);
+
+        {
+            platform::db::Table history(folder, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            history.deleteWhere(platform::db::where(QStringLiteral("Verwysing")) ==
+                                QStringLiteral("UI19SCREEN"));
+        }
+        returns.Table3.deleteWhere(platform::db::Filter());
+        returns.TableSchedule.refresh();
+        if (dm.Table12.locate({QStringLiteral("Nommer")}, {7}))
+            restore(dm.Table12, employeeFields, employee);
+        dm.Table12.first();
+        dm.Tablemagt.first();
+        restore(dm.Tablemagt, companyFields, company);
+        for (returns.Table2.first(); !returns.Table2.eof(); returns.Table2.next()) {
+            returns.Table2.edit();
+            returns.Table2.fieldByName(QStringLiteral("StartPer")).clear();
+            returns.Table2.fieldByName(QStringLiteral("EndPer")).clear();
+            returns.Table2.post();
+        }
+        returns.Table2.first();
+        for (int p : addedPeriods)
+            if (dm.Table6.findKey({p}))
+                dm.Table6.deleteRecord();
+        dm.Table6.first();
+        returns.Memo5->clear();
+        returns.Label99->setText(QStringLiteral("MONTH"));
+        returns.Label100->setText(QStringLiteral("YEAR"));
+        returns.Edit2->setText(ceiling);
+    }
+
+    // Weeks 1 to 5 from 1 March 2026, posted: the sample employee's wage on pay line 1, which
+    // counts for the incentive, 40 hours a week, and the incentive booked in week 4.
+    static void addIncentiveHistory(const QString &folder)
+    {
+        using Values = QList<std::pair<const char *, QVariant>>;
+        const auto add = [&folder](const char *table, const Values &values) {
+            platform::db::Table t(folder, QString::fromUtf8(table));
+            t.open();
+            t.append();
+            for (const auto &[field, value] : values)
+                t.fieldByName(QString::fromUtf8(field)).setValue(value);
+            t.post();
+        };
+        {
+            platform::db::Table lines(folder, QStringLiteral("REKENING.DB"));
+            lines.open();
+            if (lines.locate({QStringLiteral("No")}, {1})) {
+                lines.edit();
+                lines.fieldByName(QStringLiteral("ETI")).setAsInteger(1);
+                lines.post();
+            }
+        }
+        platform::db::TableFiles::deleteRecords(folder, QStringLiteral("PERIODES.DB"));
+        for (int week = 1; week <= 5; ++week) {
+            const QDate end = QDate(2026, 3, 7).addDays(7 * (week - 1));
+            add("PERIODES.DB", {{"Periodenr", week},
+                                {"Begindatum", end.addDays(-6)},
+                                {"Einddatum", end},
+                                {"Opdateer", QStringLiteral("JA")}});
+            add("TRSAKSIE.DB", {{"Periode", week}, {"Klok", 7}, {"Rekening", 1}, {"Krediet", 1820.00}});
+            add("BSTAAT1.DB", {{"Periode", week},
+                               {"Nommer", 7},
+                               {"Naam", QStringLiteral("Botha JP")},
+                               {"Betaal", QStringLiteral("Betaal")},
+                               {"Hoev1", 5.0},
+                               {"UreGewerk", 40.0}});
+        }
+        add("TRSAKSIE.DB", {{"Periode", 4}, {"Klok", 7}, {"Rekening", 24}, {"Debiet", 375.00}});
     }
 
     // The returns dialog as "&UIF Declaration" and "&IRP5 / IT3a Submissions" show it, then each
@@ -495,8 +695,9 @@ private:
         for (int page = 0; page < 9; ++page) {
             returns.PageControl3->setCurrentIndex(page);
             if (page == 6) {
-                const char *uifPages[] = {"6-UIF", "6-Declaration", "6-OldUI19", "6-NewUI19", "6-Periods"};
-                for (int sub = 0; sub < 5; ++sub) {
+                const char *uifPages[] = {"6-UIF", "6-Declaration", "6-OldUI19"};
+                ui19Screens(stage, returns);
+                for (int sub = 0; sub < 3; ++sub) {
                     returns.PageControl1->setCurrentIndex(sub);
                     if (sub == 1) { // one month chosen and the social-security file built, then more than one
                         returns.ComboBox1->setCurrentIndex(returns.ComboBox1->count() - 1);
@@ -831,6 +1032,18 @@ private:
             clock.CheckBox9->click();
             clock.HolidayAccountBox->setCurrentIndex(3);
             shown(QStringLiteral("Form3800P-6-GeneralSetup-HolidayAccount"), clock, QSize(1000, 700));
+            // The allowance example and the two help texts of the work procedures, shown.
+            clock.BitBtn22Click();
+            shown(QStringLiteral("Form3800P-6-GeneralSetup-Allowance"), clock, QSize(1000, 700));
+            clock.BitBtn22Click();
+            clock.PageControl1->setCurrentIndex(TForm3800P::ProcedurePage);
+            clock.WorkProceduresClick();
+            shown(QStringLiteral("Form3800P-1-Procedure-Help"), clock, QSize(1000, 700));
+            clock.WorkProceduresClick();
+            clock.PageControl1->setCurrentIndex(TForm3800P::AttendancePage);
+            clock.Step9HelpClick();
+            shown(QStringLiteral("Form3800P-4-Attendance-Help"), clock, QSize(1000, 700));
+            clock.Step9HelpClick();
             // The counter's hidden button, once "Reset the counter" showed it.
             clock.PageControl1->setCurrentIndex(TForm3800P::ClockDataPage);
             clock.ResettheCounterClick();
