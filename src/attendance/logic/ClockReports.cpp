@@ -17,6 +17,7 @@
 #include "platform/sheet/CsvWriter.h"
 
 #include <QDir>
+#include <QHash>
 
 namespace attendance {
 
@@ -433,12 +434,20 @@ void writeClockHistory(const QString &path, Dataset &punches)
     const int datum = punches.fieldIndex(name("Datum")), tyd = punches.fieldIndex(name("Tyd")),
               nr = punches.fieldIndex(name("Magneetnr")), naam = punches.fieldIndex(name("Naam")),
               status = punches.fieldIndex(name("Status"));
+    // A month of punches repeats few dates and times: each is formatted once.
+    QHash<QDate, QString> dates;
+    QHash<int, QString> times;
     for (punches.first(); !punches.eof(); punches.next()) {
         const QDate d = punches.field(datum).asDate();
         const QTime t = punches.field(tyd).asTime();
-        csv.writeRecord({d.isValid() ? platform::core::formatShortDate(d) : QString(),
-                         t.isValid() ? platform::core::formatLongTime(t) : QString(),
-                         punches.field(nr).asString(), punches.field(naam).asString(),
+        auto date = dates.find(d);
+        if (date == dates.end())
+            date = dates.insert(d, d.isValid() ? platform::core::formatShortDate(d) : QString());
+        const int ms = t.isValid() ? t.msecsSinceStartOfDay() : -1;
+        auto time = times.find(ms);
+        if (time == times.end())
+            time = times.insert(ms, t.isValid() ? platform::core::formatLongTime(t) : QString());
+        csv.writeRecord({*date, *time, punches.field(nr).asString(), punches.field(naam).asString(),
                          punches.field(status).asString()});
     }
     csv.commit();
