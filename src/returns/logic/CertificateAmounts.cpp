@@ -280,45 +280,20 @@ std::vector<DirectiveIncome> directiveIncome(const std::vector<CertificateAmount
 }
 
 void writeReasonCode(RecordLine &line, CodeFieldWriters &w, const WrittenAmounts &written,
-                     const CertificateEmployee &employee, const CertificateEmployer &employer)
+                     const CertificateEmployee &employee)
 {
-    const auto has = [&](int code) {
-        return std::any_of(written.begin(), written.end(),
-                           [code](const WrittenAmount &a) { return a.code.toInt() == code; });
-    };
-    const auto amount = [&](int code) {
-        qint64 sum = 0;
-        for (const WrittenAmount &a : written)
-            if (a.code.toInt() == code)
-                sum += a.cents;
-        return sum;
-    };
-    if (has(4101) || has(4102) || has(4115))
+    const bool taxed = std::any_of(written.begin(), written.end(), [](const WrittenAmount &a) {
+        const int code = a.code.toInt();
+        return code == 4101 || code == 4102 || code == 4115;
+    });
+    if (taxed)
         return;
+    // "01" is no longer taken, "00" is none; whether the others fit the certificate is the
+    // file check's.
     const QString reason = employee.reasonCode.left(2);
-    const int year = employer.taxYear;
     const bool digits = reason.size() == 2 && reason[0].isDigit() && reason[1].isDigit();
-    const int n = digits ? reason.toInt() : 0;
-    if (!digits || n == 0 || n == 1) {
+    if (!digits || reason.toInt() <= 1)
         w.note(QStringLiteral("4150 - Verpligte veld want belasting afgetrek is nul/") + employee.name);
-    } else {
-        QString missing;
-        if (n == 3 && !has(3616) && !has(3666) && !has(3620) && !has(3670))
-            missing = QStringLiteral("3616/3666, 3620/3670");
-        else if (n == 4 && year >= 2024 && employee.directive.isEmpty() &&
-                 !(amount(3696) > 0 && amount(3699) == 0))
-            missing = lang(QStringLiteral("a directive or non-taxable income only"),
-                           QStringLiteral("'n aanwysing of slegs nie-belasbare inkomste"));
-        else if (n == 7 && year >= 2017 && !has(3619) && !has(3669))
-            missing = QStringLiteral("3619/3669");
-        else if (n == 8 && (year < 2013 || year > 2016 || !has(4116)))
-            missing = lang(QStringLiteral("4116, in the years 2013 to 2016"),
-                           QStringLiteral("4116, in die jare 2013 tot 2016"));
-        if (!missing.isEmpty())
-            w.note(QStringLiteral("4150"), lang(QStringLiteral("Reason code %1 needs %2 on the certificate"),
-                                                QStringLiteral("Rede-kode %1 vereis %2 op die sertifikaat"))
-                                               .arg(reason, missing));
-    }
     line.add(w.VN(2, QStringLiteral("4150"), reason, false));
 }
 

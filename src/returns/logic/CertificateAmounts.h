@@ -100,10 +100,9 @@ WrittenAmounts writeAmountLines(RecordLine &line, CodeFieldWriters &w, RecordAmo
                                 const CertificateEmployer &employer, std::optional<qint64> incentive);
 
 // 4150, for a certificate without 4101, 4102 or 4115 written: the first two characters of
-// RedeKode, with a line for a reason the revenue authority does not take, or not for this
-// certificate.
+// RedeKode, with a line for a reason that is none ("00", empty) or no longer taken ("01").
 void writeReasonCode(RecordLine &line, CodeFieldWriters &w, const WrittenAmounts &written,
-                     const CertificateEmployee &employee, const CertificateEmployer &employer);
+                     const CertificateEmployee &employee);
 
 // The lump sums written that a directive covers, for the directive groups of the record.
 std::vector<DirectiveIncome> directiveIncome(const std::vector<CertificateAmountLine> &lines);

@@ -355,7 +355,7 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
                                : std::nullopt;
             const WrittenAmounts written =
                 writeAmountLines(certificate, w, {amountCents}, amountLines, employerAmounts, incentive);
-            writeReasonCode(certificate, w, written, employee, employerAmounts);
+            writeReasonCode(certificate, w, written, employee);
             if (underIncentive)
                 writeIncentiveLines(certificate, w, {amountCents}, monthRows, employee.birthDate,
                                     employerAmounts);
