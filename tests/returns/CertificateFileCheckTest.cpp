@@ -1,6 +1,10 @@
+#include "CertificateFileFixture.h"
+
 #include "returns/logic/CertificateFileCheck.h"
+#include "returns/logic/CertificatePreparation.h"
 
 #include "platform/core/Codec.h"
+#include "platform/ini/IniFile.h"
 
 #include "support/TestSupport.h"
 
@@ -57,7 +61,12 @@ QStringList textsOf(const std::vector<CertificateFileBreach> &breaches)
 
 } // namespace
 
-TEST(CertificateFileCheck, ASoundFileHasNoBreach)
+// The check on its own, and on the file a payroll of every kind of employee writes.
+class CertificateFileCheck : public CertificateFile
+{
+};
+
+TEST_F(CertificateFileCheck, ASoundFileHasNoBreach)
 {
     EXPECT_EQ(textsOf(checkCertificateLines(file(kPerson, kAmounts))), QStringList());
     // The same as bytes, CR LF and Windows-1252.
@@ -65,7 +74,7 @@ TEST(CertificateFileCheck, ASoundFileHasNoBreach)
               QStringList());
 }
 
-TEST(CertificateFileCheck, EachRuleFindsItsBreach)
+TEST_F(CertificateFileCheck, EachRuleFindsItsBreach)
 {
     const InterfaceLanguage english(true);
     const QString incentive =
@@ -322,7 +331,7 @@ TEST(CertificateFileCheck, EachRuleFindsItsBreach)
     }
 }
 
-TEST(CertificateFileCheck, ABreachNamesItsRecordAndCertificateInBothLanguages)
+TEST_F(CertificateFileCheck, ABreachNamesItsRecordAndCertificateInBothLanguages)
 {
     const QStringList lines = file(replaced(kPerson, u"3050,\"AM\""_qs, u"3050,\"A M\""_qs), kAmounts);
     {
@@ -340,14 +349,206 @@ TEST(CertificateFileCheck, ABreachNamesItsRecordAndCertificateInBothLanguages)
 }
 
 // The files of the certificate file's tests, each written by hand from the published layout.
-TEST(CertificateFileCheck, TheHandWrittenCertificateFilesHaveNoBreach)
+TEST_F(CertificateFileCheck, TheHandWrittenCertificateFilesHaveNoBreach)
 {
     const InterfaceLanguage english(true);
-    for (const char *name :
-         {"returns/irp5-employer.txt", "returns/irp5-records.txt", "returns/irp5-amounts-202602.txt",
-          "returns/irp5-amounts-202508.txt", "returns/irp5-every-kind.txt"}) {
+    for (const char *name : {"returns/irp5-employer.txt", "returns/irp5-records.txt",
+                             "returns/irp5-amounts-202602.txt", "returns/irp5-amounts-202508.txt"}) {
         QFile golden(testsupport::fixturePath(QString::fromLatin1(name)));
         ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name;
         EXPECT_EQ(textsOf(checkCertificateFile(golden.readAll())), QStringList()) << name;
     }
+}
+
+// A payroll with an employee of each kind the rules separate, prepared from its history and
+// written: the file has no breach.
+TEST_F(CertificateFileCheck, APayrollOfEveryKindWritesAFileWithoutBreach)
+{
+    const InterfaceLanguage english(true);
+    setCompany({{QStringLiteral("BetaalPeriode"), QStringLiteral("Maandeliks")}});
+    platform::ini::IniFile ini(open->file(QStringLiteral("VERWERK.INI")));
+    ini.writeString(QStringLiteral("IRP5"), QStringLiteral("SIBWMAKS"), QStringLiteral("3060"));
+    ini.writeString(QStringLiteral("IRP5"), QStringLiteral("SIBWMAKS65"), QStringLiteral("3060"));
+
+    const Values common{{QStringLiteral("Certificate"), QStringLiteral("IRP5")},
+                        {QStringLiteral("RedeKode"), QStringLiteral("00 - Nie van toepassing")},
+                        {QStringLiteral("SIC"), QStringLiteral("01110")},
+                        {QStringLiteral("Werktel"), QStringLiteral("0215550100")},
+                        {QStringLiteral("BusStreet"), QStringLiteral("Hoofweg")},
+                        {QStringLiteral("BusSuburb"), QStringLiteral("Paarl-Noord")},
+                        {QStringLiteral("BusCity"), QStringLiteral("Paarl")},
+                        {QStringLiteral("BusPostal"), QStringLiteral("7646")},
+                        {QStringLiteral("CountryCode"), QStringLiteral("ZA")},
+                        {QStringLiteral("ResStreet"), QStringLiteral("Kerkstraat")},
+                        {QStringLiteral("ResCity"), QStringLiteral("Paarl")},
+                        {QStringLiteral("ResPostal"), QStringLiteral("7646")},
+                        {QStringLiteral("CCodeRes"), QStringLiteral("ZA")},
+                        {QStringLiteral("PostalisCO"), QStringLiteral("N")},
+                        {QStringLiteral("Postal3218"), QStringLiteral("1")},
+                        {QStringLiteral("AccountType"), 0}};
+    const auto person = [&](int number, const QString &name, const QDate &started, const Values &values) {
+        placeOnSheet(number, name);
+        setEmployee(number, common);
+        setEmployee(number, values);
+        addRow(QStringLiteral("Ontslag.db"),
+               {{QStringLiteral("Nommer"), number}, {QStringLiteral("Indiensdatum"), started}});
+    };
+    const auto post = [&](int number, int account, const char *code, double debit, double credit) {
+        addRow(QStringLiteral("Trsaksie.DB"), {{QStringLiteral("Periode"), 1},
+                                               {QStringLiteral("Klok"), number},
+                                               {QStringLiteral("Rekening"), account},
+                                               {QStringLiteral("Kode"), QString::fromLatin1(code)},
+                                               {QStringLiteral("Debiet"), debit},
+                                               {QStringLiteral("Krediet"), credit}});
+    };
+    // Salary (account 1), tax (account 11, all under 4101 in the history), UIF (12) and SDL (21).
+    const auto paid = [&](int number, double salary, double tax) {
+        post(number, 1, "3601", 0, salary);
+        post(number, 11, "4101", tax, 0);
+        post(number, 12, "4141", salary / 100, 0);
+        post(number, 21, "4142", salary / 100, 0);
+    };
+
+    // The creator's number of 14 digits.
+    setFirst(QStringLiteral("Skepper.db"), {{QStringLiteral("Telefoon"), QStringLiteral("02155501001234")}});
+    // Nature A with an identity number, a name with a comma and a pipe, initials with full stops,
+    // a work number typed with a blank and a cell number with "+".
+    person(1, QStringLiteral("Botha, J|P"), QDate(2019, 4, 1),
+           {{QStringLiteral("AardPersoon"),
+             QStringLiteral("A = Individual with an identity or passport number")},
+            {QStringLiteral("ETI"), QStringLiteral("N")},
+            {QStringLiteral("Handelsnaam"), QStringLiteral("Botha, J|P")},
+            {QStringLiteral("Volle voorname"), QStringLiteral("Johan Pieter")},
+            {QStringLiteral("Voorletters"), QStringLiteral("J.P.")},
+            {QStringLiteral("ID nommer"), QStringLiteral("8503055009083")},
+            {QStringLiteral("Geboortedatum"), QDate(1985, 3, 5)},
+            {QStringLiteral("Belasting nr"), QStringLiteral("0123456789")},
+            {QStringLiteral("Werktel"), QStringLiteral("021 5550110")},
+            {QStringLiteral("Cell"), QStringLiteral("+2782555011")}});
+    paid(1, 240000, 30000);
+    // A pensioner (nature N) with a post-box address.
+    person(2, QStringLiteral("Van Wyk P"), QDate(2010, 1, 1),
+           {{QStringLiteral("AardPersoon"), QStringLiteral("N = Pensioner")},
+            {QStringLiteral("Handelsnaam"), QStringLiteral("Van Wyk")},
+            {QStringLiteral("Volle voorname"), QStringLiteral("Pieter")},
+            {QStringLiteral("Voorletters"), QStringLiteral("P")},
+            {QStringLiteral("ID nommer"), QStringLiteral("5501015800081")},
+            {QStringLiteral("Geboortedatum"), QDate(1955, 1, 1)},
+            {QStringLiteral("Belasting nr"), QStringLiteral("5678901234")},
+            {QStringLiteral("BusSuburb"), QString()},
+            {QStringLiteral("CountryCode"), QString()},
+            {QStringLiteral("Postal3218"), QStringLiteral("2")},
+            {QStringLiteral("BoxOrBag"), QStringLiteral("PO Box")},
+            {QStringLiteral("PostalBoxNo"), QStringLiteral("55")},
+            {QStringLiteral("POBranch"), QStringLiteral("Paarl")},
+            {QStringLiteral("Poskode"), QStringLiteral("7620")},
+            {QStringLiteral("CCodePostal"), QStringLiteral("ZA")}});
+    paid(2, 96000, 4000);
+    // A director of a private company.
+    person(3, QStringLiteral("Naidoo R"), QDate(2015, 3, 1),
+           {{QStringLiteral("AardPersoon"),
+             QStringLiteral("C = Director of a private company or Member of a close corporation")},
+            {QStringLiteral("Handelsnaam"), QStringLiteral("Naidoo")},
+            {QStringLiteral("Volle voorname"), QStringLiteral("Rajen")},
+            {QStringLiteral("Voorletters"), QStringLiteral("R")},
+            {QStringLiteral("ID nommer"), QStringLiteral("7002025800085")},
+            {QStringLiteral("Geboortedatum"), QDate(1970, 2, 2)},
+            {QStringLiteral("Belasting nr"), QStringLiteral("1234567890")}});
+    paid(3, 600000, 150000);
+    // A lump sum under a directive, with the tax on it under 4115.
+    person(4, QStringLiteral("Mokoena T"), QDate(2000, 6, 1),
+           {{QStringLiteral("AardPersoon"),
+             QStringLiteral("A = Individual with an identity or passport number")},
+            {QStringLiteral("Handelsnaam"), QStringLiteral("Mokoena")},
+            {QStringLiteral("Volle voorname"), QStringLiteral("Thabo")},
+            {QStringLiteral("Voorletters"), QStringLiteral("T")},
+            {QStringLiteral("ID nommer"), QStringLiteral("6506065800083")},
+            {QStringLiteral("Geboortedatum"), QDate(1965, 6, 6)},
+            {QStringLiteral("Belasting nr"), QStringLiteral("2345678901")},
+            {QStringLiteral("Aanwysingsnommer"), QStringLiteral("0000123456789")}});
+    paid(4, 100000, 20000);
+    post(4, 1, "3915", 0, 500000);
+    post(4, 11, "4115", 90000, 0);
+    // An incentive employee with a claim in each of the twelve months.
+    person(5, QStringLiteral("Dlamini S"), QDate(2024, 3, 1),
+           {{QStringLiteral("AardPersoon"),
+             QStringLiteral("A = Individual with an identity or passport number")},
+            {QStringLiteral("Handelsnaam"), QStringLiteral("Dlamini")},
+            {QStringLiteral("Volle voorname"), QStringLiteral("Sipho")},
+            {QStringLiteral("Voorletters"), QStringLiteral("S")},
+            {QStringLiteral("ID nommer"), QStringLiteral("0305105009085")},
+            {QStringLiteral("Geboortedatum"), QDate(2003, 5, 10)},
+            {QStringLiteral("Belasting nr"), QStringLiteral("3456789012")}});
+    paid(5, 48000, 100);
+    for (int month = 1; month <= 12; ++month) {
+        post(5, 24, "4118", 1000, 0);
+        const QDate first(month >= 3 ? 2025 : 2026, month, 1);
+        addRow(QStringLiteral("ETIReport.db"),
+               {{QStringLiteral("No"), 5},
+                {QStringLiteral("Month"), month},
+                {QStringLiteral("MNo"), double(month >= 3 ? month + 10 - 12 : month + 10)},
+                {QStringLiteral("Hrs"), 160.0},
+                {QStringLiteral("Gross"), 4000.0},
+                {QStringLiteral("Minimum"), 0.0},
+                {QStringLiteral("ETI"), 1000.0},
+                {QStringLiteral("StartDate"), QDate(2024, 3, 1)},
+                {QStringLiteral("PerEndDate"), first.addMonths(1).addDays(-1)},
+                {QStringLiteral("DisQ"), false}});
+    }
+
+    returns::ReturnsSession session;
+    const auto prepared = returns::prepareCertificates(
+        dm(), QStringLiteral("202602"), session,
+        {.confirm = [](const QString &) { return true; }, .warning = {}, .progress = {}});
+    ASSERT_EQ(prepared.outcome, returns::PreparationOutcome::Done) << prepared.message.toStdString();
+    // The directive's issue date, typed in the lump sum's line on the certificate page.
+    {
+        platform::db::Table lines(folder(), QStringLiteral("Tax.db"));
+        lines.open();
+        bool typed = false;
+        for (lines.first(); !lines.eof(); lines.next())
+            if (lines.fieldByName(QStringLiteral("Kode")).asString() == QLatin1String("3915")) {
+                lines.edit();
+                lines.fieldByName(QStringLiteral("IndKlaring")).setAsString(QStringLiteral("20250615"));
+                lines.post();
+                typed = true;
+            }
+        ASSERT_TRUE(typed);
+    }
+
+    const CertificateFileResult result = run();
+    ASSERT_EQ(result.outcome, CertificateFileOutcome::Done) << result.message.toStdString();
+    EXPECT_EQ(textsOf(checkCertificateFile(bytesOf(path()))), QStringList()) << result.fileText.toStdString();
+
+    const QStringList records = result.fileText.split(QLatin1Char('\n'));
+    ASSERT_EQ(records.size(), 7);
+    const struct
+    {
+        int record;
+        const char *part; // written by hand from the rules
+    } written[] = {
+        {0, "2025,\"An\xc3\xa9l\",2036,\"Botha\",2038,\"Besturende Direkteur\",2026,\"02155501001234\","},
+        {1, "3030,\"Botha JP\",3040,\"Johan Pieter\",3050,\"JP\","},
+        {1, "3136,\"0215550110\",3138,\"002782555011\","},
+        {1, "3601,240000,3699,240000,4102,30000.00,4141,4800.00,4142,2400.00,4149,37200.00,"},
+        {2, "3288,\"2\",3249,\"PO Box\",3262,\"55\",3253,\"Paarl\",3254,\"7620\",3286,\"ZA\","},
+        {2, "3601,96000,3699,96000,4102,4000.00,4141,1920.00,4142,960.00,4149,6880.00,"},
+        {3, "3015,\"IRP5\",3020,\"C\","},
+        {4, "3230,\"0000123456789\",3231,20250615,3232,3915,3233,500000,"},
+        {4, "3601,100000,3699,600000,3915,500000,4102,20000.00,4115,90000.00,4141,2000.00,4142,1000.00,"
+            "4149,113000.00,"},
+        {5, "3026,\"Y\","},
+        {5, "4118,12000.00,"},
+        {5, "7006,12,7005,1,7007,160.0000,7002,4000.00,7003,2000.00,7008,4000.00,7004,1000.00,9999"},
+    };
+    for (const auto &w : written)
+        EXPECT_TRUE(records.at(w.record).contains(QString::fromUtf8(w.part)))
+            << w.part << "\n"
+            << records.at(w.record).toStdString();
+    EXPECT_FALSE(records.at(2).contains(QLatin1String("3263,"))) << records.at(2).toStdString();
+    EXPECT_EQ(records.at(5).count(QLatin1String("7006,")), 12);
+    EXPECT_TRUE(result.warningsText.contains(
+        QLatin1String("3030 - A comma or pipe (|) in the value was left out/Employee surname or trading name/"
+                      "Botha, J|P/1")))
+        << result.warningsText.toStdString();
 }
