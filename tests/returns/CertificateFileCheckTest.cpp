@@ -552,3 +552,77 @@ TEST_F(CertificateFileCheck, APayrollOfEveryKindWritesAFileWithoutBreach)
                       "Botha, J|P/1")))
         << result.warningsText.toStdString();
 }
+
+// "Create SARS files" holds the file it wrote against the rules: each breach is a line of the
+// warnings list, and the file is still written.
+TEST_F(CertificateFileCheck, TheCommandListsEachBreachInTheWarnings)
+{
+    setCompany({{QStringLiteral("BetaalPeriode"), QStringLiteral("Maandeliks")}});
+    placeOnSheet(1, QStringLiteral("Botha AM"));
+    setEmployee(
+        1, {{QStringLiteral("Certificate"), QStringLiteral("IRP5")},
+            {QStringLiteral("AardPersoon"),
+             QStringLiteral("A = Individual with an identity or passport number")},
+            {QStringLiteral("Handelsnaam"), QStringLiteral("Botha")},
+            {QStringLiteral("SIC"), QStringLiteral("01110")},
+            {QStringLiteral("Geboortedatum"), QDate(1985, 3, 5)},
+            {QStringLiteral("RedeKode"), QStringLiteral("02 - Vergoeding is minder as belastingdrempel")}});
+    // Twenty-one income codes and no tax on an IRP5.
+    for (int code = 3601, count = 0; count < 21; ++code)
+        if (code != 3602 && code != 3622) {
+            addRow(QStringLiteral("Tax.db"), {{QStringLiteral("Nommer"), 1},
+                                              {QStringLiteral("Grp"), 1},
+                                              {QStringLiteral("Kode"), QString::number(code)},
+                                              {QStringLiteral("Bedrag"), 100.0}});
+            ++count;
+        }
+    const QString where = u" (record 2, certificate 712345678420260200000001000001, employee 1)"_qs;
+    const struct
+    {
+        bool english;
+        QStringList lines;
+    } languages[] = {
+        {true,
+         {u"3696 - 21 income codes: the revenue authority takes at most 20 on a certificate/Botha AM/1"_qs,
+          u"3015 - An IRP5 needs 4101, 4102 or 4115 above zero and no 4150"_qs + where,
+          u"21 income codes: at most 20 are allowed"_qs + where}},
+        {false,
+         {u"3696 - 21 inkomstekodes: SARS neem hoogstens 20 op 'n sertifikaat/Botha AM/1"_qs,
+          u"3015 - 'n IRP5 moet 4101, 4102 of 4115 bo nul hê en geen 4150 nie (rekord 2, sertifikaat "
+          "712345678420260200000001000001, werknemer 1)"_qs,
+          u"21 inkomstekodes: hoogstens 20 word toegelaat (rekord 2, sertifikaat "
+          "712345678420260200000001000001, werknemer 1)"_qs}},
+    };
+    for (const auto &l : languages) {
+        const InterfaceLanguage language(l.english);
+        const CertificateFileResult result = run();
+        ASSERT_EQ(result.outcome, CertificateFileOutcome::Done) << result.message.toStdString();
+        EXPECT_TRUE(QFile::exists(path()));
+        const QStringList warnings = result.warningsText.split(QLatin1Char('\n'));
+        for (const QString &line : l.lines)
+            EXPECT_TRUE(warnings.contains(line)) << line.toStdString() << "\n"
+                                                 << result.warningsText.toStdString();
+    }
+}
+
+TEST_F(CertificateFileCheck, TheContactsFirstNamesAndSurname)
+{
+    const struct
+    {
+        const char *contact, *surname, *firstNames, *last;
+    } cases[] = {
+        {"Anel Botha", "Botha", "Anel", "Botha"},        {"Anel", "Botha", "Anel", "Botha"},
+        {"Anel Maria Botha", "", "Anel Maria", "Botha"}, {"Anel", "", "Anel", "Anel"},
+        {"Anel van Wyk", "van Wyk", "Anel", "van Wyk"},
+    };
+    for (const auto &c : cases) {
+        const returns::ContactNames names =
+            returns::contactNames(QString::fromLatin1(c.contact), QString::fromLatin1(c.surname));
+        EXPECT_EQ(names.firstNames, QString::fromLatin1(c.firstNames)) << c.contact;
+        EXPECT_EQ(names.surname, QString::fromLatin1(c.last)) << c.contact;
+    }
+    setFirst(QStringLiteral("Skepper.db"), {{QStringLiteral("Kontakpersoon"), QStringLiteral("Anel Botha")}});
+    const CertificateFileResult result = run();
+    EXPECT_TRUE(result.fileText.contains(QLatin1String("2025,\"Anel\",2036,\"Botha\",")))
+        << result.fileText.toStdString();
+}
