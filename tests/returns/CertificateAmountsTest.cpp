@@ -840,6 +840,11 @@ TEST_F(CertificateAmounts, TwoCertificatesOfAMonthlyPayroll)
     addEtiRows(3, rows);
     addEtiRows(1, {EtiRow{}}); // not selected
     for (const char *period : {"202602", "202508"}) {
+        if (QLatin1String(period) == QLatin1String("202508")) {
+            // The periods worked by the end of August: April to August, and May to August.
+            setEmployee(3, {{QStringLiteral("Betaalpergewerk"), 5.0}});
+            setEmployee(5, {{QStringLiteral("Betaalpergewerk"), 4.0}});
+        }
         const CertificateFileResult result = runWith(QString::fromLatin1(period), QStringLiteral("2000.00"));
         ASSERT_EQ(result.outcome, CertificateFileOutcome::Done) << result.message.toStdString();
         EXPECT_TRUE(testsupport::matchesGolden(

@@ -155,6 +155,8 @@ TEST_F(CertificateFileCheck, EachRuleFindsItsBreach)
          file(replaced(kPerson, u"\"IRP5\""_qs, u"\"IRP6\""_qs), kAmounts), "3015", "allowed values"},
         {"a nature of another letter", file(replaced(kPerson, u"3020,\"A\""_qs, u"3020,\"Z\""_qs), kAmounts),
          "3020", "allowed values"},
+        {"more periods worked than the year has",
+         file(replaced(kPerson, u"3210,12.0000"_qs, u"3210,12.5000"_qs), kAmounts), "3210", "may not exceed"},
         {"pay periods with two decimals",
          file(replaced(kPerson, u"3200,12.0000"_qs, u"3200,12.00"_qs), kAmounts), "3200", "four decimals"},
         {"an incentive status of 4",

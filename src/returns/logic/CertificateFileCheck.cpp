@@ -322,6 +322,11 @@ void checkCertificate(const Record &r, int transactionYear, Checker &check)
                      QStringLiteral("The certificate number must be 30 characters A to Z and 0 to 9"),
                      QStringLiteral("Die sertifikaatnommer moet 30 karakters A tot Z en 0 tot 9 wees"));
 
+    if (c.has(3200) && c.has(3210) && c.value(3210).toDouble() > c.value(3200).toDouble())
+        check.breach(QStringLiteral("3210"),
+                     QStringLiteral("3210 may not exceed the pay periods of the year 3200"),
+                     QStringLiteral("3210 mag nie die jaar se betaalperiodes 3200 oorskry nie"));
+
     // A code more than once, outside the directive groups and the incentive months.
     for (const auto &[code, fields] : c.codes())
         if (fields.size() > 1 && !within(code, 3230, 3233) && !within(code, 7002, 7008))
