@@ -557,7 +557,8 @@ TEST_F(EmployeeCertificateRecord, FiveEmployeesOfAMonthlyPayroll)
                                       {QStringLiteral("Grp"), 1},
                                       {QStringLiteral("Kode"), QStringLiteral("3601")},
                                       {QStringLiteral("Bedrag"), 36000.0}});
-    setEmployee(5, {{QStringLiteral("RedeKode"), QStringLiteral("02 - Vergoeding is minder as belastingdrempel")}});
+    setEmployee(
+        5, {{QStringLiteral("RedeKode"), QStringLiteral("02 - Vergoeding is minder as belastingdrempel")}});
     const CertificateFileResult result = run();
     ASSERT_EQ(result.outcome, CertificateFileOutcome::Done) << result.message.toStdString();
     EXPECT_TRUE(testsupport::matchesGolden(bytesOf(path()), QStringLiteral("returns/irp5-records.txt")));
