@@ -300,22 +300,25 @@ platform::report::Report ui19DeclarationReport(const Ui19Declaration &declaratio
         {"I Con-", "tributor", "Contributor", 14, ValueFormat::general(), HAlign::Left},
         {"J ", "Reason", nullptr, 18, ValueFormat::general(), HAlign::Left},
     };
+    // The headings repeat on every page; each cell draws its left and bottom edge, the last its
+    // right one too, so a long declaration draws no edge twice.
     auto &data = r.addData(QString::fromLatin1(kUi19DeclarationSource), 4.5);
-    data.header.height = 8.5;
+    Band &headings = r.columnHeader;
+    headings.height = 8;
     double x = 0;
+    const Column *last = std::end(columns) - 1;
     for (const Column &c : columns) {
-        auto &top =
-            fixed(data.header, x, 0, c.width, 4, QString::fromLatin1(c.top), small.withBold(), c.align);
-        top.frame = {true, true, true, false, 0.25, Qt::black};
+        auto &top = fixed(headings, x, 0, c.width, 4, QString::fromLatin1(c.top), small.withBold(), c.align);
+        top.frame = {true, true, &c == last, false, 0.25, Qt::black};
         auto &bottom =
-            fixed(data.header, x, 4, c.width, 4, QString::fromLatin1(c.bottom), small.withBold(), c.align);
-        bottom.frame = {true, false, true, true, 0.25, Qt::black};
+            fixed(headings, x, 4, c.width, 4, QString::fromLatin1(c.bottom), small.withBold(), c.align);
+        bottom.frame = {true, false, &c == last, true, 0.25, Qt::black};
         auto &cell = data.band.addText(
             QRectF(x, 0, c.width, 4.5),
             c.field ? QStringLiteral("[%1]").arg(QString::fromLatin1(c.field)) : QString(), small, c.align);
         cell.clip = true;
         cell.format = c.format;
-        cell.frame = platform::report::Frame::box();
+        cell.frame = {true, false, &c == last, true, 0.25, Qt::black};
         x += c.width;
     }
 
@@ -439,7 +442,7 @@ platform::report::Report ui19WorkScheduleReport(const Ui19WorkSchedule &schedule
          HAlign::Center},
     };
     auto &data = r.addData(QString::fromLatin1(kUi19WorkScheduleSource), line);
-    data.header.height = 2 * line + 1;
+    data.header.height = 2 * line;
     double x = 0;
     for (const Column &c : columns) {
         auto &top = fixed(data.header, x, 0, c.width, line, QString::fromLatin1(c.top), bold, c.align);
