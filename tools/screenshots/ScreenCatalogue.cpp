@@ -932,6 +932,18 @@ private:
             clock.CheckBox9->click();
             clock.HolidayAccountBox->setCurrentIndex(3);
             shown(QStringLiteral("Form3800P-6-GeneralSetup-HolidayAccount"), clock, QSize(1000, 700));
+            // The allowance example and the two help texts of the work procedures, shown.
+            clock.BitBtn22Click();
+            shown(QStringLiteral("Form3800P-6-GeneralSetup-Allowance"), clock, QSize(1000, 700));
+            clock.BitBtn22Click();
+            clock.PageControl1->setCurrentIndex(TForm3800P::ProcedurePage);
+            clock.WorkProceduresClick();
+            shown(QStringLiteral("Form3800P-1-Procedure-Help"), clock, QSize(1000, 700));
+            clock.WorkProceduresClick();
+            clock.PageControl1->setCurrentIndex(TForm3800P::AttendancePage);
+            clock.Step9HelpClick();
+            shown(QStringLiteral("Form3800P-4-Attendance-Help"), clock, QSize(1000, 700));
+            clock.Step9HelpClick();
             // The counter's hidden button, once "Reset the counter" showed it.
             clock.PageControl1->setCurrentIndex(TForm3800P::ClockDataPage);
             clock.ResettheCounterClick();
