@@ -3,6 +3,8 @@
 #include "returns/logic/EtiCalculation.h"
 #include "returns/logic/EtiSchedules.h"
 
+#include "data/logic/Age.h"
+
 #include "platform/core/Currency.h"
 
 #include <QLineEdit>
@@ -108,6 +110,22 @@ TEST(EtiSchedules, MonthEndInTheYearOfTheLastPeriod)
     EXPECT_EQ(returns::etiMonthEnd(12, QDate(2013, 12, 27)), QDate(2013, 12, 31));
     EXPECT_FALSE(returns::etiMonthEnd(0, QDate(2024, 3, 31)).isValid());
     EXPECT_FALSE(returns::etiMonthEnd(3, QDate()).isValid());
+}
+
+// Ages in whole years by calendar dates, at the month's end.
+TEST(EtiSchedules, AgesInWholeYearsAtTheMonthEnd)
+{
+    const QDate leapling(2008, 2, 29);
+    EXPECT_EQ(data::ageOn(leapling, QDate(2026, 2, 28)), 17);
+    EXPECT_EQ(data::ageOn(leapling, QDate(2026, 3, 1)), 18);
+    EXPECT_EQ(data::ageOn(leapling, QDate(2028, 2, 29)), 20);
+    EXPECT_EQ(returns::etiAge(leapling, 2, QDate(2026, 3, 2)), 17);
+    EXPECT_EQ(returns::etiAge(leapling, 3, QDate(2026, 3, 31)), 18);
+    EXPECT_EQ(returns::etiAge(leapling, 2, QDate(2028, 3, 3)), 20);
+    EXPECT_EQ(returns::etiAge(QDate(1994, 4, 1), 3, QDate(2024, 3, 28)), 29);
+    EXPECT_EQ(returns::etiAge(QDate(1994, 3, 31), 3, QDate(2024, 3, 28)), 30);
+    EXPECT_EQ(returns::etiAge(QDate(), 3, QDate(2024, 3, 31)), std::nullopt);
+    EXPECT_EQ(returns::etiAge(QDate(2024, 4, 1), 3, QDate(2024, 3, 31)), std::nullopt); // not yet born
 }
 
 // One monthly row as a case gives it; unset values take the defaults: a March row ending 31
