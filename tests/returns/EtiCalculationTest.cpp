@@ -150,6 +150,15 @@ struct Person
     bool after1Oct13 = true;
 };
 
+// A case: the person, the row and the Gross_m and ETI_m expected after the pass.
+struct Case
+{
+    const char *what;
+    Person person;
+    Row row;
+    double grossM, etiM;
+};
+
 class EtiCalculationFixture : public EtiFixture
 {
 protected:
@@ -175,7 +184,7 @@ protected:
         }
     }
 
-    // An employee's rows in month order as {Gross_m, ETI_m}; an empty field as NaN-free -1.
+    // An employee's rows in month order as {Gross_m, ETI_m}; an empty field reads as -0.0001.
     QList<std::pair<Currency, Currency>> results(int number) const
     {
         Table t(folder(), kMonths);
@@ -189,20 +198,6 @@ protected:
         for (t.first(); !t.eof(); t.next())
             rows.append({read(t.fieldByName(QStringLiteral("Gross_m"))),
                          read(t.fieldByName(QStringLiteral("ETI_m")))});
-        return rows;
-    }
-
-    QStringList dump() const
-    {
-        Table t(folder(), kMonths);
-        t.open();
-        QStringList rows;
-        for (t.first(); !t.eof(); t.next()) {
-            QStringList values;
-            for (int i = 0; i < t.fieldCount(); ++i)
-                values << t.field(i).asString();
-            rows << values.join(QLatin1Char('|'));
-        }
         return rows;
     }
 
@@ -250,13 +245,22 @@ protected:
         return press(command, {Answer::Yes}, [minimumWage](TFormETI &w) { w.Edit10->setText(minimumWage); });
     }
 
-    QStringList messages() const
+    // Each case an employee of its own, numbered from 1.
+    void addCases(const QList<Case> &cases) const
     {
-        QStringList lines;
-        for (const QString &line : ui->lines())
-            if (!line.startsWith(QLatin1String("form ")))
-                lines << line;
-        return lines;
+        for (qsizetype k = 0; k < cases.size(); ++k)
+            addWorker(int(k + 1), cases.at(k).person, {cases.at(k).row});
+    }
+
+    void expectCases(const QList<Case> &cases) const
+    {
+        for (qsizetype k = 0; k < cases.size(); ++k) {
+            const Case &c = cases.at(k);
+            const auto rows = results(int(k + 1));
+            ASSERT_EQ(rows.size(), 1) << c.what;
+            EXPECT_EQ(rows.at(0).first, money(c.grossM)) << c.what;
+            EXPECT_EQ(rows.at(0).second, money(c.etiM)) << c.what;
+        }
     }
 
     void refuseRowsOf(int employee) const
@@ -276,32 +280,16 @@ protected:
     }
 };
 
-// A case: the person, the row and the Gross_m and ETI_m expected after the pass.
-struct Case
-{
-    const char *what;
-    Person person;
-    Row row;
-    double grossM, etiM;
-};
-
 class EtiCalculation : public EtiCalculationFixture
 {
 protected:
     // Each case an employee of its own, the command pressed once over all of them.
     void check(const QList<Case> &cases, const QString &command)
     {
-        for (qsizetype k = 0; k < cases.size(); ++k)
-            addWorker(int(k + 1), cases.at(k).person, {cases.at(k).row});
+        addCases(cases);
         process(command);
         EXPECT_EQ(ui->problems(), QStringList{});
-        for (qsizetype k = 0; k < cases.size(); ++k) {
-            const Case &c = cases.at(k);
-            const auto rows = results(int(k + 1));
-            ASSERT_EQ(rows.size(), 1) << c.what;
-            EXPECT_EQ(rows.at(0).first, money(c.grossM)) << c.what;
-            EXPECT_EQ(rows.at(0).second, money(c.etiM)) << c.what;
-        }
+        expectCases(cases);
     }
 };
 
@@ -439,7 +427,7 @@ TEST_F(EtiCalculation, R6000MemberAlwaysByTheJanuary2014Schedule)
 TEST_F(EtiCalculation, PassesAskFirstAndEndOnTheSummaryPage)
 {
     addWorker(1, {}, {r(3000)});
-    const QStringList before = dump();
+    const QStringList before = dump(kMonths);
     struct Command
     {
         const char *button, *question;
@@ -451,7 +439,7 @@ TEST_F(EtiCalculation, PassesAskFirstAndEndOnTheSummaryPage)
         Pressed pressed = press(QString::fromLatin1(c.button), {Answer::No});
         EXPECT_EQ(messages(), QStringList{QStringLiteral("confirmation: ") + QString::fromLatin1(c.question) +
                                           QStringLiteral(" -> No")});
-        EXPECT_EQ(dump(), before);
+        EXPECT_EQ(dump(kMonths), before);
         EXPECT_TRUE(pressed.generateReport);
         EXPECT_EQ(pressed.memo, QStringLiteral("earlier lines"));
     }
@@ -470,9 +458,9 @@ TEST_F(EtiCalculation, PassesAskFirstAndEndOnTheSummaryPage)
     EXPECT_EQ(pressed.memo, QString());
     EXPECT_EQ(results(1).at(0).second, money(1500));
     // Run again: the same rows.
-    const QStringList once = dump();
+    const QStringList once = dump(kMonths);
     process();
-    EXPECT_EQ(dump(), once);
+    EXPECT_EQ(dump(kMonths), once);
 }
 
 TEST_F(EtiCalculation, MinimumWageCheck)
@@ -504,12 +492,12 @@ TEST_F(EtiCalculation, MinimumWageCheck)
                          {QStringLiteral("MNo"), 6.0},
                          {QStringLiteral("PerEndDate"), QDate(2024, 5, 31)},
                          {QStringLiteral("StartDate"), QDate(2023, 1, 1)}});
-        const QStringList before = dump();
+        const QStringList before = dump(kMonths);
         pressed = process(QStringLiteral("BitBtn7"), text);
         EXPECT_EQ(messages(),
                   (QStringList{QStringLiteral("confirmation: Determine ETI values ? -> Yes"),
                                QStringLiteral("error: '%1' is not a valid floating point value").arg(text)}));
-        EXPECT_EQ(dump(), before);
+        EXPECT_EQ(dump(kMonths), before);
         EXPECT_TRUE(pressed.generateReport);
         EXPECT_EQ(pressed.memo, QStringLiteral("earlier lines"));
     }
@@ -520,7 +508,7 @@ TEST_F(EtiCalculation, AFailureAtTheThirdEmployeeLeavesEveryRowAsItWas)
     for (int n = 1; n <= 4; ++n)
         addWorker(n, {}, {r(3000), dated(2000, 4, {2024, 4, 26})});
     refuseRowsOf(3);
-    const QStringList before = dump();
+    const QStringList before = dump(kMonths);
     for (const char *command : {"BitBtn7", "Button6"}) {
         SCOPED_TRACE(command);
         const Pressed pressed = process(QString::fromLatin1(command));
@@ -529,7 +517,7 @@ TEST_F(EtiCalculation, AFailureAtTheThirdEmployeeLeavesEveryRowAsItWas)
         EXPECT_TRUE(shown.at(1).startsWith(QStringLiteral(
             "error: The ETI values of employee 3 Werker 3 could not be calculated; nothing was changed: ")))
             << shown.at(1).toStdString();
-        EXPECT_EQ(dump(), before);
+        EXPECT_EQ(dump(kMonths), before);
         EXPECT_TRUE(pressed.generateReport);
     }
 }
@@ -666,8 +654,7 @@ TEST_F(EtiReliefSchedules, AmountsByGroup)
          3000, 0.5},
         {"1Oct13 not set", {{1999, 1, 1}, false, false}, april(3000, 3), 3000, 1750},
     };
-    for (qsizetype k = 0; k < cases.size(); ++k)
-        addWorker(int(k + 1), cases.at(k).person, {cases.at(k).row});
+    addCases(cases);
     const Pressed pressed = process(QStringLiteral("Button6"));
     EXPECT_EQ(messages(),
               (QStringList{QStringLiteral("confirmation: Determine ETI values for April to Jul 2020? -> Yes"),
@@ -675,17 +662,11 @@ TEST_F(EtiReliefSchedules, AmountsByGroup)
     EXPECT_EQ(pressed.page, QStringLiteral("TabSheet6"));
     EXPECT_TRUE(pressed.generateReport);
     EXPECT_EQ(pressed.memo, QStringLiteral("earlier lines"));
-    for (qsizetype k = 0; k < cases.size(); ++k) {
-        const Case &c = cases.at(k);
-        const auto rows = results(int(k + 1));
-        ASSERT_EQ(rows.size(), 1) << c.what;
-        EXPECT_EQ(rows.at(0).first, money(c.grossM)) << c.what;
-        EXPECT_EQ(rows.at(0).second, money(c.etiM)) << c.what;
-    }
+    expectCases(cases);
     // Run twice: the same.
-    const QStringList once = dump();
+    const QStringList once = dump(kMonths);
     process(QStringLiteral("Button6"));
-    EXPECT_EQ(dump(), once);
+    EXPECT_EQ(dump(kMonths), once);
 }
 
 TEST_F(EtiReliefSchedules, OnlyTheirMonthsAreTouched)
