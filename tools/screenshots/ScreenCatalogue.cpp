@@ -77,6 +77,7 @@
 #include "returns/logic/EtiCalculation.h"
 #include "returns/logic/EtiPreparation.h"
 #include "returns/logic/EtiSummary.h"
+#include "returns/logic/NamibianCertificate.h"
 #include "returns/logic/UifDeclarationData.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/BackupWizard.h"
@@ -103,6 +104,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "platform/core/Paths.h"
+#include "platform/db/Filter.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/secret/PasswordHash.h"
@@ -140,6 +142,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace screens {
@@ -529,6 +532,209 @@ private:
         dm.Table12.setIndexName(QStringLiteral("Numeries"));
     }
 
+    // "New UI19 Report" after a calculation of twelve months with a month picked, and "Periods"
+    // beside it; the payroll is put back afterwards.
+    void ui19Screens(Stage &stage, TTabbedJoernaalDlg &returns)
+    {
+        TFormdata &dm = *Formdata;
+        const QString folder = stage.payroll;
+        QList<int> addedPeriods;
+        for (int p = 1; p <= 12; ++p)
+            if (!dm.Table6.findKey({p})) {
+                const QDate begin = QDate(2025, 3, 1).addMonths(p - 1);
+                dm.Table6.append();
+                dm.Table6.fieldByName(QStringLiteral("Periodenr")).setAsInteger(p);
+                dm.Table6.fieldByName(QStringLiteral("Begindatum")).setAsDate(begin);
+                dm.Table6.fieldByName(QStringLiteral("Einddatum")).setAsDate(begin.addMonths(1).addDays(-1));
+                dm.Table6.post();
+                addedPeriods << p;
+            }
+        int period = 0;
+        for (returns.Table2.first(); !returns.Table2.eof(); returns.Table2.next()) {
+            ++period;
+            returns.Table2.edit();
+            returns.Table2.fieldByName(QStringLiteral("StartPer")).setAsInteger(period);
+            returns.Table2.fieldByName(QStringLiteral("EndPer")).setAsInteger(period);
+            returns.Table2.post();
+        }
+        const QStringList employeeFields{QStringLiteral("WVF"),           QStringLiteral("BBB"),
+                                         QStringLiteral("BUIF"),          QStringLiteral("UIF2"),
+                                         QStringLiteral("Datum indiens"), QStringLiteral("Datum ontslag"),
+                                         QStringLiteral("UIFRedekode"),   QStringLiteral("Diensstatus")};
+        const QStringList companyFields{QStringLiteral("TBBB"), QStringLiteral("TBUIF"),
+                                        QStringLiteral("TUIF2")};
+        const auto values = [](platform::db::Dataset &d, const QStringList &fields) {
+            QVariantList out;
+            for (const QString &f : fields)
+                out << d.fieldByName(f).value();
+            return out;
+        };
+        const auto restore = [](platform::db::Dataset &d, const QStringList &fields, const QVariantList &v) {
+            d.edit();
+            for (int i = 0; i < fields.size(); ++i)
+                d.fieldByName(fields[i]).setValue(v[i]);
+            d.post();
+        };
+        dm.Table12.locate({QStringLiteral("Nommer")}, {7});
+        const QVariantList employee = values(dm.Table12, employeeFields);
+        dm.Table12.edit();
+        dm.Table12.fieldByName(QStringLiteral("WVF")).setAsString(QStringLiteral("Geregistreer"));
+        dm.Table12.post();
+        dm.Tablemagt.first();
+        const QVariantList company = values(dm.Tablemagt, companyFields);
+        {
+            platform::db::Table history(folder, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            for (int p = 1; p <= 12; ++p)
+                for (const auto &[account, debit, credit] :
+                     {std::tuple{1, 0.0, 7280.0 + 40 * p}, std::tuple{12, p == 6 ? 0.0 : 72.8, 0.0}}) {
+                    history.append();
+                    history.fieldByName(QStringLiteral("Klok")).setAsInteger(7);
+                    history.fieldByName(QStringLiteral("Periode")).setAsInteger(p);
+                    history.fieldByName(QStringLiteral("Rekening")).setAsInteger(account);
+                    history.fieldByName(QStringLiteral("Debiet")).setAsFloat(debit);
+                    history.fieldByName(QStringLiteral("Krediet")).setAsFloat(credit);
+                    history.fieldByName(QStringLiteral("Verwysing"))
+                        .setAsString(QStringLiteral("UI19SCREEN"));
+                    history.post();
+                }
+        }
+
+        const QString ceiling = returns.Edit2->text();
+        returns.PageControl1->setCurrentWidget(returns.TabSheet6);
+        unattended_.expected << QStringLiteral("Finished Calculation");
+        returns.BitBtn39Click();
+        dm.Table12.locate({QStringLiteral("Nommer")}, {7});
+        returns.Table2.first();
+        returns.Table2.next();
+        returns.DBGrid13DblClick();
+        shown(QStringLiteral("TabbedJoernaalDlg-6-UI19"), returns);
+        returns.PageControl1->setCurrentWidget(returns.TabSheet7);
+        shown(QStringLiteral("TabbedJoernaalDlg-6-Periods"), returns);
+
+        {
+            platform::db::Table history(folder, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            history.deleteWhere(platform::db::where(QStringLiteral("Verwysing")) ==
+                                QStringLiteral("UI19SCREEN"));
+        }
+        returns.Table3.deleteWhere(platform::db::Filter());
+        returns.TableSchedule.refresh();
+        if (dm.Table12.locate({QStringLiteral("Nommer")}, {7}))
+            restore(dm.Table12, employeeFields, employee);
+        dm.Table12.first();
+        dm.Tablemagt.first();
+        restore(dm.Tablemagt, companyFields, company);
+        for (returns.Table2.first(); !returns.Table2.eof(); returns.Table2.next()) {
+            returns.Table2.edit();
+            returns.Table2.fieldByName(QStringLiteral("StartPer")).clear();
+            returns.Table2.fieldByName(QStringLiteral("EndPer")).clear();
+            returns.Table2.post();
+        }
+        returns.Table2.first();
+        for (int p : addedPeriods)
+            if (dm.Table6.findKey({p}))
+                dm.Table6.deleteRecord();
+        dm.Table6.first();
+        returns.Memo5->clear();
+        returns.Label99->setText(QStringLiteral("MONTH"));
+        returns.Label100->setText(QStringLiteral("YEAR"));
+        returns.Edit2->setText(ceiling);
+    }
+
+    // "Namibia" of "IRP5 / IT3(a)" after "NAM Verwerk" over a year of employee 7's history, with the
+    // names of his funds typed. The history rows, the financial year and the employee's certificate
+    // fields are put back afterwards, so that later pictures show them as before.
+    void namibianValuesShot(Stage &stage, TTabbedJoernaalDlg &returns)
+    {
+        TFormdata &dm = *Formdata;
+        const QString marker = QStringLiteral("NAMVOORB");
+        const QStringList certificateFields{QStringLiteral("RedeKode"), QStringLiteral("Certificate"),
+                                            QStringLiteral("Datum indiens"), QStringLiteral("Datum ontslag")};
+        QVariantList employee;
+        {
+            platform::db::Table master(stage.payroll, QStringLiteral("AANSTEL.DB"));
+            master.open();
+            master.locate({QStringLiteral("Nommer")}, {7});
+            for (const QString &field : certificateFields)
+                employee << master.fieldByName(field).value();
+        }
+        {
+            platform::db::Table history(stage.payroll, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            const struct
+            {
+                int account;
+                const char *code;
+                double debit, credit;
+            } rows[] = {{1, "3601", 0, 8500.00}, {2, "3605", 0, 350.00},  {11, "4101", 1234.55, 0},
+                        {12, "4141", 88.50, 0},  {14, "4472", 425.00, 0}, {15, "4474", 150.00, 0}};
+            for (int period = 1; period <= 12; ++period)
+                for (const auto &r : rows) {
+                    history.append();
+                    history.fieldByName(QStringLiteral("Periode")).setAsInteger(period);
+                    history.fieldByName(QStringLiteral("Klok")).setAsInteger(7);
+                    history.fieldByName(QStringLiteral("Rekening")).setAsInteger(r.account);
+                    history.fieldByName(QStringLiteral("Verwysing")).setAsString(marker);
+                    history.fieldByName(QStringLiteral("Kode")).setAsString(QString::fromLatin1(r.code));
+                    history.fieldByName(QStringLiteral("Debiet")).setAsFloat(r.debit);
+                    history.fieldByName(QStringLiteral("Krediet")).setAsFloat(r.credit);
+                    history.post();
+                }
+        }
+        platform::db::Table &creator = dm.Table45;
+        const bool creatorWasOpen = creator.active();
+        if (!creatorWasOpen)
+            creator.open();
+        creator.first();
+        const bool noCreator = creator.isEmpty();
+        const QVariant firstDay = creator.fieldByName(QStringLiteral("FindatumEerste")).value();
+        const QVariant lastDay = creator.fieldByName(QStringLiteral("FindatumLaaste")).value();
+        const auto setYear = [&creator](const QVariant &first, const QVariant &last) {
+            if (creator.isEmpty())
+                creator.append();
+            else
+                creator.edit();
+            creator.fieldByName(QStringLiteral("FindatumEerste")).setValue(first);
+            creator.fieldByName(QStringLiteral("FindatumLaaste")).setValue(last);
+            creator.post();
+        };
+        setYear(QDate(2025, 3, 1), QDate(2026, 2, 28));
+
+        returns::computeNamibianCertificates(dm, {.warning = {}, .progress = {}});
+        dm.TableNam.edit();
+        for (const auto &[field, text] :
+             {std::pair{"N4472", "Namib Pensioenfonds"}, std::pair{"R4472", "12/8/2/1234"},
+              std::pair{"N4474", "Kalahari Lewensversekering"}, std::pair{"R4474", "LV 0456"}})
+            dm.TableNam.fieldByName(QString::fromLatin1(field)).setAsString(QString::fromUtf8(text));
+        dm.TableNam.post();
+        shown(QStringLiteral("TabbedJoernaalDlg-5-Namibia"), returns);
+
+        if (noCreator)
+            creator.deleteRecord();
+        else
+            setYear(firstDay, lastDay);
+        if (!creatorWasOpen)
+            creator.close();
+        {
+            platform::db::Table history(stage.payroll, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            history.deleteWhere(platform::db::where(QStringLiteral("Verwysing")) == marker);
+        }
+        {
+            platform::db::Table master(stage.payroll, QStringLiteral("AANSTEL.DB"));
+            master.open();
+            master.locate({QStringLiteral("Nommer")}, {7});
+            master.edit();
+            for (int i = 0; i < certificateFields.size(); ++i)
+                master.fieldByName(certificateFields[i]).setValue(employee[i]);
+            master.post();
+        }
+        for (platform::db::Table *t : {&dm.Table21, &dm.Table12})
+            if (t->active())
+                t->refresh();
+    }
+
     // Weeks 1 to 5 from 1 March 2026, posted: the sample employee's wage on pay line 1, which
     // counts for the incentive, 40 hours a week, and the incentive booked in week 4.
     static void addIncentiveHistory(const QString &folder)
@@ -596,8 +802,9 @@ private:
         for (int page = 0; page < 9; ++page) {
             returns.PageControl3->setCurrentIndex(page);
             if (page == 6) {
-                const char *uifPages[] = {"6-UIF", "6-Declaration", "6-OldUI19", "6-NewUI19", "6-Periods"};
-                for (int sub = 0; sub < 5; ++sub) {
+                const char *uifPages[] = {"6-UIF", "6-Declaration", "6-OldUI19"};
+                ui19Screens(stage, returns);
+                for (int sub = 0; sub < 3; ++sub) {
                     returns.PageControl1->setCurrentIndex(sub);
                     if (sub == 1) { // one month chosen and the social-security file built, then more than one
                         returns.ComboBox1->setCurrentIndex(returns.ComboBox1->count() - 1);
@@ -638,7 +845,10 @@ private:
             const char *subPages[] = {"5-Certificate", "5-ETI", "5-Namibia"};
             for (int sub = 0; sub < 3; ++sub) {
                 returns.PageControl2->setCurrentIndex(sub);
-                shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(subPages[sub]), returns);
+                if (sub == 2)
+                    namibianValuesShot(stage, returns);
+                else
+                    shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(subPages[sub]), returns);
             }
         }
         unattended_.expected << QStringLiteral("Done");

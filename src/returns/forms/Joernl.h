@@ -13,7 +13,9 @@
 //   JoernlUifData.cpp    "WVF / UIF": the declaration's figures, the name list, the old UI-19
 //   JoernlUifFile.cpp    "WVF / UIF": the declaration file, its verdict, the viewers, the mail
 //                        and the uploader
-//   JoernlNamibia.cpp    "WVF / UIF": the Namibian social-security file
+//   JoernlUi19.cpp       "WVF / UIF": "New UI19 Report" and "Periods"
+//   JoernlNamibia.cpp    "WVF / UIF": the Namibian social-security file; "IRP5 / IT3(a)":
+//                        the Namibian certificate values
 //   JoernlLifecycle.cpp  creating, showing and closing, and the page handlers
 //   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
 //   JoernlPreparation.cpp the certificate preparation and "Change year"
@@ -38,11 +40,13 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QAction;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -175,6 +179,8 @@ public:
     QPushButton *SpeedButton2 = nullptr;              // hidden: the preparation itself
     QPushButton *SpeedButton4 = nullptr;              // "Skep SARS lêer"
     QPushButton *SpeedButton5 = nullptr;              // "Rekonsiliasie"
+    QPushButton *Button11 = nullptr;                  // "Namibia IRP5"
+    QPushButton *Button12 = nullptr;                  // "NAM Verwerk"
 
     // 6 "WVF / UIF".
     QWidget *TabSheet14 = nullptr;
@@ -213,17 +219,35 @@ public:
     QPushButton *BitBtn25 = nullptr; // "Show Namibia SS Report"
     // "Old UI19a Report".
     platform::db::DataSource *OntslagSource = nullptr; // ONTSLAG of the current employee
-    platform::ui::DbGrid *DBGrid9 = nullptr;
+    platform::ui::DbGrid *DBGridSpells = nullptr;
     platform::ui::DbMemo *DBMemo2 = nullptr; // RedeVirOntslag
     platform::ui::DbNavigator *DBNavigator1 = nullptr;
     QCheckBox *CheckBox1 = nullptr; // "Gebruik datums"
     QLineEdit *Edit4 = nullptr;     // "Ontslagrede"
-    QPlainTextEdit *Memo3 = nullptr, *Memo4 = nullptr, *Memo5 = nullptr, *Memo6 = nullptr, *Memo7 = nullptr,
-                   *Memo8 = nullptr; // the six columns
-    QPushButton *Button3 = nullptr;  // "Druk UI19 vorms"
-    QWidget *TabSheet6 = nullptr;    // "New UI19 Report"
-    QLineEdit *Edit19 = nullptr;     // "ID No Employer :"
-    QWidget *TabSheet7 = nullptr;    // "Periods"
+    QPlainTextEdit *Memo3 = nullptr, *Memo4 = nullptr, *MemoContribution = nullptr, *Memo6 = nullptr,
+                   *Memo7 = nullptr, *Memo8 = nullptr; // the six columns
+    QPushButton *Button3 = nullptr;                    // "Druk UI19 vorms"
+    QWidget *TabSheet6 = nullptr;                      // "New UI19 Report"
+    QLineEdit *Edit19 = nullptr;                       // "ID No Employer :"
+    QWidget *TabSheet7 = nullptr;                      // "Periods"
+    // "New UI19 Report": the employees, the schedule, the month pick and the calculation.
+    platform::db::DataSource *DataSource2 = nullptr;        // Table2, Rekon.db
+    platform::db::DataSource *DataSourceSchedule = nullptr; // TableSchedule
+    platform::db::DataSource *DataSource6 = nullptr;        // PERIODES
+    platform::ui::DbGrid *DBGrid10 = nullptr;               // the employees
+    QMenu *PopupMenu5 = nullptr;
+    QAction *Calculate1 = nullptr;                  // "Process UIF Data"
+    platform::ui::DbGrid *DBGrid9 = nullptr;        // the current employee's schedule
+    platform::ui::DbGrid *DBGrid13 = nullptr;       // the month rows, picked by double click
+    QLabel *Label99 = nullptr, *Label100 = nullptr; // the picked month and year
+    QLineEdit *Edit17 = nullptr, *Edit18 = nullptr; // the first and last employee of the prints
+    QPushButton *BitBtn39 = nullptr;                // "CALC"
+    QPushButton *BitBtn40 = nullptr;                // "PRINT UI19"
+    QPushButton *BitBtn42 = nullptr;                // "PRINT WORKSCHEDULE"
+    platform::ui::ProgressBar *ProgressBar3 = nullptr, *ProgressBar4 = nullptr; // months, employees
+    QPlainTextEdit *Memo5 = nullptr; // the reasons of the employment record last examined
+    // "Periods": the month rows' periods beside the pay periods.
+    platform::ui::DbGrid *DBGrid11 = nullptr, *DBGrid12 = nullptr;
 
     // 7 "Warnings".
     QWidget *WarningsPage = nullptr;
@@ -288,6 +312,10 @@ public:
     void Button3Click();   // "Druk UI19 vorms"
     // The hours of the current employee over the current Rekon.db row's periods.
     double SumBstaatHours();
+    // "New UI19 Report": the UI-19 schedule; false, with the reason shown, when it failed.
+    bool Calculate1Click();
+    void BitBtn39Click();    // "CALC"
+    void DBGrid13DblClick(); // the month pick
     // The clock of the processing's 30-day rule and of the UI-19 figures; tests fix it.
     static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
@@ -311,6 +339,10 @@ public:
     bool BitBtn23Click(); // the build; false when nothing was written (the reason shown)
     void BitBtn25Click(); // "Show Namibia SS Report"
 
+    // The Namibian certificate values of "IRP5 / IT3(a)".
+    void Button11Click(); // "Namibia IRP5": shows nothing
+    void Button12Click(); // "NAM Verwerk"
+
     // Copies the contents of source ("FOLDER/*") into destination, with its progress in the
     // status window; false, with the reason shown, when it did not copy all.
     bool CopyPayrollFolder(const QString &source, const QString &destination);
@@ -332,10 +364,14 @@ private:
     QWidget *uifPage();
     QWidget *declarationPage();
     QWidget *oldUi19Page();
+    QWidget *ui19Page();    // "New UI19 Report"
+    QWidget *periodsPage(); // "Periods"
     // The buttons of the declaration file below the processing's, from `row` of `grid`.
     void declarationFileButtons(QWidget *parent, QGridLayout *grid, int row);
     // The Namibian file's buttons on `row` of `grid`.
     void namibiaButtons(QWidget *parent, QGridLayout *grid, int row);
+    // The Namibian certificate buttons of "IRP5 / IT3(a)", one row added to `steps`.
+    void namibiaCertificateButtons(QWidget *parent, QBoxLayout *steps);
     // Loads a written file into the viewer of "IRP5 / UIF Text files"; false, with the error
     // naming it shown and the viewer unchanged, when it cannot be read.
     bool viewFile(const QString &path);
