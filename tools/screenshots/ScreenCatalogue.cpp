@@ -58,6 +58,7 @@
 #include "paysheet/forms/Bydrae.h"
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "attendance/forms/AttendanceOptions.h"
 #include "attendance/forms/Form3800P.h"
 #include "attendance/forms/RegisterCommands.h"
 #include "reports/forms/Detail.h"
@@ -1163,6 +1164,12 @@ private:
                 menu->popup(clock.mapToGlobal(QPoint(40, 200)));
                 shown(QStringLiteral("Form3800P-Menu-") + menu->objectName(), *menu);
                 menu->hide();
+            }
+            {
+                TFormAttendanceOptions options(&clock); // the range of "Detail"
+                options.show();
+                shown(QStringLiteral("FormAttendanceOptions"), options);
+                options.close();
             }
             clock.CheckBox9->click();
             clock.close();
