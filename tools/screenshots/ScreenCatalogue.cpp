@@ -75,6 +75,7 @@
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "returns/forms/Rekon.h"
+#include "returns/logic/EtiCalculation.h"
 #include "returns/logic/EtiPreparation.h"
 #include "returns/logic/EtiSummary.h"
 #include "returns/logic/NamibianCertificate.h"
@@ -510,6 +511,18 @@ private:
             eti.ProgressLabel->show();
             eti.ProgressBar1->show();
             shown(QStringLiteral("FormETI-8-Summary-Totals"), eti);
+            // The current schedule's pass with a minimum wage of 99999, which lists the employee,
+            // and "CALC2".
+            eti.ProgressLabel->hide();
+            eti.ProgressBar1->hide();
+            eti.Edit10->setText(QStringLiteral("99999"));
+            const returns::EtiPassResult processed =
+                returns::processEti(dm, returns::EtiMember::Current, platform::core::Currency(99999));
+            eti.Memo3->setPlainText(processed.underMinimumWage.join(QLatin1Char('\n')));
+            for (platform::db::Table *t : tables)
+                t->refresh();
+            eti.Button1Click();
+            shown(QStringLiteral("FormETI-8-Summary-Processed"), eti);
             eti.reject();
         }
         data::shellState.Stelsel.clear();
