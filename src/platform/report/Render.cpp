@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform::report {
 
@@ -26,12 +27,32 @@ QPen penFor(const QColor &color, double widthMm, double k)
     return pen;
 }
 
-void paintText(QPainter &painter, const TextItem &t, double k)
+bool sameFont(const Font &a, const Font &b)
+{
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.family == b.family;
+}
+
+// The painter's font and pen, set only when a text needs other ones: most texts of a page share
+// them, and setting them is costly on a PDF device.
+struct TextState
+{
+    std::optional<Font> font;
+    std::optional<QColor> color;
+};
+
+void paintText(QPainter &painter, const TextItem &t, double k, TextState &state)
 {
     if (t.lines.isEmpty())
         return;
-    painter.setFont(detail::qtFont(t.font));
-    painter.setPen(t.color);
+    if (!state.font || !sameFont(*state.font, t.font)) {
+        painter.setFont(detail::qtFont(t.font));
+        state.font = t.font;
+    }
+    if (!state.color || *state.color != t.color) {
+        painter.setPen(t.color);
+        state.color = t.color;
+    }
     const double textHeight = t.lines.size() * t.lineHeight;
     double top = t.rect.top();
     if (t.vAlign == VAlign::Center)
@@ -74,22 +95,25 @@ void paintPage(QPainter &painter, const Page &page, double k)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    TextState text;
     for (const Item &item : page.items) {
         if (const auto *r = std::get_if<RectItem>(&item)) {
             if (r->fill.isValid())
                 painter.fillRect(toDevice(r->rect, k), r->fill);
             if (r->lineWidth > 0) {
                 painter.setPen(penFor(r->lineColor, r->lineWidth, k));
+                text.color.reset();
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(toDevice(r->rect, k));
             }
         } else if (const auto *l = std::get_if<LineItem>(&item)) {
             painter.setPen(penFor(l->color, l->width, k));
+            text.color.reset();
             painter.drawLine(QLineF(l->line.p1() * k, l->line.p2() * k));
         } else if (const auto *im = std::get_if<ImageItem>(&item)) {
             painter.drawImage(toDevice(im->rect, k), im->image);
         } else if (const auto *t = std::get_if<TextItem>(&item)) {
-            paintText(painter, *t, k);
+            paintText(painter, *t, k, text);
         }
     }
     painter.restore();
