@@ -255,6 +255,22 @@ public:
     void RemoveDoubleClockingsClick(); // "Remove do&uble clockings", hidden "Remove double clockings"
     void RemoveRegisterDoublesClick(); // "Remove Double Clockings"
 
+    // ===== The coin clock, the CSV, HX2600 and mobile imports (Form3800PClockImports.cpp) =====
+    QAction *MobileDownload1 = nullptr, *MobileImport1 = nullptr, *CSVImport1 = nullptr,
+            *ImportHX26001 = nullptr, *ImportHX2600Update1 = nullptr, *DownloadCoinsystem1 = nullptr;
+    QAction *AutocreateMobilenumberasclocknumber1 = nullptr, *ReadCoin1 = nullptr, *ReadCoin2 = nullptr;
+    QAction *ImportCSVFileFormat1 = nullptr; // Clock_data_menu
+    void Button2Click();                     // "Download Coin system"
+    void ReadCoin1Click();                   // "ReadCoin and place in Magneetnr"
+    void ReadCoin2Click();                   // "Read Coin and place in Alfanr"
+    void Button4Click();                     // "CSV Import"
+    void Button5Click();                     // "Import HX2600"
+    void Button6Click();                     // "Import HX2600 Update"
+    void BitBtn17Click();                    // "Mobile Download"
+    void BitBtn18Click();                    // "Mobile Import"
+    void AutocreateMobilenumberasclocknumber1Click();
+    void ImportCSVFileFormat1Click(); // the info box of the CSV format
+
     // ===== Searches, filters and pages (Form3800PSearches.cpp) =====
     void SearchNoChange();     // "Search no :"
     void SearchNumberChange(); // "Search Number"
@@ -303,6 +319,8 @@ private:
     void connectCommands();
     void buildImportMenus();
     void connectImports();
+    void connectClockImports();
+    void ReadCoinClick(const QString &field);
     void refreshPunches();
     void connectSearches();
 

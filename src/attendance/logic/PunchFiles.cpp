@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <array>
 #include <functional>
@@ -136,28 +137,77 @@ bool endsInColumn(const QStringList &lines, int layout, int column)
     return true;
 }
 
-// The punches appended to the table in one unit; before the commit, `also` runs (the backup).
-void storePunches(platform::db::Table &punches, const QList<FilePunch> &read,
-                  const std::function<void()> &also = {})
+// A punch as the table tells one from another: clock number, date and time to the second.
+QString punchKey(const QString &magneetnr, const QDate &datum, const QTime &tyd)
+{
+    return magneetnr + QLatin1Char('\t') + QString::number(datum.toJulianDay()) + QLatin1Char('\t') +
+           QString::number(tyd.isValid() ? tyd.msecsSinceStartOfDay() / 1000 : -1);
+}
+
+// The keys of the table's punches dated from first to last.
+QSet<QString> storedPunchKeys(const platform::db::Table &punches, const QDate &first, const QDate &last)
+{
+    QSet<QString> keys;
+    platform::db::Table stored(punches.databaseName(), punches.tableName());
+    stored.setIndexName(QStringLiteral("Tydorder"));
+    stored.open();
+    stored.setRange({first}, {last});
+    platform::db::Field &datum = stored.fieldByName(QStringLiteral("Datum"));
+    platform::db::Field &tyd = stored.fieldByName(QStringLiteral("Tyd"));
+    platform::db::Field &magneetnr = stored.fieldByName(QStringLiteral("Magneetnr"));
+    for (stored.first(); !stored.eof(); stored.next())
+        keys.insert(punchKey(magneetnr.asString(), datum.asDate(), tyd.asTime()));
+    return keys;
+}
+
+} // namespace
+
+int StorePunches(platform::db::Table &punches, const QList<FilePunch> &read,
+                 const std::function<void()> &also)
 {
     const OpenWhile open(punches);
+    QDate first, last;
+    for (const FilePunch &p : read) {
+        if (!first.isValid() || p.datum < first)
+            first = p.datum;
+        if (!last.isValid() || p.datum > last)
+            last = p.datum;
+    }
+    QSet<QString> known = first.isValid() ? storedPunchKeys(punches, first, last) : QSet<QString>();
     const platform::db::ControlsDisabled frozen(punches);
     platform::db::Transaction unit = unitOf({&punches});
     platform::db::Field &datum = punches.fieldByName(QStringLiteral("Datum"));
     platform::db::Field &tyd = punches.fieldByName(QStringLiteral("Tyd"));
     platform::db::Field &magneetnr = punches.fieldByName(QStringLiteral("Magneetnr"));
     platform::db::Field &status = punches.fieldByName(QStringLiteral("Status"));
+    platform::db::Field &naam = punches.fieldByName(QStringLiteral("Naam"));
+    platform::db::Field &lat = punches.fieldByName(QStringLiteral("Lat"));
+    platform::db::Field &lon = punches.fieldByName(QStringLiteral("Lon"));
+    platform::db::Field &distance = punches.fieldByName(QStringLiteral("Distance"));
+    int stored = 0;
     for (const FilePunch &p : read) {
+        if (known.contains(punchKey(p.magneetnr, p.datum, p.tyd)))
+            continue;
+        known.insert(punchKey(p.magneetnr, p.datum, p.tyd));
         punches.append();
         datum.setAsDate(p.datum);
         tyd.setAsTime(p.tyd);
         magneetnr.setAsString(p.magneetnr);
         status.setAsString(p.status);
+        if (!p.naam.isEmpty())
+            naam.setAsString(p.naam);
+        if (p.position) {
+            lat.setAsFloat(p.position->lat);
+            lon.setAsFloat(p.position->lon);
+            distance.setAsFloat(p.position->distance);
+        }
         punches.post();
+        ++stored;
     }
     if (also)
         also();
     unit.commit();
+    return stored;
 }
 
 void writeNewFile(const QString &path, const QByteArray &bytes)
@@ -175,8 +225,6 @@ void writeNewFile(const QString &path, const QByteArray &bytes)
         throw;
     }
 }
-
-} // namespace
 
 QString punchStatus(const QString &character)
 {
@@ -226,12 +274,12 @@ int nextBackupCounter(int counter)
     return next >= 100 || next < 1 ? 1 : next;
 }
 
-int freeBackupCounter(const QString &folder, const QDate &day, int counter)
+int freeBackupCounter(const QString &folder, const QDate &day, int counter, const QString &prefix)
 {
     int candidate = counter;
     for (int tried = 0; tried < 99; ++tried) {
         candidate = nextBackupCounter(candidate);
-        if (platform::core::findEntryNoCase(folder, backupFileName(day, candidate)).isEmpty())
+        if (platform::core::findEntryNoCase(folder, prefix + backupFileName(day, candidate)).isEmpty())
             return candidate;
     }
     throw ClockError(QStringLiteral("Every backup name of today is taken in ") + folder);
@@ -268,7 +316,7 @@ int ReadAttlogFile(platform::db::Table &punches, const QString &path, int layout
     const QString backup = platform::core::joinPath(homeFolder, backupFileName(today, used));
     bool made = false;
     try {
-        storePunches(punches, file.punches, [&] {
+        StorePunches(punches, file.punches, [&] {
             writeNewFile(backup, platform::core::encodeLines(file.backupLines));
             made = true;
         });
@@ -284,7 +332,7 @@ int LoadBackupFile(platform::db::Table &punches, const QString &path)
 {
     const QStringList lines = readPunchLines(path);
     const int layout = backupLayout(lines);
-    storePunches(punches, convertPunchFile(lines, layout, false).punches);
+    StorePunches(punches, convertPunchFile(lines, layout, false).punches);
     return layout;
 }
 
