@@ -10,6 +10,8 @@
 #include "support/QtPrint.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -265,4 +267,36 @@ TEST(PunchImportsScreen, NoToTheQuestionOrACancelledDialogStoresNothing)
             << item;
         EXPECT_EQ(storedPunches(g.open.home()), QStringList()) << item;
     }
+}
+
+TEST(PunchImportsScreen, TheCsvFormatBoxShowsTheFormatReadOnlyAndCloses)
+{
+    ImportScreen f;
+    QStringList shown;
+    bool readOnly = false;
+    f.ui.onForm(text("TFormImportFormatForm3800P"), [&](QDialog &box) {
+        auto *memo = box.findChild<QPlainTextEdit *>(text("Memo1"));
+        ASSERT_NE(memo, nullptr);
+        shown = memo->toPlainText().split(QLatin1Char('\n'));
+        readOnly = memo->isReadOnly();
+        EXPECT_EQ(box.windowTitle(), text("Import Format"));
+        platform::ui::click(box, text("CloseButton"));
+    });
+    f.trigger("ImportCSVFileFormat1");
+    EXPECT_EQ(f.ui.lines(), (QStringList{kForm, text("form TFormImportFormatForm3800P -> accepted")}));
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(
+        shown,
+        (QStringList{
+            text("This InfoBox shows the format of the import and export files."),
+            text("1. The file must be plain text.  2. Each line represents one record  3. Each "),
+            text("field in a record must be seperated with a comma 4. The Fields itself must "),
+            text("not contain a comma  5. The last field should not be followed by a comma  "),
+            text("6. Do not put spaces between the lines"),
+            text("------------------------------------------------------------------------------------"
+                 "------------------------"),
+            text("CSV Import"), text("File Exaple :"), text("2023/01/01,06:08:52,1,101,Tavo,101,User"),
+            QString(), text("First Record :"), text("2023/01/01 = Clock Date"), text("06:08:52 = Clock Time"),
+            text("1 = Terminal Id"), text("101 = User Id"), text("Tavo = Employee Name"),
+            text("101 = Employee ID"), text("User = Class (Type of User)")}));
 }

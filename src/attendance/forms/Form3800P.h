@@ -17,8 +17,9 @@
 // General Setup, Mobile Setup, Piecework and Clock Manuals pages), Form3800PMenus.cpp (the menu
 // bar), Form3800PCommands.cpp (calendar, time slots, resets, name fill, counter, manuals and
 // videos), Form3800PImports.cpp (the flash-drive files and backups, the clock numbers, the
-// statuses and the double clockings) and Form3800PSearches.cpp (searches, filters, page
-// change). The commands of the other imports, packing, hours, day totals and reports are
+// statuses and the double clockings), Form3800PClockImports.cpp (the coin clock, the CSV, HX2600
+// and mobile imports) and Form3800PSearches.cpp (searches, filters, page
+// change). The commands of packing, hours, day totals and reports are
 // present and disabled until they are built.
 
 #include "attendance/logic/ClockLinks.h"

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <array>
@@ -137,17 +138,29 @@ bool endsInColumn(const QStringList &lines, int layout, int column)
     return true;
 }
 
-// A punch as the table tells one from another: clock number, date and time to the second.
-QString punchKey(const QString &magneetnr, const QDate &datum, const QTime &tyd)
+// The punches a table holds, as the table tells one from another: by clock number, the date and
+// time to the second.
+class KnownPunches
 {
-    return magneetnr + QLatin1Char('\t') + QString::number(datum.toJulianDay()) + QLatin1Char('\t') +
-           QString::number(tyd.isValid() ? tyd.msecsSinceStartOfDay() / 1000 : -1);
-}
+public:
+    bool insert(const QString &magneetnr, const QDate &datum, const QTime &tyd)
+    {
+        const qint64 when =
+            datum.toJulianDay() * 86400 + (tyd.isValid() ? tyd.msecsSinceStartOfDay() / 1000 : -1);
+        QSet<qint64> &times = byNumber_[magneetnr];
+        const qsizetype before = times.size();
+        times.insert(when);
+        return times.size() != before;
+    }
 
-// The keys of the table's punches dated from first to last.
-QSet<QString> storedPunchKeys(const platform::db::Table &punches, const QDate &first, const QDate &last)
+private:
+    QHash<QString, QSet<qint64>> byNumber_;
+};
+
+// The table's punches dated from first to last.
+void readKnownPunches(const platform::db::Table &punches, const QDate &first, const QDate &last,
+                      KnownPunches &known)
 {
-    QSet<QString> keys;
     platform::db::Table stored(punches.databaseName(), punches.tableName());
     stored.setIndexName(QStringLiteral("Tydorder"));
     stored.open();
@@ -156,8 +169,7 @@ QSet<QString> storedPunchKeys(const platform::db::Table &punches, const QDate &f
     platform::db::Field &tyd = stored.fieldByName(QStringLiteral("Tyd"));
     platform::db::Field &magneetnr = stored.fieldByName(QStringLiteral("Magneetnr"));
     for (stored.first(); !stored.eof(); stored.next())
-        keys.insert(punchKey(magneetnr.asString(), datum.asDate(), tyd.asTime()));
-    return keys;
+        known.insert(magneetnr.asString(), datum.asDate(), tyd.asTime());
 }
 
 } // namespace
@@ -173,7 +185,9 @@ int StorePunches(platform::db::Table &punches, const QList<FilePunch> &read,
         if (!last.isValid() || p.datum > last)
             last = p.datum;
     }
-    QSet<QString> known = first.isValid() ? storedPunchKeys(punches, first, last) : QSet<QString>();
+    KnownPunches known;
+    if (first.isValid())
+        readKnownPunches(punches, first, last, known);
     const platform::db::ControlsDisabled frozen(punches);
     platform::db::Transaction unit = unitOf({&punches});
     platform::db::Field &datum = punches.fieldByName(QStringLiteral("Datum"));
@@ -186,9 +200,8 @@ int StorePunches(platform::db::Table &punches, const QList<FilePunch> &read,
     platform::db::Field &distance = punches.fieldByName(QStringLiteral("Distance"));
     int stored = 0;
     for (const FilePunch &p : read) {
-        if (known.contains(punchKey(p.magneetnr, p.datum, p.tyd)))
+        if (!known.insert(p.magneetnr, p.datum, p.tyd))
             continue;
-        known.insert(punchKey(p.magneetnr, p.datum, p.tyd));
         punches.append();
         datum.setAsDate(p.datum);
         tyd.setAsTime(p.tyd);
