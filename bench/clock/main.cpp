@@ -16,9 +16,10 @@
 // and exits non-zero unless the register holds 31 rows a worker, every punch its worker's name,
 // and each later step leaves what it should. The flash-drive and CSV files carry the employee
 // number as every punch's clock number (the second clock numbers do not fit the flash drive's
-// five columns), the mobile file the worker's mobile number; each file's punches lie one second
-// after those of the file before, so that each adds the month's punches once more (a punch
-// already stored is not stored again).
+// five columns), the mobile file the worker's mobile number. Each file's punches lie some seconds
+// after the month's, so that each adds the month's punches once more (a punch already stored is
+// not stored again); the CSV and mobile files are read into copies of the punch table as it held
+// the month, each in a home folder of its own.
 // Usage: bench_clock [sizes]   (default 1000 10000; the targets for 10,000: the register reset and
 // the name fill under 20 s each, the later steps under 30 s each)
 
@@ -204,7 +205,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 // The CSV and mobile imports of the month's punches and the second clock numbers from the mobile
 // numbers, each timed.
-bool importSteps(TFormdata &dm, const QString &home, const QString &payroll, int workers)
+bool importSteps(TFormdata &dm, const QString &monthHome, const QString &payroll, int workers)
 {
     Quiet progress;
     bool ok = true;
@@ -217,10 +218,19 @@ bool importSteps(TFormdata &dm, const QString &home, const QString &payroll, int
                 stamps << std::pair{day, time};
     }
     const int month = int(stamps.size()) * workers;
-    Table punches(home, QStringLiteral("Data.db"));
+    // Each import goes into a home folder of its own whose punch table holds the month.
+    const auto homeWithTheMonth = [&](const char *name) {
+        const QString folder = QDir(payroll).filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        platform::db::TableFiles::copy(monthHome, QStringLiteral("Data.db"), folder);
+        return folder;
+    };
+    const QString csvHome = homeWithTheMonth("csv-home");
+    Table punches(csvHome, QStringLiteral("Data.db"));
     punches.setIndexName(QStringLiteral("Tydorder"));
     punches.open();
     const int before = punches.recordCount();
+    ok = expect(before == month, "the month's punches are not in the copy") && ok;
 
     QByteArray csv = "Date,Time,Terminal Id,User Id,Employee Name,Employee ID,Class\r\n";
     for (const auto &[day, time] : stamps)
@@ -250,18 +260,23 @@ bool importSteps(TFormdata &dm, const QString &home, const QString &payroll, int
     const QString mobileFile = QDir(payroll).filePath(QStringLiteral("sss.txt"));
     if (!writeFile(mobileFile, mobile))
         return expect(false, "the mobile file could not be written");
+    punches.close();
+    const QString mobileHome = homeWithTheMonth("mobile-home");
+    Table mobilePunches(mobileHome, QStringLiteral("Data.db"));
+    mobilePunches.setIndexName(QStringLiteral("Tydorder"));
+    mobilePunches.open();
     timer.restart();
-    const int counter = attendance::ReadMobileFile(punches, mobileFile, home, kEnd, 1,
+    const int counter = attendance::ReadMobileFile(mobilePunches, mobileFile, mobileHome, kEnd, 1,
                                                    QStringLiteral("-26.000"), QStringLiteral("28.000"));
     report("mobile import", workers, timer);
-    punches.refresh();
-    ok = expect(punches.recordCount() == before + 2 * month,
+    mobilePunches.refresh();
+    ok = expect(mobilePunches.recordCount() == before + month,
                 "the mobile file did not add the month's punches") &&
          ok;
-    ok = expect(QFile::exists(QDir(home).filePath(attendance::mobileBackupFileName(kEnd, counter))),
+    ok = expect(QFile::exists(QDir(mobileHome).filePath(attendance::mobileBackupFileName(kEnd, counter))),
                 "the mobile file left no backup") &&
          ok;
-    punches.close();
+    mobilePunches.close();
 
     {
         platform::db::Transaction unit(payroll, {QStringLiteral("AANSTEL.DB")});
@@ -292,6 +307,10 @@ bool importSteps(TFormdata &dm, const QString &home, const QString &payroll, int
 bool laterSteps(TFormdata &dm, const QString &home, const QString &payroll, int workers)
 {
     Quiet progress;
+    // The punch table as it holds the month, for the imports at the end.
+    const QString monthHome = QDir(payroll).filePath(QStringLiteral("month-home"));
+    QDir().mkpath(monthHome);
+    platform::db::TableFiles::copy(home, QStringLiteral("Data.db"), monthHome);
     Table punches(home, QStringLiteral("Data.db"));
     punches.setIndexName(QStringLiteral("Tydorder"));
     punches.open();
@@ -378,7 +397,7 @@ bool laterSteps(TFormdata &dm, const QString &home, const QString &payroll, int 
         numbered += dm.Table16.fieldByName(QStringLiteral("Magneetnr")).asString() ==
                     dm.Table16.fieldByName(QStringLiteral("Nommer")).asString();
     ok = expect(numbered == workers, "not every clock number is the employee number") && ok;
-    return importSteps(dm, home, payroll, workers) && ok;
+    return importSteps(dm, monthHome, payroll, workers) && ok;
 }
 
 bool run(int workers)

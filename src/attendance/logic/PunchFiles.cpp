@@ -163,6 +163,7 @@ void readKnownPunches(const platform::db::Table &punches, const QDate &first, co
 {
     platform::db::Table stored(punches.databaseName(), punches.tableName());
     stored.setIndexName(QStringLiteral("Tydorder"));
+    stored.setFieldNames({QStringLiteral("Datum"), QStringLiteral("Tyd"), QStringLiteral("Magneetnr")});
     stored.open();
     stored.setRange({first}, {last});
     platform::db::Field &datum = stored.fieldByName(QStringLiteral("Datum"));

@@ -4,6 +4,7 @@
 
 #include "platform/core/RegionalSettings.h"
 
+#include <QHash>
 #include <QLocale>
 
 namespace attendance {
@@ -15,22 +16,36 @@ ClockError lineError(int number, const QString &line, const QString &problem)
     return ClockError(QStringLiteral("Line %1 (%2): %3").arg(number).arg(line, problem));
 }
 
-QDate shortDate(const QString &text, int number, const QString &line)
+// Dates and times read once per text: a file repeats the same few many times.
+class Reader
 {
-    const QDate date =
-        QLocale::c().toDate(text.trimmed(), platform::core::RegionalSettings::current().shortDateFormat);
-    if (!date.isValid())
-        throw lineError(number, line, QStringLiteral("'%1' is not a valid date").arg(text));
-    return date;
-}
+public:
+    QDate shortDate(const QString &text, int number, const QString &line)
+    {
+        auto known = dates_.constFind(text);
+        if (known == dates_.constEnd())
+            known = dates_.insert(
+                text, QLocale::c().toDate(text.trimmed(),
+                                          platform::core::RegionalSettings::current().shortDateFormat));
+        if (!known->isValid())
+            throw lineError(number, line, QStringLiteral("'%1' is not a valid date").arg(text));
+        return *known;
+    }
 
-QTime longTime(const QString &text, int number, const QString &line)
-{
-    const std::optional<QTime> time = platform::core::parseLongTime(text);
-    if (!time)
-        throw lineError(number, line, notATime(text).message());
-    return *time;
-}
+    QTime longTime(const QString &text, int number, const QString &line)
+    {
+        auto known = times_.constFind(text);
+        if (known == times_.constEnd())
+            known = times_.insert(text, platform::core::parseLongTime(text).value_or(QTime()));
+        if (!known->isValid())
+            throw lineError(number, line, notATime(text).message());
+        return *known;
+    }
+
+private:
+    QHash<QString, QDate> dates_;
+    QHash<QString, QTime> times_;
+};
 
 QString field(const QStringList &fields, int number)
 {
@@ -41,6 +56,7 @@ QString field(const QStringList &fields, int number)
 
 QList<FilePunch> convertCsvPunches(const QStringList &lines)
 {
+    Reader read;
     QList<FilePunch> punches;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
@@ -49,9 +65,9 @@ QList<FilePunch> convertCsvPunches(const QStringList &lines)
         if (field(fields, 1) == QLatin1String("Date"))
             continue;
         FilePunch p;
-        p.datum =
-            shortDate(QString(field(fields, 1)).replace(QLatin1Char('-'), QLatin1Char('/')), number, line);
-        p.tyd = longTime(field(fields, 2), number, line);
+        p.datum = read.shortDate(QString(field(fields, 1)).replace(QLatin1Char('-'), QLatin1Char('/')),
+                                 number, line);
+        p.tyd = read.longTime(field(fields, 2), number, line);
         p.naam = field(fields, 5);
         const QString id = field(fields, 6);
         bool ok = false;
@@ -66,6 +82,7 @@ QList<FilePunch> convertCsvPunches(const QStringList &lines)
 
 QList<FilePunch> convertHx2600Export(const QStringList &lines)
 {
+    Reader read;
     QList<FilePunch> punches;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString &line = lines[i];
@@ -76,8 +93,8 @@ QList<FilePunch> convertHx2600Export(const QStringList &lines)
         while (zeros < clock.size() && clock.at(zeros) == QLatin1Char('0'))
             ++zeros;
         p.magneetnr = clock.mid(zeros);
-        p.datum = shortDate(line.mid(45, 10), number, line);
-        p.tyd = longTime(line.mid(57, 8), number, line);
+        p.datum = read.shortDate(line.mid(45, 10), number, line);
+        p.tyd = read.longTime(line.mid(57, 8), number, line);
         punches << p;
     }
     return punches;
@@ -85,6 +102,7 @@ QList<FilePunch> convertHx2600Export(const QStringList &lines)
 
 QList<FilePunch> convertHx2600Update(const QStringList &lines)
 {
+    Reader read;
     QList<FilePunch> punches;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString &line = lines[i];
@@ -93,8 +111,8 @@ QList<FilePunch> convertHx2600Update(const QStringList &lines)
         const QString stamp = field(fields, 7);
         FilePunch p;
         p.magneetnr = field(fields, 3);
-        p.datum = shortDate(stamp.left(10), number, line);
-        p.tyd = longTime(stamp.mid(11, 19), number, line);
+        p.datum = read.shortDate(stamp.left(10), number, line);
+        p.tyd = read.longTime(stamp.mid(11, 19), number, line);
         punches << p;
     }
     return punches;
