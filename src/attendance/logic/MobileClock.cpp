@@ -29,25 +29,6 @@ ClockError lineError(int number, const QString &line, const QString &problem)
     return ClockError(QStringLiteral("Line %1 (%2): %3").arg(number).arg(line, problem));
 }
 
-// The lines of the bytes, each without its LF or CR LF; no line after a last line end.
-QList<QByteArray> byteLines(const QByteArray &bytes)
-{
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        qsizetype stop = end;
-        if (stop > start && bytes.at(stop - 1) == '\r')
-            --stop;
-        lines << bytes.mid(start, stop - start);
-        start = next;
-    }
-    return lines;
-}
-
 // The text from `at` to the next comma (or the end), `at` moved past that comma.
 QString upToComma(const QString &line, qsizetype &at)
 {
@@ -141,23 +122,13 @@ int ReadMobileFile(platform::db::Table &punches, const QString &path, const QStr
     if (source.error() != QFileDevice::NoError)
         throw platform::core::IoError::fromFile(source);
     source.close();
-    const MobileFile file = convertMobileFile(byteLines(bytes), siteLat, siteLon);
+    const MobileFile file = convertMobileFile(platform::core::splitLines(bytes), siteLat, siteLon);
     const int used = freeBackupCounter(homeFolder, today, counter, QStringLiteral("Tazu_"));
     const QString backup = platform::core::joinPath(homeFolder, mobileBackupFileName(today, used));
     QByteArray copy;
     for (const QByteArray &line : file.backupLines)
         copy += line + "\r\n";
-    bool made = false;
-    try {
-        StorePunches(punches, file.punches, [&] {
-            writeNewFile(backup, copy);
-            made = true;
-        });
-    } catch (...) {
-        if (made)
-            QFile::remove(backup);
-        throw;
-    }
+    StorePunchesWithBackup(punches, file.punches, backup, copy);
     return used;
 }
 

@@ -173,6 +173,22 @@ void readKnownPunches(const platform::db::Table &punches, const QDate &first, co
         known.insert(magneetnr.asString(), datum.asDate(), tyd.asTime());
 }
 
+void writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw platform::core::IoError::fromFile(file);
+    try {
+        platform::core::writeAll(file, bytes, path);
+        platform::core::flushAll(file, path);
+        file.close();
+        platform::core::syncFile(path);
+    } catch (...) {
+        file.remove();
+        throw;
+    }
+}
+
 } // namespace
 
 int StorePunches(platform::db::Table &punches, const QList<FilePunch> &read,
@@ -224,18 +240,18 @@ int StorePunches(platform::db::Table &punches, const QList<FilePunch> &read,
     return stored;
 }
 
-void writeNewFile(const QString &path, const QByteArray &bytes)
+void StorePunchesWithBackup(platform::db::Table &punches, const QList<FilePunch> &read,
+                            const QString &backupPath, const QByteArray &backup)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw platform::core::IoError::fromFile(file);
+    bool made = false;
     try {
-        platform::core::writeAll(file, bytes, path);
-        platform::core::flushAll(file, path);
-        file.close();
-        platform::core::syncFile(path);
+        StorePunches(punches, read, [&] {
+            writeNewFile(backupPath, backup);
+            made = true;
+        });
     } catch (...) {
-        file.remove();
+        if (made)
+            QFile::remove(backupPath);
         throw;
     }
 }
@@ -328,17 +344,7 @@ int ReadAttlogFile(platform::db::Table &punches, const QString &path, int layout
     const PunchFile file = convertPunchFile(readPunchLines(path), layout, layout <= 3);
     const int used = freeBackupCounter(homeFolder, today, counter);
     const QString backup = platform::core::joinPath(homeFolder, backupFileName(today, used));
-    bool made = false;
-    try {
-        StorePunches(punches, file.punches, [&] {
-            writeNewFile(backup, platform::core::encodeLines(file.backupLines));
-            made = true;
-        });
-    } catch (...) {
-        if (made)
-            QFile::remove(backup);
-        throw;
-    }
+    StorePunchesWithBackup(punches, file.punches, backup, platform::core::encodeLines(file.backupLines));
     return used;
 }
 

@@ -108,9 +108,11 @@ int LoadBackupFile(platform::db::Table &punches, const QString &path);
 int StorePunches(platform::db::Table &punches, const QList<FilePunch> &read,
                  const std::function<void()> &also = {});
 
-// A new file of these bytes, made durable; an IoError when the name is taken or the write fails,
-// which leaves no file.
-void writeNewFile(const QString &path, const QByteArray &bytes);
+// The punches stored as StorePunches does, with the new file backupPath of these bytes made
+// before the commit: when either fails neither stays (a crash between the two leaves the backup,
+// never punches without it).
+void StorePunchesWithBackup(platform::db::Table &punches, const QList<FilePunch> &read,
+                            const QString &backupPath, const QByteArray &backup);
 
 // The lines of a punch file (Windows-1252, LF or CR LF); IoError when it cannot be read.
 QStringList readPunchLines(const QString &path);
