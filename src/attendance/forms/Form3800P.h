@@ -35,6 +35,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -322,6 +323,9 @@ private:
     void connectImports();
     void connectClockImports();
     void ReadCoinClick(const QString &field);
+    // A punch file kept in a backup read (the counter of the backup shown), then the name fill;
+    // no file chosen: the name fill alone.
+    void readWithBackup(const std::optional<QString> &path, const std::function<int(const QString &)> &read);
     void refreshPunches();
     void connectSearches();
 

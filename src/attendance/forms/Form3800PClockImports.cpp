@@ -148,14 +148,20 @@ void TForm3800P::BitBtn18Click()
         platform::ui::openFileName({.title = text("Get Mobile ClockData file"),
                                     .filter = text("All Files|*"),
                                     .initialDir = Formdata->payrollFolder()});
+    readWithBackup(path, [&](const QString &file) {
+        return attendance::ReadMobileFile(Tablekdata, file, platform::core::homeFolder(), today(),
+                                          BackupCounter, LatitudeEdit->text(), LongitudeEdit->text());
+    });
+}
+
+void TForm3800P::readWithBackup(const std::optional<QString> &path,
+                                const std::function<int(const QString &)> &read)
+{
     if (path) {
         int used = 0;
-        const bool read = handleErrors([&] {
-            used = attendance::ReadMobileFile(Tablekdata, *path, platform::core::homeFolder(), today(),
-                                              BackupCounter, LatitudeEdit->text(), LongitudeEdit->text());
-        });
+        const bool stored = handleErrors([&] { used = read(*path); });
         refreshPunches();
-        if (!read)
+        if (!stored)
             return;
         BackupCounter = used;
         CounterEdit->setText(QString::number(BackupCounter));

@@ -120,19 +120,10 @@ void TForm3800P::ReadAttlogFileClick(int layout)
                                     .filter = text("*attlog.dat|*attlog.dat"),
                                     .defaultExtension = text("dat"),
                                     .initialDir = attendance::flashDriveFolder(QDir::homePath(), user)});
-    if (path) {
-        int used = 0;
-        const bool read = handleErrors([&] {
-            used = attendance::ReadAttlogFile(Tablekdata, *path, layout, platform::core::homeFolder(),
-                                              today(), BackupCounter);
-        });
-        refreshPunches();
-        if (!read)
-            return;
-        BackupCounter = used;
-        CounterEdit->setText(QString::number(BackupCounter));
-    }
-    FillNamesClick();
+    readWithBackup(path, [&](const QString &file) {
+        return attendance::ReadAttlogFile(Tablekdata, file, layout, platform::core::homeFolder(), today(),
+                                          BackupCounter);
+    });
 }
 
 void TForm3800P::LoadBackupFileClick()
