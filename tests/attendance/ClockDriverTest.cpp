@@ -416,3 +416,14 @@ TEST(ClockDriverScreen, ABadRecordsFileIsReportedAndKept)
     EXPECT_EQ(storedPunches(f.open.home()), QStringList());
     EXPECT_TRUE(QFile::exists(QDir(f.open.home()).filePath(text("RECORDS.DAT"))));
 }
+
+TEST(ClockDriverScreen, ADownloadThatLeavesNoFileOnlyAsksForTheNames)
+{
+    CoinScreen f;
+    nameDriver(f.open.home(), text(KLOK_PROBE_FILE));
+    qunsetenv("KLOK_PROBE_RECORDS");
+    f.ui.answer(Answer::No);
+    ASSERT_TRUE(f.run([&](TForm3800P &form) { form.DownloadCoinsystem1->trigger(); }));
+    EXPECT_EQ(f.ui.lines(), (QStringList{kForm, text("information: Fill in the names? -> No")}));
+    EXPECT_EQ(storedPunches(f.open.home()), QStringList());
+}

@@ -345,6 +345,14 @@ TEST_F(PunchFiles, TheSameFileTwiceStoresItsPunchesOnceAndKeepsBothCopies)
     EXPECT_EQ(backups(), (QStringList{text("202415_7.dat"), text("202415_8.dat")}));
 }
 
+TEST_F(PunchFiles, ABackupLoadedTwiceGivesItsPunchesOnce)
+{
+    const QString path = fixture(text("backup-layout2.dat"));
+    EXPECT_EQ(attendance::LoadBackupFile(*punches, path), 2);
+    EXPECT_EQ(attendance::LoadBackupFile(*punches, path), 2);
+    EXPECT_EQ(stored(), expectedPunches(2));
+}
+
 TEST_F(PunchFiles, ABackupFittingNoLayoutIsRefusedWithTheErrorAndStoresNothing)
 {
     const QString path =
