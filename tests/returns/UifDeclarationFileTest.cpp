@@ -639,3 +639,15 @@ TEST_F(UifDeclarationFile, Uploader)
     EXPECT_EQ(ui->lines(),
               (QStringList{"start /opt/uif/senddata -> failed", "message: SendData.exe file not found!"}));
 }
+
+// The build from the logic alone, with the employee master not yet open.
+TEST_F(UifDeclarationFile, BuildsWithTheEmployeeMasterClosed)
+{
+    payroll();
+    dm().Table12.close();
+    const returns::UifFileResult result =
+        returns::writeUifDeclaration(dm(), QStringLiteral("202601"), QStringLiteral("001"));
+    ASSERT_EQ(result.outcome, returns::UifFileOutcome::Done) << result.message.toStdString();
+    EXPECT_EQ(result.employees, 3);
+    EXPECT_EQ(lines(kFileName).size(), 5);
+}

@@ -499,9 +499,12 @@ private:
                 const char *uifPages[] = {"6-UIF", "6-Declaration", "6-OldUI19", "6-NewUI19", "6-Periods"};
                 for (int sub = 0; sub < 5; ++sub) {
                     returns.PageControl1->setCurrentIndex(sub);
-                    if (sub == 1) { // one month chosen, then more than one
+                    if (sub == 1) { // one month chosen and the social-security file built, then more than one
                         returns.ComboBox1->setCurrentIndex(returns.ComboBox1->count() - 1);
                         returns.ComboBox1Click();
+                        returns.BitBtn23Click();
+                        returns.BitBtn22->setEnabled(true);
+                        returns.BitBtn25->setEnabled(true);
                     }
                     shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(uifPages[sub]), returns);
                     if (sub == 1) {

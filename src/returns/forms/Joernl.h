@@ -13,6 +13,7 @@
 //   JoernlUifData.cpp    "WVF / UIF": the declaration's figures, the name list, the old UI-19
 //   JoernlUifFile.cpp    "WVF / UIF": the declaration file, its verdict, the viewers, the mail
 //                        and the uploader
+//   JoernlNamibia.cpp    "WVF / UIF": the Namibian social-security file
 //   JoernlLifecycle.cpp  creating, showing and closing, and the page handlers
 //   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
 //   JoernlPreparation.cpp the certificate preparation and "Change year"
@@ -206,6 +207,10 @@ public:
     QPushButton *BitBtn14 = nullptr; // "Vertoon WVF verslag", after "Verwerk - meer as 1 maand"
     QPushButton *BitBtn5 = nullptr;  // "Send E-Mail"
     QPushButton *BitBtn20 = nullptr; // "Send UIF File"
+    // "Elektroniese Deklarasie": the Namibian social-security file.
+    QPushButton *BitBtn22 = nullptr; // "Namibia Social Security"
+    QPushButton *BitBtn23 = nullptr; // hidden: the build itself
+    QPushButton *BitBtn25 = nullptr; // "Show Namibia SS Report"
     // "Old UI19a Report".
     platform::db::DataSource *OntslagSource = nullptr; // ONTSLAG of the current employee
     platform::ui::DbGrid *DBGrid9 = nullptr;
@@ -299,6 +304,13 @@ public:
     bool EmailUifFile();  // true when the file was sent
     void BitBtn20Click(); // "Send UIF File"
 
+    // The Namibian social-security file: the processing, the build with its verdict and the
+    // report copy.
+    void BitBtn24Click(); // "Process payment history"
+    void BitBtn22Click(); // "Namibia Social Security"
+    bool BitBtn23Click(); // the build; false when nothing was written (the reason shown)
+    void BitBtn25Click(); // "Show Namibia SS Report"
+
     // Copies the contents of source ("FOLDER/*") into destination, with its progress in the
     // status window; false, with the reason shown, when it did not copy all.
     bool CopyPayrollFolder(const QString &source, const QString &destination);
@@ -322,11 +334,13 @@ private:
     QWidget *oldUi19Page();
     // The buttons of the declaration file below the processing's, from `row` of `grid`.
     void declarationFileButtons(QWidget *parent, QGridLayout *grid, int row);
+    // The Namibian file's buttons on `row` of `grid`.
+    void namibiaButtons(QWidget *parent, QGridLayout *grid, int row);
     // Loads a written file into the viewer of "IRP5 / UIF Text files"; false, with the error
     // naming it shown and the viewer unchanged, when it cannot be read.
     bool viewFile(const QString &path);
-    // Opens wvfverslag.csv of the payroll folder in the desktop's spreadsheet program.
-    void openReportCopy();
+    // Opens a report copy of the payroll folder in the desktop's spreadsheet program.
+    void openReportCopy(const QString &name);
     void buildNameListMenu();
     void processDeclaration(); // BitBtn3Click's work, raising its error
     // The name-list reports: the processing over every employee, then the report over those

@@ -108,6 +108,7 @@ QWidget *TTabbedJoernaalDlg::declarationPage()
     for (QPushButton *b : {BitBtn6, BitBtn13, BitBtn24, BitBtn9})
         grid->addWidget(b, row++, 0, 1, 2);
     declarationFileButtons(current, grid, 3);
+    namibiaButtons(current, grid, 8);
     layout->addWidget(current);
 
     auto *totals = new QFrame(panel);

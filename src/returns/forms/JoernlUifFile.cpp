@@ -112,9 +112,9 @@ void TTabbedJoernaalDlg::BitBtn13Click()
         BitBtn14->setEnabled(true);
 }
 
-void TTabbedJoernaalDlg::openReportCopy()
+void TTabbedJoernaalDlg::openReportCopy(const QString &name)
 {
-    const QString path = platform::core::entryPath(payrollFolder_, returns::kUifReportCopyName);
+    const QString path = platform::core::entryPath(payrollFolder_, name);
     QString reason;
     if (!platform::sheet::openInSpreadsheet(path, &reason))
         error(reason);
@@ -122,12 +122,12 @@ void TTabbedJoernaalDlg::openReportCopy()
 
 void TTabbedJoernaalDlg::BitBtn12Click()
 {
-    openReportCopy();
+    openReportCopy(returns::kUifReportCopyName);
 }
 
 void TTabbedJoernaalDlg::BitBtn14Click()
 {
-    openReportCopy();
+    openReportCopy(returns::kUifReportCopyName);
 }
 
 bool TTabbedJoernaalDlg::viewFile(const QString &path)

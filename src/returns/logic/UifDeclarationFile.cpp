@@ -1,7 +1,7 @@
 #include "returns/logic/UifDeclarationFile.h"
 
+#include "returns/logic/DeclarationParts.h"
 #include "returns/logic/NumberChecks.h"
-#include "returns/logic/OldFile.h"
 #include "returns/logic/ReturnsSettings.h"
 #include "returns/logic/WarningsList.h"
 
@@ -14,10 +14,8 @@
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
-#include "platform/peer/CsvRecord.h"
 #include "platform/peer/PeerFile.h"
 
-#include <QDate>
 #include <QDir>
 
 #include <array>
@@ -69,21 +67,14 @@ bool startsWithWord(const QString &text, const QString &word)
     return text.left(word.size()).toUpper() == word;
 }
 
-// CCYYMMDD; empty for no date (also the empty date of the old tables, 30 December 1899).
 QString dateText(Field &field)
 {
-    if (field.isNull())
-        return {};
-    const QDate date = field.asDate();
-    if (!date.isValid() || date <= QDate(1899, 12, 30))
-        return {};
-    return date.toString(QStringLiteral("yyyyMMdd"));
+    return declarationDate(field);
 }
 
-// Two decimals, ".", a leading "-" when negative.
 QString amountText(Field &field)
 {
-    return platform::peer::CsvRecord().amount(field.asFloat()).toString();
+    return declarationAmount(field.asFloat());
 }
 
 // A float field as its plain digits; empty when not set.
@@ -135,6 +126,14 @@ QString DeclarationFieldWriters::TEKSSTRING(int maximum, int number, const QStri
         warn(message +
              lang(QStringLiteral(" - A double quote in the value was left out"),
                   QStringLiteral(" - 'n Dubbele aanhalingsteken in die waarde is uitgelaat")) +
+             end);
+    }
+    if (!separator_.isNull() && value.contains(separator_)) {
+        value.remove(separator_);
+        warn(message +
+             lang(QStringLiteral(" - A \"%1\" in the value was left out"),
+                  QStringLiteral(" - 'n \"%1\" in die waarde is uitgelaat"))
+                 .arg(separator_) +
              end);
     }
     if (mandatory) {
@@ -296,16 +295,7 @@ UifFileResult writeUifDeclaration(TFormdata &dm, const QString &month, const QSt
         platform::db::Table &employees = dm.Table12;
         int count = 0;
         {
-            employees.disableControls();
-            struct Restore
-            {
-                platform::db::Table &t;
-                ~Restore()
-                {
-                    t.first();
-                    t.enableControls();
-                }
-            } restore{employees};
+            const TableWalk walk(employees);
             const EmployeeFields e = EmployeeFields::of(employees);
             for (employees.first(); !employees.eof(); employees.next()) {
                 if (e.registration.asString() != QLatin1String("Geregistreer"))
@@ -361,30 +351,8 @@ UifFileResult writeUifDeclaration(TFormdata &dm, const QString &month, const QSt
             w.TEKSSTRING(50, 0, QStringLiteral("Epos adres"), mail, false)}
                      .join(kComma));
 
-        WarningsList warnings(folder);
-        for (const QString &line : w.texts())
-            warnings.add(line);
-        const QString copyPath = platform::core::entryPath(folder, kUifReportCopyName);
-
-        // The three files each whole, then the count; a failure on the way puts the old files back.
-        const OldFile oldFile = OldFile::of(filePath);
-        const OldFile oldWarnings = OldFile::of(warnings.path());
-        const OldFile oldCopy = OldFile::of(copyPath);
-        file.write(filePath);
-        try {
-            warnings.write();
-            file.write(copyPath);
-            company.edit();
-            company.fieldByName(QStringLiteral("Aantal")).setAsInteger(count);
-            company.post();
-        } catch (...) {
-            if (company.isEditing())
-                company.cancel();
-            oldCopy.restore();
-            oldWarnings.restore();
-            oldFile.restore();
-            throw;
-        }
+        writeDeclarationFiles(company, folder, filePath,
+                              platform::core::entryPath(folder, kUifReportCopyName), file, w.texts(), count);
         return {UifFileOutcome::Done,
                 {},
                 QDir::toNativeSeparators(filePath),
@@ -395,9 +363,7 @@ UifFileResult writeUifDeclaration(TFormdata &dm, const QString &month, const QSt
     } catch (const std::exception &e) {
         const QString named = filePath.isEmpty() ? folder : filePath;
         return {UifFileOutcome::Failed,
-                lang(QStringLiteral("The file %1 was not written and nothing was changed: %2"),
-                     QStringLiteral("Die lêer %1 is nie geskryf nie en niks is verander nie: %2"))
-                    .arg(QDir::toNativeSeparators(named), QString::fromUtf8(e.what())),
+                declarationFailedText(named, QString::fromUtf8(e.what())),
                 QDir::toNativeSeparators(filePath),
                 false,
                 0,

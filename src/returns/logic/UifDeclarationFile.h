@@ -16,6 +16,7 @@
 //
 // The messages are in the interface language (platform::core::english()).
 
+#include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,10 @@ public:
         number_ = number;
     }
 
+    // The character a file separates its fields with when a text value cannot hold it (the
+    // format has no escape): it is left out of the value with a warning. None by default.
+    void setSeparator(QChar separator) { separator_ = separator; }
+
     // A text field: the value between double quotes, cut to `maximum` without a line; empty
     // for an empty value. A mandatory value is trimmed of blanks and control characters first
     // and reported when that leaves nothing (`number` ends that line); another is taken as it
@@ -73,6 +78,7 @@ private:
 
     QString name_;
     int number_ = 0;
+    QChar separator_;
     QList<DeclarationLine> lines_;
 };
 

@@ -1,0 +1,158 @@
+// Time of the Namibian social-security declaration file without a window: a payroll of N
+// registered employees with every field of their SSCC line filled (every tenth one terminated),
+// built under the current directory; the file, FOUTE.TXT and SSExcelReport.csv are written.
+//   bench_namibia [employees]      (default 10000)
+// Fails unless the trailer SSCM counts N employees.
+
+#include "returns/logic/NamibianSocialSecurity.h"
+
+#include "data/logic/EngineTableStore.h"
+#include "data/logic/Installation.h"
+#include "data/logic/SharedState.h"
+#include "data/logic/TableSet.h"
+#include "data/logic/Unitdata.h"
+
+#include "platform/core/Codec.h"
+#include "platform/core/Paths.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+using platform::core::joinPath;
+using platform::db::Table;
+
+namespace {
+
+void setFirst(const QString &folder, const QString &table, const std::function<void(Table &)> &set)
+{
+    Table t(folder, table);
+    t.open();
+    t.first();
+    if (t.isEmpty())
+        t.append();
+    else
+        t.edit();
+    set(t);
+    t.post();
+}
+
+// The payroll folder: the template tables, the company and creator records and the employees.
+void makePayroll(const QString &home, const QString &folder, int employees)
+{
+    QDir().mkpath(folder);
+    for (const QString &table : data::templateCopyOrder())
+        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
+    for (const QString &marker : data::markersCopiedToNewPayroll())
+        QFile::copy(platform::core::entryPath(home, marker), joinPath(folder, marker));
+
+    const double gross = 9000.0, uif = 8800.0, contribution = 158.40;
+    setFirst(folder, QStringLiteral("FIRMA.DB"), [&](Table &t) {
+        t.fieldByName(QStringLiteral("WVFNommer")).setAsString(QStringLiteral("12/3456-78"));
+        t.fieldByName(QStringLiteral("LBSnommer")).setAsFloat(7123456789.0);
+        t.fieldByName(QStringLiteral("Epos")).setAsString(QStringLiteral("loon@plaas.example.na"));
+        t.fieldByName(QStringLiteral("TBBB")).setAsFloat(gross * employees);
+        t.fieldByName(QStringLiteral("TBUIF")).setAsFloat(uif * employees);
+        t.fieldByName(QStringLiteral("TUIF2")).setAsFloat(contribution * employees);
+    });
+    setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
+        t.fieldByName(QStringLiteral("Indikator")).setAsString(QStringLiteral("LIVE"));
+        t.fieldByName(QStringLiteral("Kontakpersoon")).setAsString(QStringLiteral("Sanet Pretorius"));
+        t.fieldByName(QStringLiteral("Telefoon")).setAsString(QStringLiteral("061 234 5678"));
+    });
+
+    Table t(folder, QStringLiteral("AANSTEL.DB"));
+    t.open();
+    platform::db::Transaction tx(folder, {QStringLiteral("AANSTEL.DB")});
+    const auto set = [&t](const char *field, const QVariant &value) {
+        t.fieldByName(QString::fromUtf8(field)).setValue(value);
+    };
+    for (int i = 0; i < employees; ++i) {
+        const bool terminated = i % 10 == 9;
+        t.append();
+        set("Nommer", i + 1);
+        set("Van & voorletters", QStringLiteral("Werker %1 J").arg(i + 1));
+        set("WVF", QStringLiteral("Geregistreer"));
+        set("Magneetnr", QStringLiteral("%1").arg(55000000 + i));
+        set("ID nommer", QStringLiteral("850305 %1").arg(10000 + i % 90000));
+        set("Handelsnaam", QStringLiteral("Werker %1").arg(i + 1));
+        set("Volle voorname", QStringLiteral("Johannes Ndapewa"));
+        set("Geboortedatum", QDate(1960 + i % 40, 1 + i % 12, 1 + i % 28));
+        set("Datum indiens", QDate(2015, 1, 1).addDays(i % 2000));
+        set("Aktief", terminated ? QStringLiteral("Onaktief") : QStringLiteral("Aktief"));
+        if (terminated)
+            set("Datum ontslag", QDate(2023, 2, 15));
+        set("Diensstatus", terminated ? QStringLiteral("06 = Resigned") : QStringLiteral("01 = Aktief"));
+        set("UIFRedekode", QStringLiteral("00 = Bydraer"));
+        set("BBB", gross);
+        set("BUIF", uif);
+        set("UIF2", contribution);
+        set("Taknommer", QStringLiteral("483872"));
+        set("Bankrekeningnr", QStringLiteral("%1").arg(62200000000LL + i));
+        set("Tipe rekening", i % 2 ? QStringLiteral("Savings account") : QStringLiteral("Current account"));
+        t.post();
+    }
+    tx.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int employees = args.size() > 1 ? args[1].toInt() : 10000;
+    if (employees < 1 || employees > 32767) {
+        std::fprintf(stderr, "usage: bench_namibia [employees]   (1 to 32767)\n");
+        return 2;
+    }
+    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_namibia-XXXXXX")));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+        return 1;
+    }
+    platform::core::setProgramFolder(home.path());
+    data::EngineTableStore store;
+    data::installTableSet(store, {home.path(), home.path(), {}});
+    const QString folder = joinPath(home.path(), QStringLiteral("LONE2023"));
+    makePayroll(home.path(), folder, employees);
+    data::shellState.AccessLevel = 5;
+
+    TFormdata dm;
+    dm.setPayrollFolder(folder);
+    QElapsedTimer timer;
+    timer.start();
+    const returns::UifFileResult result =
+        returns::writeSocialSecurityDeclaration(dm, QStringLiteral("202302"), QStringLiteral("001"));
+    const double seconds = timer.elapsed() / 1000.0;
+    if (result.outcome != returns::UifFileOutcome::Done) {
+        std::fprintf(stderr, "ss file was not written: %s\n", qPrintable(result.message));
+        return 1;
+    }
+
+    // The count the trailer declares, read back from the file written.
+    QFile file(QDir::fromNativeSeparators(result.filePath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "ss file cannot be read: %s\n", qPrintable(result.filePath));
+        return 1;
+    }
+    const QStringList lines = platform::core::decodeLines(file.readAll());
+    const QStringList trailer = lines.isEmpty() ? QStringList() : lines.last().split(QLatin1Char('|'));
+    const QString declared = trailer.value(6);
+    if (trailer.value(0) != QLatin1String("\"SSCM\"") || declared != QString::number(employees) ||
+        lines.size() != employees + 2) {
+        std::fprintf(stderr, "ss file counts %s employees in %lld lines, not %d\n", qPrintable(declared),
+                     static_cast<long long>(lines.size()), employees);
+        return 1;
+    }
+    std::printf("ss file: %d employees in %.2f s\n", employees, seconds);
+    return 0;
+}
