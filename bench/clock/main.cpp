@@ -13,19 +13,26 @@
 //     csv import: N workers in X.XX s    the month's punches again, from a CSV clock file
 //     mobile import: N workers in X.XX s the month's punches again, from a mobile clocking file
 //     autocreate mobile: N workers in X.XX s  every second clock number made from the mobile number
+//     summarize N: hours H s, day totals T s   the hours of every register day and the day totals
+//     recalc overtime: N workers in X.XX s     the overtime after 45 full hours
 // and exits non-zero unless the register holds 31 rows a worker, every punch its worker's name,
-// and each later step leaves what it should. The flash-drive and CSV files carry the employee
-// number as every punch's clock number (the second clock numbers do not fit the flash drive's
-// five columns), the mobile file the worker's mobile number. Each file's punches lie some seconds
-// after the month's, so that each adds the month's punches once more (a punch already stored is
-// not stored again); the CSV and mobile files are read into copies of the punch table as it held
-// the month, each in a home folder of its own.
+// each later step leaves what it should, and the first and last worker hold Hoev1 184 and Hoev2
+// 20 after the day totals (23 weekdays of 8 normal hours, 4 Saturdays of 5 overtime). The hours
+// run on register rows given the punches' pairs directly, weekdays of 9 normal hours (lunch in)
+// and weekends of none. The flash-drive and CSV files carry the employee number as every punch's
+// clock number (the second clock numbers do not fit the flash drive's five columns), the mobile
+// file the worker's mobile number. Each file's punches lie some seconds after the month's, so that
+// each adds the month's punches once more (a punch already stored is not stored again); the CSV
+// and mobile files are read into copies of the punch table as it held the month, each in a home
+// folder of its own.
 // Usage: bench_clock [sizes]   (default 1000 10000; the targets for 10,000: the register reset and
-// the name fill under 20 s each, the later steps under 30 s each)
+// the name fill under 20 s each, the later steps under 30 s each, hours and day totals together
+// under 15 s, recalc overtime under 5 s)
 
 #include "attendance/logic/ClockResets.h"
 #include "attendance/logic/ClockWork.h"
 #include "attendance/logic/MobileClock.h"
+#include "attendance/logic/DayHours.h"
 #include "attendance/logic/PayPeriodCalendar.h"
 #include "attendance/logic/PunchFiles.h"
 #include "attendance/logic/PunchImports.h"
@@ -400,6 +407,90 @@ bool laterSteps(TFormdata &dm, const QString &home, const QString &payroll, int 
     return importSteps(dm, monthHome, payroll, workers) && ok;
 }
 
+// The calendar's normal hours: 9 on Monday to Friday, none on Saturday and Sunday.
+void setNormalHours(Table &calendar)
+{
+    platform::db::Transaction unit(calendar.databaseName(), {calendar.tableName()});
+    for (calendar.first(); !calendar.eof(); calendar.next()) {
+        const int day = calendar.fieldByName(QStringLiteral("Date")).asDate().dayOfWeek();
+        calendar.edit();
+        set(calendar, "Nhrs", day >= Qt::Monday && day <= Qt::Friday ? 9.0 : 0.0);
+        calendar.post();
+    }
+    unit.commit();
+    calendar.first();
+}
+
+// Every register row given the pairs of its day's punches: weekdays 07:00-12:00 and 13:00-17:00,
+// Saturdays 07:00-12:00.
+void givePairs(const QString &payroll)
+{
+    platform::db::Transaction unit(payroll, {QStringLiteral("register.db")});
+    Table reg(payroll, QStringLiteral("register.db"));
+    reg.open();
+    for (reg.first(); !reg.eof(); reg.next()) {
+        const int day = reg.fieldByName(QStringLiteral("Date")).asDate().dayOfWeek();
+        if (day == Qt::Sunday)
+            continue;
+        reg.edit();
+        set(reg, "In0", QTime(7, 0));
+        set(reg, "Out0", QTime(12, 0));
+        if (day != Qt::Saturday) {
+            set(reg, "In1", QTime(13, 0));
+            set(reg, "Out1", QTime(17, 0));
+        }
+        reg.post();
+    }
+    unit.commit();
+}
+
+// Hoev1 and Hoev2 of a worker, read through a table object of its own.
+std::pair<double, double> quantitiesOf(const QString &payroll, int worker)
+{
+    Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
+    sheet.open();
+    if (!sheet.locate({QStringLiteral("Nommer")}, {worker}))
+        return {-1, -1};
+    return {sheet.fieldByName(QStringLiteral("Hoev1")).asFloat(),
+            sheet.fieldByName(QStringLiteral("Hoev2")).asFloat()};
+}
+
+// The hours command and the day totals without the screen, then the overtime after 45 hours.
+bool hoursSteps(TFormdata &dm, const QString &payroll, int workers)
+{
+    givePairs(payroll);
+    dm.TableRegister.refresh();
+    Quiet progress;
+    QElapsedTimer timer;
+    timer.start();
+    attendance::SplitDays(dm, attendance::hoursRule(false, QStringLiteral("60"), QStringLiteral("5"), 30),
+                          progress);
+    const double hours = double(timer.nsecsElapsed()) / 1e9;
+    timer.restart();
+    attendance::PostDayTotals(dm, false, 0, progress);
+    const double totals = double(timer.nsecsElapsed()) / 1e9;
+    std::printf("summarize %d: hours %.2f s, day totals %.2f s\n", workers, hours, totals);
+    std::fflush(stdout);
+    bool ok = true;
+    for (int worker : {1, workers}) {
+        const auto [hoev1, hoev2] = quantitiesOf(payroll, worker);
+        if (hoev1 != 184 || hoev2 != 20) {
+            std::fprintf(stderr, "worker %d holds Hoev1 %g and Hoev2 %g (want 184 and 20)\n", worker, hoev1,
+                         hoev2);
+            ok = false;
+        }
+    }
+
+    timer.restart();
+    attendance::RecalcOvertime(dm.Table16, 45);
+    report("recalc overtime", workers, timer);
+    for (int worker : {1, workers})
+        ok = expect(quantitiesOf(payroll, worker) == std::pair<double, double>{45, 159},
+                    "the overtime after 45 hours is not 159") &&
+             ok;
+    return ok;
+}
+
 bool run(int workers)
 {
     QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("bench_clock-XXXXXX")));
@@ -423,6 +514,7 @@ bool run(int workers)
     dm.TableRegister.open();
     dm.Tableklokdetail.open();
     dm.TableBSUre.open();
+    setNormalHours(dm.TableBSUre);
 
     Quiet progress;
     QElapsedTimer timer;
@@ -440,6 +532,7 @@ bool run(int workers)
     std::fflush(stdout);
     punches.close();
     bool ok = checked(home, payroll, workers);
+    ok = hoursSteps(dm, payroll, workers) && ok;
     ok = laterSteps(dm, home, payroll, workers) && ok;
     dm.closeAll();
     return ok;

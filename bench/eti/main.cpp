@@ -13,11 +13,19 @@
 //     no id: N employees in X.XX s
 //     emonth: N employees in X.XX s
 //     start dates: N employees, R rows in X.XX s
+// Then, with a posted history of the 52 periods (accounts 1, 2 not counting, 12, and 24 every
+// fourth period; one paid posted pay sheet a period), the full preparation and the "January"
+// variant over the rows it made:
+//     prepare: N employees x 52 periods in X.XX s
+//     prepare totals: gross G, eti E, hours H
+//     prepare january: N employees x 52 periods in X.XX s
 // and exits non-zero when a result stored is not the one expected.
 // Usage: bench_eti [employees]   (default 10000; the targets are under 3 s and under 1 s for the
-// showing, under 1 s for the summary, under 5 s for the start dates and under 2 s for the others)
+// showing, under 1 s for the summary, under 5 s for the start dates, under 20 s for each
+// preparation and under 2 s for the others)
 
 #include "returns/logic/EtiEmployeeMonths.h"
+#include "returns/logic/EtiPreparation.h"
 #include "returns/logic/EtiSummary.h"
 #include "returns/logic/EtiWindow.h"
 
@@ -28,6 +36,7 @@
 #include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
+#include "platform/core/Currency.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
@@ -79,6 +88,8 @@ void makePayroll(const QString &home, const QString &payroll, int employees)
         set(staff, "Nommer", n);
         set(staff, "Van & voorletters", QStringLiteral("Werker %1").arg(n));
         set(staff, "Tool3", true);
+        set(staff, "Werksure", 45.0);
+        set(staff, "Geboortedatum", QDate(1990, 1, 1).addDays(n % 4000)); // 18 to 35 in 2024
         if (n % 10 != 0)
             set(staff, "ID nommer", QStringLiteral("8001015009087"));
         staff.post();
@@ -125,6 +136,115 @@ void addWorkingRows(const QString &payroll, int employees)
     }
     unit.commit();
 }
+
+// What the history gives, summed as the preparation reads it.
+struct HistoryTotals
+{
+    platform::core::Currency gross, eti, hours;
+};
+
+// Per employee and period: a wage of 400 to 1800 on account 1, which counts, an allowance on
+// account 2, which does not, a deduction on account 12 and, every fourth period, an incentive
+// booked on account 24; one paid posted pay sheet with 45 hours, or 5 days at 9 hours every
+// third employee.
+HistoryTotals addHistory(const QString &payroll, int employees)
+{
+    using platform::core::Currency;
+    {
+        Table lines(payroll, QStringLiteral("REKENING.DB"));
+        lines.open();
+        for (int line : {1, 2}) {
+            if (lines.locate({QStringLiteral("No")}, {line}))
+                lines.edit();
+            else {
+                lines.append();
+                set(lines, "No", line);
+            }
+            set(lines, "ETI", line == 1 ? 1 : 0);
+            lines.post();
+        }
+    }
+    HistoryTotals totals;
+    platform::db::Transaction unit(payroll, {QStringLiteral("TRSAKSIE.DB"), QStringLiteral("BSTAAT1.DB")});
+    Table history(payroll, QStringLiteral("TRSAKSIE.DB"));
+    history.setFieldNames({QStringLiteral("Nr"), QStringLiteral("Periode"), QStringLiteral("Klok"),
+                           QStringLiteral("Rekening"), QStringLiteral("Debiet"), QStringLiteral("Krediet")});
+    history.open();
+    Table sheets(payroll, QStringLiteral("BSTAAT1.DB"));
+    sheets.setFieldNames({QStringLiteral("Nr"), QStringLiteral("Periode"), QStringLiteral("Nommer"),
+                          QStringLiteral("Betaal"), QStringLiteral("Hoev1"), QStringLiteral("UreGewerk")});
+    sheets.open();
+    const auto book = [&history](int n, int p, int account, double debit, double credit) {
+        history.append();
+        set(history, "Periode", p);
+        set(history, "Klok", n);
+        set(history, "Rekening", account);
+        if (debit != 0)
+            set(history, "Debiet", debit);
+        if (credit != 0)
+            set(history, "Krediet", credit);
+        history.post();
+    };
+    for (int n = 1; n <= employees; ++n)
+        for (int p = 1; p <= 52; ++p) {
+            const double wage = 400 + (n * 37 + p * 11) % 1401 + 0.25 * (p % 4);
+            book(n, p, 1, 0, wage);
+            book(n, p, 2, 0, 50.5);
+            book(n, p, 12, 12.34, 0);
+            totals.gross += Currency(wage);
+            if (p % 4 == 0) {
+                const double incentive = 250 + n % 100 + 0.5;
+                book(n, p, 24, incentive, 0);
+                totals.eti += Currency(incentive);
+            }
+            sheets.append();
+            set(sheets, "Periode", p);
+            set(sheets, "Nommer", n);
+            set(sheets, "Betaal", QStringLiteral("Betaal"));
+            if (n % 3 == 0) {
+                set(sheets, "Hoev1", 5.0);
+            } else {
+                set(sheets, "Hoev1", 40.0);
+                set(sheets, "UreGewerk", 45.0);
+            }
+            sheets.post();
+            totals.hours += Currency(45.0);
+        }
+    unit.commit();
+    return totals;
+}
+
+// The sums of every employee's monthly rows.
+HistoryTotals monthTotals(const QString &payroll)
+{
+    HistoryTotals totals;
+    Table months(payroll, QStringLiteral("ETIReport.DB"));
+    months.setFieldNames(
+        {QStringLiteral("Nr"), QStringLiteral("Gross"), QStringLiteral("ETI"), QStringLiteral("Hrs")});
+    months.open();
+    for (months.first(); !months.eof(); months.next()) {
+        totals.gross += platform::core::Currency(months.fieldByName(QStringLiteral("Gross")).asFloat());
+        totals.eti += platform::core::Currency(months.fieldByName(QStringLiteral("ETI")).asFloat());
+        totals.hours += platform::core::Currency(months.fieldByName(QStringLiteral("Hrs")).asFloat());
+    }
+    return totals;
+}
+
+bool operator==(const HistoryTotals &a, const HistoryTotals &b)
+{
+    return a.gross == b.gross && a.eti == b.eti && a.hours == b.hours;
+}
+
+class Unattended : public returns::EtiPreparationUi
+{
+public:
+    bool confirm(const QString &) override { return true; }
+    void beginStage(const QString &, int) override {}
+    void step(const QString &) override {}
+    void endStage() override {}
+    void letMessagesThrough() override {}
+    void showAccountSetup() override {}
+};
 
 class NoProgress : public returns::EtiProgress
 {
@@ -234,6 +354,25 @@ int main(int argc, char **argv)
                     changed = returns::setStartDates(payroll, returns::StartDateChoice::FirstEmployment);
                 }));
     check(changed == employees * 52, "start dates: not every period row changed");
+
+    const HistoryTotals generated = addHistory(payroll, employees);
+    show(dm); // the pay lines that count
+    Unattended unattended;
+    returns::EtiPreparationResult prepared;
+    std::printf("prepare: %d employees x 52 periods in %.2f s\n", employees, timed([&] {
+                    prepared = returns::prepareEtiData(dm, returns::EtiPreparationKind::Full, unattended);
+                }));
+    check(prepared.outcome == returns::EtiPreparationOutcome::Done, "prepare: not done");
+    const HistoryTotals totalsFull = monthTotals(payroll);
+    std::printf("prepare totals: gross %.2f, eti %.2f, hours %.2f\n", totalsFull.gross.toDouble(),
+                totalsFull.eti.toDouble(), totalsFull.hours.toDouble());
+    check(totalsFull == generated, "prepare: totals not those of the history");
+    std::printf("prepare january: %d employees x 52 periods in %.2f s\n", employees, timed([&] {
+                    prepared = returns::prepareEtiData(dm, returns::EtiPreparationKind::January, unattended);
+                }));
+    check(prepared.outcome == returns::EtiPreparationOutcome::Done,
+          qPrintable(QStringLiteral("prepare january: not done: ") + prepared.message));
+    check(monthTotals(payroll) == generated, "prepare january: totals not those of the history");
 
     dm.closeAll();
     return ok ? 0 : 1;

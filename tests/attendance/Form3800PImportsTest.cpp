@@ -101,10 +101,11 @@ TEST(Form3800PImports, TheImportMenuOpensAtTheButtonAndTheGridsCarryTheirMenus)
                          text("Change current status"), text("Change all following statuses")}));
         EXPECT_EQ(itemsOf(*form.PaySheetMenu),
                   (QStringList{text("Autocreate clock number"),
-                               text("Determine working and overtime hours and deduct lunch hours (off)"),
+                               text("Determine working and overtime hours and deduct lunch hours"),
                                text("Determine working and overtime hours and deduct lunch hours for single "
-                                    "person (off)"),
-                               text("Determine overtime after working the full time (off)")}));
+                                    "person"),
+                               text("Determine overtime after working the full time"),
+                               text("Recalc having the normal time not exceeded the fulltime (off)")}));
         EXPECT_FALSE(form.ImportMenu->isVisible());
         form.BitBtn19->click();
         EXPECT_TRUE(form.ImportMenu->isVisible());

@@ -761,11 +761,12 @@ TEST(Form3800P, ThePagesAndTheProcedureCarryTheirCaptionsInEnglishWhateverTheLan
             EXPECT_TRUE(form.BitBtn5->isHidden());
             EXPECT_TRUE(form.ResetWorkerButton->isHidden());
             // The commands still to be built are there and disabled.
-            for (QPushButton *later :
-                 {form.BitBtn10, form.BitBtn3, form.BitBtn9, form.Button1, form.BitBtn20, form.BitBtn21,
-                  form.BitBtn23, form.PrintButton, form.BitBtn12, form.Button7})
+            for (QPushButton *later : {form.BitBtn10, form.BitBtn3, form.BitBtn9, form.Button1,
+                                       form.PrintButton, form.BitBtn12, form.Button7})
                 EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
-            for (QPushButton *built : {form.Button9, form.BitBtn19, form.Button8})
+            for (QPushButton *built :
+                 {form.Button9, form.BitBtn19, form.Button8, form.BitBtn20, form.BitBtn21, form.BitBtn23,
+                  form.BitBtn22, form.WorkProceduresButton, form.Step9HelpButton})
                 EXPECT_TRUE(built->isEnabled()) << built->objectName().toStdString();
             EXPECT_TRUE(form.BitBtn13->isHidden());
         }));
@@ -823,9 +824,9 @@ TEST(Form3800P, EveryMenuItemIsThereWithItsCaption)
         {"Attendance_menu1", "AutocreateMobilenumberasclocknumber1",
          "Autocreate Mobile number as clock number", true},
         {"Attendance_menu1", "Calcworkinghours1",
-         "Determine working an overtime hours and deduct lunch hours", false},
+         "Determine working an overtime hours and deduct lunch hours", true},
         {"Attendance_menu1", "Determineovertimeafterworkingthefulltime1",
-         "Determine overtime after working the full time", false},
+         "Determine overtime after working the full time", true},
         {"Attendance_menu1", "Resetattendanceregisterofall1", "Reset attendance register of all", true},
         {"Attendance_menu1", "Resetattendanceregisterofcurrentperson1",
          "Reset attendance register of current person - NO WARNING", true},

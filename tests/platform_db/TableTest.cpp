@@ -788,3 +788,42 @@ TEST(TableTest, AnEmptyKeyOfAFieldTheTableObjectDoesNotShowIsStillOneValue)
     t.cancel();
     EXPECT_EQ(t.recordCount(), 1);
 }
+
+TEST(TableTest, StoredTimesReadAsTheyWereWrittenAndATimeOutOfRangeIsAnError)
+{
+    const struct
+    {
+        const char *stored;
+        QTime read; // invalid: not a time
+    } cases[] = {
+        {"07:30:15", QTime(7, 30, 15)}, {"23:59:59.500", QTime(23, 59, 59, 500)},
+        {"00:00:00", QTime(0, 0)},      {"07:30", QTime(7, 30)},
+        {"24:00:00", QTime()},          {"07:60:00", QTime()},
+        {"07:3a:00", QTime()},          {"07:30:00.5x0", QTime()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        Folder f;
+        TableLayout l;
+        l.fileName = "TIMES.DB";
+        l.fields = {fd("N", "S"), fd("T", "T")};
+        f.create(l);
+        {
+            Table t(f.path(), "TIMES.DB");
+            t.open();
+            t.append();
+            t.fieldByName("N").setAsInteger(1);
+            t.fieldByName("T").setAsTime(QTime(8, 0));
+            t.post();
+        }
+        rawExec(TableFiles::find(f.path(), "TIMES.DB"),
+                QStringLiteral("UPDATE records SET \"T\" = '%1'").arg(QString::fromLatin1(c.stored)));
+        Table t(f.path(), "TIMES.DB");
+        t.open();
+        if (c.read.isValid()) {
+            EXPECT_EQ(t.fieldByName("T").asTime(), c.read);
+        } else {
+            EXPECT_THROW(t.fieldByName("T").asTime(), BadValue);
+        }
+    }
+}

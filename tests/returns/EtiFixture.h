@@ -78,6 +78,19 @@ protected:
         addRow(QStringLiteral("Ontslag.db"), values);
     }
 
+    // Pay periods 1 to `count`, period k ending on `firstEnd` + 7(k - 1) days; the first
+    // `posted` of them posted.
+    void addWeeklyPeriods(int count, int posted, const QDate &firstEnd) const
+    {
+        for (int k = 1; k <= count; ++k)
+            addRow(
+                QStringLiteral("PERIODES.DB"),
+                {{QStringLiteral("Periodenr"), k},
+                 {QStringLiteral("Begindatum"), firstEnd.addDays(7 * (k - 1) - 6)},
+                 {QStringLiteral("Einddatum"), firstEnd.addDays(7 * (k - 1))},
+                 {QStringLiteral("Opdateer"), k <= posted ? QStringLiteral("JA") : QStringLiteral("NEE")}});
+    }
+
     // The messages of the run, without the window's own showing.
     QStringList messages() const
     {

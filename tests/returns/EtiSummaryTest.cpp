@@ -31,19 +31,6 @@ public:
 class EtiSummary : public EtiFixture
 {
 protected:
-    // Pay periods 1 to `count`, period k ending on `firstEnd` + 7(k - 1) days; the first
-    // `posted` of them posted.
-    void addWeeklyPeriods(int count, int posted, const QDate &firstEnd) const
-    {
-        for (int k = 1; k <= count; ++k)
-            addRow(
-                QStringLiteral("PERIODES.DB"),
-                {{QStringLiteral("Periodenr"), k},
-                 {QStringLiteral("Begindatum"), firstEnd.addDays(7 * (k - 1) - 6)},
-                 {QStringLiteral("Einddatum"), firstEnd.addDays(7 * (k - 1))},
-                 {QStringLiteral("Opdateer"), k <= posted ? QStringLiteral("JA") : QStringLiteral("NEE")}});
-    }
-
     void addMonthRow(int number, int month, double booked, double monthly) const
     {
         addRow(QStringLiteral("ETIReport.DB"), {{QStringLiteral("No"), number},

@@ -75,6 +75,7 @@
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "returns/forms/Rekon.h"
+#include "returns/logic/EtiPreparation.h"
 #include "returns/logic/EtiSummary.h"
 #include "returns/logic/UifDeclarationData.h"
 #include "shell/forms/BackupProgress.h"
@@ -137,6 +138,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -436,6 +438,32 @@ private:
                                                   &dm.Table16,   &dm.Table21,       &dm.Table1,
                                                   &dm.Table_ETI, &dm.TableETI_pers, &dm.Table_ETIsummary,
                                                   &dm.Tablemagt, &dm.TableOntslag,  &dm.Table_etirep1};
+        // Five posted weeks of the sample employee, prepared by "Prepare ETI data" for the pages
+        // of the monthly rows and their summary; the tables are put back afterwards.
+        const QString folder = dm.payrollFolder();
+        const QStringList written{QStringLiteral("PERIODES.DB"),  QStringLiteral("TRSAKSIE.DB"),
+                                  QStringLiteral("BSTAAT1.DB"),   QStringLiteral("REKENING.DB"),
+                                  QStringLiteral("ETI_split.DB"), QStringLiteral("ETIReport.DB"),
+                                  QStringLiteral("ETImaand.DB")};
+        // The employee master stays open in the data module: its "1Oct13" mark is put back by hand.
+        const auto firstOctober = [&folder](const std::optional<QVariant> &value) {
+            platform::db::Table staff(folder, QStringLiteral("AANSTEL.DB"));
+            staff.open();
+            staff.first();
+            platform::db::Field &mark = staff.fieldByName(QStringLiteral("Bklere9"));
+            const QVariant was = mark.value();
+            if (value) {
+                staff.edit();
+                mark.setValue(*value);
+                staff.post();
+            }
+            return was;
+        };
+        const QVariant mark = firstOctober(std::nullopt);
+        QTemporaryDir saved;
+        for (const QString &name : written)
+            platform::db::TableFiles::copy(folder, name, saved.path());
+        addIncentiveHistory(folder);
         for (platform::db::Table *t : tables)
             t->open();
         data::shellState.Stelsel = Payroll;
@@ -443,6 +471,23 @@ private:
             TFormETI eti(&main);
             eti.show();
             settle();
+            // The preparation as "Prepare ETI data" runs it, both questions answered Yes.
+            struct Yes final : returns::EtiPreparationUi
+            {
+                bool confirm(const QString &) override { return true; }
+                void beginStage(const QString &, int) override {}
+                void step(const QString &) override {}
+                void endStage() override {}
+                void letMessagesThrough() override {}
+                void showAccountSetup() override {}
+            } yes;
+            returns::prepareEtiData(dm, returns::EtiPreparationKind::Full, yes);
+            for (platform::db::Table *t : tables)
+                t->refresh();
+            unattended_.expected << QStringLiteral("Done");
+            eti.Summarize = true;
+            eti.BitBtn5Click();
+            eti.Summarize = false;
             const char *const pages[] = {"1-Procedure",   "2-Accounts", "3-Periods",    "4-Employees",
                                          "5-PerPeriod",   "6-Personal", "7-Paysheet",   "8-Summary",
                                          "9-Corrections", "10-Report",  "11-Tutorials", "12-Notice"};
@@ -466,7 +511,50 @@ private:
         data::shellState.Stelsel.clear();
         for (platform::db::Table *t : tables)
             t->close();
+        for (const QString &name : written)
+            platform::db::TableFiles::copy(saved.path(), name, folder);
+        firstOctober(mark);
         dm.Table12.setIndexName(QStringLiteral("Numeries"));
+    }
+
+    // Weeks 1 to 5 from 1 March 2026, posted: the sample employee's wage on pay line 1, which
+    // counts for the incentive, 40 hours a week, and the incentive booked in week 4.
+    static void addIncentiveHistory(const QString &folder)
+    {
+        using Values = QList<std::pair<const char *, QVariant>>;
+        const auto add = [&folder](const char *table, const Values &values) {
+            platform::db::Table t(folder, QString::fromUtf8(table));
+            t.open();
+            t.append();
+            for (const auto &[field, value] : values)
+                t.fieldByName(QString::fromUtf8(field)).setValue(value);
+            t.post();
+        };
+        {
+            platform::db::Table lines(folder, QStringLiteral("REKENING.DB"));
+            lines.open();
+            if (lines.locate({QStringLiteral("No")}, {1})) {
+                lines.edit();
+                lines.fieldByName(QStringLiteral("ETI")).setAsInteger(1);
+                lines.post();
+            }
+        }
+        platform::db::TableFiles::deleteRecords(folder, QStringLiteral("PERIODES.DB"));
+        for (int week = 1; week <= 5; ++week) {
+            const QDate end = QDate(2026, 3, 7).addDays(7 * (week - 1));
+            add("PERIODES.DB", {{"Periodenr", week},
+                                {"Begindatum", end.addDays(-6)},
+                                {"Einddatum", end},
+                                {"Opdateer", QStringLiteral("JA")}});
+            add("TRSAKSIE.DB", {{"Periode", week}, {"Klok", 7}, {"Rekening", 1}, {"Krediet", 1820.00}});
+            add("BSTAAT1.DB", {{"Periode", week},
+                               {"Nommer", 7},
+                               {"Naam", QStringLiteral("Botha JP")},
+                               {"Betaal", QStringLiteral("Betaal")},
+                               {"Hoev1", 5.0},
+                               {"UreGewerk", 40.0}});
+        }
+        add("TRSAKSIE.DB", {{"Periode", 4}, {"Klok", 7}, {"Rekening", 24}, {"Debiet", 375.00}});
     }
 
     // The returns dialog as "&UIF Declaration" and "&IRP5 / IT3a Submissions" show it, then each
@@ -837,6 +925,18 @@ private:
             clock.CheckBox9->click();
             clock.HolidayAccountBox->setCurrentIndex(3);
             shown(QStringLiteral("Form3800P-6-GeneralSetup-HolidayAccount"), clock, QSize(1000, 700));
+            // The allowance example and the two help texts of the work procedures, shown.
+            clock.BitBtn22Click();
+            shown(QStringLiteral("Form3800P-6-GeneralSetup-Allowance"), clock, QSize(1000, 700));
+            clock.BitBtn22Click();
+            clock.PageControl1->setCurrentIndex(TForm3800P::ProcedurePage);
+            clock.WorkProceduresClick();
+            shown(QStringLiteral("Form3800P-1-Procedure-Help"), clock, QSize(1000, 700));
+            clock.WorkProceduresClick();
+            clock.PageControl1->setCurrentIndex(TForm3800P::AttendancePage);
+            clock.Step9HelpClick();
+            shown(QStringLiteral("Form3800P-4-Attendance-Help"), clock, QSize(1000, 700));
+            clock.Step9HelpClick();
             // The counter's hidden button, once "Reset the counter" showed it.
             clock.PageControl1->setCurrentIndex(TForm3800P::ClockDataPage);
             clock.ResettheCounterClick();

@@ -87,6 +87,7 @@ TForm3800P::TForm3800P(QWidget *parent) : QDialog(parent)
     buildImportMenus();
     connectCommands();
     connectImports();
+    connectHours();
     handleErrors([this] { FormCreate(); });
     // After the creation, so that showing the settings runs no command.
     connectSearches();

@@ -18,12 +18,13 @@
 // bar), Form3800PCommands.cpp (calendar, time slots, resets, name fill, counter, manuals and
 // videos), Form3800PImports.cpp (the flash-drive files and backups, the clock numbers, the
 // statuses and the double clockings), Form3800PClockImports.cpp (the coin clock, the CSV, HX2600
-// and mobile imports) and Form3800PSearches.cpp (searches, filters, page
-// change). The commands of packing, hours, day totals and reports are
-// present and disabled until they are built.
+// and mobile imports), Form3800PHours.cpp (the hours, the day totals, the overtime after the
+// full hours and their help texts) and Form3800PSearches.cpp (searches, filters, page change).
+// The commands of packing and reports are present and disabled until they are built.
 
 #include "attendance/logic/ClockLinks.h"
 #include "attendance/logic/ClockSettings.h"
+#include "attendance/logic/DayHours.h"
 #include "attendance/logic/PayPeriodCalendar.h"
 
 #include "platform/db/DataSource.h"
@@ -46,6 +47,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -129,6 +131,8 @@ public:
     QAction *Downloadfromflashdrive1 = nullptr, *Loadfromclockdataharddisk1 = nullptr; // Clock_data_menu
     QAction *Removedoubleclockings1 = nullptr;                                         // Clock_data_menu
     QAction *Autocreateclocknumber1 = nullptr, *RemoveDubbleClockings1 = nullptr;      // Attendance_menu
+    QAction *Calcworkinghours1 = nullptr,
+            *Determineovertimeafterworkingthefulltime1 = nullptr; // Attendance_menu
 
     // ===== Pop-up menus of the imports and statuses (Form3800PImports.cpp) =====
     QMenu *ImportMenu = nullptr; // "Import Clock Data", at the mouse pointer
@@ -140,6 +144,11 @@ public:
             *Changecurrentstatus1 = nullptr, *Changeallfollowingstatuses1 = nullptr;
     QMenu *PaySheetMenu = nullptr; // the pay-sheet grid's on "Attendance"
     QAction *PaySheetAutocreate1 = nullptr;
+    // The hours commands of the pay-sheet grid's menu (Form3800PHours.cpp); the last hidden and disabled.
+    QAction *Calcworkinghours2 = nullptr,
+            *Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1 = nullptr,
+            *Determineovertimeafterworkingthefulltime2 = nullptr,
+            *Recalchavethenormaltimenotexceededfulltime1 = nullptr;
     QPushButton *BitBtn13 = nullptr; // hidden "Remove double clockings"
 
     QTabWidget *PageControl1 = nullptr;
@@ -158,6 +167,7 @@ public:
     QPushButton *BitBtn9 = nullptr;              // "Process sel. Data"
     QPushButton *WorkProceduresButton = nullptr; // step 9: the two work procedures
     QPushButton *FillNamesButton = nullptr;      // hidden "Fill Names - optional"
+    std::array<QLabel *, 10> ProcedureHelpLabels{}; // the two work procedures, hidden at first
     platform::ui::ProgressBar *ProgressBar1 = nullptr;
 
     // ===== "Clock Data" (Form3800PPages.cpp) =====
@@ -198,6 +208,8 @@ public:
     QPushButton *PrintButton = nullptr, *BitBtn12 = nullptr,
                 *Button7 = nullptr; // "Print", "Detail", "Save Clock Edits"
     QPushButton *Step9HelpButton = nullptr;
+    QPlainTextEdit *Step9Memo = nullptr; // the two work procedures, read-only, hidden at first
+    platform::ui::ProgressBar *ProgressBar2 = nullptr;
     QPushButton *BitBtn5 = nullptr;           // hidden "Reset all"
     QPushButton *ResetWorkerButton = nullptr; // hidden "Reset current worker without warning"
 
@@ -213,10 +225,11 @@ public:
     // ===== "General Setup" and "Mobile Setup" (Form3800PSetupPages.cpp) =====
     QLineEdit *DeeltalEdit = nullptr, *FullHoursEdit = nullptr, *DoubleEdit = nullptr,
               *AllowanceEdit = nullptr;
-    QPushButton *BitBtn22 = nullptr;        // the allowance example
-    QCheckBox *CheckBox9 = nullptr;         // "Keep holiday hours separate"
-    QLabel *HolidayAccountLabel = nullptr;  // "Select Holiday account"
-    QComboBox *HolidayAccountBox = nullptr; // an empty entry, "3" to "10"
+    QPushButton *BitBtn22 = nullptr;                                          // the allowance example
+    QLabel *AllowanceExampleLabel = nullptr, *AllowanceExampleText = nullptr; // hidden at first
+    QCheckBox *CheckBox9 = nullptr;                                           // "Keep holiday hours separate"
+    QLabel *HolidayAccountLabel = nullptr;                                    // "Select Holiday account"
+    QComboBox *HolidayAccountBox = nullptr;                                   // an empty entry, "3" to "10"
     QLineEdit *MobileFileEdit = nullptr, *LatitudeEdit = nullptr, *LongitudeEdit = nullptr;
 
     // ===== "Piecework" and "Clock Manuals" (Form3800PSetupPages.cpp) =====
@@ -273,6 +286,20 @@ public:
     void AutocreateMobilenumberasclocknumber1Click();
     void ImportCSVFileFormat1Click(); // the info box of the CSV format
 
+    // ===== Hours, day totals and their help (Form3800PHours.cpp) =====
+    // "Summarize", "Determine working and overtime hours and deduct lunch hours" (every employee
+    // shown) or "... for single person" (the current one).
+    void Calcworkinghours1Click();
+    void Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1Click();
+    // "Recalc Overtime", "Determine overtime after working the full time"; and the hidden
+    // "Recalc having the normal time not exceeded the fulltime" with its own question.
+    void BitBtn21Click();
+    void Recalchavethenormaltimenotexceededfulltime1Click();
+    void BitBtn23Click();       // "Day Totals"
+    void BitBtn22Click();       // the allowance example shown or hidden
+    void WorkProceduresClick(); // the Procedure page's ten step labels shown or hidden
+    void Step9HelpClick();      // "Step 9 Help": the memo shown or hidden
+
     // ===== Searches, filters and pages (Form3800PSearches.cpp) =====
     void SearchNoChange();     // "Search no :"
     void SearchNumberChange(); // "Search Number"
@@ -328,6 +355,12 @@ private:
     void readWithBackup(const std::optional<QString> &path, const std::function<int(const QString &)> &read);
     void refreshPunches();
     void connectSearches();
+    void connectHours();
+    void hoursCommand(attendance::Employees employees);
+    void recalcOvertime(const char *question);
+    // The holiday account of the day totals (3 to 10, 0 when holiday hours are not kept apart);
+    // none after "Please choose a holiday account and try again." when they are, without one.
+    std::optional<int> holidayAccountForTotals();
 
     // The pay-sheet grid's columns Acc4 to Acc10 (Hoev4 to Hoev10) for the holiday account.
     void showHolidayAccount();

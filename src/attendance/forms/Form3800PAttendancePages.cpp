@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -73,6 +74,22 @@ void TForm3800P::buildAttendancePage()
     connect(PaySheetGrid->datasetModel(), &QAbstractItemModel::modelReset, this,
             [this] { showHolidayAccount(); });
     lower->addWidget(PaySheetGrid, 1);
+    // The two work procedures, shown by "Step 9 Help".
+    Step9Memo = named(new QPlainTextEdit(sheet), "Step9Memo");
+    Step9Memo->setReadOnly(true);
+    Step9Memo->setPlainText(QStringList{
+        text("Step 9"), text("Method 1 "), text("1. Press the 'Summarize' button."),
+        text("2. If necessary edit the clock IN and OUT times."),
+        text("3. Press the 'Summarize' button to update the new totals."),
+        text("4. Press the 'Recalc Overtime' button."), text("5. Press the 'Save Clock Edits' button."),
+        text("Method 2"), text("1. Press the 'Summarize' button."),
+        text("2. If necessary edit the day totals (Values in the Yellow Fields)."),
+        text("3. Press the 'Day Totals' button to update the new totals."),
+        text("4. Press the 'Recalc Overtime' button."), text("5. Press the 'Save Clock Edits' button.")}
+                                .join(QLatin1Char('\n')));
+    Step9Memo->setFixedWidth(300);
+    Step9Memo->hide();
+    lower->addWidget(Step9Memo);
 
     auto *right = new QVBoxLayout;
     // The day values of the pay sheet, week by week.
@@ -117,12 +134,12 @@ void TForm3800P::buildAttendancePage()
     right->addLayout(controls);
 
     auto *buttons = new QGridLayout;
-    BitBtn20 = placeholder(sheet, "BitBtn20", "Summarize");
-    BitBtn21 = placeholder(sheet, "BitBtn21", "Recalc Overtime");
-    BitBtn23 = placeholder(sheet, "BitBtn23", "Day Totals");
+    BitBtn20 = button(sheet, "BitBtn20", "Summarize");
+    BitBtn21 = button(sheet, "BitBtn21", "Recalc Overtime");
+    BitBtn23 = button(sheet, "BitBtn23", "Day Totals");
     BitBtn12 = placeholder(sheet, "BitBtn12", "Detail");
     Button7 = placeholder(sheet, "Button7", "Save Clock Edits");
-    Step9HelpButton = placeholder(sheet, "Step9HelpButton", "?");
+    Step9HelpButton = button(sheet, "Step9HelpButton", "?");
     Step9HelpButton->setToolTip(text("Step 9 Help"));
     buttons->addWidget(BitBtn20, 0, 0);
     buttons->addWidget(BitBtn21, 0, 1);
@@ -132,6 +149,10 @@ void TForm3800P::buildAttendancePage()
     buttons->addWidget(Step9HelpButton, 1, 2, Qt::AlignLeft);
     right->addLayout(buttons);
     right->addStretch();
+    ProgressBar2 = named(new platform::ui::ProgressBar(sheet), "ProgressBar2");
+    ProgressBar2->setValue(0);
+    ProgressBar2->setTextVisible(false);
+    right->addWidget(ProgressBar2);
     // The resets of older versions, kept hidden.
     BitBtn5 = button(sheet, "BitBtn5", "Reset all");
     BitBtn5->hide();

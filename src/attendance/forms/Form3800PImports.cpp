@@ -60,12 +60,19 @@ void TForm3800P::buildImportMenus()
 
     PaySheetMenu = named(new QMenu(PaySheetGrid), "PaySheetMenu");
     PaySheetAutocreate1 = item(PaySheetMenu, "Autocreateclocknumber2", "Autocreate clock number");
-    laterItem(PaySheetMenu, "Calcworkinghours2",
-              "Determine working and overtime hours and deduct lunch hours");
-    laterItem(PaySheetMenu, "Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1",
-              "Determine working and overtime hours and deduct lunch hours for single person");
-    laterItem(PaySheetMenu, "Determineovertimeafterworkingthefulltime2",
-              "Determine overtime after working the full time");
+    Calcworkinghours2 = item(PaySheetMenu, "Calcworkinghours2",
+                             "Determine working and overtime hours and deduct lunch hours");
+    Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1 =
+        item(PaySheetMenu, "Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1",
+             "Determine working and overtime hours and deduct lunch hours for single person");
+    Determineovertimeafterworkingthefulltime2 =
+        item(PaySheetMenu, "Determineovertimeafterworkingthefulltime2",
+             "Determine overtime after working the full time");
+    Recalchavethenormaltimenotexceededfulltime1 =
+        item(PaySheetMenu, "Recalchavethenormaltimenotexceededfulltime1",
+             "Recalc having the normal time not exceeded the fulltime");
+    Recalchavethenormaltimenotexceededfulltime1->setVisible(false);
+    Recalchavethenormaltimenotexceededfulltime1->setEnabled(false);
     PaySheetGrid->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 

@@ -50,9 +50,10 @@ void TForm3800P::buildMenus()
     Autocreateclocknumber1 = item(m, "Autocreateclocknumber1", "Autocreate clock number");
     AutocreateMobilenumberasclocknumber1 =
         item(m, "AutocreateMobilenumberasclocknumber1", "Autocreate Mobile number as clock number");
-    laterItem(m, "Calcworkinghours1", "Determine working an overtime hours and deduct lunch hours");
-    laterItem(m, "Determineovertimeafterworkingthefulltime1",
-              "Determine overtime after working the full time");
+    Calcworkinghours1 =
+        item(m, "Calcworkinghours1", "Determine working an overtime hours and deduct lunch hours");
+    Determineovertimeafterworkingthefulltime1 = item(m, "Determineovertimeafterworkingthefulltime1",
+                                                     "Determine overtime after working the full time");
     Resetattendanceregisterofall1 =
         item(m, "Resetattendanceregisterofall1", "Reset attendance register of all");
     Resetattendanceregisterofcurrentperson1 =

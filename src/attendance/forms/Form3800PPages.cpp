@@ -95,7 +95,7 @@ void TForm3800P::buildProcedurePage()
         row->addStretch();
         grid->addLayout(row, 7, 3);
     }
-    WorkProceduresButton = placeholder(sheet, "WorkProceduresButton", "?");
+    WorkProceduresButton = button(sheet, "WorkProceduresButton", "?");
     WorkProceduresButton->setToolTip(text("The two work procedures"));
     WorkProceduresButton->setFixedWidth(40);
     grid->addWidget(WorkProceduresButton, 8, 2, Qt::AlignLeft);
@@ -106,11 +106,36 @@ void TForm3800P::buildProcedurePage()
     BitBtn13 = button(sheet, "BitBtn13", "Remove double clockings");
     BitBtn13->hide();
 
+    // The two work procedures of step 9, shown by its button.
+    {
+        const char *const steps[10] = {"A) 1. Press the Summarize button. ",
+                                       "2. If necessary edit the clock IN and OUT times.",
+                                       "3. Press the Summarize button to update totals.",
+                                       "4. Press the Recalc Overtime button.",
+                                       "5. Press the Save Clock Edits button.",
+                                       "B) 1. Press the Summarize button.",
+                                       "2. If necessary edit the day totals.",
+                                       "3. Press the Day Totals button.",
+                                       "4. Press the Recalc Overtime button.",
+                                       "5. Press the Save Clock Edits button"};
+        auto *help = new QGridLayout;
+        help->setHorizontalSpacing(40);
+        for (int i = 0; i < 10; ++i) {
+            QLabel *step = ProcedureHelpLabels[size_t(i)] =
+                named(new QLabel(text(steps[i]), sheet), QStringLiteral("ProcedureHelpLabel%1").arg(i + 1));
+            step->setTextFormat(Qt::PlainText);
+            step->hide();
+            help->addWidget(step, i % 5, i / 5);
+        }
+        help->setColumnStretch(2, 1);
+        grid->addLayout(help, 9, 2, 1, 2);
+    }
+
     ProgressBar1 = named(new platform::ui::ProgressBar(sheet), "ProgressBar1");
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    grid->addWidget(ProgressBar1, 10, 0, 1, 4);
-    grid->setRowStretch(9, 1);
+    grid->addWidget(ProgressBar1, 11, 0, 1, 4);
+    grid->setRowStretch(10, 1);
     grid->setColumnStretch(3, 1);
 }
 

@@ -57,7 +57,6 @@ void TForm3800P::buildGeneralSetupPage()
     BitBtn22 = named(new QPushButton(sheet), "BitBtn22");
     BitBtn22->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     BitBtn22->setToolTip(text("Example of the clock allowance"));
-    BitBtn22->setEnabled(false);
     grid->addWidget(BitBtn22, 3, 2, Qt::AlignLeft);
     CheckBox9 = check(sheet, "CheckBox9", "Keep holiday hours separate");
     grid->addWidget(CheckBox9, 4, 0);
@@ -69,6 +68,17 @@ void TForm3800P::buildGeneralSetupPage()
         HolidayAccountBox->addItem(QString::number(account));
     HolidayAccountBox->setFixedWidth(80);
     grid->addWidget(HolidayAccountBox, 5, 1);
+    AllowanceExampleLabel = label(sheet, "AllowanceExampleLabel", "Example: Allowance = 20 minutes");
+    AllowanceExampleLabel->hide();
+    grid->addWidget(AllowanceExampleLabel, 6, 0, 1, 4);
+    AllowanceExampleText =
+        label(sheet, "AllowanceExampleText",
+              "Let's say the normal hours of a working day are 9 hours. Then the employee will "
+              "receive only 9 hours' pay for any time clocked in between 9 hours and 9 hours 20 "
+              "minutes.",
+              true);
+    AllowanceExampleText->hide();
+    grid->addWidget(AllowanceExampleText, 7, 0, 1, 4);
     grid->setColumnStretch(3, 1);
     outer->addLayout(grid);
     outer->addStretch();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Currency.h"
 
+#include <array>
 #include <cmath>
 
 using data::record::num;
@@ -26,8 +27,14 @@ double money(Dataset &d, const char *field)
 // Hours between two times of day; a pair with either time empty counts 0.
 double pairHours(Dataset &d, int n)
 {
-    const auto &in = d.fieldByName(QStringLiteral("In%1").arg(n));
-    const auto &out = d.fieldByName(QStringLiteral("Out%1").arg(n));
+    static const auto names = [] {
+        std::array<std::pair<QString, QString>, 10> pairs;
+        for (int k = 0; k < 10; ++k)
+            pairs[size_t(k)] = {QStringLiteral("In%1").arg(k), QStringLiteral("Out%1").arg(k)};
+        return pairs;
+    }();
+    const auto &in = d.fieldByName(names[size_t(n)].first);
+    const auto &out = d.fieldByName(names[size_t(n)].second);
     if (in.isNull() || out.isNull())
         return 0;
     return double(out.asTime().msecsSinceStartOfDay() - in.asTime().msecsSinceStartOfDay()) / 3600000.0;

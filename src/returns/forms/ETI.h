@@ -8,7 +8,8 @@
 //   ETILifecycle.cpp  creating, showing and closing, the help file and the tutorial videos
 //   ETIEmployees.cpp  the month marks, EMonth, the start dates, the workers without an ID number
 //                     and the month summary
-//   ETICommands.cpp   the commands of the preparation, calculation, posting and reports
+//   ETIPreparation.cpp the preparation from pay periods to calendar months
+//   ETICommands.cpp   the commands of the calculation, posting and reports
 //
 // Creating it reads the minimum wage of ETIini.ini (no payroll open: "0"); showing it fills the
 // working state (data::etiState: the pay lines that count, the hours of a working day) and
@@ -43,7 +44,9 @@ class DataSource;
 
 namespace returns {
 struct EtiSummaryTotals;
-}
+struct EtiPreparationResult;
+class EtiPreparationUi;
+} // namespace returns
 
 namespace platform::ui {
 class DbEdit;
@@ -267,6 +270,10 @@ public:
     void MakeStartDatetheLastEmploymentDate1Click();
     void MakeStartDatetheFirstEmploymentDateafter1Oct20131Click();
 
+    // The hours of the current employee (Table12) in the period of the current per-period row
+    // (TableEti).
+    double PeriodHoursWorked();
+
     // FormClose, however a shown window closes.
     void done(int result) override;
 
@@ -296,6 +303,15 @@ private:
     // employee grid is posted first, an error is shown, and the views are read again. Nothing
     // while no payroll is open.
     void writeEmployees(const std::function<void()> &work);
+    // The month summary; false when it failed (its message shown).
+    bool runSummary();
+    // An edit pending in a view of the incentive's tables posted; false when it failed.
+    bool postPendingEdits();
+    // A preparation command through the window's questions and progress, with its failure shown
+    // and the views read again; true when it was done. Nothing while no payroll is open.
+    bool
+    runPreparation(const std::function<returns::EtiPreparationResult(returns::EtiPreparationUi &)> &command);
+    void showPreparedRows();
 
     QString payrollFolder_; // empty while no payroll is open
     bool shown_ = false;

@@ -1,13 +1,9 @@
-// The incentive window's commands of the preparation, the calculation, the posting and the
-// reports. They are connected to their controls and do nothing yet.
+// The incentive window's commands of the calculation, the posting and the reports. They are
+// connected to their controls and do nothing yet.
 
 #include "returns/forms/ETI.h"
 
-void TFormETI::BitBtn2Click() {}
-
 void TFormETI::BitBtn3Click() {}
-
-void TFormETI::BitBtn4Click() {}
 
 void TFormETI::BitBtn7Click() {}
 
@@ -29,8 +25,6 @@ void TFormETI::Button5Click() {}
 
 void TFormETI::Button6Click() {}
 
-void TFormETI::Button7Click() {}
-
 void TFormETI::Button8Click() {}
 
 void TFormETI::Button9Click() {}
@@ -44,5 +38,3 @@ void TFormETI::Button12Click() {}
 void TFormETI::Button13Click() {}
 
 void TFormETI::Button14Click() {}
-
-void TFormETI::January1Click() {}

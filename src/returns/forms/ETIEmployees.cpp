@@ -152,11 +152,19 @@ void TFormETI::BitBtn5Click()
 {
     if (!Summarize && !askInformation(QStringLiteral("Summarize all employees?")))
         return;
+    runSummary();
+}
+
+bool TFormETI::runSummary()
+{
     if (payrollFolder_.isEmpty() || !Formdata)
-        return;
+        return false;
     etiforms::WindowProgress progress(*this);
-    handleErrors([this, &progress] {
+    bool done = false;
+    handleErrors([this, &progress, &done] {
         showSummaryTotals(returns::summarizeEti(*Formdata, progress));
+        done = true;
         information(QStringLiteral("Done"));
     });
+    return done;
 }

@@ -73,7 +73,7 @@ void TFormETI::refreshViews()
         return;
     TFormdata &dm = *Formdata;
     platform::ui::handleErrors([&dm] {
-        for (platform::db::Table *view : {&dm.Table12, &dm.TableEti})
+        for (platform::db::Table *view : {&dm.Table12, &dm.TableEti, &dm.TableETI_pers, &dm.Table_ETI})
             if (view->active())
                 view->refresh();
     });

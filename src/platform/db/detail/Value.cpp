@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
 
 namespace platform::db::detail {
@@ -25,8 +26,34 @@ QDate parseDate(const QString &s)
     return QDate::fromString(s, Qt::ISODate);
 }
 
+// "HH:mm:ss" and "HH:mm:ss.zzz" as stored, read without Qt's format parser; anything else, and
+// a time out of range, goes through it.
+std::optional<QTime> storedTime(const QString &s)
+{
+    const qsizetype n = s.size();
+    if ((n != 8 && n != 12) || s[2] != QLatin1Char(':') || s[5] != QLatin1Char(':') ||
+        (n == 12 && s[8] != QLatin1Char('.')))
+        return std::nullopt;
+    const auto number = [&s](qsizetype from, qsizetype count) {
+        int v = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    const int h = number(0, 2), m = number(3, 2), sec = number(6, 2), ms = n == 12 ? number(9, 3) : 0;
+    if (h < 0 || m < 0 || sec < 0 || ms < 0 || !QTime::isValid(h, m, sec, ms))
+        return std::nullopt;
+    return QTime(h, m, sec, ms);
+}
+
 QTime parseTime(const QString &s)
 {
+    if (const std::optional<QTime> stored = storedTime(s))
+        return *stored;
     QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss.zzz"));
     if (!t.isValid())
         t = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
