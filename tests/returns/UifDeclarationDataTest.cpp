@@ -618,7 +618,7 @@ TEST_F(OldUi19Forms, TheColumnsShowTheFiguresPerPayPeriodOfEachSpell)
         dialog->Button3Click();
         EXPECT_EQ(lines(dialog->Memo3), QStringList{c.frequency});
         EXPECT_EQ(lines(dialog->Memo4), QStringList{c.earnings});
-        EXPECT_EQ(lines(dialog->Memo5), QStringList{c.contribution});
+        EXPECT_EQ(lines(dialog->MemoContribution), QStringList{c.contribution});
         EXPECT_EQ(lines(dialog->Memo6), QStringList{QStringLiteral("2025/01/01")});
         EXPECT_EQ(dialog->Memo7->toPlainText(), c.shownEnd);
         EXPECT_EQ(dialog->Edit2->text(), QStringLiteral("17712"));
@@ -639,8 +639,8 @@ TEST_F(OldUi19Forms, GivenDatesOfNoLengthLeaveTheColumnsEmpty)
     dialog->DateTimePicker1->setDate(QDate(2025, 2, 2));
     dialog->DateTimePicker2->setDate(QDate(2025, 2, 2));
     dialog->Button3Click();
-    for (QPlainTextEdit *memo :
-         {dialog->Memo3, dialog->Memo4, dialog->Memo5, dialog->Memo6, dialog->Memo7, dialog->Memo8})
+    for (QPlainTextEdit *memo : {dialog->Memo3, dialog->Memo4, dialog->MemoContribution, dialog->Memo6,
+                                 dialog->Memo7, dialog->Memo8})
         EXPECT_EQ(memo->toPlainText(), QString()) << memo->objectName().toStdString();
     EXPECT_TRUE(ui->lines().isEmpty());
     // Given dates of 70 days: the same figures as the spell.

@@ -103,6 +103,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "platform/core/Paths.h"
+#include "platform/db/Filter.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/secret/PasswordHash.h"
@@ -140,6 +141,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace screens {
@@ -517,6 +519,116 @@ private:
         dm.Table12.setIndexName(QStringLiteral("Numeries"));
     }
 
+    // "New UI19 Report" after a calculation of twelve months with a month picked, and "Periods"
+    // beside it; the payroll is put back afterwards.
+    void ui19Screens(Stage &stage, TTabbedJoernaalDlg &returns)
+    {
+        TFormdata &dm = *Formdata;
+        const QString folder = stage.payroll;
+        QList<int> addedPeriods;
+        for (int p = 1; p <= 12; ++p)
+            if (!dm.Table6.findKey({p})) {
+                const QDate begin = QDate(2025, 3, 1).addMonths(p - 1);
+                dm.Table6.append();
+                dm.Table6.fieldByName(QStringLiteral("Periodenr")).setAsInteger(p);
+                dm.Table6.fieldByName(QStringLiteral("Begindatum")).setAsDate(begin);
+                dm.Table6.fieldByName(QStringLiteral("Einddatum")).setAsDate(begin.addMonths(1).addDays(-1));
+                dm.Table6.post();
+                addedPeriods << p;
+            }
+        int period = 0;
+        for (returns.Table2.first(); !returns.Table2.eof(); returns.Table2.next()) {
+            ++period;
+            returns.Table2.edit();
+            returns.Table2.fieldByName(QStringLiteral("StartPer")).setAsInteger(period);
+            returns.Table2.fieldByName(QStringLiteral("EndPer")).setAsInteger(period);
+            returns.Table2.post();
+        }
+        const QStringList employeeFields{QStringLiteral("WVF"),           QStringLiteral("BBB"),
+                                         QStringLiteral("BUIF"),          QStringLiteral("UIF2"),
+                                         QStringLiteral("Datum indiens"), QStringLiteral("Datum ontslag"),
+                                         QStringLiteral("UIFRedekode"),   QStringLiteral("Diensstatus")};
+        const QStringList companyFields{QStringLiteral("TBBB"), QStringLiteral("TBUIF"),
+                                        QStringLiteral("TUIF2")};
+        const auto values = [](platform::db::Dataset &d, const QStringList &fields) {
+            QVariantList out;
+            for (const QString &f : fields)
+                out << d.fieldByName(f).value();
+            return out;
+        };
+        const auto restore = [](platform::db::Dataset &d, const QStringList &fields, const QVariantList &v) {
+            d.edit();
+            for (int i = 0; i < fields.size(); ++i)
+                d.fieldByName(fields[i]).setValue(v[i]);
+            d.post();
+        };
+        dm.Table12.locate({QStringLiteral("Nommer")}, {7});
+        const QVariantList employee = values(dm.Table12, employeeFields);
+        dm.Table12.edit();
+        dm.Table12.fieldByName(QStringLiteral("WVF")).setAsString(QStringLiteral("Geregistreer"));
+        dm.Table12.post();
+        dm.Tablemagt.first();
+        const QVariantList company = values(dm.Tablemagt, companyFields);
+        {
+            platform::db::Table history(folder, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            for (int p = 1; p <= 12; ++p)
+                for (const auto &[account, debit, credit] :
+                     {std::tuple{1, 0.0, 7280.0 + 40 * p}, std::tuple{12, p == 6 ? 0.0 : 72.8, 0.0}}) {
+                    history.append();
+                    history.fieldByName(QStringLiteral("Klok")).setAsInteger(7);
+                    history.fieldByName(QStringLiteral("Periode")).setAsInteger(p);
+                    history.fieldByName(QStringLiteral("Rekening")).setAsInteger(account);
+                    history.fieldByName(QStringLiteral("Debiet")).setAsFloat(debit);
+                    history.fieldByName(QStringLiteral("Krediet")).setAsFloat(credit);
+                    history.fieldByName(QStringLiteral("Verwysing"))
+                        .setAsString(QStringLiteral("UI19SCREEN"));
+                    history.post();
+                }
+        }
+
+        const QString ceiling = returns.Edit2->text();
+        returns.PageControl1->setCurrentWidget(returns.TabSheet6);
+        unattended_.expected << QStringLiteral("Finished Calculation");
+        returns.BitBtn39Click();
+        dm.Table12.locate({QStringLiteral("Nommer")}, {7});
+        returns.Table2.first();
+        returns.Table2.next();
+        returns.DBGrid13DblClick();
+        shown(QStringLiteral("TabbedJoernaalDlg-6-UI19"), returns);
+        returns.PageControl1->setCurrentWidget(returns.TabSheet7);
+        shown(QStringLiteral("TabbedJoernaalDlg-6-Periods"), returns);
+
+        {
+            platform::db::Table history(folder, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            history.deleteWhere(platform::db::where(QStringLiteral("Verwysing")) ==
+                                QStringLiteral("UI19SCREEN"));
+        }
+        returns.Table3.deleteWhere(platform::db::Filter());
+        returns.TableSchedule.refresh();
+        if (dm.Table12.locate({QStringLiteral("Nommer")}, {7}))
+            restore(dm.Table12, employeeFields, employee);
+        dm.Table12.first();
+        dm.Tablemagt.first();
+        restore(dm.Tablemagt, companyFields, company);
+        for (returns.Table2.first(); !returns.Table2.eof(); returns.Table2.next()) {
+            returns.Table2.edit();
+            returns.Table2.fieldByName(QStringLiteral("StartPer")).clear();
+            returns.Table2.fieldByName(QStringLiteral("EndPer")).clear();
+            returns.Table2.post();
+        }
+        returns.Table2.first();
+        for (int p : addedPeriods)
+            if (dm.Table6.findKey({p}))
+                dm.Table6.deleteRecord();
+        dm.Table6.first();
+        returns.Memo5->clear();
+        returns.Label99->setText(QStringLiteral("MONTH"));
+        returns.Label100->setText(QStringLiteral("YEAR"));
+        returns.Edit2->setText(ceiling);
+    }
+
     // Weeks 1 to 5 from 1 March 2026, posted: the sample employee's wage on pay line 1, which
     // counts for the incentive, 40 hours a week, and the incentive booked in week 4.
     static void addIncentiveHistory(const QString &folder)
@@ -584,8 +696,9 @@ private:
         for (int page = 0; page < 9; ++page) {
             returns.PageControl3->setCurrentIndex(page);
             if (page == 6) {
-                const char *uifPages[] = {"6-UIF", "6-Declaration", "6-OldUI19", "6-NewUI19", "6-Periods"};
-                for (int sub = 0; sub < 5; ++sub) {
+                const char *uifPages[] = {"6-UIF", "6-Declaration", "6-OldUI19"};
+                ui19Screens(stage, returns);
+                for (int sub = 0; sub < 3; ++sub) {
                     returns.PageControl1->setCurrentIndex(sub);
                     if (sub == 1) { // one month chosen and the social-security file built, then more than one
                         returns.ComboBox1->setCurrentIndex(returns.ComboBox1->count() - 1);

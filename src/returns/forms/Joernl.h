@@ -13,6 +13,7 @@
 //   JoernlUifData.cpp    "WVF / UIF": the declaration's figures, the name list, the old UI-19
 //   JoernlUifFile.cpp    "WVF / UIF": the declaration file, its verdict, the viewers, the mail
 //                        and the uploader
+//   JoernlUi19.cpp       "WVF / UIF": "New UI19 Report" and "Periods"
 //   JoernlNamibia.cpp    "WVF / UIF": the Namibian social-security file
 //   JoernlLifecycle.cpp  creating, showing and closing, and the page handlers
 //   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
@@ -43,6 +44,7 @@ class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QAction;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -213,17 +215,35 @@ public:
     QPushButton *BitBtn25 = nullptr; // "Show Namibia SS Report"
     // "Old UI19a Report".
     platform::db::DataSource *OntslagSource = nullptr; // ONTSLAG of the current employee
-    platform::ui::DbGrid *DBGrid9 = nullptr;
+    platform::ui::DbGrid *DBGridSpells = nullptr;
     platform::ui::DbMemo *DBMemo2 = nullptr; // RedeVirOntslag
     platform::ui::DbNavigator *DBNavigator1 = nullptr;
     QCheckBox *CheckBox1 = nullptr; // "Gebruik datums"
     QLineEdit *Edit4 = nullptr;     // "Ontslagrede"
-    QPlainTextEdit *Memo3 = nullptr, *Memo4 = nullptr, *Memo5 = nullptr, *Memo6 = nullptr, *Memo7 = nullptr,
-                   *Memo8 = nullptr; // the six columns
-    QPushButton *Button3 = nullptr;  // "Druk UI19 vorms"
-    QWidget *TabSheet6 = nullptr;    // "New UI19 Report"
-    QLineEdit *Edit19 = nullptr;     // "ID No Employer :"
-    QWidget *TabSheet7 = nullptr;    // "Periods"
+    QPlainTextEdit *Memo3 = nullptr, *Memo4 = nullptr, *MemoContribution = nullptr, *Memo6 = nullptr,
+                   *Memo7 = nullptr, *Memo8 = nullptr; // the six columns
+    QPushButton *Button3 = nullptr;                    // "Druk UI19 vorms"
+    QWidget *TabSheet6 = nullptr;                      // "New UI19 Report"
+    QLineEdit *Edit19 = nullptr;                       // "ID No Employer :"
+    QWidget *TabSheet7 = nullptr;                      // "Periods"
+    // "New UI19 Report": the employees, the schedule, the month pick and the calculation.
+    platform::db::DataSource *DataSource2 = nullptr;        // Table2, Rekon.db
+    platform::db::DataSource *DataSourceSchedule = nullptr; // TableSchedule
+    platform::db::DataSource *DataSource6 = nullptr;        // PERIODES
+    platform::ui::DbGrid *DBGrid10 = nullptr;               // the employees
+    QMenu *PopupMenu5 = nullptr;
+    QAction *Calculate1 = nullptr;                  // "Process UIF Data"
+    platform::ui::DbGrid *DBGrid9 = nullptr;        // the current employee's schedule
+    platform::ui::DbGrid *DBGrid13 = nullptr;       // the month rows, picked by double click
+    QLabel *Label99 = nullptr, *Label100 = nullptr; // the picked month and year
+    QLineEdit *Edit17 = nullptr, *Edit18 = nullptr; // the first and last employee of the prints
+    QPushButton *BitBtn39 = nullptr;                // "CALC"
+    QPushButton *BitBtn40 = nullptr;                // "PRINT UI19"
+    QPushButton *BitBtn42 = nullptr;                // "PRINT WORKSCHEDULE"
+    platform::ui::ProgressBar *ProgressBar3 = nullptr, *ProgressBar4 = nullptr; // months, employees
+    QPlainTextEdit *Memo5 = nullptr; // the reasons of the employment record last examined
+    // "Periods": the month rows' periods beside the pay periods.
+    platform::ui::DbGrid *DBGrid11 = nullptr, *DBGrid12 = nullptr;
 
     // 7 "Warnings".
     QWidget *WarningsPage = nullptr;
@@ -288,6 +308,10 @@ public:
     void Button3Click();   // "Druk UI19 vorms"
     // The hours of the current employee over the current Rekon.db row's periods.
     double SumBstaatHours();
+    // "New UI19 Report": the UI-19 schedule; false, with the reason shown, when it failed.
+    bool Calculate1Click();
+    void BitBtn39Click();    // "CALC"
+    void DBGrid13DblClick(); // the month pick
     // The clock of the processing's 30-day rule and of the UI-19 figures; tests fix it.
     static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
@@ -332,6 +356,8 @@ private:
     QWidget *uifPage();
     QWidget *declarationPage();
     QWidget *oldUi19Page();
+    QWidget *ui19Page();    // "New UI19 Report"
+    QWidget *periodsPage(); // "Periods"
     // The buttons of the declaration file below the processing's, from `row` of `grid`.
     void declarationFileButtons(QWidget *parent, QGridLayout *grid, int row);
     // The Namibian file's buttons on `row` of `grid`.

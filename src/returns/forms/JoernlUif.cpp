@@ -143,21 +143,7 @@ QWidget *TTabbedJoernaalDlg::uifPage()
 
     PageControl1->addTab(oldUi19Page(), QStringLiteral("Old UI19a Report"));
 
-    TabSheet6 = new QWidget(PageControl1);
-    TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
-    auto *newLayout = new QGridLayout(TabSheet6);
-    newLayout->setColumnStretch(2, 1);
-    newLayout->addWidget(
-        plainLabel(QStringLiteral("LabelEdit19"), QStringLiteral("ID No Employer :"), TabSheet6), 0, 0);
-    Edit19 = new QLineEdit(TabSheet6);
-    Edit19->setObjectName(QStringLiteral("Edit19"));
-    Edit19->setMinimumWidth(160);
-    newLayout->addWidget(Edit19, 0, 1);
-    newLayout->setRowStretch(1, 1);
-    PageControl1->addTab(TabSheet6, QStringLiteral("New UI19 Report"));
-
-    TabSheet7 = new QWidget(PageControl1);
-    TabSheet7->setObjectName(QStringLiteral("TabSheet7"));
-    PageControl1->addTab(TabSheet7, QStringLiteral("Periods"));
+    PageControl1->addTab(TabSheet6 = ui19Page(), QStringLiteral("New UI19 Report"));
+    PageControl1->addTab(TabSheet7 = periodsPage(), QStringLiteral("Periods"));
     return page;
 }

@@ -160,12 +160,12 @@ QWidget *TTabbedJoernaalDlg::oldUi19Page()
     DBNavigator1->setDataSource(DataSource12);
     DBNavigator1->setVisibleButtons({NavButton::First, NavButton::Prior, NavButton::Next, NavButton::Last});
     left->addWidget(DBNavigator1, 0, Qt::AlignLeft);
-    DBGrid9 = new DbGrid(page);
-    DBGrid9->setObjectName(QStringLiteral("DBGrid9"));
-    DBGrid9->setDataSource(OntslagSource);
-    DBGrid9->setColumns({{QStringLiteral("Indiensdatum"), QStringLiteral("Indiensdatum"), 100},
-                         {QStringLiteral("Ontslagdatum"), QStringLiteral("Ontslagdatum"), 100}});
-    left->addWidget(DBGrid9, 1);
+    DBGridSpells = new DbGrid(page);
+    DBGridSpells->setObjectName(QStringLiteral("DBGridSpells"));
+    DBGridSpells->setDataSource(OntslagSource);
+    DBGridSpells->setColumns({{QStringLiteral("Indiensdatum"), QStringLiteral("Indiensdatum"), 100},
+                              {QStringLiteral("Ontslagdatum"), QStringLiteral("Ontslagdatum"), 100}});
+    left->addWidget(DBGridSpells, 1);
     DBMemo2 = new DbMemo(page);
     DBMemo2->setObjectName(QStringLiteral("DBMemo2"));
     DBMemo2->setDataSource(OntslagSource);
@@ -226,8 +226,9 @@ QWidget *TTabbedJoernaalDlg::oldUi19Page()
     int column = 0;
     for (const auto &[memo, name, text] :
          {std::tuple{&Memo3, "Memo3", "Frekwensie"}, std::tuple{&Memo4, "Memo4", "Verdienste"},
-          std::tuple{&Memo5, "Memo5", "Bedraers bedrag"}, std::tuple{&Memo6, "Memo6", "Begin datum"},
-          std::tuple{&Memo7, "Memo7", "Einddatum"}, std::tuple{&Memo8, "Memo8", "Rede vir ontslag"}}) {
+          std::tuple{&MemoContribution, "MemoContribution", "Bedraers bedrag"},
+          std::tuple{&Memo6, "Memo6", "Begin datum"}, std::tuple{&Memo7, "Memo7", "Einddatum"},
+          std::tuple{&Memo8, "Memo8", "Rede vir ontslag"}}) {
         const QString memoName = QString::fromLatin1(name);
         columns->addWidget(plainLabel(QStringLiteral("Label") + memoName, QString::fromLatin1(text), page), 0,
                            column);
@@ -431,13 +432,13 @@ void TTabbedJoernaalDlg::Button3Click()
         options.begin = DateTimePicker1->date();
         options.end = DateTimePicker2->date();
         options.reason = Edit4->text();
-        for (QPlainTextEdit *memo : {Memo3, Memo4, Memo5, Memo6, Memo7, Memo8})
+        for (QPlainTextEdit *memo : {Memo3, Memo4, MemoContribution, Memo6, Memo7, Memo8})
             memo->clear();
         const returns::Ui19Columns columns = returns::oldUi19Forms(
             dm, options, now(), [](const QString &selection) { showMessage(selection); });
         for (const auto &[memo, lines] :
              {std::pair{Memo3, &columns.frequency}, std::pair{Memo4, &columns.earnings},
-              std::pair{Memo5, &columns.contribution}, std::pair{Memo6, &columns.begin},
+              std::pair{MemoContribution, &columns.contribution}, std::pair{Memo6, &columns.begin},
               std::pair{Memo7, &columns.end}, std::pair{Memo8, &columns.reason}})
             memo->setPlainText(lines->join(QLatin1Char('\n')));
     });

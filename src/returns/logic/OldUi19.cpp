@@ -163,6 +163,11 @@ double sumBstaatHours(platform::db::Table &postedSheets, int employee, int start
         days += postedSheets.fieldByName(QStringLiteral("Hoev1")).asFloat();
         hours += postedSheets.fieldByName(QStringLiteral("UreGewerk")).asFloat();
     }
+    return postedHoursWorked(days, hours, hoursPerDay);
+}
+
+double postedHoursWorked(double days, double hours, double hoursPerDay)
+{
     if (hoursPerDay == 0)
         return 0;
     return hours != 0 ? hours : days * hoursPerDay;

@@ -60,5 +60,7 @@ Ui19Columns oldUi19Forms(TFormdata &dm, const Ui19Options &options, const QDateT
 // hoursPerDay; 0 when hoursPerDay is 0. The table is left unfiltered.
 double sumBstaatHours(platform::db::Table &postedSheets, int employee, int startPeriod, int endPeriod,
                       double hoursPerDay);
+// The hours of posted pay sheets from their summed days (Hoev1) and hours worked (UreGewerk).
+double postedHoursWorked(double days, double hours, double hoursPerDay);
 
 } // namespace returns

@@ -73,12 +73,14 @@ std::unordered_map<int, Spell> lastSpells(const QString &folder, const QString &
     return last;
 }
 
-bool given(const QDate &date)
+} // namespace
+
+bool uifDateGiven(const QDate &date)
 {
     return date.isValid() && date > kUifEmptyDateBound;
 }
 
-void setDate(platform::db::Field &field, const QDate &date)
+void setUifDate(platform::db::Field &field, const QDate &date)
 {
     if (date.isValid())
         field.setAsDate(date);
@@ -86,12 +88,10 @@ void setDate(platform::db::Field &field, const QDate &date)
         field.clear();
 }
 
-void setCut(platform::db::Field &field, const QString &text)
+void setUifText(platform::db::Field &field, const QString &text)
 {
     field.setAsString(field.size() > 0 ? text.left(field.size()) : text);
 }
-
-} // namespace
 
 UifLineSetup readUifLineSetup(platform::db::Dataset &accounts)
 {
@@ -163,19 +163,20 @@ UifTotals processUifDeclaration(TFormdata &dm, bool multiMonth, const QDateTime 
             employees.fieldByName(QStringLiteral("Datum ontslag")).clear();
         } else {
             const auto &[start, end] = spell->second;
-            setDate(employees.fieldByName(QStringLiteral("Datum indiens")), given(start) ? start : QDate());
+            setUifDate(employees.fieldByName(QStringLiteral("Datum indiens")),
+                       uifDateGiven(start) ? start : QDate());
             // An end that lies further ahead than the declaration reaches is not declared yet.
             const bool declared =
-                given(end) && now.msecsTo(end.startOfDay()) <= qint64(kUifEndDaysAhead) * 86400000;
-            setDate(employees.fieldByName(QStringLiteral("Datum ontslag")), declared ? end : QDate());
+                uifDateGiven(end) && now.msecsTo(end.startOfDay()) <= qint64(kUifEndDaysAhead) * 86400000;
+            setUifDate(employees.fieldByName(QStringLiteral("Datum ontslag")), declared ? end : QDate());
         }
         employees.fieldByName(QStringLiteral("BBB")).setAsFloat(bbb);
         employees.fieldByName(QStringLiteral("BUIF")).setAsFloat(buif);
         employees.fieldByName(QStringLiteral("UIF2")).setAsFloat(2 * u);
         if (u >= 0.01)
-            setCut(employees.fieldByName(QStringLiteral("UIFRedekode")), QStringLiteral("00 = Bydraer"));
+            setUifText(employees.fieldByName(QStringLiteral("UIFRedekode")), QStringLiteral("00 = Bydraer"));
         if (employees.fieldByName(QStringLiteral("Aktief")).asString() == QLatin1String("Aktief"))
-            setCut(employees.fieldByName(QStringLiteral("Diensstatus")), QStringLiteral("01 = Aktief"));
+            setUifText(employees.fieldByName(QStringLiteral("Diensstatus")), QStringLiteral("01 = Aktief"));
         employees.post();
 
         totals.buif = RoundTo2Decimals(totals.buif + buif);
@@ -258,7 +259,7 @@ int setFieldOfMarked(platform::db::Table &employees, const QString &field, const
             if (!employees.locate({number}, {target}))
                 continue;
             employees.edit();
-            setCut(employees.fieldByName(field), text);
+            setUifText(employees.fieldByName(field), text);
             employees.post();
             ++changed;
         }

@@ -23,6 +23,7 @@ class TFormdata;
 
 namespace platform::db {
 class Dataset;
+class Field;
 class Table;
 } // namespace platform::db
 
@@ -47,6 +48,11 @@ struct UifTotals
 inline const QDate kUifEmptyDateBound{1900, 12, 14};
 // An end of employment further ahead of now than this is not declared yet.
 inline constexpr int kUifEndDaysAhead = 30;
+// A date after that bound; the field writers of the UIF runs: an invalid date empties the field,
+// a text is cut to the field's length.
+bool uifDateGiven(const QDate &date);
+void setUifDate(platform::db::Field &field, const QDate &date);
+void setUifText(platform::db::Field &field, const QString &text);
 
 // Sums the history rows of FIRMA's BPeriode to EPeriode of every employee of the employee master
 // (Table12, in its current order) whose WVF is "Geregistreer", or of every employee when

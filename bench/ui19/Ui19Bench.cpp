@@ -1,0 +1,174 @@
+// Time of the UI-19 schedule's calculation without a window: a monthly payroll of N registered
+// employees, twelve month rows of one period each, six history rows per employee and period
+// (four earnings, the income tax and the UIF), a posted pay sheet per employee and period and
+// one employment spell each, built under the current directory.
+//   bench_ui19 [employees]      (default 10000)
+
+#include "returns/logic/Ui19Schedule.h"
+
+#include "data/logic/EngineTableStore.h"
+#include "data/logic/Installation.h"
+#include "data/logic/SharedState.h"
+#include "data/logic/TableSet.h"
+#include "data/logic/Unitdata.h"
+
+#include "platform/core/Paths.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
+#include "platform/db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+using platform::core::joinPath;
+using platform::db::Table;
+
+namespace {
+
+constexpr int kMonths = 12;
+constexpr int kHistoryRows = 6;
+constexpr int kAccounts[kHistoryRows] = {1, 2, 3, 4, 11, 12};
+
+// Appends count records in one unit of work; set fills the fields of record i (from 0).
+void fill(const QString &folder, const QString &table, qint64 count,
+          const std::function<void(Table &, qint64)> &set)
+{
+    Table t(folder, table);
+    t.open();
+    platform::db::Transaction tx(folder, {table});
+    for (qint64 i = 0; i < count; ++i) {
+        t.append();
+        set(t, i);
+        t.post();
+    }
+    tx.commit();
+}
+
+void makePayroll(const QString &home, const QString &folder, int employees)
+{
+    QDir().mkpath(folder);
+    for (const QString &table : data::templateCopyOrder())
+        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
+    for (const QString &marker : data::markersCopiedToNewPayroll())
+        QFile::copy(platform::core::entryPath(home, marker), joinPath(folder, marker));
+
+    {
+        Table lines(folder, QStringLiteral("REKENING.DB"));
+        lines.open();
+        for (lines.first(); !lines.eof(); lines.next()) {
+            const int line = lines.fieldByName(QStringLiteral("No")).asInteger();
+            lines.edit();
+            lines.fieldByName(QStringLiteral("WVF")).setAsFloat(line <= 3 ? 1 : 0);
+            lines.fieldByName(QStringLiteral("Plafon")).setAsFloat(line == 12 ? 17712 : 0);
+            lines.post();
+        }
+    }
+    fill(folder, QStringLiteral("PERIODES.DB"), kMonths, [](Table &t, qint64 i) {
+        const QDate begin = QDate(2025, 3, 1).addMonths(int(i));
+        t.fieldByName(QStringLiteral("Periodenr")).setAsInteger(int(i) + 1);
+        t.fieldByName(QStringLiteral("Begindatum")).setAsDate(begin);
+        t.fieldByName(QStringLiteral("Einddatum")).setAsDate(begin.addMonths(1).addDays(-1));
+        t.fieldByName(QStringLiteral("Opdateer")).setAsString(QStringLiteral("JA"));
+    });
+    {
+        Table months(folder, QStringLiteral("Rekon.db"));
+        months.open();
+        int period = 0;
+        for (months.first(); !months.eof(); months.next()) {
+            ++period;
+            months.edit();
+            months.fieldByName(QStringLiteral("StartPer")).setAsInteger(period);
+            months.fieldByName(QStringLiteral("EndPer")).setAsInteger(period);
+            months.post();
+        }
+    }
+    fill(folder, QStringLiteral("AANSTEL.DB"), employees, [](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
+        t.fieldByName(QStringLiteral("Van & voorletters"))
+            .setAsString(QStringLiteral("Werker %1").arg(i + 1));
+        t.fieldByName(QStringLiteral("WVF")).setAsString(QStringLiteral("Geregistreer"));
+        t.fieldByName(QStringLiteral("Aktief")).setAsString(QStringLiteral("Aktief"));
+    });
+    fill(folder, QStringLiteral("Ontslag.db"), employees, [](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
+        t.fieldByName(QStringLiteral("Indiensdatum")).setAsDate(QDate(2020, 1, 1).addDays(int(i % 600)));
+        if (i % 10 == 0) {
+            t.fieldByName(QStringLiteral("Ontslagdatum")).setAsDate(QDate(2025, 12, 31));
+            t.fieldByName(QStringLiteral("RedeVirOntslag"))
+                .setAsString(QStringLiteral("06 = Resigned\r\nMoved"));
+        }
+    });
+    fill(folder, QStringLiteral("BSTAAT1.DB"), qint64(employees) * kMonths, [](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("Periode")).setAsInteger(int(i % kMonths) + 1);
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i / kMonths) + 1);
+        t.fieldByName(QStringLiteral("Hoev1")).setAsFloat(20 + double(i % 3));
+        t.fieldByName(QStringLiteral("UreGewerk")).setAsFloat(i % 4 == 0 ? 172.5 : 0);
+    });
+    fill(folder, QStringLiteral("TRSAKSIE.DB"), qint64(employees) * kMonths * kHistoryRows,
+         [](Table &t, qint64 i) {
+             const int slot = int(i % kHistoryRows);
+             const qint64 rest = i / kHistoryRows;
+             const int period = int(rest % kMonths) + 1;
+             const int employee = int(rest / kMonths) + 1;
+             const int account = kAccounts[slot];
+             const double amount = 100.0 + double(i % 997) + 0.005 * double(i % 3);
+             t.fieldByName(QStringLiteral("Periode")).setAsInteger(period);
+             t.fieldByName(QStringLiteral("Klok")).setAsInteger(employee);
+             t.fieldByName(QStringLiteral("Rekening")).setAsInteger(account);
+             t.fieldByName(account > 10 ? QStringLiteral("Debiet") : QStringLiteral("Krediet"))
+                 .setAsFloat(amount);
+         });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int employees = args.size() > 1 ? args[1].toInt() : 10000;
+    if (employees < 1 || employees > 32767) {
+        std::fprintf(stderr, "usage: bench_ui19 [employees]   (1 to 32767)\n");
+        return 2;
+    }
+    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_ui19-XXXXXX")));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+        return 1;
+    }
+    platform::core::setProgramFolder(home.path());
+    data::EngineTableStore store;
+    data::installTableSet(store, {home.path(), home.path(), {}});
+    const QString folder = joinPath(home.path(), QStringLiteral("LONE2026"));
+    makePayroll(home.path(), folder, employees);
+    data::shellState.AccessLevel = 5;
+
+    TFormdata dm;
+    dm.setPayrollFolder(folder);
+    dm.detachEmployeeMaster();
+    dm.Table12.setIndexName(QStringLiteral("SNumeries"));
+    for (Table *t : {&dm.Table1, &dm.Tablemagt, &dm.Table12})
+        t->open();
+    Table months(folder, QStringLiteral("Rekon.db"));
+    months.open();
+    Table schedule(folder, QStringLiteral("UI19_schedule.db"));
+    schedule.open();
+
+    QElapsedTimer timer;
+    timer.start();
+    const returns::Ui19RunResult result = returns::runUi19Schedule(dm, months, schedule, {false, 9});
+    const double seconds = timer.elapsed() / 1000.0;
+    std::printf("ui19 calculation: %d employees x %d months in %.2f s, %d rows\n", employees, kMonths,
+                seconds, result.rows);
+    if (result.rows != kMonths * employees) {
+        std::fprintf(stderr, "expected %d rows\n", kMonths * employees);
+        return 1;
+    }
+    return 0;
+}
