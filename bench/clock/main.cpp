@@ -15,6 +15,9 @@
 //     autocreate mobile: N workers in X.XX s  every second clock number made from the mobile number
 //     summarize N: hours H s, day totals T s   the hours of every register day and the day totals
 //     recalc overtime: N workers in X.XX s     the overtime after 45 full hours
+//     weekly list: N workers in X.XX s   "Print" of week 1 without its preview
+//     detail pdf: N workers in X.XX s    "Save Clock Data", 31 register rows a worker
+//     history export: N workers in X.XX s  Klok_geskiedenis.csv of every punch
 // and exits non-zero unless the register holds 31 rows a worker, every punch its worker's name,
 // each later step leaves what it should, and the first and last worker hold Hoev1 184 and Hoev2
 // 20 after the day totals (23 weekdays of 8 normal hours, 4 Saturdays of 5 overtime). The hours
@@ -27,8 +30,11 @@
 // folder of its own.
 // Usage: bench_clock [sizes]   (default 1000 10000; the targets for 10,000: the register reset and
 // the name fill under 20 s each, the later steps under 30 s each, hours and day totals together
-// under 15 s, recalc overtime under 5 s)
+// under 15 s, recalc overtime under 5 s, weekly list under 5 s, detail pdf under 30 s, history
+// export under 10 s). It also exits non-zero unless the PDF names every worker (read back with
+// pdftotext) and the export holds two heading lines and one a punch.
 
+#include "attendance/logic/ClockReports.h"
 #include "attendance/logic/ClockResets.h"
 #include "attendance/logic/ClockWork.h"
 #include "attendance/logic/MobileClock.h"
@@ -43,15 +49,20 @@
 #include "data/logic/Installation.h"
 #include "data/logic/SharedState.h"
 #include "data/logic/TableSet.h"
+#include "data/logic/ShellState.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Codec.h"
+#include "platform/core/Paths.h"
 
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -491,6 +502,53 @@ bool hoursSteps(TFormdata &dm, const QString &payroll, int workers)
     return ok;
 }
 
+// The reports and exports over the hours just worked out.
+bool reportSteps(TFormdata &dm, const QString &scratch, const QString &home, const QString &payroll,
+                 int workers)
+{
+    QElapsedTimer timer;
+    timer.start();
+    attendance::fillWeeklyList(dm, 1, kBegin, {});
+    report("weekly list", workers, timer);
+    Table list(payroll, QStringLiteral("Name.DB"));
+    list.open();
+    bool ok = expect(list.recordCount() == workers, "the weekly list does not hold every worker");
+    list.close();
+
+    platform::core::setProgramFolder(scratch);
+    data::shellState.Stelsel = QStringLiteral("PAYROLL");
+    timer.restart();
+    const QString pdf = attendance::clockDetailPdf(dm, QStringLiteral(".pdf"));
+    report("detail pdf", workers, timer);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    text.waitForFinished(-1);
+    const QString all = QString::fromUtf8(text.readAllStandardOutput());
+    QSet<int> named;
+    const QRegularExpression name(QStringLiteral("\\bWerker (\\d+)\\b"));
+    for (auto m = name.globalMatch(all); m.hasNext();)
+        named.insert(m.next().captured(1).toInt());
+    ok = expect(named.size() == workers && named.contains(1) && named.contains(workers),
+                "the detail PDF does not name every worker") &&
+         ok;
+
+    Table punches(home, QStringLiteral("Data.db"));
+    punches.setIndexName(QStringLiteral("Tydorder"));
+    punches.open();
+    const QString csv = QDir(payroll).filePath(attendance::ClockHistoryFileName);
+    timer.restart();
+    attendance::writeClockHistory(csv, punches);
+    report("history export", workers, timer);
+    QFile in(csv);
+    in.open(QIODevice::ReadOnly);
+    const QList<QByteArray> lines = in.readAll().split('\n');
+    ok = expect(lines.size() == 2 + punches.recordCount() + 1 && lines[0] == "Clock Data History\r" &&
+                    lines[1] == "Date,Time,ClockNr,Name,Status\r",
+                "the history export does not hold its two heading lines and one a punch") &&
+         ok;
+    return ok;
+}
+
 bool run(int workers)
 {
     QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("bench_clock-XXXXXX")));
@@ -534,6 +592,7 @@ bool run(int workers)
     bool ok = checked(home, payroll, workers);
     ok = hoursSteps(dm, payroll, workers) && ok;
     ok = laterSteps(dm, home, payroll, workers) && ok;
+    ok = reportSteps(dm, scratch.path(), home, payroll, workers) && ok;
     dm.closeAll();
     return ok;
 }
@@ -542,7 +601,10 @@ bool run(int workers)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The report engine measures its fonts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QList<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();

@@ -1,9 +1,10 @@
 // Time of the payment-history page's commands over a large history without a window: a monthly
 // payroll of N pay-sheet records with twelve posted periods of eight rows per worker (accounts 1,
 // 2, 5, 11, 12, 13, 21 coded "4142", and 24), built from the installed template set under the
-// current directory, and a second payroll holding the same history for the merge.
+// current directory, and a second payroll of as many other workers for the merge.
 //   bench_history [workers]      (default 10000: 960,000 history rows)
 // Each command prints "<name>: X.XX s, R rows"; a wrong count ends the run with exit code 1.
+// "remove" runs before "sdl": the posted history carries the levy, which "sdl" does not add again.
 
 #include "returns/logic/PaymentHistory.h"
 
@@ -49,21 +50,22 @@ void fill(const QString &folder, const QString &table, qint64 count,
     tx.commit();
 }
 
-void makePayroll(const QString &home, const QString &folder, int workers)
+// A payroll of workers first + 1 to first + workers with their posted history.
+void makePayroll(const QString &home, const QString &folder, int workers, int first = 0)
 {
     QDir().mkpath(folder);
     for (const QString &table : data::templateCopyOrder())
         platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
-    fill(folder, QStringLiteral("BSTAAT.DB"), workers, [](Table &t, qint64 i) {
-        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
-        t.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Werker %1").arg(i + 1));
+    fill(folder, QStringLiteral("BSTAAT.DB"), workers, [first](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(first + int(i) + 1);
+        t.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Werker %1").arg(first + i + 1));
     });
     const qint64 rows = qint64(workers) * kPeriods * qint64(kAccounts.size());
-    fill(folder, QStringLiteral("TRSAKSIE.DB"), rows, [](Table &t, qint64 i) {
+    fill(folder, QStringLiteral("TRSAKSIE.DB"), rows, [first](Table &t, qint64 i) {
         const int account = kAccounts[size_t(i % qint64(kAccounts.size()))];
         const qint64 rest = i / qint64(kAccounts.size());
         const int period = int(rest % kPeriods) + 1;
-        const int worker = int(rest / kPeriods) + 1;
+        const int worker = first + int(rest / kPeriods) + 1;
         const double amount = 100.0 + double(i % 997) + 0.25 * double(i % 4);
         t.fieldByName(QStringLiteral("Periode")).setAsInteger(period);
         t.fieldByName(QStringLiteral("Klok")).setAsInteger(worker);
@@ -122,8 +124,8 @@ int main(int argc, char **argv)
     const QString folder = joinPath(home.path(), QStringLiteral("LONE2026"));
     const QString second = joinPath(home.path(), QStringLiteral("TWEEDE"));
     makePayroll(home.path(), folder, workers);
-    QDir().mkpath(second);
-    platform::db::TableFiles::copy(folder, QStringLiteral("TRSAKSIE.DB"), second);
+    // The other payroll's workers are its own, numbered on from this payroll's.
+    makePayroll(home.path(), second, workers, workers);
 
     const qint64 n = workers;
     const qint64 perPeriod = n * qint64(kAccounts.size());
@@ -140,6 +142,11 @@ int main(int argc, char **argv)
         history.first();
         return qint64(history.recordCount());
     });
+    // The posting's levy rows go first: a pair with a levy row gets no other.
+    right &= timed("remove", kPeriods * n, [&] {
+        returns::clearHistoryFilter(history);
+        return qint64(returns::removeSdlEntries(history));
+    });
     right &= timed("sdl", kPeriods * n, [&] {
         const auto rows = returns::sdlCorrections(folder, file, paySheet, 1, kPeriods, true);
         return qint64(returns::appendCorrections(history, returns::CorrectionKind::Sdl, rows));
@@ -148,9 +155,9 @@ int main(int argc, char **argv)
         const auto rows = returns::uifCorrections(folder, file, 1, kPeriods, 1, workers);
         return qint64(returns::appendCorrections(history, returns::CorrectionKind::Uif, rows));
     });
-    right &= timed("remove", 2 * kPeriods * n, [&] { return qint64(returns::removeSdlEntries(history)); });
-    // Period 12 now holds its seven remaining rows and the UIF zero row of every worker.
-    const qint64 period12 = perPeriod - n + n;
+    // Period 12 now holds its seven posted rows other than the levy, the levy row and the UIF
+    // zero row of every worker.
+    const qint64 period12 = perPeriod + n;
     right &= timed("renumber", period12, [&] {
         filterOnPeriod(history, 12);
         return qint64(returns::renumberView(history, 13));
@@ -163,7 +170,7 @@ int main(int argc, char **argv)
     Table source;
     right &= timed("merge", perPeriod, [&] {
         const returns::MergeSource from = returns::mergeSource(home.path(), QStringLiteral("TWEEDE"), folder);
-        return qint64(returns::mergeHistory(source, from, history, 3));
+        return qint64(returns::mergeHistory(source, from, history, 3).appended);
     });
     return right ? 0 : 1;
 }

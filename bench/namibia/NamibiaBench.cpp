@@ -1,9 +1,13 @@
-// Time of the Namibian social-security declaration file without a window: a payroll of N
-// registered employees with every field of their SSCC line filled (every tenth one terminated),
-// built under the current directory; the file, FOUTE.TXT and SSExcelReport.csv are written.
+// Time of the Namibian social-security declaration file and of the Namibian certificate values
+// without a window: a payroll of N registered employees with every field of their SSCC line
+// filled (every tenth one terminated), built under the current directory; the file, FOUTE.TXT
+// and SSExcelReport.csv are written. Then each employee is put on the pay sheet with 100 posted
+// history rows over ten codes, and "NAM Verwerk" computes every employee's values.
 //   bench_namibia [employees]      (default 10000)
-// Fails unless the trailer SSCM counts N employees.
+// Fails unless the trailer SSCM counts N employees and N NamKodes.db records hold the expected
+// gross remuneration.
 
+#include "returns/logic/NamibianCertificate.h"
 #include "returns/logic/NamibianSocialSecurity.h"
 
 #include "data/logic/EngineTableStore.h"
@@ -103,6 +107,67 @@ void makePayroll(const QString &home, const QString &folder, int employees)
     tx.commit();
 }
 
+// Every employee on the pay sheet, employed from 2020, with ten posted rows a code for ten codes:
+// five earnings of 1000.50 a row on lines 1 to 5 and five deductions of 150.25 a row.
+struct CodeRows
+{
+    int account;
+    const char *code;
+    double debit, credit;
+};
+constexpr CodeRows kRows[] = {{1, "3601", 0, 1000.50}, {2, "3605", 0, 1000.50}, {3, "3606", 0, 1000.50},
+                              {4, "3701", 0, 1000.50}, {5, "3713", 0, 1000.50}, {11, "4101", 150.25, 0},
+                              {12, "4141", 150.25, 0}, {14, "4472", 150.25, 0}, {15, "4473", 150.25, 0},
+                              {16, "4474", 150.25, 0}};
+// Five codes of ten rows of 1000.50: 10005 each.
+constexpr double kExpectedGross = 5 * 10005.0;
+
+void addCertificateRows(const QString &home, const QString &folder, int employees)
+{
+    // The Namibian values table, as the data upgrades give every payroll.
+    platform::db::TableFiles::copy(home, QStringLiteral("NamKodes.DB"), folder);
+    setFirst(folder, QStringLiteral("FIRMA.DB"), [](Table &t) {
+        t.fieldByName(QStringLiteral("BWspan")).setAsString(QString());
+        t.fieldByName(QStringLiteral("EWspan")).setAsString(QStringLiteral("zzZZ"));
+        t.fieldByName(QStringLiteral("BKlok")).setAsInteger(1);
+        t.fieldByName(QStringLiteral("EKlok")).setAsInteger(32767);
+    });
+    setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
+        t.fieldByName(QStringLiteral("FindatumEerste")).setAsDate(QDate(2022, 3, 1));
+        t.fieldByName(QStringLiteral("FindatumLaaste")).setAsDate(QDate(2023, 2, 28));
+    });
+    platform::db::Transaction tx(
+        folder, {QStringLiteral("BSTAAT.DB"), QStringLiteral("Ontslag.db"), QStringLiteral("TRSAKSIE.DB")});
+    Table sheet(folder, QStringLiteral("BSTAAT.DB"));
+    Table spells(folder, QStringLiteral("Ontslag.db"));
+    Table history(folder, QStringLiteral("TRSAKSIE.DB"));
+    for (Table *t : {&sheet, &spells, &history})
+        t->open();
+    for (int i = 1; i <= employees; ++i) {
+        sheet.append();
+        sheet.fieldByName(QStringLiteral("Nommer")).setAsInteger(i);
+        sheet.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Werker %1 J").arg(i));
+        sheet.fieldByName(QStringLiteral("Werkspan")).setAsString(QStringLiteral("Boord"));
+        sheet.post();
+        spells.append();
+        spells.fieldByName(QStringLiteral("Nommer")).setAsInteger(i);
+        spells.fieldByName(QStringLiteral("Indiensdatum")).setAsDate(QDate(2020, 1, 1));
+        spells.post();
+        for (int period = 1; period <= 10; ++period)
+            for (const CodeRows &row : kRows) {
+                history.append();
+                history.fieldByName(QStringLiteral("Periode")).setAsInteger(period);
+                history.fieldByName(QStringLiteral("Klok")).setAsInteger(i);
+                history.fieldByName(QStringLiteral("Rekening")).setAsInteger(row.account);
+                history.fieldByName(QStringLiteral("Kode")).setAsString(QString::fromLatin1(row.code));
+                history.fieldByName(QStringLiteral("Debiet")).setAsFloat(row.debit);
+                history.fieldByName(QStringLiteral("Krediet")).setAsFloat(row.credit);
+                history.post();
+            }
+    }
+    tx.commit();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -154,5 +219,33 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("ss file: %d employees in %.2f s\n", employees, seconds);
+
+    addCertificateRows(home.path(), folder, employees);
+    dm.Tablemagt.close(); // the build left it open on the record as it was
+    QStringList warnings;
+    timer.restart();
+    const returns::NamCertificateResult values = returns::computeNamibianCertificates(
+        dm, {.warning = [&warnings](const QString &text) { warnings << text; }, .progress = {}});
+    const double valueSeconds = timer.elapsed() / 1000.0;
+    if (values.outcome != returns::NamCertificateOutcome::Done || values.employees != employees ||
+        !warnings.isEmpty()) {
+        std::fprintf(stderr, "certificate values were not computed for %d employees (%d): %s %s\n", employees,
+                     values.employees, qPrintable(values.message), qPrintable(warnings.join(u' ')));
+        return 1;
+    }
+    int right = 0;
+    {
+        Table stored(folder, QStringLiteral("NamKodes.DB"));
+        stored.open();
+        for (stored.first(); !stored.eof(); stored.next())
+            if (stored.fieldByName(QStringLiteral("T3699")).asFloat() == kExpectedGross)
+                ++right;
+    }
+    if (right != employees) {
+        std::fprintf(stderr, "%d of %d NamKodes.db records hold T3699 = %.2f\n", right, employees,
+                     kExpectedGross);
+        return 1;
+    }
+    std::printf("certificate values: %d employees in %.2f s\n", employees, valueSeconds);
     return 0;
 }

@@ -761,12 +761,12 @@ TEST(Form3800P, ThePagesAndTheProcedureCarryTheirCaptionsInEnglishWhateverTheLan
             EXPECT_TRUE(form.BitBtn5->isHidden());
             EXPECT_TRUE(form.ResetWorkerButton->isHidden());
             // The commands still to be built are there and disabled.
-            for (QPushButton *later : {form.BitBtn10, form.BitBtn3, form.BitBtn9, form.Button1,
-                                       form.PrintButton, form.BitBtn12, form.Button7})
+            for (QPushButton *later : {form.BitBtn10, form.BitBtn3, form.BitBtn9})
                 EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
             for (QPushButton *built :
                  {form.Button9, form.BitBtn19, form.Button8, form.BitBtn20, form.BitBtn21, form.BitBtn23,
-                  form.BitBtn22, form.WorkProceduresButton, form.Step9HelpButton})
+                  form.BitBtn22, form.WorkProceduresButton, form.Step9HelpButton, form.Button1,
+                  form.PrintButton, form.BitBtn12, form.Button7})
                 EXPECT_TRUE(built->isEnabled()) << built->objectName().toStdString();
             EXPECT_TRUE(form.BitBtn13->isHidden());
         }));
@@ -819,7 +819,7 @@ TEST(Form3800P, EveryMenuItemIsThereWithItsCaption)
         {"Exportclockhistorytoexcel1", "EnterFROMclocknumber1", "Enter FROM clock number", true},
         {"Exportclockhistorytoexcel1", "EnterTOclocknumber1", "Enter TO clock number", true},
         {"Exportclockhistorytoexcel1", "Filter1", "Filter", true},
-        {"Exportclockhistorytoexcel1", "ExporttoExcel1", "Export to Excel", false},
+        {"Exportclockhistorytoexcel1", "ExporttoExcel1", "Export to Excel", true},
         {"Attendance_menu1", "Autocreateclocknumber1", "Autocreate clock number", true},
         {"Attendance_menu1", "AutocreateMobilenumberasclocknumber1",
          "Autocreate Mobile number as clock number", true},
@@ -834,7 +834,7 @@ TEST(Form3800P, EveryMenuItemIsThereWithItsCaption)
         {"Attendance_menu1", "ReadCoin2", "Read Coin and place in Alfanr", true},
         {"Attendance_menu1", "Clearattendancefromdate1", "Clear attendance from date", false},
         {"Attendance_menu1", "RemoveDubbleClockings1", "Remove Double Clockings", true},
-        {"Attendance_menu1", "PDFDetail1", "Save Clock Data", false},
+        {"Attendance_menu1", "PDFDetail1", "Save Clock Data", true},
         {"Setup1", "EditTable1", "EditTable", true},
     };
     ClockScreen f;

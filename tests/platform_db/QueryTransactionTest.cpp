@@ -113,6 +113,34 @@ TEST(QueryTest, JoinsTablesOfTheFolderWithBoundParameters)
     EXPECT_TRUE(q.isEmpty());
 }
 
+TEST(QueryTest, TablesReadUnorderedGiveTheSameGroupsWithTheTablesFieldTypes)
+{
+    Folder f;
+    f.create(paySheet());
+    fillPaySheet(f.path());
+    for (const bool unordered : {false, true}) {
+        Query q;
+        q.setDatabaseName(f.path());
+        q.setUnorderedTables(unordered);
+        q.setSql("SELECT Werkspan, MIN(Datum) AS Datum, SUM(Bedrag) AS Bedrag, COUNT(*) AS Rows FROM BSTAAT "
+                 "WHERE Betaal = :betaal GROUP BY Werkspan ORDER BY Werkspan");
+        q.setParam("betaal", "Betaal");
+        q.open();
+        QStringList groups;
+        for (q.first(); !q.eof(); q.next())
+            groups << QStringLiteral("%1 %2 %3 %4")
+                          .arg(q.fieldByName("Werkspan").asString(),
+                               q.fieldByName("Datum").asDate().toString(Qt::ISODate))
+                          .arg(q.fieldByName("Bedrag").asFloat())
+                          .arg(q.fieldByName("Rows").asInteger());
+        // Written from the pay sheet above: Botha of B is held back.
+        EXPECT_EQ(groups, (QStringList{"A 2024-03-01 100.5 1", "B 2024-03-02 700 2", "C 2024-03-03 300 1"}))
+            << unordered;
+        q.first();
+        EXPECT_EQ(q.fieldByName("Werkspan").type(), FieldType::Alpha) << unordered;
+    }
+}
+
 TEST(QueryTest, RefusesWritesAndTooManyTables)
 {
     Folder f;

@@ -595,9 +595,52 @@ TEST_F(HistoryMerge, AddAppendsEverySourceRowOnceWithNewNumbers)
     EXPECT_EQ(dialog->ProgressBar1->value(), 0);
     EXPECT_FALSE(dialog->Table1.active());
 
-    // Again: every row twice.
+    // Again: every row is there already, none is appended twice, and the user is told.
+    ui->clearTranscript();
     merge(*dialog, false);
-    EXPECT_EQ(appended(), sources([](int) { return true; }, 2));
+    EXPECT_EQ(
+        ui->lines(),
+        (QStringList{QStringLiteral("information: Merge history of two companies? -> Yes"),
+                     QStringLiteral("information: FINAL WARNING - Merge history of two companies? -> Yes"),
+                     QStringLiteral("message: 0 rye bygevoeg; 250 rye was reeds in die geskiedenis en is nie "
+                                    "weer bygevoeg nie")}));
+    EXPECT_EQ(appended(), sources([](int) { return true; }));
+}
+
+TEST_F(HistoryMerge, ASecondMergeAppendsOnlyWhatTheSourceGainedSince)
+{
+    const auto dialog = showDialog();
+    dialog->Edit9->setText(QStringLiteral("TWEEDE"));
+    dialog->Edit14->setText(QStringLiteral("3"));
+    merge(*dialog, true);
+    EXPECT_EQ(appended(), sources([](int i) { return i % 5 == 2; }));
+    // "Add" after "Add Period": the other periods' 200 rows.
+    ui->clearTranscript();
+    merge(*dialog, false);
+    EXPECT_EQ(ui->lines().last(),
+              QStringLiteral("message: 200 rye bygevoeg; 50 rye was reeds in die geskiedenis en is nie weer "
+                             "bygevoeg nie"));
+    EXPECT_EQ(appended(), sources([](int) { return true; }));
+    // The source gains a second row with the values of its row 0, and a new row: both are merged,
+    // each row of the history standing for one source row.
+    {
+        platform::db::Table t(other, QStringLiteral("TRSAKSIE.DB"));
+        t.open();
+        for (const Values &row : {sourceRow(0), sourceRow(250)}) {
+            t.append();
+            for (const auto &[field, value] : row)
+                t.fieldByName(field).setValue(value);
+            t.post();
+        }
+    }
+    ui->clearTranscript();
+    merge(*dialog, false);
+    EXPECT_EQ(ui->lines().last(),
+              QStringLiteral("message: 2 rye bygevoeg; 250 rye was reeds in die geskiedenis en is nie weer "
+                             "bygevoeg nie"));
+    QStringList expected = sources([](int) { return true; }) + QStringList{sourceText(0), sourceText(250)};
+    expected.sort();
+    EXPECT_EQ(appended(), expected);
 }
 
 TEST_F(HistoryMerge, AddPeriodAppendsOnlyThatPeriodAndKeepsTheView)
@@ -859,6 +902,36 @@ TEST_F(HistoryCorrections, TheLevyIsOnePercentOfThePeriodsEarningsPerPaySheetEmp
          "5",
          {correction(3, 5, 21, "0.00"), correction(4, 7, 21, "0.00")},
          {}},
+        {"a levy row there already, the posting's or an earlier run's",
+         true,
+         {{3, 5, 1, 0, 1000.0},
+          {3, 5, 21, 10.0, 0, "4142", "Employer SDL contribution"},
+          {4, 5, 1, 0, 500.0},
+          {4, 12, 1, 0, 800.0},
+          {4, 12, 21, 8.0, 0, "4142", "SDL contribution"}},
+         "3",
+         "4",
+         {correction(4, 5, 21, "5.00")},
+         {}},
+        {"account 21 without the code, or the code on another account, is no levy row",
+         true,
+         {{3, 5, 1, 0, 1000.0},
+          {3, 5, 21, 10.0, 0, "", "Ander"},
+          {3, 12, 1, 0, 200.0},
+          {3, 12, 30, 5.0, 0, "4142"}},
+         "3",
+         "3",
+         {correction(3, 5, 21, "10.00"), correction(3, 12, 21, "2.00")},
+         {}},
+        {"zero amounts where a levy row is there already",
+         false,
+         {{3, 5, 1, 0, 1000.0},
+          {3, 5, 21, 10.0, 0, "4142", "Employer SDL contribution"},
+          {3, 7, 1, 0, 100.0}},
+         "3",
+         "3",
+         {correction(3, 7, 21, "0.00")},
+         {}},
         {"To below From", true, {{3, 5, 1, 0, 1000.0}}, "4", "3", {}, {}},
         {"From that is no number",
          true,
@@ -910,12 +983,12 @@ TEST_F(HistoryCorrections, UifZeroRowsGoToEveryNumberOfTheRangeWithRowsInThePeri
          "5",
          {correction(3, 5, 12, "0.00"), correction(4, 5, 12, "0.00"), correction(5, 5, 12, "0.00")},
          {}},
-        {"numbers on the pay sheet or not",
+        {"numbers on the pay sheet or not, none where a UIF row is there already",
          "3",
          "3",
          "7",
          "99",
-         {correction(3, 7, 12, "0.00"), correction(3, 12, 12, "0.00"), correction(3, 99, 12, "0.00")},
+         {correction(3, 7, 12, "0.00"), correction(3, 99, 12, "0.00")},
          {}},
         {"To worker below From worker", "1", "12", "7", "5", {}, {}},
         {"To Period below From Period", "5", "3", "5", "5", {}, {}},
@@ -927,9 +1000,13 @@ TEST_F(HistoryCorrections, UifZeroRowsGoToEveryNumberOfTheRangeWithRowsInThePeri
          {},
          {QStringLiteral("error: 'x' is not a valid integer value")}},
     };
+    // Employees 5 and 7 pay no UIF; 12 does.
+    QList<HistoryRow> history;
+    for (const HistoryRow &row : postedHistory())
+        if (row.rekening != 12 || row.klok == 12)
+            history << row;
+    history << HistoryRow{3, 99, 1, 0, 50.0};
     for (const auto &c : cases) {
-        QList<HistoryRow> history = postedHistory();
-        history << HistoryRow{3, 99, 1, 0, 50.0};
         setHistory(history);
         const QStringList before = dump();
         const auto dialog = showDialog();
@@ -952,9 +1029,47 @@ TEST_F(HistoryCorrections, UifZeroRowsGoToEveryNumberOfTheRangeWithRowsInThePeri
     }
 }
 
+TEST_F(HistoryCorrections, ASecondRunAddsNoRowThatIsThereAlready)
+{
+    using Command = void (TTabbedJoernaalDlg::*)();
+    const Command levy = &TTabbedJoernaalDlg::BitBtn11Click;
+    const Command zero = &TTabbedJoernaalDlg::BitBtn18Click;
+    const Command uif = &TTabbedJoernaalDlg::BitBtn19Click;
+    const struct
+    {
+        const char *name;
+        QList<Command> runs;
+        QStringList appended;
+    } cases[] = {
+        {"the levy twice", {levy, levy}, {correction(3, 5, 21, "10.00"), correction(4, 5, 21, "3.00")}},
+        {"zero amounts twice", {zero, zero}, {correction(3, 5, 21, "0.00"), correction(4, 5, 21, "0.00")}},
+        {"zero amounts after the levy",
+         {levy, zero},
+         {correction(3, 5, 21, "10.00"), correction(4, 5, 21, "3.00")}},
+        {"UIF twice", {uif, uif}, {correction(3, 5, 12, "0.00"), correction(4, 5, 12, "0.00")}},
+    };
+    for (const auto &c : cases) {
+        setHistory({{3, 5, 1, 0, 1000.0}, {4, 5, 1, 0, 300.0}});
+        const QStringList before = dump();
+        const auto dialog = showDialog();
+        dialog->Edit12->setText(QStringLiteral("5"));
+        dialog->Edit13->setText(QStringLiteral("5"));
+        for (const Command command : c.runs) {
+            ui->answer(Answer::Yes);
+            (dialog.get()->*command)();
+        }
+        EXPECT_EQ(after(dump(), before.size()), c.appended) << c.name;
+        ASSERT_TRUE(platform::ui::closeFromTitleBar(*dialog));
+    }
+}
+
 TEST_F(HistoryCorrections, RemovingTheLevyTakesEveryLevyRowOfTheView)
 {
-    QList<HistoryRow> history = postedHistory();
+    // The posting wrote the levy of period 5 only; the runs add that of periods 3 and 4.
+    QList<HistoryRow> history;
+    for (const HistoryRow &row : postedHistory())
+        if (row.rekening != 21 || row.periode == 5)
+            history << row;
     history << HistoryRow{4, 7, 30, 5.0, 0, "4142", "Ander"}          // coded as levy
             << HistoryRow{4, 12, 22, 5.0, 0, "", "SDL contribution"}; // described as levy
     const struct
@@ -963,7 +1078,8 @@ TEST_F(HistoryCorrections, RemovingTheLevyTakesEveryLevyRowOfTheView)
         std::optional<QString> period;
         QStringList kept;
     } cases[] = {
-        {"no box: both runs' rows and the posting's", none,
+        // The run's rows of period 3 stand where the posting's were.
+        {"no box: the run's rows and the posting's", none,
          rowsWhere([](const HistoryRow &r) { return r.rekening != 21; })},
         {"period 4 only", text("4"),
          rowsWhere([](const HistoryRow &r) { return r.rekening != 21 || r.periode != 4; })},
@@ -975,7 +1091,7 @@ TEST_F(HistoryCorrections, RemovingTheLevyTakesEveryLevyRowOfTheView)
             ui->answer(Answer::Yes);
             dialog->BitBtn11Click();
         }
-        ASSERT_EQ(dump().size(), history.size() + 2 * 9) << c.name;
+        ASSERT_EQ(dump().size(), history.size() + 6) << c.name;
         filterOn(*dialog, {c.period, none, none, none});
         ui->clearTranscript();
         ui->answer(Answer::Yes);
@@ -989,13 +1105,6 @@ TEST_F(HistoryCorrections, RemovingTheLevyTakesEveryLevyRowOfTheView)
         filterOn(*dialog, {none, none, none, none});
         QStringList rows = view();
         QStringList expected = c.kept;
-        if (c.period) {
-            // Periods 3 and 5 keep both runs' rows too.
-            for (int run = 0; run < 2; ++run)
-                for (int klok : {5, 7, 12})
-                    for (int periode : {3, 5})
-                        expected << key(periode, klok, 21);
-        }
         rows.sort();
         expected.sort();
         EXPECT_EQ(rows, expected) << c.name;
@@ -1005,8 +1114,15 @@ TEST_F(HistoryCorrections, RemovingTheLevyTakesEveryLevyRowOfTheView)
 
 namespace {
 
+// Period 6 has earnings without levy or UIF rows: each correction has rows to write.
 class HistoryLocked : public HistoryMerge
 {
+protected:
+    void SetUp() override
+    {
+        HistoryMerge::SetUp();
+        appendHistory(folder(), {{6, 5, 1, 0, 800.0}, {6, 12, 1, 0, 900.0}});
+    }
 };
 
 } // namespace

@@ -58,6 +58,7 @@
 #include "paysheet/forms/Bydrae.h"
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
+#include "attendance/forms/AttendanceOptions.h"
 #include "attendance/forms/Form3800P.h"
 #include "attendance/forms/ImportFormatForm3800P.h"
 #include "attendance/forms/RegisterCommands.h"
@@ -77,6 +78,7 @@
 #include "returns/forms/Rekon.h"
 #include "returns/logic/EtiPreparation.h"
 #include "returns/logic/EtiSummary.h"
+#include "returns/logic/NamibianCertificate.h"
 #include "returns/logic/UifDeclarationData.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/BackupWizard.h"
@@ -629,6 +631,99 @@ private:
         returns.Edit2->setText(ceiling);
     }
 
+    // "Namibia" of "IRP5 / IT3(a)" after "NAM Verwerk" over a year of employee 7's history, with the
+    // names of his funds typed. The history rows, the financial year and the employee's certificate
+    // fields are put back afterwards, so that later pictures show them as before.
+    void namibianValuesShot(Stage &stage, TTabbedJoernaalDlg &returns)
+    {
+        TFormdata &dm = *Formdata;
+        const QString marker = QStringLiteral("NAMVOORB");
+        const QStringList certificateFields{QStringLiteral("RedeKode"), QStringLiteral("Certificate"),
+                                            QStringLiteral("Datum indiens"), QStringLiteral("Datum ontslag")};
+        QVariantList employee;
+        {
+            platform::db::Table master(stage.payroll, QStringLiteral("AANSTEL.DB"));
+            master.open();
+            master.locate({QStringLiteral("Nommer")}, {7});
+            for (const QString &field : certificateFields)
+                employee << master.fieldByName(field).value();
+        }
+        {
+            platform::db::Table history(stage.payroll, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            const struct
+            {
+                int account;
+                const char *code;
+                double debit, credit;
+            } rows[] = {{1, "3601", 0, 8500.00}, {2, "3605", 0, 350.00},  {11, "4101", 1234.55, 0},
+                        {12, "4141", 88.50, 0},  {14, "4472", 425.00, 0}, {15, "4474", 150.00, 0}};
+            for (int period = 1; period <= 12; ++period)
+                for (const auto &r : rows) {
+                    history.append();
+                    history.fieldByName(QStringLiteral("Periode")).setAsInteger(period);
+                    history.fieldByName(QStringLiteral("Klok")).setAsInteger(7);
+                    history.fieldByName(QStringLiteral("Rekening")).setAsInteger(r.account);
+                    history.fieldByName(QStringLiteral("Verwysing")).setAsString(marker);
+                    history.fieldByName(QStringLiteral("Kode")).setAsString(QString::fromLatin1(r.code));
+                    history.fieldByName(QStringLiteral("Debiet")).setAsFloat(r.debit);
+                    history.fieldByName(QStringLiteral("Krediet")).setAsFloat(r.credit);
+                    history.post();
+                }
+        }
+        platform::db::Table &creator = dm.Table45;
+        const bool creatorWasOpen = creator.active();
+        if (!creatorWasOpen)
+            creator.open();
+        creator.first();
+        const bool noCreator = creator.isEmpty();
+        const QVariant firstDay = creator.fieldByName(QStringLiteral("FindatumEerste")).value();
+        const QVariant lastDay = creator.fieldByName(QStringLiteral("FindatumLaaste")).value();
+        const auto setYear = [&creator](const QVariant &first, const QVariant &last) {
+            if (creator.isEmpty())
+                creator.append();
+            else
+                creator.edit();
+            creator.fieldByName(QStringLiteral("FindatumEerste")).setValue(first);
+            creator.fieldByName(QStringLiteral("FindatumLaaste")).setValue(last);
+            creator.post();
+        };
+        setYear(QDate(2025, 3, 1), QDate(2026, 2, 28));
+
+        returns::computeNamibianCertificates(dm, {.warning = {}, .progress = {}});
+        dm.TableNam.edit();
+        for (const auto &[field, text] :
+             {std::pair{"N4472", "Namib Pensioenfonds"}, std::pair{"R4472", "12/8/2/1234"},
+              std::pair{"N4474", "Kalahari Lewensversekering"}, std::pair{"R4474", "LV 0456"}})
+            dm.TableNam.fieldByName(QString::fromLatin1(field)).setAsString(QString::fromUtf8(text));
+        dm.TableNam.post();
+        shown(QStringLiteral("TabbedJoernaalDlg-5-Namibia"), returns);
+
+        if (noCreator)
+            creator.deleteRecord();
+        else
+            setYear(firstDay, lastDay);
+        if (!creatorWasOpen)
+            creator.close();
+        {
+            platform::db::Table history(stage.payroll, QStringLiteral("TRSAKSIE.DB"));
+            history.open();
+            history.deleteWhere(platform::db::where(QStringLiteral("Verwysing")) == marker);
+        }
+        {
+            platform::db::Table master(stage.payroll, QStringLiteral("AANSTEL.DB"));
+            master.open();
+            master.locate({QStringLiteral("Nommer")}, {7});
+            master.edit();
+            for (int i = 0; i < certificateFields.size(); ++i)
+                master.fieldByName(certificateFields[i]).setValue(employee[i]);
+            master.post();
+        }
+        for (platform::db::Table *t : {&dm.Table21, &dm.Table12})
+            if (t->active())
+                t->refresh();
+    }
+
     // Weeks 1 to 5 from 1 March 2026, posted: the sample employee's wage on pay line 1, which
     // counts for the incentive, 40 hours a week, and the incentive booked in week 4.
     static void addIncentiveHistory(const QString &folder)
@@ -739,7 +834,10 @@ private:
             const char *subPages[] = {"5-Certificate", "5-ETI", "5-Namibia"};
             for (int sub = 0; sub < 3; ++sub) {
                 returns.PageControl2->setCurrentIndex(sub);
-                shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(subPages[sub]), returns);
+                if (sub == 2)
+                    namibianValuesShot(stage, returns);
+                else
+                    shown(QStringLiteral("TabbedJoernaalDlg-") + QLatin1String(subPages[sub]), returns);
             }
         }
         unattended_.expected << QStringLiteral("Done");
@@ -1059,6 +1157,12 @@ private:
                 menu->popup(clock.mapToGlobal(QPoint(40, 200)));
                 shown(QStringLiteral("Form3800P-Menu-") + menu->objectName(), *menu);
                 menu->hide();
+            }
+            {
+                TFormAttendanceOptions options(&clock); // the range of "Detail"
+                options.show();
+                shown(QStringLiteral("FormAttendanceOptions"), options);
+                options.close();
             }
             clock.CheckBox9->click();
             clock.close();

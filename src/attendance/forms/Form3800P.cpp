@@ -88,6 +88,7 @@ TForm3800P::TForm3800P(QWidget *parent) : QDialog(parent)
     connectCommands();
     connectImports();
     connectHours();
+    connectReports();
     handleErrors([this] { FormCreate(); });
     // After the creation, so that showing the settings runs no command.
     connectSearches();

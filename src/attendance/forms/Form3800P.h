@@ -19,8 +19,9 @@
 // videos), Form3800PImports.cpp (the flash-drive files and backups, the clock numbers, the
 // statuses and the double clockings), Form3800PClockImports.cpp (the coin clock, the CSV, HX2600
 // and mobile imports), Form3800PHours.cpp (the hours, the day totals, the overtime after the
-// full hours and their help texts) and Form3800PSearches.cpp (searches, filters, page change).
-// The commands of packing and reports are present and disabled until they are built.
+// full hours and their help texts), Form3800PReports.cpp (the reports, the clock detail PDF and
+// the clock-history export) and Form3800PSearches.cpp (searches, filters, page change). The
+// commands of packing are present and disabled until they are built.
 
 #include "attendance/logic/ClockLinks.h"
 #include "attendance/logic/ClockSettings.h"
@@ -133,6 +134,7 @@ public:
     QAction *Autocreateclocknumber1 = nullptr, *RemoveDubbleClockings1 = nullptr;      // Attendance_menu
     QAction *Calcworkinghours1 = nullptr,
             *Determineovertimeafterworkingthefulltime1 = nullptr; // Attendance_menu
+    QAction *PDFDetail1 = nullptr, *ExporttoExcel1 = nullptr;     // "Save Clock Data", "Export to Excel"
 
     // ===== Pop-up menus of the imports and statuses (Form3800PImports.cpp) =====
     QMenu *ImportMenu = nullptr; // "Import Clock Data", at the mouse pointer
@@ -300,6 +302,13 @@ public:
     void WorkProceduresClick(); // the Procedure page's ten step labels shown or hidden
     void Step9HelpClick();      // "Step 9 Help": the memo shown or hidden
 
+    // ===== Reports and exports (Form3800PReports.cpp) =====
+    void PrintClick();      // "Print": the weekly hours of "Weeknr to print"
+    void BitBtn12Click();   // "Detail": the range dialog, then the clock times report
+    void Button7Click();    // "Save Clock Edits": "Save Clock Detail?", then the clock detail PDF
+    void PDFDetail1Click(); // "Save Clock Data": the clock detail PDF without a question
+    void Button1Click();    // "Export clock history of selected workers to Excel", "Export to Excel"
+
     // ===== Searches, filters and pages (Form3800PSearches.cpp) =====
     void SearchNoChange();     // "Search no :"
     void SearchNumberChange(); // "Search Number"
@@ -356,6 +365,9 @@ private:
     void refreshPunches();
     void connectSearches();
     void connectHours();
+    void connectReports();
+    void saveClockDetail();
+    bool inPeriod(int calendarRow) const; // the day calendar's row dated within the pay period
     void hoursCommand(attendance::Employees employees);
     void recalcOvertime(const char *question);
     // The holiday account of the day totals (3 to 10, 0 when holiday hours are not kept apart);

@@ -126,7 +126,7 @@ void TForm3800P::buildAttendancePage()
     WeekToPrintBox = named(new QComboBox(sheet), "WeekToPrintBox");
     WeekToPrintBox->addItems({text("1"), text("2"), text("3"), text("4"), text("5")});
     controls->addWidget(WeekToPrintBox, 1, 1);
-    PrintButton = placeholder(sheet, "PrintButton", "Print");
+    PrintButton = button(sheet, "PrintButton", "Print");
     controls->addWidget(PrintButton, 1, 2);
     controls->addWidget(label(sheet, "SearchNoLabel", "Search no :"), 2, 0);
     SearchNoEdit = edit(sheet, "SearchNoEdit");
@@ -137,8 +137,8 @@ void TForm3800P::buildAttendancePage()
     BitBtn20 = button(sheet, "BitBtn20", "Summarize");
     BitBtn21 = button(sheet, "BitBtn21", "Recalc Overtime");
     BitBtn23 = button(sheet, "BitBtn23", "Day Totals");
-    BitBtn12 = placeholder(sheet, "BitBtn12", "Detail");
-    Button7 = placeholder(sheet, "Button7", "Save Clock Edits");
+    BitBtn12 = button(sheet, "BitBtn12", "Detail");
+    Button7 = button(sheet, "Button7", "Save Clock Edits");
     Step9HelpButton = button(sheet, "Step9HelpButton", "?");
     Step9HelpButton->setToolTip(text("Step 9 Help"));
     buttons->addWidget(BitBtn20, 0, 0);

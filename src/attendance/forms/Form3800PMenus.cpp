@@ -42,7 +42,7 @@ void TForm3800P::buildMenus()
         item(Exportclockhistorytoexcel1, "EnterFROMclocknumber1", "Enter FROM clock number");
     EnterTOclocknumber1 = item(Exportclockhistorytoexcel1, "EnterTOclocknumber1", "Enter TO clock number");
     Filter1 = item(Exportclockhistorytoexcel1, "Filter1", "Filter");
-    laterItem(Exportclockhistorytoexcel1, "ExporttoExcel1", "Export to Excel");
+    ExporttoExcel1 = item(Exportclockhistorytoexcel1, "ExporttoExcel1", "Export to Excel");
 
     Attendance_menu1 = named(MainMenu1->addMenu(text("Attendance_menu")), "Attendance_menu1");
     Attendance_menu1->menuAction()->setObjectName(QStringLiteral("Attendance_menu1"));
@@ -63,7 +63,7 @@ void TForm3800P::buildMenus()
     ReadCoin2 = item(m, "ReadCoin2", "Read Coin and place in Alfanr");
     laterItem(m, "Clearattendancefromdate1", "Clear attendance from date");
     RemoveDubbleClockings1 = item(m, "RemoveDubbleClockings1", "Remove Double Clockings");
-    laterItem(m, "PDFDetail1", "Save Clock Data");
+    PDFDetail1 = item(m, "PDFDetail1", "Save Clock Data");
 
     Detail1 = named(MainMenu1->addAction(text("Detail")), "Detail1");
     Setup1 = named(MainMenu1->addMenu(text("Setup")), "Setup1");

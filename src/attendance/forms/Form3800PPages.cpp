@@ -4,6 +4,8 @@
 
 #include "attendance/forms/Form3800PWidgets.h"
 
+#include "data/forms/PeriodCalendarDelegate.h"
+
 #include "platform/core/NumberFormat.h"
 #include "platform/core/RegionalSettings.h"
 #include "platform/ui/DataControls.h"
@@ -176,7 +178,7 @@ void TForm3800P::buildClockDataPage()
         day->addStretch();
         side->addLayout(day);
     }
-    Button1 = placeholder(sheet, "Button1", "Export clock history of selected workers to Excel");
+    Button1 = button(sheet, "Button1", "Export clock history of selected workers to Excel");
     side->addWidget(Button1);
     {
         auto *counter = new QHBoxLayout;
@@ -247,6 +249,8 @@ void TForm3800P::buildPayPeriodPage()
     DBGrid5->setDataSource(DSUre);
     DBGrid5->setColumns({column("Day", "", 46, true), column("Date", "", 90, true),
                          hoursColumn("Nhrs", "", 60), column("Holiday", "", 64)});
+    DBGrid5->setItemDelegate(
+        new data::PeriodCalendarDelegate([this](int r) { return inPeriod(r); }, DBGrid5));
     DBGrid5->setFixedWidth(300);
     row->addWidget(DBGrid5);
 

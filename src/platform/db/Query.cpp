@@ -240,12 +240,17 @@ void Query::doOpen()
         QStringList cols;
         for (const FieldDef &f : layout.fields)
             cols << quoteIdent(f.name);
+        // The order clause keeps SQLite from folding the view into a grouped text.
+        const QString order = unordered_ ? QString() : QStringLiteral(" ORDER BY korvel_id");
         for (const QString &name : a.names)
-            conn.exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT %2 FROM %3.records ORDER BY korvel_id")
-                          .arg(quoteIdent(name), cols.join(QStringLiteral(", ")), schema),
+            conn.exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT %2 FROM %3.records%4")
+                          .arg(quoteIdent(name), cols.join(QStringLiteral(", ")), schema, order),
                       ctx);
     }
     conn.exec(QStringLiteral("PRAGMA query_only = 1"), ctx);
+    // A large sort of a grouped text takes helper threads.
+    if (unordered_)
+        conn.exec(QStringLiteral("PRAGMA threads = %1").arg(kSortThreads), ctx);
 
     sqlite3_stmt *st = nullptr;
     const QByteArray text = sql_.toUtf8();

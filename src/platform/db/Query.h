@@ -35,6 +35,12 @@ public:
     void setParam(const QString &name, const QVariant &value); // ":name" in the text
     void setParams(const QVariantList &values);                // "?" in the text, in order
     void clearParams();
+    // Each table is read in the order of its records unless set: a text whose result does not
+    // hang on the order the rows are read in (grouped sums, a complete ORDER BY of its own) may
+    // set it, so that SQLite reads the table straight, through its indexes where they serve, and
+    // sorts a large result with up to kSortThreads helper threads.
+    void setUnorderedTables(bool on) { unordered_ = on; }
+    static constexpr int kSortThreads = 4;
 
     // The tables the text names, as found in the folder (for callers that check).
     QStringList tablesUsed() const;
@@ -48,6 +54,7 @@ private:
     QString folder_, sql_;
     QHash<QString, QVariant> named_;
     QVariantList positional_;
+    bool unordered_ = false;
 };
 
 } // namespace platform::db

@@ -1076,6 +1076,12 @@ void Table::checkNullKeys(const KeyCheck &key, std::optional<qint64> self)
         anyNull = key.bufferFields[i] < 0 || isNullValue(valueOf(i));
     if (!anyNull)
         return; // the unique index itself refuses duplicates without empty values
+    refuseEmptyKeyTwice(key, valueOf, self);
+}
+
+void Table::refuseEmptyKeyTwice(const KeyCheck &key, const std::function<QVariant(size_t)> &valueOf,
+                                std::optional<qint64> self)
+{
     const TableLayout &layout = store_->layout();
     Sql sql;
     for (size_t i = 0; i < key.layoutFields.size(); ++i) {
@@ -1387,6 +1393,92 @@ int Table::deleteWhere(const Filter &narrowing)
     requireWholeChange(op, beforeDelete || afterDelete);
     store_->requireWritable(op);
     return writeWhere(op, QStringLiteral("DELETE FROM %1").arg(store_->records()), {}, narrowing);
+}
+
+int Table::appendRecords(const QStringList &fields, const std::vector<std::vector<QVariant>> &records)
+{
+    const QString op = QStringLiteral("append");
+    requireWholeChange(op, beforePost || afterPost || onNewRecord);
+    if (master())
+        fail(QStringLiteral("A detail table is appended record by record"), op);
+    if (records.empty())
+        return 0;
+    store_->requireWritable(op);
+    const TableLayout &layout = store_->layout();
+    std::vector<int> given; // the layout field of each value
+    for (const QString &name : fields) {
+        const int li = layout.fieldIndex(name);
+        if (li < 0)
+            throw DbError(QStringLiteral("Field not found"), displayName(), name, op);
+        given.push_back(li);
+    }
+    std::vector<int> numbered; // the auto-increment fields without a value given
+    for (int li = 0; li < int(layout.fields.size()); ++li)
+        if (layout.fields[li].type == FieldType::AutoInc &&
+            std::find(given.begin(), given.end(), li) == given.end())
+            numbered.push_back(li);
+    QStringList cols, marks;
+    for (const std::vector<int> *list : {&given, &numbered})
+        for (int li : *list) {
+            cols << quoteIdent(layout.fields[li].name);
+            marks << QStringLiteral("?");
+        }
+    const QString text = QStringLiteral("INSERT INTO %1(korvel_id, korvel_version%2%3) VALUES(?, 1%2%4)")
+                             .arg(store_->records(), cols.isEmpty() ? QString() : QStringLiteral(", "),
+                                  cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    store_->write(op, [&] {
+        const Context ctx{displayName(), op, {}};
+        sqlite3_stmt *st = store_->prepare(text, ctx);
+        std::vector<QVariant> values(given.size() + numbered.size());
+        for (const std::vector<QVariant> &record : records) {
+            if (record.size() != given.size())
+                fail(QStringLiteral("A record holds %1 values for %2 fields")
+                         .arg(record.size())
+                         .arg(given.size()),
+                     op);
+            for (size_t i = 0; i < given.size(); ++i) {
+                const FieldDef &def = layout.fields[given[i]];
+                try {
+                    values[i] = detail::canonical(def, record[i]);
+                } catch (const DbError &e) {
+                    throw BadValue(e.message(), displayName(), def.name, DbError::kNewRecord, op);
+                }
+            }
+            for (size_t i = 0; i < numbered.size(); ++i)
+                values[given.size() + i] = int(store_->nextAutoInc(numbered[i], ctx));
+            for (const KeyCheck &key : keyChecks_) {
+                const auto valueOf = [&](size_t k) {
+                    for (size_t i = 0; i < given.size(); ++i)
+                        if (given[i] == key.layoutFields[k])
+                            return values[i];
+                    for (size_t i = 0; i < numbered.size(); ++i)
+                        if (numbered[i] == key.layoutFields[k])
+                            return values[given.size() + i];
+                    return QVariant();
+                };
+                bool anyNull = false;
+                for (size_t k = 0; k < key.layoutFields.size() && !anyNull; ++k)
+                    anyNull = isNullValue(valueOf(k));
+                if (anyNull)
+                    refuseEmptyKeyTwice(key, valueOf, std::nullopt);
+            }
+            sqlite3_bind_int64(st, 1, store_->nextRecordId(ctx));
+            for (size_t i = 0; i < values.size(); ++i) {
+                const int li = i < given.size() ? given[i] : numbered[i - given.size()];
+                detail::bindValue(st, int(i) + 2, layout.fields[li].type, values[i]);
+            }
+            const int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE) {
+                if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+                    throw KeyViolation(QStringLiteral("Key violation: another record has the same key"),
+                                       displayName(), keyFieldsOfError(layout, store_->db()), op);
+                detail::raise(store_->db(), rc, ctx);
+            }
+        }
+    });
+    store_->tablesChanged();
+    return int(records.size());
 }
 
 } // namespace platform::db

@@ -55,6 +55,14 @@ public:
     // beforeDelete and afterDelete in place of the post events.
     //   history.deleteWhere(where("Kode") == QStringLiteral("4142"));
     int deleteWhere(const Filter &narrowing);
+    // Appends records as as many appends and posts would store them (auto-increment fields
+    // numbered, values fitted to their fields, keys checked) through one statement prepared
+    // once, and returns the number appended. Each record holds the values of `fields` in their
+    // order, an empty QVariant leaving its field empty. Inside a Transaction over the table it is
+    // part of that unit, else a unit of its own. It refuses what updateWhere refuses, a table
+    // object with onNewRecord and a detail table.
+    //   history.appendRecords({"Periode", "Klok"}, {{3, 5}, {3, 7}});
+    int appendRecords(const QStringList &fields, const std::vector<std::vector<QVariant>> &records);
 
 private:
     friend class detail::TableStore;
@@ -121,6 +129,10 @@ private:
         const char *what;
     };
     void checkNullKeys(const KeyCheck &key, std::optional<qint64> self);
+    // Refuses a key with an empty field that another record holds too (SQLite's unique index
+    // lets such keys pass): valueOf(i) is the value of the key's field i.
+    void refuseEmptyKeyTwice(const KeyCheck &key, const std::function<QVariant(size_t)> &valueOf,
+                             std::optional<qint64> self);
     void checkUniqueKeys(std::optional<qint64> self);
     bool fetchComplete(qint64 ref);
     sqlite3_stmt *fetchStatement();

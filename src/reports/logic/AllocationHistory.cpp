@@ -50,6 +50,7 @@ RangeSums sumsOf(const QString &folder, const PeriodRange &range)
     platform::db::Query q;
     q.setObjectName(QStringLiteral("HistoryTotals"));
     q.setDatabaseName(folder);
+    q.setUnorderedTables(true); // sums of groups, whatever order the rows are read in
     q.setSql(text(
         "SELECT Site, Akt, Dept, coalesce(sum(Hoev), 0) AS Quantity, coalesce(sum(Bedrag), 0) AS Amount, "
         "count(*) AS Rows FROM MToedeel WHERE Per >= :first AND Per <= :last "

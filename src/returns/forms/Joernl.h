@@ -14,7 +14,8 @@
 //   JoernlUifFile.cpp    "WVF / UIF": the declaration file, its verdict, the viewers, the mail
 //                        and the uploader
 //   JoernlUi19.cpp       "WVF / UIF": "New UI19 Report" and "Periods"
-//   JoernlNamibia.cpp    "WVF / UIF": the Namibian social-security file
+//   JoernlNamibia.cpp    "WVF / UIF": the Namibian social-security file; "IRP5 / IT3(a)":
+//                        the Namibian certificate values
 //   JoernlLifecycle.cpp  creating, showing and closing, and the page handlers
 //   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
 //   JoernlPreparation.cpp the certificate preparation and "Change year"
@@ -39,6 +40,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -177,6 +179,8 @@ public:
     QPushButton *SpeedButton2 = nullptr;              // hidden: the preparation itself
     QPushButton *SpeedButton4 = nullptr;              // "Skep SARS lêer"
     QPushButton *SpeedButton5 = nullptr;              // "Rekonsiliasie"
+    QPushButton *Button11 = nullptr;                  // "Namibia IRP5"
+    QPushButton *Button12 = nullptr;                  // "NAM Verwerk"
 
     // 6 "WVF / UIF".
     QWidget *TabSheet14 = nullptr;
@@ -335,6 +339,10 @@ public:
     bool BitBtn23Click(); // the build; false when nothing was written (the reason shown)
     void BitBtn25Click(); // "Show Namibia SS Report"
 
+    // The Namibian certificate values of "IRP5 / IT3(a)".
+    void Button11Click(); // "Namibia IRP5": shows nothing
+    void Button12Click(); // "NAM Verwerk"
+
     // Copies the contents of source ("FOLDER/*") into destination, with its progress in the
     // status window; false, with the reason shown, when it did not copy all.
     bool CopyPayrollFolder(const QString &source, const QString &destination);
@@ -362,6 +370,8 @@ private:
     void declarationFileButtons(QWidget *parent, QGridLayout *grid, int row);
     // The Namibian file's buttons on `row` of `grid`.
     void namibiaButtons(QWidget *parent, QGridLayout *grid, int row);
+    // The Namibian certificate buttons of "IRP5 / IT3(a)", one row added to `steps`.
+    void namibiaCertificateButtons(QWidget *parent, QBoxLayout *steps);
     // Loads a written file into the viewer of "IRP5 / UIF Text files"; false, with the error
     // naming it shown and the viewer unchanged, when it cannot be read.
     bool viewFile(const QString &path);

@@ -137,7 +137,7 @@ QWidget *TTabbedJoernaalDlg::certificatePage()
     for (const char *field :
          {"C3601", "C3606", "C3805", "C3602", "C3603", "C3604", "C3605", "C3816", "C3701", "C3713", "C3607",
           "T3699", "D4472", "D4473", "D4475", "D4474", "T4497", "D4101"})
-        values.append({QString::fromLatin1(field), QString::fromLatin1(field), 70});
+        values.append({QString::fromLatin1(field), QString::fromLatin1(field), 90});
     DBGrid14 = grid(QStringLiteral("DBGrid14"), DSNam, values, namibia);
     namibiaLayout->addWidget(DBGrid14, 1);
     auto *funds = new QGridLayout;
@@ -221,6 +221,7 @@ QWidget *TTabbedJoernaalDlg::certificatePage()
     connect(SpeedButton5, &QPushButton::clicked, this, &TTabbedJoernaalDlg::SpeedButton5Click);
     for (QPushButton *b : {SpeedButton6, SpeedButton2, SpeedButton4, SpeedButton5})
         steps->addWidget(b);
+    namibiaCertificateButtons(page, steps);
     steps->addStretch(1);
     controls->addLayout(steps);
     controls->addStretch(1);

@@ -1,8 +1,10 @@
-// The returns dialog's page "Elektroniese Deklarasie": the Namibian social-security file, from
-// its processing to the build with its verdict and the report copy.
+// The returns dialog's Namibian commands: on "Elektroniese Deklarasie" the social-security file,
+// from its processing to the build with its verdict and the report copy; on "IRP5 / IT3(a)" the
+// certificate values ("NAM Verwerk") and "Namibia IRP5".
 
 #include "returns/forms/Joernl.h"
 
+#include "returns/logic/NamibianCertificate.h"
 #include "returns/logic/NamibianSocialSecurity.h"
 
 #include "data/logic/SendData.h"
@@ -13,13 +15,25 @@
 #include "platform/ui/Language.h"
 #include "platform/ui/Seam.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <memory>
+#include <tuple>
+
 using namespace platform::ui;
+
+// The Namibian certificate form: it has no components.
+class TFormNamIRP5 : public QDialog
+{
+public:
+    explicit TFormNamIRP5(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("FormNamIRP5")); }
+};
 
 void TTabbedJoernaalDlg::namibiaButtons(QWidget *parent, QGridLayout *grid, int row)
 {
@@ -104,4 +118,41 @@ void TTabbedJoernaalDlg::BitBtn22Click()
 void TTabbedJoernaalDlg::BitBtn25Click()
 {
     openReportCopy(returns::kSsReportCopyName);
+}
+
+void TTabbedJoernaalDlg::namibiaCertificateButtons(QWidget *parent, QBoxLayout *steps)
+{
+    auto *row = new QHBoxLayout;
+    for (const auto &[b, name, text, handler] :
+         {std::tuple{&Button11, "Button11", "Namibia IRP5", &TTabbedJoernaalDlg::Button11Click},
+          std::tuple{&Button12, "Button12", "NAM Verwerk", &TTabbedJoernaalDlg::Button12Click}}) {
+        *b = new QPushButton(QString::fromLatin1(text), parent);
+        (*b)->setObjectName(QString::fromLatin1(name));
+        connect(*b, &QPushButton::clicked, this, handler);
+        row->addWidget(*b);
+    }
+    steps->addLayout(row);
+}
+
+void TTabbedJoernaalDlg::Button11Click()
+{
+    // Created and freed at once, never shown.
+    auto form = std::make_unique<TFormNamIRP5>(this);
+}
+
+void TTabbedJoernaalDlg::Button12Click()
+{
+    if (!askYesNo(QStringLiteral("Generate Namibia IRP5s ?")))
+        return;
+    const returns::NamCertificateResult result = returns::computeNamibianCertificates(
+        *Formdata, {.warning = [](const QString &text) { warning(text); },
+                    .progress =
+                        [](int done, int) {
+                            if (done % 50 == 0)
+                                processPendingMessages();
+                        }});
+    if (result.outcome == returns::NamCertificateOutcome::Refused)
+        information(result.message);
+    else if (result.outcome == returns::NamCertificateOutcome::Failed)
+        error(result.message);
 }

@@ -426,11 +426,14 @@ void TTabbedJoernaalDlg::mergeCommand(bool onePeriod)
                                                   ProgressBar1->stepIt();
                                                   repaintEvery(++appended);
                                               }};
-    handleErrors([&] {
+    returns::MergeResult merged;
+    const bool done = handleErrors([&] {
         DataSource21->post();
-        returns::mergeHistory(Table1, source, Formdata->Table21, period, progress);
+        merged = returns::mergeHistory(Table1, source, Formdata->Table21, period, progress);
     });
     ProgressBar1->setValue(0);
+    if (done && merged.skipped > 0)
+        showMessage(returns::mergeSkippedMessage(merged));
 }
 
 void TTabbedJoernaalDlg::BitBtn11Click()

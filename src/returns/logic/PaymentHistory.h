@@ -98,11 +98,22 @@ struct MergeProgress
     std::function<void()> appended;              // after each row appended
 };
 
+struct MergeResult
+{
+    int appended = 0;
+    int skipped = 0; // source rows the history holds already
+};
+
 // Appends the rows of the source table object (opened here on the source's folder, index
 // perklokrek, and closed again in every case) to the history, every field but Nr copied by name;
-// with `period`, only the rows of that period. Returns the rows appended.
-int mergeHistory(platform::db::Table &source, const MergeSource &from, platform::db::Table &history,
-                 std::optional<int> period, const MergeProgress &progress = {});
+// with `period`, only the rows of that period. A source row whose every copied value a row of
+// the history holds already is merged: it is skipped, each such row of the history standing for
+// one source row, so a second run appends only what the source gained since.
+// "%1 rows added; %2 rows were in the history already and were not added again" / Afrikaans.
+QString mergeSkippedMessage(const MergeResult &result);
+
+MergeResult mergeHistory(platform::db::Table &source, const MergeSource &from, platform::db::Table &history,
+                         std::optional<int> period, const MergeProgress &progress = {});
 
 // One correction row to append: account, description and code by the command, Debiet its amount.
 struct CorrectionRow
@@ -122,13 +133,15 @@ struct CorrectionProgress
 // "Bring SDL payments into account" (levy true) and "SDL --> 0.00" (levy false): for each period
 // of the range and each pay-sheet record in the table's order and view that has a history row of
 // any account in that period, a row of 1% of its earnings (Krediet of accounts 1 to 10) rounded
-// to cents, or 0.00. The history is read by one grouped query over the table's file.
+// to cents, or 0.00; none where the employee has a levy row (account 21, code "4142": the
+// posting's or an earlier run's) in that period. The history is read by one grouped query over
+// the table's file.
 std::vector<CorrectionRow> sdlCorrections(const QString &folder, const QString &historyFile,
                                           platform::db::Dataset &paySheet, int fromPeriod, int toPeriod,
                                           bool levy, const CorrectionProgress &progress = {});
 
 // "UIF --> 0.00": for each period of the range and each employee number of the worker range that
-// has a history row in that period, a zero row.
+// has a history row in that period and no UIF row (account 12, code "4141") there, a zero row.
 std::vector<CorrectionRow> uifCorrections(const QString &folder, const QString &historyFile, int fromPeriod,
                                           int toPeriod, int fromWorker, int toWorker);
 
