@@ -19,11 +19,19 @@
 //     prepare: N employees x 52 periods in X.XX s
 //     prepare totals: gross G, eti E, hours H
 //     prepare january: N employees x 52 periods in X.XX s
+// Then the calculation over the prepared rows: the current member with its minimum-wage check, the
+// April to July relief, "CALC2" and "Ignore Working Hrs":
+//     process: N employees, 12N rows in X.XX s
+//     relief: N employees in X.XX s
+//     calc2: N employees in X.XX s
+//     ignore hours: N employees in X.XX s
 // and exits non-zero when a result stored is not the one expected.
 // Usage: bench_eti [employees]   (default 10000; the targets are under 3 s and under 1 s for the
 // showing, under 1 s for the summary, under 5 s for the start dates, under 20 s for each
-// preparation and under 2 s for the others)
+// preparation, under 5 s for the processing, under 3 s for the relief and the hours, under 1 s for
+// "CALC2" and under 2 s for the others)
 
+#include "returns/logic/EtiCalculation.h"
 #include "returns/logic/EtiEmployeeMonths.h"
 #include "returns/logic/EtiPreparation.h"
 #include "returns/logic/EtiSummary.h"
@@ -47,6 +55,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <tuple>
 
 using platform::db::Table;
 
@@ -373,6 +382,57 @@ int main(int argc, char **argv)
     check(prepared.outcome == returns::EtiPreparationOutcome::Done,
           qPrintable(QStringLiteral("prepare january: not done: ") + prepared.message));
     check(monthTotals(payroll) == generated, "prepare january: totals not those of the history");
+
+    // The calculation, every row put in the fifth qualifying month first (the employees are 18 to
+    // 35); the rows' ETI_m are then summed apart.
+    {
+        platform::db::Transaction unit(payroll, {QStringLiteral("ETIReport.DB")});
+        Table months(payroll, QStringLiteral("ETIReport.DB"));
+        months.setFieldNames({QStringLiteral("Nr"), QStringLiteral("MNo")});
+        months.open();
+        for (months.first(); !months.eof(); months.next()) {
+            months.edit();
+            set(months, "MNo", 5.0);
+            months.post();
+        }
+        unit.commit();
+    }
+    returns::EtiPassResult pass;
+    std::printf("process: %d employees, %d rows in %.2f s\n", employees, employees * 12, timed([&] {
+                    pass =
+                        returns::processEti(dm, returns::EtiMember::Current, platform::core::Currency(2000));
+                }));
+    check(pass.done, qPrintable(QStringLiteral("process: not done: ") + pass.message));
+    const auto monthlySum = [&payroll] {
+        platform::core::Currency sum;
+        bool positive = false, bounded = true;
+        Table months(payroll, QStringLiteral("ETIReport.DB"));
+        months.setFieldNames({QStringLiteral("Nr"), QStringLiteral("ETI_m")});
+        months.open();
+        for (months.first(); !months.eof(); months.next()) {
+            const platform::core::Currency value(months.fieldByName(QStringLiteral("ETI_m")).asFloat());
+            sum += value;
+            positive = positive || value > platform::core::Currency();
+            bounded =
+                bounded && value >= platform::core::Currency() && value <= platform::core::Currency(1500);
+        }
+        return std::tuple(sum, positive, bounded);
+    };
+    const auto processed = monthlySum();
+    check(std::get<1>(processed), "process: no row got an incentive");
+    check(std::get<2>(processed), "process: an incentive below 0 or above 1500");
+    std::printf("relief: %d employees in %.2f s\n", employees,
+                timed([&] { pass = returns::processEtiRelief(dm, returns::EtiRelief::AprilToJuly); }));
+    check(pass.done, qPrintable(QStringLiteral("relief: not done: ") + pass.message));
+    returns::EtiCrossCheck sums;
+    std::printf("calc2: %d employees in %.2f s\n", employees,
+                timed([&] { sums = returns::etiCrossCheck(payroll); }));
+    check(sums.monthly == std::get<0>(monthlySum()), "calc2: ETI_m total not that of the rows");
+    check(sums.booked == generated.eti, "calc2: ETI total not that of the history");
+    std::printf("ignore hours: %d employees in %.2f s\n", employees,
+                timed([&] { pass = returns::ignoreWorkingHours(dm); }));
+    check(pass.done, "ignore hours: not done");
+    check(monthTotals(payroll) == generated, "ignore hours: hours of months after 2014 changed");
 
     dm.closeAll();
     return ok ? 0 : 1;

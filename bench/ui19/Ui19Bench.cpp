@@ -1,9 +1,11 @@
 // Time of the UI-19 schedule's calculation without a window: a monthly payroll of N registered
 // employees, twelve month rows of one period each, six history rows per employee and period
 // (four earnings, the income tax and the UIF), a posted pay sheet per employee and period and
-// one employment spell each, built under the current directory.
+// one employment spell each, built under the current directory. Then the UI-19 declaration of
+// the first month for every employee, prepared and exported to PDF.
 //   bench_ui19 [employees]      (default 10000)
 
+#include "returns/logic/Ui19Reports.h"
 #include "returns/logic/Ui19Schedule.h"
 
 #include "data/logic/EngineTableStore.h"
@@ -16,8 +18,10 @@
 #include "platform/db/Table.h"
 #include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Render.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,7 +134,7 @@ void makePayroll(const QString &home, const QString &folder, int employees)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // the PDF export lays text out with fonts
     const QStringList args = app.arguments();
     const int employees = args.size() > 1 ? args[1].toInt() : 10000;
     if (employees < 1 || employees > 32767) {
@@ -168,6 +172,34 @@ int main(int argc, char **argv)
                 seconds, result.rows);
     if (result.rows != kMonths * employees) {
         std::fprintf(stderr, "expected %d rows\n", kMonths * employees);
+        return 1;
+    }
+
+    timer.restart();
+    months.first();
+    const QString month = months.fieldByName(QStringLiteral("Month")).asString();
+    Table employeesRead(folder, QStringLiteral("AANSTEL.DB"));
+    employeesRead.open();
+    schedule.setFilter(platform::db::where(QStringLiteral("Month")) == month);
+    schedule.setFiltered(true);
+    const returns::Ui19Declaration declaration = returns::ui19Declaration(
+        returns::readUi19People(employeesRead), returns::readUi19ScheduleRows(schedule), month,
+        QStringLiteral("2025"), QStringLiteral("7001015009087"), returns::readUi19Employer(dm));
+    platform::report::MemoryRowSource lines = returns::ui19DeclarationRows(declaration);
+    platform::report::Sources sources;
+    sources.add(QString::fromLatin1(returns::kUi19DeclarationSource), lines);
+    const platform::report::Document doc =
+        platform::report::prepare(returns::ui19DeclarationReport(declaration), sources);
+    QString error;
+    if (!platform::report::exportPdf(doc, joinPath(home.path(), QStringLiteral("UI19.pdf")), &error)) {
+        std::fprintf(stderr, "export: %s\n", qPrintable(error));
+        return 1;
+    }
+    const double printSeconds = timer.elapsed() / 1000.0;
+    std::printf("ui19 print: %d rows, %d pages in %.2f s\n", int(declaration.lines.size()), doc.pageCount(),
+                printSeconds);
+    if (declaration.lines.empty()) {
+        std::fprintf(stderr, "expected contributors\n");
         return 1;
     }
     return 0;

@@ -175,14 +175,20 @@ protected:
                         firstText(QStringLiteral("FIRMA.DB"), QStringLiteral("UIFRefNo"))}
                 .join(u'|');
         if (!bases.contains(key)) {
-            addTaxLines(1, {{"4102", 0}});
             const CertificateFileResult base = runWith(period, minimumWage);
             EXPECT_EQ(base.outcome, CertificateFileOutcome::Done) << base.message.toStdString();
             if (base.outcome != CertificateFileOutcome::Done)
                 return w;
             const QString baseRecord = base.fileText.split(QLatin1Char('\n')).at(1);
             EXPECT_TRUE(baseRecord.endsWith(QLatin1String(",9999"))) << baseRecord.toStdString();
-            bases.insert(key, {baseRecord.chopped(4), trailerOf(base).at(3).toLongLong()});
+            // The record up to its bank fields, and what the fields after them added to 6020.
+            const QString bank = QStringLiteral("3246,1,");
+            const QString front = baseRecord.left(baseRecord.indexOf(bank) + bank.size());
+            const QStringList after = baseRecord.mid(front.size()).chopped(4).split(QLatin1Char(','));
+            qint64 afterCodes = 0;
+            for (qsizetype i = 0; i + 1 < after.size(); i += 2)
+                afterCodes += after[i].toLongLong();
+            bases.insert(key, {front, trailerOf(base).at(3).toLongLong() - afterCodes});
         }
         const auto [prefix, baseCodes] = bases.value(key);
 
@@ -224,78 +230,78 @@ TEST_F(CertificateAmounts, CertificateLinesAndTheReasonCode)
          {{"3601", 1234.56}},
          kNoTax,
          {},
-         u"3601,1234,4150,02,"_qs,
-         3601 + 4150,
-         "1234.00",
+         u"3601,1234,3699,1234,4150,02,"_qs,
+         3601 + 3699 + 4150,
+         "2468.00",
          {}},
-        {"income rounded to cents first",
+        {"income rounded down to whole rands",
          {{"3601", 1234.999}},
          kNoTax,
          {},
-         u"3601,1235,4150,02,"_qs,
-         3601 + 4150,
-         "1235.00",
+         u"3601,1234,3699,1234,4150,02,"_qs,
+         3601 + 3699 + 4150,
+         "2468.00",
          {}},
-        {"income above zero under a rand",
+        {"income above zero under a rand is zero, not written",
          {{"3601", 0.004}},
          kNoTax,
          {},
-         u"3601,0,4150,02,"_qs,
-         3601 + 4150,
+         u"4150,02,"_qs,
+         4150,
          "0.00",
          {}},
         {"income of zero", {{"3601", 0}}, kNoTax, {}, u"4150,02,"_qs, 4150, "0.00", {}},
         {"income below zero", {{"3601", -5}}, kNoTax, {}, u"4150,02,"_qs, 4150, "0.00", {}},
-        {"tax in rands and cents, no reason",
+        {"tax in rands and cents, its total, no reason",
          {{"4102", 1234.5}},
          kNoTax,
          {},
-         u"4102,1234.50,"_qs,
-         4102,
-         "1234.50",
+         u"4102,1234.50,4149,1234.50,"_qs,
+         4102 + 4149,
+         "2469.00",
          {}},
-        {"tax below zero is not written", {{"4102", -10}}, kNoTax, {}, QString(), 0, "0.00", {}},
+        {"tax below zero is not written", {{"4102", -10}}, kNoTax, {}, u"4150,02,"_qs, 4150, "0.00", {}},
         {"skills levy of zero with the employer's number",
-         {{"4142", 0}, {"4101", 50}},
+         {{"4142", 0}, {"4102", 50}},
          kNoTax,
          {},
-         u"4142,0.00,4101,50.00,"_qs,
-         4142 + 4101,
-         "50.00",
+         u"4142,0.00,4102,50.00,4149,50.00,"_qs,
+         4142 + 4102 + 4149,
+         "100.00",
          {}},
         {"skills levy without the employer's number",
-         {{"4142", 0}, {"4142", 250}, {"4101", 50}},
+         {{"4142", 0}, {"4142", 250}, {"4102", 50}},
          kNoTax,
          {{QStringLiteral("SDLRefNo"), QString()}},
-         u"4101,50.00,"_qs,
-         4101,
-         "50.00",
+         u"4102,50.00,4149,50.00,"_qs,
+         4102 + 4149,
+         "100.00",
          {}},
         {"unemployment insurance of zero with the employer's number",
-         {{"4141", 0}, {"4101", 50}},
+         {{"4141", 0}, {"4102", 50}},
          kNoTax,
          {},
-         u"4141,0.00,4101,50.00,"_qs,
-         4141 + 4101,
-         "50.00",
+         u"4141,0.00,4102,50.00,4149,50.00,"_qs,
+         4141 + 4102 + 4149,
+         "100.00",
          {}},
         {"unemployment insurance without the employer's number",
-         {{"4141", 30}, {"4101", 50}},
+         {{"4141", 30}, {"4102", 50}},
          kNoTax,
          {{QStringLiteral("UIFRefNo"), QString()}},
-         u"4101,50.00,"_qs,
-         4101,
-         "50.00",
+         u"4102,50.00,4149,50.00,"_qs,
+         4102 + 4149,
+         "100.00",
          {}},
         {"4115 and 4120 at zero, 4116 not",
-         {{"4115", 0}, {"4116", 0}, {"4120", 0}, {"4116", 12.345}, {"4101", 50}},
+         {{"4115", 0}, {"4116", 0}, {"4120", 0}, {"4116", 12.345}, {"4102", 50}},
          kNoTax,
          {},
-         u"4115,0.00,4120,0.00,4116,12.35,4101,50.00,"_qs,
-         4115 + 4120 + 4116 + 4101,
-         "62.35",
+         u"4115,0.00,4120,0.00,4116,12.35,4102,50.00,4149,50.00,"_qs,
+         4115 + 4120 + 4116 + 4102 + 4149,
+         "112.35",
          {}},
-        {"the income ranges' ends",
+        {"the ranges' ends and the composed totals",
          {{"3600", 10},
           {"3601", 10},
           {"3699", 10},
@@ -314,30 +320,97 @@ TEST_F(CertificateAmounts, CertificateLinesAndTheReasonCode)
           {"4497", 880.40},
           {"4582", 10},
           {"4583", 10},
-          {"4101", 50}},
+          {"4102", 50}},
          kNoTax,
          {},
-         u"3601,10,3699,10,3701,10,3999,10,4001,10,4030,10,4149,10.00,4472,10,4497,880,4582,10,4101,50.00,"_qs,
-         3601 + 3699 + 3701 + 3999 + 4001 + 4030 + 4149 + 4472 + 4497 + 4582 + 4101,
-         "1020.00",
+         u"3601,10,3699,30,3701,10,3999,10,4001,10,4030,10,4031,10,4050,10,4149,50.00,4472,10,4497,880,4582,"
+         u"8,"
+         "4102,50.00,"_qs,
+         3601 + 3699 + 3701 + 3999 + 4001 + 4030 + 4031 + 4050 + 4149 + 4472 + 4497 + 4582 + 4102,
+         "1098.00",
+         {}},
+        {"tax under 4101 goes to 4102",
+         {{"4101", 99.99}},
+         QString(),
+         {},
+         u"4102,99.99,4149,99.99,"_qs,
+         4102 + 4149,
+         "199.98",
+         {}},
+        {"tax under 4101 added to 4102",
+         {{"4101", 100}, {"4102", 900.5}},
+         QString(),
+         {},
+         u"4102,1000.50,4149,1000.50,"_qs,
+         4102 + 4149,
+         "2001.00",
+         {}},
+        {"tax on a lump sum only is no reason for 4150",
+         {{"3915", 50000}, {"4115", 7500}},
+         kNoTax,
+         {},
+         u"3699,50000,3915,50000,4115,7500.00,4149,7500.00,"_qs,
+         3699 + 3915 + 4115 + 4149,
+         "115000.00",
+         {}},
+        {"3697 is left out",
+         {{"3601", 1000}, {"3697", 100}},
+         kNoTax,
+         {},
+         u"3601,1000,3699,1000,4150,02,"_qs,
+         3601 + 3699 + 4150,
+         "2000.00",
+         {}},
+        {"a small 3622 is non-taxable",
+         {{"3601", 1000}, {"3622", 4000}},
+         kNoTax,
+         {},
+         u"3601,1000,3622,4000,3696,4000,3699,1000,4150,02,"_qs,
+         3601 + 3622 + 3696 + 3699 + 4150,
+         "10000.00",
+         {}},
+        {"3922 above R300 000 is taxable",
+         {{"3922", 300001}},
+         kNoTax,
+         {},
+         u"3699,300001,3922,300001,4150,02,"_qs,
+         3699 + 3922 + 4150,
+         "600002.00",
+         {}},
+        {"4582 is 80% of 3701 without 3702",
+         {{"3701", 1000}, {"3702", 500}, {"4582", 1200}},
+         kNoTax,
+         {},
+         u"3699,1500,3701,1000,3702,500,4582,800,4150,02,"_qs,
+         3699 + 3701 + 3702 + 4582 + 4150,
+         "3800.00",
+         {}},
+        {"4582 within 20% to 80% stays",
+         {{"3701", 1000}, {"3699", 1000}, {"4582", 300}},
+         kNoTax,
+         {},
+         u"3701,1000,3699,1000,4582,300,4150,02,"_qs,
+         3701 + 3699 + 4582 + 4150,
+         "2300.00",
          {}},
         {"no tax, exempt foreign income",
          {{"4141", 12.5}},
          u"05 - Exempt foreign income"_qs,
          {},
-         u"4141,12.50,4150,05,"_qs,
-         4141 + 4150,
-         "12.50",
-         {kReasonLine}},
+         u"4141,12.50,4149,12.50,4150,05,"_qs,
+         4141 + 4149 + 4150,
+         "25.00",
+         {}},
         {"no tax below the threshold", {}, kNoTax, {}, u"4150,02,"_qs, 4150, "0.00", {}},
-        {"no tax, non-taxable income",
+        {"no tax, non-taxable income without a directive",
          {},
          u"04 - Non-taxable income"_qs,
          {},
          u"4150,04,"_qs,
          4150,
          "0.00",
-         {}},
+         {u"4150 - Rede-kode 04 vereis 'n aanwysing of slegs nie-belasbare inkomste (rekord 2, sertifikaat "
+          "712345678420260200000001000001, werknemer 1)"_qs}},
         {"no tax, directors' remuneration",
          {},
          u"06 - Directors' remuneration"_qs,
@@ -345,9 +418,41 @@ TEST_F(CertificateAmounts, CertificateLinesAndTheReasonCode)
          u"4150,06,"_qs,
          4150,
          "0.00",
-         {kReasonLine}},
-        {"no tax, no reason", {}, QString(), {}, u"4150,,"_qs, 4150, "0.00", {kReasonLine}},
-        {"tax on 4101 only", {{"4101", 99.99}}, QString(), {}, u"4101,99.99,"_qs, 4101, "99.99", {}},
+         {}},
+        {"no tax, sub-contractor without its codes",
+         {},
+         u"03 - Sub-contractor"_qs,
+         {},
+         u"4150,03,"_qs,
+         4150,
+         "0.00",
+         {u"4150 - Rede-kode 03 vereis 3616/3666 of 3620/3670 op die sertifikaat (rekord 2, sertifikaat 712345678420260200000001000001, werknemer 1)"_qs}},
+        {"no tax, sub-contractor",
+         {{"3616", 100}},
+         u"03 - Sub-contractor"_qs,
+         {},
+         u"3616,100,3699,100,4150,03,"_qs,
+         3616 + 3699 + 4150,
+         "200.00",
+         {}},
+        {"no tax, the reason the revenue authority no longer takes",
+         {},
+         u"01 - Invalid miv 2003 - Do not use"_qs,
+         {},
+         u"4150,01,"_qs,
+         4150,
+         "0.00",
+         {kReasonLine,
+          u"4150 - \"01\" is nie 'n geldige rede-kode nie (rekord 2, sertifikaat 712345678420260200000001000001, werknemer 1)"_qs}},
+        {"no tax, no reason",
+         {},
+         QString(),
+         {},
+         u"4150,,"_qs,
+         4150,
+         "0.00",
+         {kReasonLine,
+          u"4150 - \"\" is nie 'n geldige rede-kode nie (rekord 2, sertifikaat 712345678420260200000001000001, werknemer 1)"_qs}},
     };
     for (const auto &c : cases) {
         company(c.company);
@@ -362,130 +467,217 @@ TEST_F(CertificateAmounts, CertificateLinesAndTheReasonCode)
 
 TEST_F(CertificateAmounts, IncentiveLinesAndStatus)
 {
+    const InterfaceLanguage afrikaans(false);
     const QString full = u"7007,160.0000,7002,3000.00,7003,2000.00,7008,3000.00,7004,1500.00,"_qs;
+    // A month that does not qualify: status 0, the minimum wage and zero amounts.
+    const QString none = u"7007,0.0000,7002,0.00,7003,2000.00,7008,0.00,7004,0.00,"_qs;
     constexpr qint64 allCodes = 7006 + 7005 + 7007 + 7002 + 7003 + 7008 + 7004;
     const struct
     {
         const char *what;
         QDate birth;
         EtiRow row;
-        QString fields; // after "4150,02,"
-        qint64 codes;   // besides 4150
+        const char *incentive; // 4118, the sum of the 7004 lines
+        QString lines;         // after "4150,02,"
+        qint64 codes;          // besides 4118 and 4150
         const char *amounts;
+        bool demoted; // a status 4 written as 0, with its line
     } cases[] = {
         {"first months",
          QDate(2000, 1, 15),
          {.monthNo = 2},
+         "1500.00",
          u"7006,03,7005,1,"_qs + full,
          allCodes,
-         "9500.00"},
+         "11000.00",
+         false},
         {"twelfth month",
          QDate(2000, 1, 15),
          {.monthNo = 12},
+         "1500.00",
          u"7006,03,7005,1,"_qs + full,
          allCodes,
-         "9500.00"},
+         "11000.00",
+         false},
         {"no incentive",
          QDate(2000, 1, 15),
          {.month = 4, .incentive = 0},
-         u"7006,04,7005,0,7007,0.0000,7002,0.00,7003,0.00,7008,0.00,7004,0.00,"_qs,
+         "0.00",
+         u"7006,04,7005,0,"_qs + none,
          allCodes,
-         "0.00"},
+         "2000.00",
+         false},
         {"incentive below zero",
          QDate(2000, 1, 15),
          {.month = 4, .incentive = -5},
-         u"7006,04,7005,0,7007,0.0000,7002,0.00,7003,0.00,7008,0.00,"_qs,
-         allCodes - 7004,
-         "0.00"},
+         "0.00",
+         u"7006,04,7005,0,"_qs + none,
+         allCodes,
+         "2000.00",
+         false},
         {"second year",
          QDate(2000, 1, 15),
          {.monthNo = 14},
+         "1500.00",
          u"7006,03,7005,2,"_qs + full,
          allCodes,
-         "9500.00"},
-        {"month 24", QDate(2000, 1, 15), {.monthNo = 24}, u"7006,03,7005,2,"_qs + full, allCodes, "9500.00"},
+         "11000.00",
+         false},
+        {"month 24",
+         QDate(2000, 1, 15),
+         {.monthNo = 24},
+         "1500.00",
+         u"7006,03,7005,2,"_qs + full,
+         allCodes,
+         "11000.00",
+         false},
         {"past month 24",
          QDate(2000, 1, 15),
          {.monthNo = 25},
-         u"7006,03,7005,4,"_qs + full,
+         "0.00",
+         u"7006,03,7005,0,"_qs + none,
          allCodes,
-         "9500.00"},
+         "2000.00",
+         true},
         {"thirty on the period end",
          QDate(1995, 1, 1),
          {},
-         u"7006,03,7005,4,"_qs + full,
+         "0.00",
+         u"7006,03,7005,0,"_qs + none,
          allCodes,
-         "9500.00"},
+         "2000.00",
+         true},
         {"29 until the day before the 30th birthday",
          QDate(1995, 4, 1),
          {},
+         "1500.00",
          u"7006,03,7005,1,"_qs + full,
          allCodes,
-         "9500.00"},
-        {"18 on the birthday", QDate(2007, 3, 31), {}, u"7006,03,7005,1,"_qs + full, allCodes, "9500.00"},
-        {"17 the day before", QDate(2007, 4, 1), {}, u"7006,03,7005,4,"_qs + full, allCodes, "9500.00"},
+         "11000.00",
+         false},
+        {"18 on the birthday",
+         QDate(2007, 3, 31),
+         {},
+         "1500.00",
+         u"7006,03,7005,1,"_qs + full,
+         allCodes,
+         "11000.00",
+         false},
+        {"17 the day before",
+         QDate(2007, 4, 1),
+         {},
+         "0.00",
+         u"7006,03,7005,0,"_qs + none,
+         allCodes,
+         "2000.00",
+         true},
         {"born on 29 February, 18 only on 1 March in a common year",
          QDate(2008, 2, 29),
          {.month = 2},
-         u"7006,02,7005,4,"_qs + full,
+         "0.00",
+         u"7006,02,7005,0,"_qs + none,
          allCodes,
-         "9500.00"},
+         "2000.00",
+         true},
         {"disqualified",
          QDate(2000, 1, 15),
          {.disqualified = true},
-         u"7006,03,7005,4,"_qs + full,
+         "0.00",
+         u"7006,03,7005,0,"_qs + none,
          allCodes,
-         "9500.00"},
+         "2000.00",
+         true},
         {"started before October 2013",
          QDate(2000, 1, 15),
          {.start = QDate(2013, 9, 30)},
-         u"7006,03,7005,4,"_qs + full,
+         "0.00",
+         u"7006,03,7005,0,"_qs + none,
          allCodes,
-         "9500.00"},
+         "2000.00",
+         true},
         {"started on 1 October 2013",
          QDate(2000, 1, 15),
          {.start = QDate(2013, 10, 1)},
+         "1500.00",
          u"7006,03,7005,1,"_qs + full,
          allCodes,
-         "9500.00"},
+         "11000.00",
+         false},
         {"minimum below zero",
          QDate(2000, 1, 15),
          {.minimum = -1},
+         "1500.00",
          u"7006,03,7005,1,7007,160.0000,7002,3000.00,7008,3000.00,7004,1500.00,"_qs,
          allCodes - 7003,
-         "7500.00"},
+         "9000.00",
+         false},
         {"minimum field empty",
          QDate(2000, 1, 15),
          {.minimum = std::nullopt},
+         "1500.00",
          u"7006,03,7005,1,"_qs + full,
          allCodes,
-         "9500.00"},
+         "11000.00",
+         false},
         {"hours under the cap, remuneration with cents",
          QDate(2000, 1, 15),
          {.hours = 150.5, .gross = 2999.995, .incentive = 1000.004},
+         "1000.00",
          u"7006,03,7005,1,7007,150.5000,7002,3000.00,7003,2000.00,7008,3000.00,7004,1000.00,"_qs,
          allCodes,
-         "9000.00"},
+         "10000.00",
+         false},
         {"hours and remuneration below zero",
          QDate(2000, 1, 15),
          {.hours = -3, .gross = -1},
+         "1500.00",
          u"7006,03,7005,1,7003,2000.00,7004,1500.00,"_qs,
          7006 + 7005 + 7003 + 7004,
-         "3500.00"},
+         "5000.00",
+         false},
     };
     setEmployee(1, {{QStringLiteral("ETI"), QStringLiteral("Y")}});
     for (const auto &c : cases) {
         setEmployee(1, {{QStringLiteral("Geboortedatum"), c.birth}});
         const Written w = write({}, {c.row});
-        EXPECT_EQ(w.fields, u"4150,02,"_qs + c.fields) << c.what;
-        EXPECT_EQ(w.codes, 4150 + c.codes) << c.what;
+        EXPECT_EQ(w.fields, u"4118,"_qs + QString::fromLatin1(c.incentive) + u",4150,02,"_qs + c.lines)
+            << c.what;
+        EXPECT_EQ(w.codes, 4118 + 4150 + c.codes) << c.what;
         EXPECT_EQ(w.amounts, QString::fromLatin1(c.amounts)) << c.what;
+        EXPECT_EQ(w.result.warningsText.contains(QLatin1String(" kwalifiseer nie (ouderdom, begindatum of "
+                                                               "gediskwalifiseer) en word as 0 geskryf")),
+                  c.demoted)
+            << c.what;
     }
 
     setEmployee(1, {{QStringLiteral("ETI"), QStringLiteral("N")}});
     const Written notIncentive = write({}, {EtiRow{}});
     EXPECT_EQ(notIncentive.fields, u"4150,02,"_qs);
     EXPECT_EQ(notIncentive.amounts, u"0.00"_qs);
+}
+
+// 4118 is the sum of the 7004 lines written, whatever the certificate line holds; without the
+// incentive it is left out, each with a line.
+TEST_F(CertificateAmounts, TheIncentiveTotalIsTheSumOfTheMonthsWritten)
+{
+    const InterfaceLanguage afrikaans(false);
+    setEmployee(1, {{QStringLiteral("ETI"), QStringLiteral("Y")},
+                    {QStringLiteral("Geboortedatum"), QDate(2000, 1, 15)}});
+    const Written interim =
+        write({{"4118", 4500}, {"4102", 100}}, {EtiRow{.month = 8}, EtiRow{.month = 9}, EtiRow{.month = 10}},
+              QStringLiteral("202508"));
+    EXPECT_EQ(interim.fields, u"4118,1500.00,4102,100.00,4149,100.00,7006,08,7005,1,"_qs +
+                                  u"7007,160.0000,7002,3000.00,7003,2000.00,7008,3000.00,7004,1500.00,"_qs);
+    EXPECT_TRUE(interim.result.warningsText.contains(
+        u"4118 - Die sertifikaatlyn se 4500.00 word volgens SARS se reëls as 1500.00 geskryf/Botha AM/1"_qs))
+        << interim.result.warningsText.toStdString();
+
+    setEmployee(1, {{QStringLiteral("ETI"), QStringLiteral("N")}});
+    const Written without = write({{"4118", 4500}, {"4102", 100}}, {EtiRow{}});
+    EXPECT_EQ(without.fields, u"4102,100.00,4149,100.00,"_qs);
+    EXPECT_TRUE(without.result.warningsText.contains(
+        QLatin1String("4118 - Uitgelaat: 4118 kom slegs op die sertifikaat")))
+        << without.result.warningsText.toStdString();
 }
 
 TEST_F(CertificateAmounts, MonthsWrittenByPeriod)
@@ -510,16 +702,16 @@ TEST_F(CertificateAmounts, MonthsWrittenByPeriod)
         {"202508",
          allYear,
          {u"03"_qs, u"04"_qs, u"05"_qs, u"06"_qs, u"07"_qs, u"08"_qs},
-         6 * 49035,
-         "57000.00"},
-        {"202508", months({9, 10, 11, 12, 1, 2}), {}, 0, "0.00"},
+         6 * 49035 + 4118,
+         "66000.00"},
+        {"202508", months({9, 10, 11, 12, 1, 2}), {}, 4118, "0.00"},
         {"202602",
          allYear,
          {u"01"_qs, u"02"_qs, u"03"_qs, u"04"_qs, u"05"_qs, u"06"_qs, u"07"_qs, u"08"_qs, u"09"_qs, u"10"_qs,
           u"11"_qs, u"12"_qs},
-         12 * 49035,
-         "114000.00"},
-        {"202602", months({9, 10}), {u"09"_qs, u"10"_qs}, 2 * 49035, "19000.00"},
+         12 * 49035 + 4118,
+         "132000.00"},
+        {"202602", months({9, 10}), {u"09"_qs, u"10"_qs}, 2 * 49035 + 4118, "22000.00"},
     };
     for (const auto &c : cases) {
         const Written w = write({}, c.rows, QString::fromLatin1(c.period));
@@ -545,15 +737,15 @@ TEST_F(CertificateAmounts, MinimumWageBox)
         const char *minimum; // 7003
         const char *amounts;
     } written[] = {
-        {"2500", '.', "2500", "10000.00"},
-        {"2500,50", ',', "2500.50", "10000.50"},
-        {"2500.5", ',', "2500.5", "10000.50"},
-        {" 2000.00 ", '.', "2000.00", "9500.00"},
+        {"2500", '.', "2500.00", "11500.00"},
+        {"2500,50", ',', "2500.50", "11500.50"},
+        {"2500.5", ',', "2500.50", "11500.50"},
+        {" 2000.00 ", '.', "2000.00", "11000.00"},
     };
     for (const auto &c : written) {
         platform::core::RegionalSettings::setCurrent({.decimalSeparator = QLatin1Char(c.separator)});
         const Written w = write({}, {EtiRow{}}, QStringLiteral("202602"), QString::fromLatin1(c.typed));
-        EXPECT_EQ(w.fields, u"4150,02,7006,03,7005,1,7007,160.0000,7002,3000.00,7003,"_qs +
+        EXPECT_EQ(w.fields, u"4118,1500.00,4150,02,7006,03,7005,1,7007,160.0000,7002,3000.00,7003,"_qs +
                                 QString::fromLatin1(c.minimum) + u",7008,3000.00,7004,1500.00,"_qs)
             << c.typed;
         EXPECT_EQ(w.amounts, QString::fromLatin1(c.amounts)) << c.typed;
@@ -609,7 +801,7 @@ TEST_F(CertificateAmounts, TheDialogsBoxGoesToTheRun)
     ui->answer(platform::ui::Answer::Yes);
     d->SpeedButton4Click();
     EXPECT_EQ(ui->lines().last(), QStringLiteral("information: Done"));
-    EXPECT_TRUE(d->Memo2->toPlainText().contains(QLatin1String(",7003,2100,")))
+    EXPECT_TRUE(d->Memo2->toPlainText().contains(QLatin1String(",7003,2100.00,")))
         << d->Memo2->toPlainText().toStdString();
 }
 
@@ -648,19 +840,27 @@ TEST_F(CertificateAmounts, TwoCertificatesOfAMonthlyPayroll)
     addEtiRows(3, rows);
     addEtiRows(1, {EtiRow{}}); // not selected
     for (const char *period : {"202602", "202508"}) {
+        if (QLatin1String(period) == QLatin1String("202508")) {
+            // The periods worked by the end of August: April to August, and May to August.
+            setEmployee(3, {{QStringLiteral("Betaalpergewerk"), 5.0}});
+            setEmployee(5, {{QStringLiteral("Betaalpergewerk"), 4.0}});
+        }
         const CertificateFileResult result = runWith(QString::fromLatin1(period), QStringLiteral("2000.00"));
         ASSERT_EQ(result.outcome, CertificateFileOutcome::Done) << result.message.toStdString();
         EXPECT_TRUE(testsupport::matchesGolden(
             bytesOf(path()), QStringLiteral("returns/irp5-amounts-%1.txt").arg(QLatin1String(period))))
             << period;
-        EXPECT_EQ(
-            result.warningsText.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            (QStringList{
-                u"3060 - IDNo of employee is invalid/Dlamini S/3"_qs,
-                u"IDnommer korrespondeer nie met die geboortedatum nie /Dlamini S / 3"_qs,
-                u"3136 - Verpligte veldEmployee business telephone number/Dlamini S/3"_qs,
-                u"3148 - Verpligte veldEmployee Address Details - Business: Suburb/District/Van Wyk P/5"_qs,
-                u"3151 - Verpligte veld/Van Wyk P/5"_qs}))
-            << period;
+        QStringList expected{
+            u"3060 - IDNo of employee is invalid/Dlamini S/3"_qs,
+            u"IDnommer korrespondeer nie met die geboortedatum nie /Dlamini S / 3"_qs,
+            u"3136 - Verpligte veldEmployee business telephone number/Dlamini S/3"_qs,
+            u"3148 - Verpligte veldEmployee Address Details - Business: Suburb/District/Van Wyk P/5"_qs,
+            u"3151 - Verpligte veld/Van Wyk P/5"_qs};
+        // The interim file carries March to August, and 4118 their incentive.
+        if (QLatin1String(period) == QLatin1String("202508"))
+            expected.insert(
+                3,
+                u"4118 - Die sertifikaatlyn se 6966.37 word volgens SARS se reëls as 5000.00 geskryf/Dlamini S/3"_qs);
+        EXPECT_EQ(result.warningsText.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected) << period;
     }
 }

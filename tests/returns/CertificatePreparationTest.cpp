@@ -321,9 +321,12 @@ TEST_F(CertificateFixture, SplitsTheTaxAtTheLimitOfTheYearAndAge)
         {"limit 0", std::pair{"0", "0"}, "2026", QDate(1980, 5, 5), 0, 15000},
         {"no key, 2008", std::nullopt, "2008", QDate(1980, 5, 5), 3060, 11940},
         {"no key, 2026", std::nullopt, "2026", QDate(1980, 5, 5), 0, 15000},
-        {"65 on the year's last day", std::pair{"100", "200"}, "2026", QDate(1961, 2, 28), 200, 14800},
-        {"65 a day later", std::pair{"100", "200"}, "2026", QDate(1961, 3, 1), 100, 14900},
-        {"29 February, common year", std::pair{"100", "200"}, "2025", QDate(1960, 2, 29), 100, 14900},
+        {"65 on the year's last day", std::pair{"100", "200"}, "2013", QDate(1948, 2, 28), 200, 14800},
+        {"65 a day later", std::pair{"100", "200"}, "2013", QDate(1948, 3, 1), 100, 14900},
+        {"29 February, common year", std::pair{"100", "200"}, "2013", QDate(1948, 2, 29), 100, 14900},
+        // From the 2014 year no tax stays under 4101, whatever the keys hold.
+        {"a limit key in 2014", std::pair{"3060", "3060"}, "2014", QDate(1980, 5, 5), 0, 15000},
+        {"an aged limit key in 2026", std::pair{"100", "200"}, "2026", QDate(1961, 2, 28), 0, 15000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -440,6 +443,31 @@ TEST_F(CertificateFixture, DerivedTotals)
         EXPECT_EQ(line(1, QStringLiteral("4497")), 175.0);
         EXPECT_EQ(line(1, QStringLiteral("4582")), 1200.0);
     }
+}
+
+// The totals by the revenue authority's current rules: 3830 and a small 3622 are non-taxable,
+// 3697 is never counted again in 3699, 4582 leaves 3702 out, 4149 counts the tax on a lump sum
+// (4115), and a certificate with only that tax is an IRP5.
+TEST_F(CertificateFixture, DerivedTotalsByTheCurrentComposition)
+{
+    employ(1, QStringLiteral("Een"), QDate(2020, 1, 1), {},
+           {{QStringLiteral("RedeKode"), QStringLiteral("00 - Nie van toepassing")}});
+    post(1, 1, QStringLiteral("3601"), 0, 1000);
+    post(1, 1, QStringLiteral("3830"), 0, 300);
+    post(1, 1, QStringLiteral("3622"), 0, 4000);
+    post(1, 1, QStringLiteral("3697"), 0, 50);
+    post(1, 1, QStringLiteral("3701"), 0, 1000);
+    post(1, 1, QStringLiteral("3702"), 0, 500);
+    post(1, 11, QStringLiteral("4115"), 250, 0);
+    post(1, 12, QStringLiteral("4141"), 10, 0);
+    post(1, 21, QStringLiteral("4142"), 20, 0);
+    ASSERT_EQ(run().outcome, PreparationOutcome::Done);
+    EXPECT_EQ(line(1, QStringLiteral("3696")), 300.0 + 4000);
+    EXPECT_EQ(line(1, QStringLiteral("3699")), 1000.0 + 1000 + 500);
+    EXPECT_EQ(line(1, QStringLiteral("4582")), 800.0);
+    EXPECT_EQ(line(1, QStringLiteral("4149")), 20.0 + 20 + 250);
+    EXPECT_EQ(masterText(1, QStringLiteral("Certificate")), QStringLiteral("IRP5"));
+    EXPECT_EQ(masterText(1, QStringLiteral("RedeKode")), QStringLiteral("00 - Nie van toepassing"));
 }
 
 TEST_F(CertificateFixture, LinesCodesAndWarnings)

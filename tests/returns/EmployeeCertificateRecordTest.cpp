@@ -61,6 +61,12 @@ const Block kPostal = [](RecordLine &l, CodeFieldWriters &w, const CertificateEm
                          const CertificateYear &) { writePostalAddress(l, w, e); };
 const Block kBank = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
                        const CertificateYear &) { writeBankFields(l, w, e); };
+const Block kIndustry = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                           const CertificateYear &) { writeIndustry(l, w, e); };
+const Block kContact = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                          const CertificateYear &) { writeContact(l, w, e); };
+const Block kDirective = [](RecordLine &l, CodeFieldWriters &w, const CertificateEmployee &e,
+                            const CertificateYear &y) { writeDirective(l, w, e, y); };
 
 struct BlockCase
 {
@@ -132,10 +138,10 @@ const BlockCase kBlockCases[] = {
     {"unset birth date, nature A",
      kIdentity,
      [](CertificateEmployee &e, CertificateYear &) { e.birthDate = QDate(); },
-     kIdentityStart + u"3080,,"_qs,
+     kIdentityStart,
      {kMismatch, QStringLiteral("3080 - Verpligte veldDate of birth/Botha AM/1"),
       QStringLiteral("3080 - Getal is te kort. Stel reg/Date of birth/Botha AM/1")},
-     3030 + 3040 + 3050 + 3060 + 3080},
+     3030 + 3040 + 3050 + 3060},
     {"birth date a day off the identity number",
      kIdentity,
      [](CertificateEmployee &e, CertificateYear &) { e.birthDate = QDate(1985, 3, 6); },
@@ -172,8 +178,108 @@ const BlockCase kBlockCases[] = {
          e.birthDate = QDate();
      },
      QStringLiteral("3030,\"Botha\",3040,,3050,\"AM\",3060,8503055009083,"),
-     {QStringLiteral("3040 - Verpligte veldEmployee first two names/Botha AM/1"), kMismatch},
+     {QStringLiteral("3040 - Verpligte veldEmployee first two names/Botha AM/1"), kMismatch,
+      QStringLiteral("3080 - Verpligte veldDate of birth/Botha AM/1"),
+      QStringLiteral("3080 - Getal is te kort. Stel reg/Date of birth/Botha AM/1")},
      3030 + 3040 + 3050 + 3060},
+    {"trust with a birth date",
+     kIdentity,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.nature = QStringLiteral("D = Trust");
+         e.firstNames.clear();
+         e.initials.clear();
+     },
+     QStringLiteral("3030,\"Botha\",3060,8503055009083,"),
+     {},
+     3030 + 3060},
+    {"initials with full stops and a blank",
+     kIdentity,
+     [](CertificateEmployee &e, CertificateYear &) { e.initials = QStringLiteral("A. M."); },
+     kIdentityStart + u"3080,19850305,"_qs,
+     {QStringLiteral("3050 - Die voorletters \"A. M.\" word as \"AM\" geskryf: net letters/Botha AM/1")},
+     3030 + 3040 + 3050 + 3060 + 3080},
+    {"a comma and a pipe in the surname",
+     kIdentity,
+     [](CertificateEmployee &e, CertificateYear &) { e.tradingName = QStringLiteral("Botha, J|P"); },
+     QStringLiteral("3030,\"Botha JP\",3040,\"Anél Maria\",3050,\"AM\",3060,8503055009083,3080,19850305,"),
+     {QStringLiteral("3030 - 'n Komma of pyp (|) in die waarde is uitgelaat/Employee surname or trading "
+                     "name/Botha AM/1")},
+     3030 + 3040 + 3050 + 3060 + 3080},
+    {"pensioner without an industry code",
+     kIndustry,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.nature = QStringLiteral("N = Pensioner");
+         e.certificate = QStringLiteral("IT3(a)");
+     },
+     QString(),
+     {},
+     0},
+    {"telephone numbers screened",
+     kContact,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.workPhone = QStringLiteral("+27 21 555-0110");
+         e.cell = QStringLiteral("(082) 555 0111");
+         e.homePhone = QStringLiteral("02155501121234");
+     },
+     QStringLiteral("3135,\"02155501121234\",3136,\"0027215550110\",3138,\"0825550111\","),
+     {QStringLiteral("3136 - Die telefoonnommer \"+27 21 555-0110\" word as \"0027215550110\" geskryf: net "
+                     "syfers/Botha AM/1"),
+      QStringLiteral("3138 - Die telefoonnommer \"(082) 555 0111\" word as \"0825550111\" geskryf: net "
+                     "syfers/Botha AM/1")},
+     3135 + 3136 + 3138},
+    {"a telephone number too short",
+     kContact,
+     [](CertificateEmployee &e, CertificateYear &) { e.workPhone = QStringLiteral("5550110"); },
+     QStringLiteral("3136,\"5550110\","),
+     {QStringLiteral("3136 - 'n Telefoonnommer moet 10 tot 15 syfers wees wat met 0 begin/Botha AM/1")},
+     3136},
+    {"a lump sum under a directive in 2026",
+     kDirective,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.directive = QStringLiteral("0000012345");
+         e.directiveIncome = {{3915, 50000, QStringLiteral("20250610")},
+                              {3920, 1200, QStringLiteral("2025/07/01")}};
+     },
+     QStringLiteral(
+         "3230,\"0000012345\",3231,20250610,3232,3915,3233,50000,3230,\"0000012345\",3231,20250701,"
+         "3232,3920,3233,1200,"),
+     {},
+     2 * (3230 + 3231 + 3232 + 3233)},
+    {"a lump sum without the directive's issue date",
+     kDirective,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.directive = QStringLiteral("0000012345");
+         e.directiveIncome = {{3915, 50000, QString()}};
+     },
+     QStringLiteral("3230,\"0000012345\",3232,3915,3233,50000,"),
+     {QStringLiteral("3231 - Die aanwysing se uitreikdatum vir 3915 ontbreek: tik dit as EEJJMMDD in die "
+                     "sertifikaatlyn se RF/Clearance-kolom/Botha AM/1")},
+     3230 + 3232 + 3233},
+    {"a lump sum under a directive in 2021",
+     kDirective,
+     [](CertificateEmployee &e, CertificateYear &y) {
+         y.taxYear = QStringLiteral("2021");
+         e.directive = QStringLiteral("0000012345");
+         e.directiveIncome = {{3915, 50000, QStringLiteral("20200610")}};
+     },
+     QStringLiteral("3230,\"0000012345\","),
+     {},
+     3230},
+    {"a fixed-rate directive",
+     kDirective,
+     [](CertificateEmployee &e, CertificateYear &) { e.directive = QStringLiteral("0000012345"); },
+     QStringLiteral("3230,\"0000012345\","),
+     {},
+     3230},
+    {"a lump sum without a directive number",
+     kDirective,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.directiveIncome = {{3915, 50000, QString()}};
+     },
+     QString(),
+     {QStringLiteral(
+         "3230 - Die enkelbedrag onder 3915 vereis die aanwysingsnommer (Aanwysingsnommer)/Botha AM/1")},
+     0},
     {"refugee needs the identity number",
      kIdentity,
      [](CertificateEmployee &e, CertificateYear &) {
@@ -192,6 +298,7 @@ const BlockCase kBlockCases[] = {
     {"re-hired during the year",
      kDates,
      [](CertificateEmployee &e, CertificateYear &) {
+         e.eti = QStringLiteral("N");
          e.employment = {{QDate(2010, 1, 1), QDate(2015, 6, 30)}, {QDate(2025, 5, 1), {}}};
      },
      QStringLiteral("3170,20250501,3180,20260228,3190,20100101,3195,\"N\","),
@@ -200,6 +307,7 @@ const BlockCase kBlockCases[] = {
     {"left during the year",
      kDates,
      [](CertificateEmployee &e, CertificateYear &) {
+         e.eti = QStringLiteral("Y");
          e.employment = {{QDate(2025, 4, 1), QDate(2025, 10, 31)}};
      },
      QStringLiteral("3170,20250401,3180,20251031,3190,20250401,3195,\"N\","),
@@ -207,10 +315,19 @@ const BlockCase kBlockCases[] = {
      3170 + 3180 + 3190 + 3195},
     {"no employment records",
      kDates,
-     [](CertificateEmployee &e, CertificateYear &) { e.employment.clear(); },
-     QStringLiteral("3170,20250301,3180,20260228,3190,,3195,\"N\","),
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.eti = QStringLiteral("Y");
+         e.employment.clear();
+     },
+     QStringLiteral("3170,20250301,3180,20260228,3195,\"N\","),
      {QStringLiteral("3190 - Verpligte veld / /Botha AM/1")},
-     3170 + 3180 + 3190 + 3195},
+     3170 + 3180 + 3195},
+    {"no incentive indicator, no date of first employment",
+     kDates,
+     [](CertificateEmployee &e, CertificateYear &) { e.eti.clear(); },
+     QStringLiteral("3170,20250301,3180,20260228,3195,\"N\","),
+     {},
+     3170 + 3180 + 3195},
     {"business address outside South Africa",
      kBusiness,
      [](CertificateEmployee &e, CertificateYear &) {
@@ -236,6 +353,47 @@ const BlockCase kBlockCases[] = {
      QStringLiteral("3279,\"N\",3288,\"3\",3258,\"Kaiserstrasse 4\",3260,\"Windhoek\",3287,\"NA\","),
      {},
      3279 + 3288 + 3258 + 3260 + 3287},
+    {"a pensioner's post box",
+     kPostal,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.nature = QStringLiteral("N = Pensioner");
+         e.postalIsCareOf = QStringLiteral("N");
+         e.postalStructure = QStringLiteral("2");
+         e.boxOrBag = QStringLiteral("PO Box");
+         e.postalBoxNumber = QStringLiteral("12");
+         e.postalCode = QStringLiteral("7620");
+         e.countryCodePostal = QStringLiteral("ZA");
+     },
+     QStringLiteral("3279,\"N\",3288,\"2\",3249,\"PO Box\",3262,\"12\",3254,\"7620\",3286,\"ZA\","),
+     {QStringLiteral("3253 - Verpligte veld/Botha AM/1")},
+     3279 + 3288 + 3249 + 3262 + 3254 + 3286},
+    {"a post box without its number",
+     kPostal,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.postalIsCareOf = QStringLiteral("N");
+         e.postalStructure = QStringLiteral("2");
+         e.boxOrBag = QStringLiteral("PO Box");
+         e.postOfficeBranch = QStringLiteral("Paarl");
+         e.postalCode = QStringLiteral("7620");
+         e.countryCodePostal = QStringLiteral("ZA");
+     },
+     QStringLiteral("3279,\"N\",3288,\"2\",3249,\"PO Box\",3253,\"Paarl\",3254,\"7620\",3286,\"ZA\","),
+     {QStringLiteral("3262 - Verpligte veld/Botha AM/1")},
+     3279 + 3288 + 3249 + 3253 + 3254 + 3286},
+    {"a pensioner's postal street address",
+     kPostal,
+     [](CertificateEmployee &e, CertificateYear &) {
+         e.nature = QStringLiteral("N = Pensioner");
+         e.postalIsCareOf = QStringLiteral("N");
+         e.postalStructure = QStringLiteral("3");
+         e.postalLine[1] = QStringLiteral("Kerkstraat 4");
+         e.postalLine[3] = QStringLiteral("Paarl");
+         e.postalCodeStreet = QStringLiteral("7646");
+         e.countryCodeStreet = QStringLiteral("ZA");
+     },
+     QStringLiteral("3279,\"N\",3288,\"3\",3258,\"Kerkstraat 4\",3260,\"Paarl\",3261,\"7646\",3287,\"ZA\","),
+     {},
+     3279 + 3288 + 3258 + 3260 + 3261 + 3287},
     {"care of nobody, no postal structure",
      kPostal,
      [](CertificateEmployee &e, CertificateYear &) {
@@ -388,6 +546,19 @@ TEST_F(EmployeeCertificateRecord, NumbersFromFloatFieldsAreWholeNumbers)
 TEST_F(EmployeeCertificateRecord, FiveEmployeesOfAMonthlyPayroll)
 {
     const InterfaceLanguage afrikaans(false);
+    // A salary and its tax for the four IRP5 certificates, a salary below the threshold for the IT3(a).
+    for (int number = 1; number <= 4; ++number)
+        for (const auto &[code, amount] : {std::pair{"3601", 120000.0}, std::pair{"4102", 15000.0}})
+            addRow(QStringLiteral("Tax.db"), {{QStringLiteral("Nommer"), number},
+                                              {QStringLiteral("Grp"), 1},
+                                              {QStringLiteral("Kode"), QString::fromLatin1(code)},
+                                              {QStringLiteral("Bedrag"), amount}});
+    addRow(QStringLiteral("Tax.db"), {{QStringLiteral("Nommer"), 5},
+                                      {QStringLiteral("Grp"), 1},
+                                      {QStringLiteral("Kode"), QStringLiteral("3601")},
+                                      {QStringLiteral("Bedrag"), 36000.0}});
+    setEmployee(
+        5, {{QStringLiteral("RedeKode"), QStringLiteral("02 - Vergoeding is minder as belastingdrempel")}});
     const CertificateFileResult result = run();
     ASSERT_EQ(result.outcome, CertificateFileOutcome::Done) << result.message.toStdString();
     EXPECT_TRUE(testsupport::matchesGolden(bytesOf(path()), QStringLiteral("returns/irp5-records.txt")));

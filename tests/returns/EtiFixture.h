@@ -101,6 +101,21 @@ protected:
         return lines;
     }
 
+    // Every row of a table, in its record order, its fields' texts joined by "|".
+    QStringList dump(const QString &table) const
+    {
+        platform::db::Table t(folder(), table);
+        t.open();
+        QStringList rows;
+        for (t.first(); !t.eof(); t.next()) {
+            QStringList values;
+            for (int i = 0; i < t.fieldCount(); ++i)
+                values << t.field(i).asString();
+            rows << values.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
     void removeAccount(int line) const
     {
         platform::db::Table t(folder(), QStringLiteral("REKENING.DB"));

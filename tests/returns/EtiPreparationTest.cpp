@@ -200,20 +200,6 @@ protected:
     }
 
     // Every row of a table, every field, in the table's order.
-    QStringList dump(const QString &table) const
-    {
-        Table t(folder(), table);
-        t.open();
-        QStringList rows;
-        for (t.first(); !t.eof(); t.next()) {
-            QStringList values;
-            for (int i = 0; i < t.fieldCount(); ++i)
-                values << t.field(i).asString();
-            rows << values.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
-
     QStringList rowNumbersOf(const QString &table) const
     {
         QStringList numbers;

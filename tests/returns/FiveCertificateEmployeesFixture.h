@@ -170,6 +170,7 @@ protected:
                 {QStringLiteral("Postal3218"), QStringLiteral("2")},
                 {QStringLiteral("BoxOrBag"), QStringLiteral("Private Bag")},
                 {QStringLiteral("PostalBoxNo"), QStringLiteral("X1")},
+                {QStringLiteral("POBranch"), QStringLiteral("Paarl")},
                 {QStringLiteral("Poskode"), QStringLiteral("7620")},
                 {QStringLiteral("CCodePostal"), QStringLiteral("ZA")},
                 {QStringLiteral("Aanwysingsnommer"), QStringLiteral("DIR12345")},

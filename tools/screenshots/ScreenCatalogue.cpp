@@ -76,9 +76,11 @@
 #include "returns/forms/ETI.h"
 #include "returns/forms/Joernl.h"
 #include "returns/forms/Rekon.h"
+#include "returns/logic/EtiCalculation.h"
 #include "returns/logic/EtiPreparation.h"
 #include "returns/logic/EtiSummary.h"
 #include "returns/logic/NamibianCertificate.h"
+#include "returns/logic/Ui19Reports.h"
 #include "returns/logic/UifDeclarationData.h"
 #include "shell/forms/BackupProgress.h"
 #include "shell/forms/BackupWizard.h"
@@ -510,6 +512,18 @@ private:
             eti.ProgressLabel->show();
             eti.ProgressBar1->show();
             shown(QStringLiteral("FormETI-8-Summary-Totals"), eti);
+            // The current schedule's pass with a minimum wage of 99999, which lists the employee,
+            // and "CALC2".
+            eti.ProgressLabel->hide();
+            eti.ProgressBar1->hide();
+            eti.Edit10->setText(QStringLiteral("99999"));
+            const returns::EtiPassResult processed =
+                returns::processEti(dm, returns::EtiMember::Current, platform::core::Currency(99999));
+            eti.Memo3->setPlainText(processed.underMinimumWage.join(QLatin1Char('\n')));
+            for (platform::db::Table *t : tables)
+                t->refresh();
+            eti.Button1Click();
+            shown(QStringLiteral("FormETI-8-Summary-Processed"), eti);
             eti.reject();
         }
         data::shellState.Stelsel.clear();
@@ -598,6 +612,39 @@ private:
         returns.Table2.next();
         returns.DBGrid13DblClick();
         shown(QStringLiteral("TabbedJoernaalDlg-6-UI19"), returns);
+        {
+            platform::db::Table employees(folder, QStringLiteral("AANSTEL.DB"));
+            employees.open();
+            platform::db::Table schedule(folder, QStringLiteral("UI19_schedule.db"));
+            schedule.open();
+            const auto people = returns::readUi19People(employees);
+            const auto rows = returns::readUi19ScheduleRows(schedule);
+            const returns::Ui19Employer employer = returns::readUi19Employer(dm);
+            const returns::Ui19Declaration declaration =
+                returns::ui19Declaration(people, rows, returns.Label99->text(), returns.Label100->text(),
+                                         returns.Edit19->text(), employer);
+            platform::report::MemoryRowSource lines = returns::ui19DeclarationRows(declaration);
+            platform::report::Sources sources;
+            sources.add(QString::fromLatin1(returns::kUi19DeclarationSource), lines);
+            platform::report::PreviewWindow declarationPreview(
+                platform::report::prepare(returns::ui19DeclarationReport(declaration), sources), &returns);
+            declarationPreview.setObjectName(QStringLiteral("FR_UI19"));
+            declarationPreview.resize(1020, 730);
+            shown(QStringLiteral("UI19-Declaration"), declarationPreview);
+            for (const returns::Ui19WorkSchedule &work : returns::ui19WorkSchedules(people, rows)) {
+                if (work.person.number != 7)
+                    continue;
+                platform::report::MemoryRowSource workLines = returns::ui19WorkScheduleRows(work);
+                platform::report::Sources workSources;
+                workSources.add(QString::fromLatin1(returns::kUi19WorkScheduleSource), workLines);
+                platform::report::PreviewWindow workPreview(
+                    platform::report::prepare(returns::ui19WorkScheduleReport(work, employer), workSources),
+                    &returns);
+                workPreview.setObjectName(QStringLiteral("FR_WorkSched"));
+                workPreview.resize(1020, 730);
+                shown(QStringLiteral("UI19-WorkSchedule"), workPreview);
+            }
+        }
         returns.PageControl1->setCurrentWidget(returns.TabSheet7);
         shown(QStringLiteral("TabbedJoernaalDlg-6-Periods"), returns);
 

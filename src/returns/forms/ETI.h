@@ -9,7 +9,8 @@
 //   ETIEmployees.cpp  the month marks, EMonth, the start dates, the workers without an ID number
 //                     and the month summary
 //   ETIPreparation.cpp the preparation from pay periods to calendar months
-//   ETICommands.cpp   the commands of the calculation, posting and reports
+//   ETICalculation.cpp the calculation: the processing family, the relief passes, "CALC2"
+//   ETICommands.cpp   the commands of the posting and reports
 //
 // Creating it reads the minimum wage of ETIini.ini (no payroll open: "0"); showing it fills the
 // working state (data::etiState: the pay lines that count, the hours of a working day) and
@@ -46,6 +47,9 @@ namespace returns {
 struct EtiSummaryTotals;
 struct EtiPreparationResult;
 class EtiPreparationUi;
+struct EtiPassResult;
+enum class EtiMember;
+enum class EtiRelief;
 } // namespace returns
 
 namespace platform::ui {
@@ -312,6 +316,13 @@ private:
     bool
     runPreparation(const std::function<returns::EtiPreparationResult(returns::EtiPreparationUi &)> &command);
     void showPreparedRows();
+    // A calculation command after its question: pending edits posted, `runningPage` shown while
+    // `pass` runs, the views read again; its failure shown, else the "Personal file summary" page
+    // and the first employee. True when it was done, with its result in `outcome`.
+    bool runCalculation(QWidget *runningPage, const std::function<returns::EtiPassResult()> &pass,
+                        returns::EtiPassResult *outcome);
+    void runProcessing(returns::EtiMember member, const QString &question);
+    void runRelief(returns::EtiRelief relief, const QString &question);
 
     QString payrollFolder_; // empty while no payroll is open
     bool shown_ = false;

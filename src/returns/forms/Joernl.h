@@ -316,6 +316,8 @@ public:
     bool Calculate1Click();
     void BitBtn39Click();    // "CALC"
     void DBGrid13DblClick(); // the month pick
+    void BitBtn40Click();    // "PRINT UI19": the declaration of the picked month
+    void BitBtn42Click();    // "PRINT WORKSCHEDULE": one preview per employee of the range
     // The clock of the processing's 30-day rule and of the UI-19 figures; tests fix it.
     static inline std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 

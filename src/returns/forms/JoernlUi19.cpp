@@ -4,6 +4,7 @@
 #include "returns/forms/Joernl.h"
 #include "returns/forms/JoernlParts.h"
 
+#include "returns/logic/Ui19Reports.h"
 #include "returns/logic/Ui19Schedule.h"
 
 #include "data/logic/Unitdata.h"
@@ -12,6 +13,10 @@
 #include "platform/core/RegionalSettings.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Filter.h"
+#include "platform/db/Table.h"
+#include "platform/report/Engine.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "platform/ui/DataAware.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Seam.h"
@@ -58,6 +63,33 @@ GridColumn column(const char *field, int width, bool readOnly = false, QColor ba
     c.readOnly = readOnly;
     c.background = background;
     return c;
+}
+
+// The employees of the range and the schedule rows (those of `month` only, when given), read
+// through tables of their own so that the dialog's grids and records stay where they are.
+struct Ui19PrintData
+{
+    std::vector<returns::Ui19Person> people;
+    std::vector<returns::Ui19ScheduleRow> rows;
+};
+Ui19PrintData readUi19PrintData(const QString &folder, const returns::Ui19Range &range,
+                                const std::optional<QString> &month)
+{
+    using platform::db::FieldRef;
+    Ui19PrintData data;
+    platform::db::Table employees(folder, QStringLiteral("AANSTEL.DB"));
+    employees.open();
+    employees.setFilter(FieldRef(QStringLiteral("Nommer")).between(range.from, range.to));
+    employees.setFiltered(true);
+    data.people = returns::readUi19People(employees);
+    platform::db::Table schedule(folder, QStringLiteral("UI19_schedule.db"));
+    schedule.open();
+    if (month) {
+        schedule.setFilter(FieldRef(QStringLiteral("Month")) == *month);
+        schedule.setFiltered(true);
+    }
+    data.rows = returns::readUi19ScheduleRows(schedule);
+    return data;
 }
 
 } // namespace
@@ -172,6 +204,8 @@ QWidget *TTabbedJoernaalDlg::ui19Page()
         plainLabel(QStringLiteral("LabelStep5"), QStringLiteral("STEP 5 :  CLICK ON THE PRINT ICON"), page));
     BitBtn40 = pageButton(QStringLiteral("BitBtn40"), QStringLiteral("PRINT UI19"), page);
     BitBtn42 = pageButton(QStringLiteral("BitBtn42"), QStringLiteral("PRINT WORKSCHEDULE"), page);
+    connect(BitBtn40, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn40Click);
+    connect(BitBtn42, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn42Click);
     print->addWidget(BitBtn40);
     print->addWidget(BitBtn42);
     print->addStretch(1);
@@ -286,5 +320,69 @@ void TTabbedJoernaalDlg::DBGrid13DblClick()
         }
         Label100->setText(QString::number(pick.year));
         Label99->setText(row.month);
+    });
+}
+
+void TTabbedJoernaalDlg::BitBtn40Click()
+{
+    handleErrors([this] {
+        QString error;
+        const std::optional<returns::Ui19Range> range =
+            returns::ui19Range(Edit17->text(), Edit18->text(), &error);
+        if (!range) {
+            showMessage(error);
+            return;
+        }
+        // Rows typed into the grids count.
+        for (platform::db::Dataset *table : {static_cast<platform::db::Dataset *>(&TableSchedule),
+                                             static_cast<platform::db::Dataset *>(&Formdata->Table12)})
+            if (table->isEditing())
+                table->post();
+        const QString month = Label99->text();
+        const Ui19PrintData read = readUi19PrintData(payrollFolder_, *range, month);
+        const returns::Ui19Declaration declaration =
+            returns::ui19Declaration(read.people, read.rows, month, Label100->text(), Edit19->text(),
+                                     returns::readUi19Employer(*Formdata));
+        platform::report::MemoryRowSource lines = returns::ui19DeclarationRows(declaration);
+        platform::report::Sources sources;
+        sources.add(QString::fromLatin1(returns::kUi19DeclarationSource), lines);
+        platform::report::RunOptions options;
+        options.now = now();
+        platform::report::PreviewWindow window(
+            platform::report::prepare(returns::ui19DeclarationReport(declaration), sources, options), this);
+        window.setObjectName(QStringLiteral("FR_UI19"));
+        showModal(window);
+    });
+}
+
+void TTabbedJoernaalDlg::BitBtn42Click()
+{
+    handleErrors([this] {
+        QString error;
+        const std::optional<returns::Ui19Range> range =
+            returns::ui19Range(Edit17->text(), Edit18->text(), &error);
+        if (!range) {
+            showMessage(error);
+            return;
+        }
+        for (platform::db::Dataset *table : {static_cast<platform::db::Dataset *>(&TableSchedule),
+                                             static_cast<platform::db::Dataset *>(&Formdata->Table12)})
+            if (table->isEditing())
+                table->post();
+        const Ui19PrintData read = readUi19PrintData(payrollFolder_, *range, std::nullopt);
+        const returns::Ui19Employer employer = returns::readUi19Employer(*Formdata);
+        platform::report::RunOptions options;
+        options.now = now();
+        for (const returns::Ui19WorkSchedule &schedule : returns::ui19WorkSchedules(read.people, read.rows)) {
+            platform::report::MemoryRowSource lines = returns::ui19WorkScheduleRows(schedule);
+            platform::report::Sources sources;
+            sources.add(QString::fromLatin1(returns::kUi19WorkScheduleSource), lines);
+            platform::report::PreviewWindow window(
+                platform::report::prepare(returns::ui19WorkScheduleReport(schedule, employer), sources,
+                                          options),
+                this);
+            window.setObjectName(QStringLiteral("FR_WorkSched"));
+            showModal(window);
+        }
     });
 }

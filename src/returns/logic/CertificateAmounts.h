@@ -29,6 +29,7 @@ struct CertificateAmountLine
 {
     QString code;      // Kode
     double amount = 0; // Bedrag
+    QString clearance; // IndKlaring, typed on the certificate page
 };
 
 // One ETIReport.DB row of the employee.
@@ -64,7 +65,17 @@ struct CertificateEmployer
     bool uifNumber = false; // the unemployment-insurance reference number (2024) is present
     MinimumWage minimumWage;
     bool interim = false; // an August ("08") period: only the incentive rows of March to August
+    int taxYear = 0;      // the year of assessment (3025)
 };
+
+// An amount as the record carries it: whole rands (cents dropped) or rands and cents.
+struct WrittenAmount
+{
+    QString code;
+    qint64 cents = 0;
+    bool whole = true;
+};
+using WrittenAmounts = std::vector<WrittenAmount>;
 
 // The run's amount total in whole cents.
 struct RecordAmounts
@@ -75,23 +86,41 @@ struct RecordAmounts
 // Whole cents as "1234.50" ("-0.05" below zero).
 QString centsText(qint64 cents);
 
-// The employee's certificate lines in order: income in whole rands, 4101-4149 in rands and cents.
-void writeAmountLines(RecordLine &line, RecordAmounts amounts,
-                      const std::vector<CertificateAmountLine> &lines, const CertificateEmployer &employer);
+// The employee's certificate lines in order: income in whole rands (rounded down), 4101-4149 in
+// rands and cents, each written only above zero unless the code is written at zero. By the
+// revenue authority's rules of the year of assessment: tax under 4101 goes to 4102 from 2014;
+// 3697 and 3698 (from 2017) and 4004, 4025, 4485-4487 (from 2010) are left out with a line;
+// 3696 and 3699 are the sums of the income written (from 2017); 4582 and 4583 lie between 20% and
+// 80% of their allowances (from 2019, else 80%); 4149 is the sum of 4101, 4102, 4115, 4141 and
+// 4142 as written; 4118 is `incentive`, the sum of the 7004 lines, when the employee is under the
+// incentive, and is left out otherwise. A figure that differs from its certificate line, and more
+// than 20 income or 12 deduction codes, each give a line. Returns what was written.
+WrittenAmounts writeAmountLines(RecordLine &line, CodeFieldWriters &w, RecordAmounts amounts,
+                                const std::vector<CertificateAmountLine> &lines,
+                                const CertificateEmployer &employer, std::optional<qint64> incentive);
 
-// 4150, for an employee without a 4101 or 4102 line: the first two characters of RedeKode, with a
-// line for a reason other than "01" to "04".
-void writeReasonCode(RecordLine &line, CodeFieldWriters &w, const std::vector<CertificateAmountLine> &lines,
+// 4150, for a certificate without 4101, 4102 or 4115 written: the first two characters of
+// RedeKode, with a line for a reason that is none ("00", empty) or no longer taken ("01").
+void writeReasonCode(RecordLine &line, CodeFieldWriters &w, const WrittenAmounts &written,
                      const CertificateEmployee &employee);
+
+// The lump sums written that a directive covers, for the directive groups of the record.
+std::vector<DirectiveIncome> directiveIncome(const std::vector<CertificateAmountLine> &lines);
 
 // The month's incentive status: 0 without incentive, 1 in the first twelve qualifying months,
 // 2 in months 13 to 24, else 4. A row qualifies at an age of 18 to 29 on its period end, a start
 // on or after 1 October 2013, and not disqualified.
 int incentiveStatus(const IncentiveRow &row, const QDate &birthDate);
 
-// The incentive lines 7006 to 7004 of each row in order (in an interim file, March to August only).
-void writeIncentiveLines(RecordLine &line, CodeFieldWriters &w, RecordAmounts amounts,
-                         const std::vector<IncentiveRow> &rows, const QDate &birthDate,
-                         const CertificateEmployer &employer);
+// The incentive lines 7006 to 7004 of each row in order (in an interim file, March to August
+// only). A month of status 4 is written as status 0, which the revenue authority takes for a month
+// that does not qualify, with its amounts at zero and a line; 7003 carries the minimum wage with
+// its cents in every month. Returns the sum of the 7004 lines in cents.
+qint64 writeIncentiveLines(RecordLine &line, CodeFieldWriters &w, RecordAmounts amounts,
+                           const std::vector<IncentiveRow> &rows, const QDate &birthDate,
+                           const CertificateEmployer &employer);
+// What the 7004 lines of the rows add up to, in cents.
+qint64 incentiveLinesTotal(const std::vector<IncentiveRow> &rows, const QDate &birthDate,
+                           const CertificateEmployer &employer);
 
 } // namespace returns

@@ -1,6 +1,7 @@
 #include "returns/logic/CertificateFile.h"
 
 #include "returns/logic/CertificateAmounts.h"
+#include "returns/logic/CertificateFileCheck.h"
 #include "returns/logic/CertificateRecord.h"
 #include "returns/logic/CodeFieldWriters.h"
 #include "returns/logic/NumberChecks.h"
@@ -60,6 +61,23 @@ struct SheetRow
 };
 
 } // namespace
+
+ContactNames contactNames(const QString &contact, const QString &surname)
+{
+    const QString whole = contact.trimmed();
+    const QString last = surname.trimmed();
+    if (!last.isEmpty()) {
+        // "Anél Botha" with the surname "Botha": the first name is what comes before it.
+        if (whole.size() > last.size() && whole.endsWith(last, Qt::CaseInsensitive) &&
+            whole.at(whole.size() - last.size() - 1) == QLatin1Char(' '))
+            return {whole.left(whole.size() - last.size()).trimmed(), last};
+        return {whole, last};
+    }
+    const qsizetype blank = whole.lastIndexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return {whole, whole};
+    return {whole.left(blank).trimmed(), whole.mid(blank + 1)};
+}
 
 std::optional<int> certificateRunningNumber(const QString &startNumber, int certificates)
 {
@@ -190,12 +208,13 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
                 w.note(QStringLiteral("2024 - UIF REFERENCE NUMBER OF EMPLOYER IS INVALID"));
             employer.add(w.VA(10, QStringLiteral("2024"), uif, true));
         }
-        const QString contact = creatorText("Kontakpersoon");
-        employer.add(w.VA(30, QStringLiteral("2025"), contact, true));
-        const QString surname = text("Surname");
-        employer.add(w.VA(30, QStringLiteral("2036"), present(surname) ? surname : contact, true));
+        const ContactNames names = contactNames(creatorText("Kontakpersoon"), text("Surname"));
+        employer.add(w.VA(50, QStringLiteral("2025"), names.firstNames, true));
+        employer.add(w.VA(50, QStringLiteral("2036"), names.surname, true));
         employer.add(w.VA(30, QStringLiteral("2038"), text("Position"), true));
-        employer.add(w.VA(11, QStringLiteral("2026"), creatorText("Telefoon"), true));
+        const QString telephone = creatorText("Telefoon");
+        employer.add(w.VA(15, QStringLiteral("2026"),
+                          present(telephone) ? w.phone(QStringLiteral("2026"), telephone) : telephone, true));
         employer.add(w.VA(11, QStringLiteral("2039"), text("Faks"), true));
         employer.add(w.VA(11, QStringLiteral("2040"), text("Fax"), true));
         if (const QString mail = text("Epos"); present(mail))
@@ -226,7 +245,8 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         employer.add(w.VA(2, QStringLiteral("2081"), text("Diplomatiek"), true));
         file.add(employer.end());
         const CertificateEmployer employerAmounts{present(sdl), present(uif), *minimumWage,
-                                                  reconciliationPeriod.mid(4, 2) == QLatin1String("08")};
+                                                  reconciliationPeriod.mid(4, 2) == QLatin1String("08"),
+                                                  taxYear.toInt()};
 
         // A certificate record per selected pay-sheet row.
         int recordCount = 1;
@@ -267,9 +287,10 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
             Field &number = lines.fieldByName(QStringLiteral("Nommer"));
             Field &kode = lines.fieldByName(QStringLiteral("Kode"));
             Field &amount = lines.fieldByName(QStringLiteral("Bedrag"));
+            Field &clearance = lines.fieldByName(QStringLiteral("IndKlaring"));
             for (lines.first(); !lines.eof(); lines.next())
                 if (const int n = number.asInteger(); employees.contains(n))
-                    taxLines[n].push_back({kode.asString(), amount.asFloat()});
+                    taxLines[n].push_back({kode.asString(), amount.asFloat(), clearance.asString()});
         }
         std::unordered_map<int, std::vector<IncentiveRow>> incentiveRows;
         {
@@ -319,18 +340,25 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
             }
             if (const auto found = spells.find(row.number); found != spells.end())
                 employee.employment = found->second;
-            const double periods = writeEmployeeFields(certificate, w, employee, year);
             const auto linesOf = taxLines.find(row.number);
             const std::vector<CertificateAmountLine> &amountLines =
                 linesOf == taxLines.end() ? noLines : linesOf->second;
-            writeAmountLines(certificate, {amountCents}, amountLines, employerAmounts);
-            writeReasonCode(certificate, w, amountLines, employee);
-            if (employee.eti == QLatin1String("Y")) {
-                const auto rowsOf = incentiveRows.find(row.number);
-                writeIncentiveLines(certificate, w, {amountCents},
-                                    rowsOf == incentiveRows.end() ? noRows : rowsOf->second,
-                                    employee.birthDate, employerAmounts);
-            }
+            employee.directiveIncome = directiveIncome(amountLines);
+            const double periods = writeEmployeeFields(certificate, w, employee, year);
+            const bool underIncentive = employee.eti == QLatin1String("Y");
+            const auto rowsOf = incentiveRows.find(row.number);
+            const std::vector<IncentiveRow> &monthRows =
+                rowsOf == incentiveRows.end() ? noRows : rowsOf->second;
+            const std::optional<qint64> incentive =
+                underIncentive ? std::optional<qint64>(
+                                     incentiveLinesTotal(monthRows, employee.birthDate, employerAmounts))
+                               : std::nullopt;
+            const WrittenAmounts written =
+                writeAmountLines(certificate, w, {amountCents}, amountLines, employerAmounts, incentive);
+            writeReasonCode(certificate, w, written, employee);
+            if (underIncentive)
+                writeIncentiveLines(certificate, w, {amountCents}, monthRows, employee.birthDate,
+                                    employerAmounts);
             file.add(certificate.end());
             numbers.insert(row.number, {number, periods});
             ++recordCount;
@@ -344,6 +372,9 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         WarningsList warnings(folder);
         for (const QString &line : w.lines())
             warnings.add(line);
+        // The file as written, held against the revenue authority's rules.
+        for (const CertificateFileBreach &breach : checkCertificateFile(file.toBytes()))
+            warnings.add(breach.text());
 
         // Both files first, each whole; the tables then change in one unit, and a failure on
         // the way puts the old files back.

@@ -56,6 +56,16 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
                                            const QString &fileName, const QDate &today,
                                            const CertificateFileUi &ui);
 
+// The contact person's first names (2025) and surname (2036): the surname of the company's
+// Surname field, the contact's text without it as the first names; without a Surname, the
+// contact's last word is the surname and the words before it the first names (a single word
+// is both).
+struct ContactNames
+{
+    QString firstNames, surname;
+};
+ContactNames contactNames(const QString &contact, const QString &surname);
+
 // The running part of a certificate start number ("01000001" gives 1) when the numbers of
 // `certificates` certificates all fit the eight characters of AANSTEL.IRP5: six digits after
 // the two-character prefix, not all zeros, the last at most 999999. Nothing otherwise.

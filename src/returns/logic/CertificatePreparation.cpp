@@ -1,5 +1,6 @@
 #include "returns/logic/CertificatePreparation.h"
 
+#include "returns/logic/CertificateCodeRules.h"
 #include "returns/logic/TaxYear.h"
 #include "returns/logic/WarningsList.h"
 
@@ -19,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <vector>
 
 namespace returns {
@@ -109,25 +111,26 @@ void finishTotals(std::vector<double> &t, double limit, bool keepHistory3699)
             total = std::trunc(cents);
     }
 
-    t[3696] = sumOf(t, {3602, 3652, 3908, 3815, 3865, 3922, 3703, 3753, 3764, 3714, 3821, 3871, 3822, 3872});
-    if (!keepHistory3699) {
-        static const QSet<int> outside{3602, 3652, 3696, 3699, 3703, 3714, 3753, 3764,
-                                       3815, 3821, 3822, 3865, 3871, 3872, 3908, 3922};
-        double sum = 0;
-        for (int code = 3601; code <= 3999; ++code)
-            if (!outside.contains(code))
-                sum += t[size_t(code)];
-        t[3699] = sum;
-    }
+    // The non-taxable and the taxable income by the revenue authority's current composition.
+    std::map<int, qint64> income;
+    for (int code = 3601; code <= 3999; ++code)
+        if (rules::incomeCode(code) && t[size_t(code)] != 0)
+            income[code] = std::llround(t[size_t(code)] * 100);
+    const rules::IncomeTotals totals = rules::incomeTotals(income);
+    t[3696] = double(totals.nonTaxable) / 100;
+    if (!keepHistory3699)
+        t[3699] = double(totals.taxable) / 100;
     if (t[4101] > limit) {
         t[4102] = t[4101] - limit;
         t[4101] = limit;
     } else {
         t[4102] = 0;
     }
-    t[4149] = t[4142] + t[4141] + t[4101] + t[4102];
+    t[4149] = t[4142] + t[4141] + t[4101] + t[4102] + t[4115];
     t[4497] = sumRange(t, 4001, 4099) + sumRange(t, 4401, 4495) + sumRange(t, 4501, 4589);
-    t[4582] = 0.8 * sumOf(t, {3701, 3751, 3702, 3752, 3802, 3816});
+    // The remuneration part of the allowances: 80% of the local and of the foreign ones.
+    t[4582] = 0.8 * sumOf(t, {3701, 3802, 3816});
+    t[4583] = 0.8 * sumOf(t, {3751, 3852, 3866});
 }
 
 // A failure while one employee was processed, with whom it concerns.
@@ -405,7 +408,10 @@ PreparationResult prepareCertificates(TFormdata &dm, const QString &reconciliati
                                                          "gestel nie")),
                                      name, number));
                 const bool is65 = hasMaster && data::ageOn(found->birth, ageDay) >= 65;
-                const double limit = double(is65 ? *aged.value : *under65.value) * worked / *perYear;
+                // From the 2014 year all tax is PAYE (4102): the revenue authority takes no 4101.
+                const double limit = taxYear.toInt() >= 2014
+                                         ? 0
+                                         : double(is65 ? *aged.value : *under65.value) * worked / *perYear;
 
                 std::fill(totals.begin(), totals.end(), 0.0);
                 history.setRange({number}, {number});
@@ -433,7 +439,7 @@ PreparationResult prepareCertificates(TFormdata &dm, const QString &reconciliati
                 if (hasMaster) {
                     QString reason = found->reason;
                     QList<std::pair<QString, QVariant>> values{{QStringLiteral("Betaalpergewerk"), worked}};
-                    if (totals[4101] > 0 || totals[4102] > 0) {
+                    if (totals[4101] > 0 || totals[4102] > 0 || totals[4115] > 0) {
                         values.append({QStringLiteral("RedeKode"), kNotApplicable});
                         values.append({QStringLiteral("Certificate"), QStringLiteral("IRP5")});
                     } else if (reason.startsWith(QLatin1String("00"))) {

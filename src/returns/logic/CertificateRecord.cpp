@@ -279,7 +279,18 @@ void writeIdentity(RecordLine &line, CodeFieldWriters &w, const CertificateEmplo
     line.add(w.VA(120, code("3030"), e.tradingName, true));
     const bool person = natureIn(e, "ABCMNR");
     alpha(line, w, 90, "3040", e.firstNames, person, person || present(e.firstNames));
-    alpha(line, w, 5, "3050", e.initials, person, person || present(e.initials));
+    // Initials are letters only: "J.P." is written as "JP".
+    QString initials;
+    for (const QChar c : e.initials)
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            initials += c;
+    if (initials != e.initials)
+        w.note(code("3050"),
+               lang(QStringLiteral("The initials \"%1\" are written as \"%2\": letters only"),
+                    QStringLiteral("Die voorletters \"%1\" word as \"%2\" geskryf: net letters"))
+                   .arg(e.initials, initials));
+    alpha(line, w, 5, "3050", initials, person, person || present(initials));
 
     if (!CheckIdNumber(e.idNumber))
         w.note(QStringLiteral("3060 - IDNo of employee is invalid") + employeeSuffix(e));
@@ -301,9 +312,13 @@ void writeIdentity(RecordLine &line, CodeFieldWriters &w, const CertificateEmplo
         line.add(w.VN(1, code("3065"), e.altId, true));
         line.add(w.VA(30, code("3066"), e.altIdNumber, true));
     }
-    const bool birthNeeded = natureIn(e, "ABC") || (natureIn(e, "N") && present(e.firstNames));
-    if (birthNeeded || e.birthDate.isValid())
-        line.add(w.VNPresies(8, code("3080"), birthDateField(e.birthDate), birthNeeded));
+    // A person's birth date is mandatory; a trust, company, partnership or corporation has none.
+    const bool birthNeeded = natureIn(e, "ABCMNR");
+    if (birthNeeded || (e.birthDate.isValid() && !natureIn(e, "DEFGH"))) {
+        const QString fragment = w.VNPresies(8, code("3080"), birthDateField(e.birthDate), birthNeeded);
+        if (e.birthDate.isValid())
+            line.add(fragment);
+    }
 }
 
 void writeTaxReference(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e)
@@ -317,7 +332,8 @@ void writeTaxReference(RecordLine &line, CodeFieldWriters &w, const CertificateE
 
 void writeIndustry(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e)
 {
-    line.add(w.VA(5, code("3263"), e.sic, true));
+    // A pensioner's certificate has no industry code.
+    alpha(line, w, 5, "3263", e.sic, notN(e), notN(e));
     if (onIrp5(e))
         line.add(w.VA(3, code("3264"), e.sez, false));
 }
@@ -325,10 +341,14 @@ void writeIndustry(RecordLine &line, CodeFieldWriters &w, const CertificateEmplo
 void writeContact(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e)
 {
     whenPresent(line, w, 70, "3125", e.email);
-    whenPresent(line, w, 11, "3135", e.homePhone);
-    alpha(line, w, 11, "3136", e.workPhone, true, present(e.workPhone));
-    whenPresent(line, w, 11, "3137", e.fax);
-    whenPresent(line, w, 11, "3138", e.cell);
+    const auto number = [&](const char *c, const QString &value) {
+        return present(value) ? w.phone(code(c), value) : value;
+    };
+    whenPresent(line, w, 15, "3135", number("3135", e.homePhone));
+    const QString work = number("3136", e.workPhone);
+    alpha(line, w, 15, "3136", work, true, present(work));
+    whenPresent(line, w, 15, "3137", number("3137", e.fax));
+    whenPresent(line, w, 15, "3138", number("3138", e.cell));
 }
 
 void writeBusinessAddress(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e)
@@ -354,7 +374,15 @@ void writeEmploymentDates(RecordLine &line, CodeFieldWriters &w, const Certifica
 {
     line.add(w.VN(8, code("3170"), dateDigits(dateEmployedFrom(e.employment, year.first, year.last)), true));
     line.add(w.VN(8, code("3180"), dateDigits(dateEmployedTo(e.employment, year.last)), true));
-    line.add(w.VN(8, code("3190"), dateDigits(firstEmploymentDate(e.employment)), true));
+    // The date of first employment goes with the incentive indicator only: mandatory beside "Y",
+    // optional beside "N", and never without 3026 or as an unset date.
+    const bool incentive = e.eti == QLatin1String("Y");
+    if (incentive || e.eti == QLatin1String("N")) {
+        const QString first = dateDigits(firstEmploymentDate(e.employment));
+        const QString fragment = w.VN(8, code("3190"), first, incentive);
+        if (present(first))
+            line.add(fragment);
+    }
     if (onIrp5(e))
         line.add(w.VA(1, code("3195"), QStringLiteral("N"), true));
 }
@@ -395,21 +423,22 @@ void writePostalAddress(RecordLine &line, CodeFieldWriters &w, const Certificate
     line.add(w.VA(1, code("3288"), e.postalStructure, true));
 
     const bool country = notN(e);
+    // A post box or bag and a postal street address carry their postal and country codes for
+    // every nature, the pensioner's included.
     if (e.postalStructure == QLatin1String("2")) {
         line.add(w.VA(12, code("3249"), e.boxOrBag, true));
-        whenPresent(line, w, 8, "3262", e.postalBoxNumber);
-        whenPresent(line, w, 22, "3253", e.postOfficeBranch);
-        const bool postal = country && isZA(e.countryCodePostal);
-        alpha(line, w, 10, "3254", e.postalCode, postal, postal);
-        alpha(line, w, 2, "3286", e.countryCodePostal, country, country);
+        alpha(line, w, 8, "3262", e.postalBoxNumber, present(e.boxOrBag), present(e.postalBoxNumber));
+        alpha(line, w, 22, "3253", e.postOfficeBranch, true, present(e.postOfficeBranch));
+        alpha(line, w, 10, "3254", e.postalCode, true, present(e.postalCode));
+        alpha(line, w, 2, "3286", e.countryCodePostal, true, present(e.countryCodePostal));
     } else if (e.postalStructure == QLatin1String("3")) {
         whenPresent(line, w, 8, "3255", e.postalUnit);
         line.add(w.VA(26, code("3258"), e.postalLine[1], true));
         whenPresent(line, w, 33, "3259", e.postalLine[2]);
         line.add(w.VA(21, code("3260"), e.postalLine[3], true));
-        const bool postal = country && isZA(e.countryCodeStreet);
+        const bool postal = isZA(e.countryCodeStreet);
         alpha(line, w, 10, "3261", e.postalCodeStreet, postal, postal);
-        alpha(line, w, 2, "3287", e.countryCodeStreet, country, country);
+        alpha(line, w, 2, "3287", e.countryCodeStreet, true, present(e.countryCodeStreet));
     } else if (e.postalStructure == QLatin1String("4")) {
         line.add(w.VA(35, code("3289"), e.postalLine[0], true));
         whenPresent(line, w, 35, "3290", e.postalLine[1]);
@@ -421,9 +450,43 @@ void writePostalAddress(RecordLine &line, CodeFieldWriters &w, const Certificate
     }
 }
 
-void writeDirective(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e)
+void writeDirective(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e,
+                    const CertificateYear &year)
 {
-    whenPresent(line, w, 15, "3230", e.directive);
+    if (!present(e.directive)) {
+        for (const DirectiveIncome &d : e.directiveIncome)
+            w.note(code("3230"),
+                   lang(QStringLiteral("The lump sum under %1 needs the directive number (Aanwysingsnommer)"),
+                        QStringLiteral(
+                            "Die enkelbedrag onder %1 vereis die aanwysingsnommer (Aanwysingsnommer)"))
+                       .arg(d.code));
+        return;
+    }
+    if (year.taxYear.toInt() < 2022 || e.directiveIncome.empty()) {
+        whenPresent(line, w, 15, "3230", e.directive);
+        return;
+    }
+    // A group for each lump sum: number, issue date, income code and amount.
+    for (const DirectiveIncome &d : e.directiveIncome) {
+        line.add(w.VA(15, code("3230"), e.directive, true));
+        QString issued;
+        for (const QChar c : d.issued)
+            if (c.isDigit())
+                issued += c;
+        if (issued.size() == 8 && QDate::fromString(issued, QStringLiteral("yyyyMMdd")).isValid())
+            line.add(QStringLiteral("3231,") + issued);
+        else
+            w.note(code("3231"),
+                   lang(QStringLiteral(
+                            "The directive's issue date for %1 is missing: type it as CCYYMMDD in the "
+                            "certificate line's RF/Clearance column"),
+                        QStringLiteral(
+                            "Die aanwysing se uitreikdatum vir %1 ontbreek: tik dit as EEJJMMDD in die "
+                            "sertifikaatlyn se RF/Clearance-kolom"))
+                       .arg(d.code));
+        line.add(QStringLiteral("3232,") + QString::number(d.code));
+        line.add(QStringLiteral("3233,") + QString::number(d.rands));
+    }
 }
 
 void writeBankFields(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e)
@@ -461,7 +524,7 @@ double writeEmployeeFields(RecordLine &line, CodeFieldWriters &w, const Certific
     const double periods = writePayPeriods(line, w, e, year);
     writeResidentialAddress(line, w, e);
     writePostalAddress(line, w, e);
-    writeDirective(line, w, e);
+    writeDirective(line, w, e, year);
     writeBankFields(line, w, e);
     return periods;
 }

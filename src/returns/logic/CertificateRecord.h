@@ -56,6 +56,16 @@ struct EmploymentSpell
     QDate left;    // Ontslagdatum, unset while employed
 };
 
+// A lump sum of the certificate that was paid under the employee's directive: its income code,
+// the whole rands written, and the directive's issue date as typed in the certificate line's
+// clearance column (IndKlaring), CCYYMMDD.
+struct DirectiveIncome
+{
+    int code = 0;
+    qint64 rands = 0;
+    QString issued;
+};
+
 // The fields of one employee that the record writes, as the tables hold them.
 struct CertificateEmployee
 {
@@ -101,8 +111,9 @@ struct CertificateEmployee
     QString accountNumber, branchCode, bank, branchName, accountHolder; // Bankrekeningnr, Taknommer ...
     QString holderRelation; // HolderRelation as text, empty when unset
 
-    double periodsWorked = 0;                // Betaalpergewerk
-    std::vector<EmploymentSpell> employment; // in the order added, oldest first
+    double periodsWorked = 0;                     // Betaalpergewerk
+    std::vector<EmploymentSpell> employment;      // in the order added, oldest first
+    std::vector<DirectiveIncome> directiveIncome; // the run's, from the certificate lines
 };
 
 // What the record takes from the company and creator records and the run.
@@ -159,8 +170,10 @@ double writePayPeriods(RecordLine &line, CodeFieldWriters &w, const CertificateE
 void writeResidentialAddress(RecordLine &line, CodeFieldWriters &w,
                              const CertificateEmployee &e);                                   // 3211-3285
 void writePostalAddress(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e); // 3279-3294
-void writeDirective(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e);     // 3230
-void writeBankFields(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e);    // 3240-3246
+// 3230; from transaction year 2022 a group 3230-3233 for each lump sum paid under the directive.
+void writeDirective(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e,
+                    const CertificateYear &year);
+void writeBankFields(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e); // 3240-3246
 
 // Every block in order; returns the pay periods a year, for AANSTEL.Betaalper.
 double writeEmployeeFields(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e,

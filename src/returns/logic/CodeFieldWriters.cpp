@@ -66,6 +66,14 @@ QString CodeFieldWriters::VA(int maximum, const QString &code, QString value, bo
                            QStringLiteral(" - 'n Dubbele aanhalingsteken in die waarde is uitgelaat")) +
                       kSlash + description + suffix(code));
     }
+    if (value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('|'))) {
+        value.remove(QLatin1Char(','));
+        value.remove(QLatin1Char('|'));
+        lines_.append(code +
+                      lang(QStringLiteral(" - A comma or pipe (|) in the value was left out"),
+                           QStringLiteral(" - 'n Komma of pyp (|) in die waarde is uitgelaat")) +
+                      kSlash + description + suffix(code));
+    }
     if (value.isEmpty())
         return code + QLatin1Char(',');
     if (value.size() > maximum)
@@ -77,6 +85,28 @@ QString CodeFieldWriters::VA(int maximum, const QString &code, QString value, bo
                  QStringLiteral(" - 'n Karakter wat die lêer nie kan hou nie, is as \"?\" geskryf")) +
             kSlash + description + suffix(code));
     return field(code, QLatin1Char('"') + value + QLatin1Char('"'));
+}
+
+QString CodeFieldWriters::phone(const QString &code, const QString &value)
+{
+    const QString typed = value.trimmed();
+    QString digits;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed[i];
+        if (c.isDigit() && c.unicode() < 128)
+            digits += c;
+        else if (c == QLatin1Char('+') && digits.isEmpty())
+            digits += QStringLiteral("00");
+    }
+    if (digits != typed)
+        note(code, lang(QStringLiteral("The telephone number \"%1\" is written as \"%2\": digits only"),
+                        QStringLiteral("Die telefoonnommer \"%1\" word as \"%2\" geskryf: net syfers"))
+                       .arg(typed, digits));
+    if (!digits.isEmpty() &&
+        (digits.size() < 10 || digits.size() > 15 || !digits.startsWith(QLatin1Char('0'))))
+        note(code, lang(QStringLiteral("A telephone number must be 10 to 15 digits beginning with 0"),
+                        QStringLiteral("'n Telefoonnommer moet 10 tot 15 syfers wees wat met 0 begin")));
+    return digits;
 }
 
 QString CodeFieldWriters::VN(int maximum, const QString &code, QString value, bool mandatory)

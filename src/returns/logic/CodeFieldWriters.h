@@ -42,6 +42,16 @@ public:
 
     // A line of the caller's own, in its place among the writers' lines.
     void note(const QString &line) { lines_.append(line); }
+    // A line of the caller's own about a field: the code, " - ", the text, and whom it concerns.
+    void note(const QString &code, const QString &text)
+    {
+        lines_.append(code + QStringLiteral(" - ") + text + suffix(code));
+    }
+
+    // A telephone number as the revenue authority takes it: blanks, dashes, brackets, full
+    // stops and slashes left out, a leading "+" written as "00", any other character left out;
+    // a line when the number changed, and one when it is not 10 to 15 digits beginning with 0.
+    QString phone(const QString &code, const QString &value);
 
     const QStringList &lines() const { return lines_; }
     void clearLines() { lines_.clear(); }
