@@ -10,6 +10,9 @@
 //     read flashdrive: N workers in X.XX s  the month's punches again, from a layout-1 file
 //     doubles: N workers in X.XX s       the double clockings of 6 minutes looked for
 //     autocreate: N workers in X.XX s    every clock number made the employee number again
+//     csv import: N workers in X.XX s    the month's punches again, from a CSV clock file
+//     mobile import: N workers in X.XX s the month's punches again, from a mobile clocking file
+//     autocreate mobile: N workers in X.XX s  every second clock number made from the mobile number
 //     summarize N: hours H s, day totals T s   the hours of every register day and the day totals
 //     recalc overtime: N workers in X.XX s     the overtime after 45 full hours
 //     weekly list: N workers in X.XX s   "Print" of week 1 without its preview
@@ -19,8 +22,12 @@
 // each later step leaves what it should, and the first and last worker hold Hoev1 184 and Hoev2
 // 20 after the day totals (23 weekdays of 8 normal hours, 4 Saturdays of 5 overtime). The hours
 // run on register rows given the punches' pairs directly, weekdays of 9 normal hours (lunch in)
-// and weekends of none. The flash-drive file carries the employee number as
-// every punch's clock number (the second clock numbers do not fit its five columns).
+// and weekends of none. The flash-drive and CSV files carry the employee number as every punch's
+// clock number (the second clock numbers do not fit the flash drive's five columns), the mobile
+// file the worker's mobile number. Each file's punches lie some seconds after the month's, so that
+// each adds the month's punches once more (a punch already stored is not stored again); the CSV
+// and mobile files are read into copies of the punch table as it held the month, each in a home
+// folder of its own.
 // Usage: bench_clock [sizes]   (default 1000 10000; the targets for 10,000: the register reset and
 // the name fill under 20 s each, the later steps under 30 s each, hours and day totals together
 // under 15 s, recalc overtime under 5 s, weekly list under 5 s, detail pdf under 30 s, history
@@ -30,9 +37,11 @@
 #include "attendance/logic/ClockReports.h"
 #include "attendance/logic/ClockResets.h"
 #include "attendance/logic/ClockWork.h"
+#include "attendance/logic/MobileClock.h"
 #include "attendance/logic/DayHours.h"
 #include "attendance/logic/PayPeriodCalendar.h"
 #include "attendance/logic/PunchFiles.h"
+#include "attendance/logic/PunchImports.h"
 #include "attendance/logic/PunchStatus.h"
 #include "attendance/logic/Punches.h"
 
@@ -201,11 +210,125 @@ bool expect(bool holds, const char *what)
     return holds;
 }
 
+QString mobileOf(int worker)
+{
+    return QStringLiteral("08%1").arg(worker, 8, 10, QLatin1Char('0'));
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+// The CSV and mobile imports of the month's punches and the second clock numbers from the mobile
+// numbers, each timed.
+bool importSteps(TFormdata &dm, const QString &monthHome, const QString &payroll, int workers)
+{
+    Quiet progress;
+    bool ok = true;
+    QList<std::pair<QDate, QTime>> stamps; // the month's punch times of one worker
+    for (QDate day = kBegin; day <= kEnd; day = day.addDays(1)) {
+        if (day.dayOfWeek() == Qt::Sunday)
+            continue;
+        for (const QTime &time : {QTime(7, 0), QTime(10, 0), QTime(12, 0), QTime(13, 0), QTime(17, 0)})
+            if (day.dayOfWeek() != Qt::Saturday || time <= QTime(12, 0))
+                stamps << std::pair{day, time};
+    }
+    const int month = int(stamps.size()) * workers;
+    // Each import goes into a home folder of its own whose punch table holds the month.
+    const auto homeWithTheMonth = [&](const char *name) {
+        const QString folder = QDir(payroll).filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        platform::db::TableFiles::copy(monthHome, QStringLiteral("Data.db"), folder);
+        return folder;
+    };
+    const QString csvHome = homeWithTheMonth("csv-home");
+    Table punches(csvHome, QStringLiteral("Data.db"));
+    punches.setIndexName(QStringLiteral("Tydorder"));
+    punches.open();
+    const int before = punches.recordCount();
+    ok = expect(before == month, "the month's punches are not in the copy") && ok;
+
+    QByteArray csv = "Date,Time,Terminal Id,User Id,Employee Name,Employee ID,Class\r\n";
+    for (const auto &[day, time] : stamps)
+        for (int n = 1; n <= workers; ++n)
+            csv += (day.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(',') +
+                    time.addSecs(2).toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(",1,%1,").arg(n) +
+                    nameOf(n) + QStringLiteral(",%1,User\r\n").arg(n))
+                       .toLatin1();
+    const QString csvFile = QDir(payroll).filePath(QStringLiteral("clock.csv"));
+    if (!writeFile(csvFile, csv))
+        return expect(false, "the CSV file could not be written");
+    QElapsedTimer timer;
+    timer.start();
+    attendance::ImportPunchFile(punches, csvFile, attendance::PunchFileKind::Csv);
+    report("csv import", workers, timer);
+    punches.refresh();
+    ok =
+        expect(punches.recordCount() == before + month, "the CSV file did not add the month's punches") && ok;
+
+    QByteArray mobile;
+    for (const auto &[day, time] : stamps)
+        for (int n = 1; n <= workers; ++n)
+            mobile += (attendance::mobileClockNumber(mobileOf(n)) + QLatin1Char(',') +
+                       QDateTime(day, time.addSecs(3)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                       QStringLiteral(",IN,-26.001,28.002\r\n"))
+                          .toLatin1();
+    const QString mobileFile = QDir(payroll).filePath(QStringLiteral("sss.txt"));
+    if (!writeFile(mobileFile, mobile))
+        return expect(false, "the mobile file could not be written");
+    punches.close();
+    const QString mobileHome = homeWithTheMonth("mobile-home");
+    Table mobilePunches(mobileHome, QStringLiteral("Data.db"));
+    mobilePunches.setIndexName(QStringLiteral("Tydorder"));
+    mobilePunches.open();
+    timer.restart();
+    const int counter = attendance::ReadMobileFile(mobilePunches, mobileFile, mobileHome, kEnd, 1,
+                                                   QStringLiteral("-26.000"), QStringLiteral("28.000"));
+    report("mobile import", workers, timer);
+    mobilePunches.refresh();
+    ok = expect(mobilePunches.recordCount() == before + month,
+                "the mobile file did not add the month's punches") &&
+         ok;
+    ok = expect(QFile::exists(QDir(mobileHome).filePath(attendance::mobileBackupFileName(kEnd, counter))),
+                "the mobile file left no backup") &&
+         ok;
+    mobilePunches.close();
+
+    {
+        platform::db::Transaction unit(payroll, {QStringLiteral("AANSTEL.DB")});
+        Table employees(payroll, QStringLiteral("AANSTEL.DB"));
+        employees.open();
+        for (int n = 1; n <= workers; ++n) {
+            employees.append();
+            set(employees, "Nommer", n);
+            set(employees, "Cell", mobileOf(n));
+            employees.post();
+        }
+        unit.commit();
+    }
+    timer.restart();
+    attendance::AutocreateMobileNumbers(dm.Table16, progress);
+    report("autocreate mobile", workers, timer);
+    int numbered = 0;
+    for (dm.Table16.first(); !dm.Table16.eof(); dm.Table16.next())
+        numbered += dm.Table16.fieldByName(QStringLiteral("Alfanommer")).asString() ==
+                    attendance::mobileClockNumber(
+                        mobileOf(dm.Table16.fieldByName(QStringLiteral("Nommer")).asInteger()));
+    ok = expect(numbered == workers, "not every second clock number is the mobile number") && ok;
+    return ok;
+}
+
 // The status commands, a flash-drive file of the month's punches, the double clockings and the
 // clock numbers, each timed.
 bool laterSteps(TFormdata &dm, const QString &home, const QString &payroll, int workers)
 {
     Quiet progress;
+    // The punch table as it holds the month, for the imports at the end.
+    const QString monthHome = QDir(payroll).filePath(QStringLiteral("month-home"));
+    QDir().mkpath(monthHome);
+    platform::db::TableFiles::copy(home, QStringLiteral("Data.db"), monthHome);
     Table punches(home, QStringLiteral("Data.db"));
     punches.setIndexName(QStringLiteral("Tydorder"));
     punches.open();
@@ -234,17 +357,19 @@ bool laterSteps(TFormdata &dm, const QString &home, const QString &payroll, int 
         const QString number =
             punches.fieldByName(QStringLiteral("Naam")).asString().section(QLatin1Char(' '), 1);
         const QString status = punches.fieldByName(QStringLiteral("Status")).asString();
-        lines
-            << number.rightJustified(5) + QLatin1Char('\t') +
-                   punches.fieldByName(QStringLiteral("Datum"))
-                       .asDate()
-                       .toString(QStringLiteral("yyyy-MM-dd")) +
-                   QLatin1Char(' ') +
-                   punches.fieldByName(QStringLiteral("Tyd")).asTime().toString(QStringLiteral("HH:mm:ss")) +
-                   QStringLiteral("\t1\t") +
-                   (status == QLatin1String("IN")    ? QStringLiteral("0")
-                    : status == QLatin1String("OUT") ? QStringLiteral("1")
-                                                     : QStringLiteral("2"));
+        lines << number.rightJustified(5) + QLatin1Char('\t') +
+                     punches.fieldByName(QStringLiteral("Datum"))
+                         .asDate()
+                         .toString(QStringLiteral("yyyy-MM-dd")) +
+                     QLatin1Char(' ') +
+                     punches.fieldByName(QStringLiteral("Tyd"))
+                         .asTime()
+                         .addSecs(1)
+                         .toString(QStringLiteral("HH:mm:ss")) +
+                     QStringLiteral("\t1\t") +
+                     (status == QLatin1String("IN")    ? QStringLiteral("0")
+                      : status == QLatin1String("OUT") ? QStringLiteral("1")
+                                                       : QStringLiteral("2"));
     }
     const QString file = QDir(payroll).filePath(QStringLiteral("ATTLOG.DAT"));
     {
@@ -290,7 +415,7 @@ bool laterSteps(TFormdata &dm, const QString &home, const QString &payroll, int 
         numbered += dm.Table16.fieldByName(QStringLiteral("Magneetnr")).asString() ==
                     dm.Table16.fieldByName(QStringLiteral("Nommer")).asString();
     ok = expect(numbered == workers, "not every clock number is the employee number") && ok;
-    return ok;
+    return importSteps(dm, monthHome, payroll, workers) && ok;
 }
 
 // The calendar's normal hours: 9 on Monday to Friday, none on Saturday and Sunday.

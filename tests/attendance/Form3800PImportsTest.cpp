@@ -90,11 +90,11 @@ TEST(Form3800PImports, TheImportMenuOpensAtTheButtonAndTheGridsCarryTheirMenus)
             itemsOf(*form.ImportMenu),
             (QStringList{text("3800P : Download from flashdrive"), text("3800P : Download 2"),
                          text("3800P : Download 3"), text("3800P : Download 4"), text("-"),
-                         text("Mobile Download (off)"), text("Mobile Import (off)"), text("-"),
+                         text("Mobile Download"), text("Mobile Import"), text("-"),
                          text("Load clockdata from harddisk, that is any data previously downloaded from "
                               "flashdrive"),
-                         text("CSV Import (off)"), text("Import HX2600 (off)"),
-                         text("Import HX2600 Update (off)"), text("Download Coin system (off)")}));
+                         text("CSV Import"), text("Import HX2600"), text("Import HX2600 Update"),
+                         text("Download Coin system")}));
         EXPECT_EQ(
             itemsOf(*form.PunchMenu),
             (QStringList{text("Status according Time Slots setup"), text("Enter status chronologically"),

@@ -151,7 +151,7 @@ TEST_P(PunchLines, CutAtTheColumnsOfTheLayout)
     const LineCase c = GetParam();
     const attendance::PunchFile file = attendance::convertPunchFile({text(c.line)}, c.layout, c.layout <= 3);
     ASSERT_EQ(file.punches.size(), 1);
-    EXPECT_EQ(file.punches.front(), (FilePunch{text(c.number), c.day, c.time, text(c.status)}));
+    EXPECT_EQ(file.punches.front(), (FilePunch{text(c.number), c.day, c.time, text(c.status), {}, {}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -336,16 +336,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"NoNumber", "   42\tyyyy-01-05 07:30:00\t1\t0", "'yyyy' is not a valid integer value"}),
     [](const auto &param) { return std::string(param.param.name); });
 
-TEST_F(PunchFiles, TheSameFileTwiceGivesItsPunchesTwice)
+TEST_F(PunchFiles, TheSameFileTwiceStoresItsPunchesOnceAndKeepsBothCopies)
 {
     const QString path = fixture(text("attlog-layout1.dat"));
     EXPECT_EQ(read(path, 1, kJan5, 6), 7);
     EXPECT_EQ(read(path, 1, kJan5, 7), 8);
-    QStringList twice;
-    for (const QString &row : expectedPunches(1))
-        twice << row << row;
-    EXPECT_EQ(stored(), twice);
+    EXPECT_EQ(stored(), expectedPunches(1));
     EXPECT_EQ(backups(), (QStringList{text("202415_7.dat"), text("202415_8.dat")}));
+}
+
+TEST_F(PunchFiles, ABackupLoadedTwiceGivesItsPunchesOnce)
+{
+    const QString path = fixture(text("backup-layout2.dat"));
+    EXPECT_EQ(attendance::LoadBackupFile(*punches, path), 2);
+    EXPECT_EQ(attendance::LoadBackupFile(*punches, path), 2);
+    EXPECT_EQ(stored(), expectedPunches(2));
 }
 
 TEST_F(PunchFiles, ABackupFittingNoLayoutIsRefusedWithTheErrorAndStoresNothing)

@@ -60,6 +60,7 @@
 #include "attendance/forms/HoursWorkedChoice.h"
 #include "attendance/forms/AttendanceOptions.h"
 #include "attendance/forms/Form3800P.h"
+#include "attendance/forms/ImportFormatForm3800P.h"
 #include "attendance/forms/RegisterCommands.h"
 #include "reports/forms/Detail.h"
 #include "reports/forms/ExportExcel.h"
@@ -1147,6 +1148,11 @@ private:
                 punches.fieldByName(QStringLiteral("Status")).setAsString(QString::fromLatin1(status));
                 punches.post();
             }
+        }
+        {
+            // "Import CSV File Format" of the first clock screen.
+            TFormImportFormatForm3800P format(&main);
+            shown(QStringLiteral("ImportFormatForm3800P"), format, format.size());
         }
         const auto savedToday = TForm3800P::today;
         TForm3800P::today = [] { return QDate(2026, 3, 15); };

@@ -5,6 +5,7 @@
 
 #include "attendance/forms/Form3800PWidgets.h"
 
+#include "attendance/logic/ClockDriver.h"
 #include "attendance/logic/ClockWork.h"
 
 #include "data/logic/Unitdata.h"
@@ -210,9 +211,8 @@ void TForm3800P::fillPayPeriodCalendar(attendance::HolidayMode mode)
 
 void TForm3800P::readClockDriver()
 {
-    const QString driver = attendance::ClockSettings::clockDriver(platform::core::programFolder());
     ClockDriverPath =
-        driver.isEmpty() ? QString() : platform::core::joinPath(platform::core::homeFolder(), driver);
+        attendance::clockDriverPath(platform::core::programFolder(), platform::core::homeFolder());
 }
 
 void TForm3800P::done(int result)

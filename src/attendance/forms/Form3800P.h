@@ -17,11 +17,11 @@
 // General Setup, Mobile Setup, Piecework and Clock Manuals pages), Form3800PMenus.cpp (the menu
 // bar), Form3800PCommands.cpp (calendar, time slots, resets, name fill, counter, manuals and
 // videos), Form3800PImports.cpp (the flash-drive files and backups, the clock numbers, the
-// statuses and the double clockings), Form3800PHours.cpp (the hours, the day totals, the
-// overtime after the full hours and their help texts), Form3800PReports.cpp (the reports, the
-// clock detail PDF and the clock-history export) and Form3800PSearches.cpp (searches, filters,
-// page change). The commands of the other imports and packing are present and disabled until
-// they are built.
+// statuses and the double clockings), Form3800PClockImports.cpp (the coin clock, the CSV, HX2600
+// and mobile imports), Form3800PHours.cpp (the hours, the day totals, the overtime after the
+// full hours and their help texts), Form3800PReports.cpp (the reports, the clock detail PDF and
+// the clock-history export) and Form3800PSearches.cpp (searches, filters, page change). The
+// commands of packing are present and disabled until they are built.
 
 #include "attendance/logic/ClockLinks.h"
 #include "attendance/logic/ClockSettings.h"
@@ -272,6 +272,22 @@ public:
     void RemoveDoubleClockingsClick(); // "Remove do&uble clockings", hidden "Remove double clockings"
     void RemoveRegisterDoublesClick(); // "Remove Double Clockings"
 
+    // ===== The coin clock, the CSV, HX2600 and mobile imports (Form3800PClockImports.cpp) =====
+    QAction *MobileDownload1 = nullptr, *MobileImport1 = nullptr, *CSVImport1 = nullptr,
+            *ImportHX26001 = nullptr, *ImportHX2600Update1 = nullptr, *DownloadCoinsystem1 = nullptr;
+    QAction *AutocreateMobilenumberasclocknumber1 = nullptr, *ReadCoin1 = nullptr, *ReadCoin2 = nullptr;
+    QAction *ImportCSVFileFormat1 = nullptr; // Clock_data_menu
+    void Button2Click();                     // "Download Coin system"
+    void ReadCoin1Click();                   // "ReadCoin and place in Magneetnr"
+    void ReadCoin2Click();                   // "Read Coin and place in Alfanr"
+    void Button4Click();                     // "CSV Import"
+    void Button5Click();                     // "Import HX2600"
+    void Button6Click();                     // "Import HX2600 Update"
+    void BitBtn17Click();                    // "Mobile Download"
+    void BitBtn18Click();                    // "Mobile Import"
+    void AutocreateMobilenumberasclocknumber1Click();
+    void ImportCSVFileFormat1Click(); // the info box of the CSV format
+
     // ===== Hours, day totals and their help (Form3800PHours.cpp) =====
     // "Summarize", "Determine working and overtime hours and deduct lunch hours" (every employee
     // shown) or "... for single person" (the current one).
@@ -341,6 +357,11 @@ private:
     void connectCommands();
     void buildImportMenus();
     void connectImports();
+    void connectClockImports();
+    void ReadCoinClick(const QString &field);
+    // A punch file kept in a backup read (the counter of the backup shown), then the name fill;
+    // no file chosen: the name fill alone.
+    void readWithBackup(const std::optional<QString> &path, const std::function<int(const QString &)> &read);
     void refreshPunches();
     void connectSearches();
     void connectHours();

@@ -37,16 +37,16 @@ void TForm3800P::buildImportMenus()
     for (size_t i = 0; i < DownloadItems.size(); ++i)
         DownloadItems[i] = item(ImportMenu, downloads[i][0], downloads[i][1]);
     ImportMenu->addSeparator();
-    laterItem(ImportMenu, "MobileDownload1", "Mobile Download");
-    laterItem(ImportMenu, "MobileImport1", "Mobile Import");
+    MobileDownload1 = item(ImportMenu, "MobileDownload1", "Mobile Download");
+    MobileImport1 = item(ImportMenu, "MobileImport1", "Mobile Import");
     ImportMenu->addSeparator();
     Loadclockdatafromharddisk1 =
         item(ImportMenu, "Loadclockdatafromharddisk1",
              "Load clockdata from harddisk, that is any data previously downloaded from flashdrive");
-    laterItem(ImportMenu, "CSVImport1", "CSV Import");
-    laterItem(ImportMenu, "ImportHX26001", "Import HX2600");
-    laterItem(ImportMenu, "ImportHX2600Update1", "Import HX2600 Update");
-    laterItem(ImportMenu, "DownloadCoinsystem1", "Download Coin system");
+    CSVImport1 = item(ImportMenu, "CSVImport1", "CSV Import");
+    ImportHX26001 = item(ImportMenu, "ImportHX26001", "Import HX2600");
+    ImportHX2600Update1 = item(ImportMenu, "ImportHX2600Update1", "Import HX2600 Update");
+    DownloadCoinsystem1 = item(ImportMenu, "DownloadCoinsystem1", "Download Coin system");
 
     PunchMenu = named(new QMenu(PunchGrid), "PunchMenu");
     StatusvolgensWINDOWopstelling1 =
@@ -103,6 +103,7 @@ void TForm3800P::connectImports()
             [this](const QPoint &at) { PunchMenu->popup(PunchGrid->viewport()->mapToGlobal(at)); });
     connect(PaySheetGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PaySheetMenu->popup(PaySheetGrid->viewport()->mapToGlobal(at)); });
+    connectClockImports();
 }
 
 void TForm3800P::refreshPunches()
@@ -126,19 +127,10 @@ void TForm3800P::ReadAttlogFileClick(int layout)
                                     .filter = text("*attlog.dat|*attlog.dat"),
                                     .defaultExtension = text("dat"),
                                     .initialDir = attendance::flashDriveFolder(QDir::homePath(), user)});
-    if (path) {
-        int used = 0;
-        const bool read = handleErrors([&] {
-            used = attendance::ReadAttlogFile(Tablekdata, *path, layout, platform::core::homeFolder(),
-                                              today(), BackupCounter);
-        });
-        refreshPunches();
-        if (!read)
-            return;
-        BackupCounter = used;
-        CounterEdit->setText(QString::number(BackupCounter));
-    }
-    FillNamesClick();
+    readWithBackup(path, [&](const QString &file) {
+        return attendance::ReadAttlogFile(Tablekdata, file, layout, platform::core::homeFolder(), today(),
+                                          BackupCounter);
+    });
 }
 
 void TForm3800P::LoadBackupFileClick()

@@ -23,7 +23,7 @@ void TForm3800P::buildMenus()
     Downloadfromflashdrive1 = item(m, "Downloadfromflashdrive1", "&Download from flashdrive");
     Loadfromclockdataharddisk1 = item(m, "Loadfromclockdataharddisk1", "&Load from clockdata harddisk");
     Fillnames1 = item(m, "Fillnames1", "&Fill names");
-    laterItem(m, "ImportCSVFileFormat1", "Import CSV File Format");
+    ImportCSVFileFormat1 = item(m, "ImportCSVFileFormat1", "Import CSV File Format");
     Removedoubleclockings1 = item(m, "Removedoubleclockings1", "Remove do&uble clockings");
     Resettodate1 = named(m->addMenu(text("Reset to date")), "Resettodate1");
     Resettodate1->menuAction()->setObjectName(QStringLiteral("Resettodate1"));
@@ -48,7 +48,8 @@ void TForm3800P::buildMenus()
     Attendance_menu1->menuAction()->setObjectName(QStringLiteral("Attendance_menu1"));
     m = Attendance_menu1;
     Autocreateclocknumber1 = item(m, "Autocreateclocknumber1", "Autocreate clock number");
-    laterItem(m, "AutocreateMobilenumberasclocknumber1", "Autocreate Mobile number as clock number");
+    AutocreateMobilenumberasclocknumber1 =
+        item(m, "AutocreateMobilenumberasclocknumber1", "Autocreate Mobile number as clock number");
     Calcworkinghours1 =
         item(m, "Calcworkinghours1", "Determine working an overtime hours and deduct lunch hours");
     Determineovertimeafterworkingthefulltime1 = item(m, "Determineovertimeafterworkingthefulltime1",
@@ -58,8 +59,8 @@ void TForm3800P::buildMenus()
     Resetattendanceregisterofcurrentperson1 =
         item(m, "Resetattendanceregisterofcurrentperson1",
              "Reset attendance register of current person - NO WARNING");
-    laterItem(m, "ReadCoin1", "ReadCoin and place in Magneetnr");
-    laterItem(m, "ReadCoin2", "Read Coin and place in Alfanr");
+    ReadCoin1 = item(m, "ReadCoin1", "ReadCoin and place in Magneetnr");
+    ReadCoin2 = item(m, "ReadCoin2", "Read Coin and place in Alfanr");
     laterItem(m, "Clearattendancefromdate1", "Clear attendance from date");
     RemoveDubbleClockings1 = item(m, "RemoveDubbleClockings1", "Remove Double Clockings");
     PDFDetail1 = item(m, "PDFDetail1", "Save Clock Data");

@@ -106,7 +106,8 @@ void TForm3800P::buildMobileSetupPage()
     outer->addSpacing(12);
     for (const auto &[name, guidance] : {
              std::pair{"MobileNumberText", "The mobile number must be entered in the SECOND CLOCK number."},
-             std::pair{"MobileExampleText", "Example of a mobile number in international form : 27821234567"},
+             std::pair{"MobileExampleText",
+                       "Example of a mobile number in international form : +27821234567"},
              std::pair{"MobileDownloadText",
                        "Use the button \"Mobile download\" to download the clock data from the website"},
              std::pair{"MobileImportText",

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <array>
 #include <functional>
@@ -136,28 +138,39 @@ bool endsInColumn(const QStringList &lines, int layout, int column)
     return true;
 }
 
-// The punches appended to the table in one unit; before the commit, `also` runs (the backup).
-void storePunches(platform::db::Table &punches, const QList<FilePunch> &read,
-                  const std::function<void()> &also = {})
+// The punches a table holds, as the table tells one from another: by clock number, the date and
+// time to the second.
+class KnownPunches
 {
-    const OpenWhile open(punches);
-    const platform::db::ControlsDisabled frozen(punches);
-    platform::db::Transaction unit = unitOf({&punches});
-    platform::db::Field &datum = punches.fieldByName(QStringLiteral("Datum"));
-    platform::db::Field &tyd = punches.fieldByName(QStringLiteral("Tyd"));
-    platform::db::Field &magneetnr = punches.fieldByName(QStringLiteral("Magneetnr"));
-    platform::db::Field &status = punches.fieldByName(QStringLiteral("Status"));
-    for (const FilePunch &p : read) {
-        punches.append();
-        datum.setAsDate(p.datum);
-        tyd.setAsTime(p.tyd);
-        magneetnr.setAsString(p.magneetnr);
-        status.setAsString(p.status);
-        punches.post();
+public:
+    bool insert(const QString &magneetnr, const QDate &datum, const QTime &tyd)
+    {
+        const qint64 when =
+            datum.toJulianDay() * 86400 + (tyd.isValid() ? tyd.msecsSinceStartOfDay() / 1000 : -1);
+        QSet<qint64> &times = byNumber_[magneetnr];
+        const qsizetype before = times.size();
+        times.insert(when);
+        return times.size() != before;
     }
-    if (also)
-        also();
-    unit.commit();
+
+private:
+    QHash<QString, QSet<qint64>> byNumber_;
+};
+
+// The table's punches dated from first to last.
+void readKnownPunches(const platform::db::Table &punches, const QDate &first, const QDate &last,
+                      KnownPunches &known)
+{
+    platform::db::Table stored(punches.databaseName(), punches.tableName());
+    stored.setIndexName(QStringLiteral("Tydorder"));
+    stored.setFieldNames({QStringLiteral("Datum"), QStringLiteral("Tyd"), QStringLiteral("Magneetnr")});
+    stored.open();
+    stored.setRange({first}, {last});
+    platform::db::Field &datum = stored.fieldByName(QStringLiteral("Datum"));
+    platform::db::Field &tyd = stored.fieldByName(QStringLiteral("Tyd"));
+    platform::db::Field &magneetnr = stored.fieldByName(QStringLiteral("Magneetnr"));
+    for (stored.first(); !stored.eof(); stored.next())
+        known.insert(magneetnr.asString(), datum.asDate(), tyd.asTime());
 }
 
 void writeNewFile(const QString &path, const QByteArray &bytes)
@@ -177,6 +190,71 @@ void writeNewFile(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
+
+int StorePunches(platform::db::Table &punches, const QList<FilePunch> &read,
+                 const std::function<void()> &also)
+{
+    const OpenWhile open(punches);
+    QDate first, last;
+    for (const FilePunch &p : read) {
+        if (!first.isValid() || p.datum < first)
+            first = p.datum;
+        if (!last.isValid() || p.datum > last)
+            last = p.datum;
+    }
+    KnownPunches known;
+    if (first.isValid())
+        readKnownPunches(punches, first, last, known);
+    const platform::db::ControlsDisabled frozen(punches);
+    platform::db::Transaction unit = unitOf({&punches});
+    platform::db::Field &datum = punches.fieldByName(QStringLiteral("Datum"));
+    platform::db::Field &tyd = punches.fieldByName(QStringLiteral("Tyd"));
+    platform::db::Field &magneetnr = punches.fieldByName(QStringLiteral("Magneetnr"));
+    platform::db::Field &status = punches.fieldByName(QStringLiteral("Status"));
+    platform::db::Field &naam = punches.fieldByName(QStringLiteral("Naam"));
+    platform::db::Field &lat = punches.fieldByName(QStringLiteral("Lat"));
+    platform::db::Field &lon = punches.fieldByName(QStringLiteral("Lon"));
+    platform::db::Field &distance = punches.fieldByName(QStringLiteral("Distance"));
+    int stored = 0;
+    for (const FilePunch &p : read) {
+        if (!known.insert(p.magneetnr, p.datum, p.tyd))
+            continue;
+        punches.append();
+        datum.setAsDate(p.datum);
+        tyd.setAsTime(p.tyd);
+        magneetnr.setAsString(p.magneetnr);
+        status.setAsString(p.status);
+        if (!p.naam.isEmpty())
+            naam.setAsString(p.naam);
+        if (p.position) {
+            lat.setAsFloat(p.position->lat);
+            lon.setAsFloat(p.position->lon);
+            distance.setAsFloat(p.position->distance);
+        }
+        punches.post();
+        ++stored;
+    }
+    if (also)
+        also();
+    unit.commit();
+    return stored;
+}
+
+void StorePunchesWithBackup(platform::db::Table &punches, const QList<FilePunch> &read,
+                            const QString &backupPath, const QByteArray &backup)
+{
+    bool made = false;
+    try {
+        StorePunches(punches, read, [&] {
+            writeNewFile(backupPath, backup);
+            made = true;
+        });
+    } catch (...) {
+        if (made)
+            QFile::remove(backupPath);
+        throw;
+    }
+}
 
 QString punchStatus(const QString &character)
 {
@@ -226,12 +304,12 @@ int nextBackupCounter(int counter)
     return next >= 100 || next < 1 ? 1 : next;
 }
 
-int freeBackupCounter(const QString &folder, const QDate &day, int counter)
+int freeBackupCounter(const QString &folder, const QDate &day, int counter, const QString &prefix)
 {
     int candidate = counter;
     for (int tried = 0; tried < 99; ++tried) {
         candidate = nextBackupCounter(candidate);
-        if (platform::core::findEntryNoCase(folder, backupFileName(day, candidate)).isEmpty())
+        if (platform::core::findEntryNoCase(folder, prefix + backupFileName(day, candidate)).isEmpty())
             return candidate;
     }
     throw ClockError(QStringLiteral("Every backup name of today is taken in ") + folder);
@@ -266,17 +344,7 @@ int ReadAttlogFile(platform::db::Table &punches, const QString &path, int layout
     const PunchFile file = convertPunchFile(readPunchLines(path), layout, layout <= 3);
     const int used = freeBackupCounter(homeFolder, today, counter);
     const QString backup = platform::core::joinPath(homeFolder, backupFileName(today, used));
-    bool made = false;
-    try {
-        storePunches(punches, file.punches, [&] {
-            writeNewFile(backup, platform::core::encodeLines(file.backupLines));
-            made = true;
-        });
-    } catch (...) {
-        if (made)
-            QFile::remove(backup);
-        throw;
-    }
+    StorePunchesWithBackup(punches, file.punches, backup, platform::core::encodeLines(file.backupLines));
     return used;
 }
 
@@ -284,7 +352,7 @@ int LoadBackupFile(platform::db::Table &punches, const QString &path)
 {
     const QStringList lines = readPunchLines(path);
     const int layout = backupLayout(lines);
-    storePunches(punches, convertPunchFile(lines, layout, false).punches);
+    StorePunches(punches, convertPunchFile(lines, layout, false).punches);
     return layout;
 }
 

@@ -24,11 +24,23 @@
 #include <QStringList>
 #include <QTime>
 
+#include <functional>
+#include <optional>
+
 namespace platform::db {
 class Table;
 }
 
 namespace attendance {
+
+// Where a mobile punch was made, in decimal degrees, and its distance from the work site.
+struct PunchPosition
+{
+    double lat = 0;
+    double lon = 0;
+    double distance = 0;
+    bool operator==(const PunchPosition &) const = default;
+};
 
 struct FilePunch
 {
@@ -36,6 +48,8 @@ struct FilePunch
     QDate datum;
     QTime tyd;
     QString status;
+    QString naam;                          // the name a file gives; empty: none
+    std::optional<PunchPosition> position; // Lat, Lon and Distance; none: left empty
     bool operator==(const FilePunch &) const = default;
 };
 
@@ -65,9 +79,9 @@ QString backupFileName(const QDate &day, int counter);
 // The counter advanced once: 1 to 99, after 99 again 1.
 int nextBackupCounter(int counter);
 // The counter of a new backup of the day in folder: advanced from counter until no file of the
-// folder has its name (letter case aside). A ClockError "Every backup name of today is taken in
-// <folder>" when all 99 are.
-int freeBackupCounter(const QString &folder, const QDate &day, int counter);
+// folder has its name (prefix and backupFileName, letter case aside). A ClockError "Every backup
+// name of today is taken in <folder>" when all 99 are.
+int freeBackupCounter(const QString &folder, const QDate &day, int counter, const QString &prefix = {});
 
 // Where a flash drive is mounted for the user: /run/media/<user>, else /media/<user>, else the
 // fallback (the first of the roots holding the user's folder).
@@ -86,6 +100,19 @@ int ReadAttlogFile(platform::db::Table &punches, const QString &path, int layout
 // A backup copy read into the punch table in the layout found by backupLayout, without the "CH"
 // and "SN" rule, in one unit of work. Returns the layout.
 int LoadBackupFile(platform::db::Table &punches, const QString &path);
+
+// The punches appended to the punch table in one unit of work, each posted, those whose clock
+// number, date and time a punch of the table (or one before it in the list) already has left
+// out, so a file read twice adds nothing the second time. `also` runs before the commit (a
+// backup made with the punches). Returns how many were stored.
+int StorePunches(platform::db::Table &punches, const QList<FilePunch> &read,
+                 const std::function<void()> &also = {});
+
+// The punches stored as StorePunches does, with the new file backupPath of these bytes made
+// before the commit: when either fails neither stays (a crash between the two leaves the backup,
+// never punches without it).
+void StorePunchesWithBackup(platform::db::Table &punches, const QList<FilePunch> &read,
+                            const QString &backupPath, const QByteArray &backup);
 
 // The lines of a punch file (Windows-1252, LF or CR LF); IoError when it cannot be read.
 QStringList readPunchLines(const QString &path);

@@ -67,9 +67,9 @@ QByteArray encodeLines(const QStringList &lines)
     return bytes;
 }
 
-QStringList decodeLines(const QByteArray &bytes)
+QList<QByteArray> splitLines(const QByteArray &bytes)
 {
-    QStringList lines;
+    QList<QByteArray> lines;
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
@@ -79,9 +79,17 @@ QStringList decodeLines(const QByteArray &bytes)
         qsizetype stop = end;
         if (stop > start && bytes.at(stop - 1) == '\r')
             --stop;
-        lines.append(fromWindows1252(bytes.mid(start, stop - start)));
+        lines.append(bytes.mid(start, stop - start));
         start = next;
     }
+    return lines;
+}
+
+QStringList decodeLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    for (const QByteArray &line : splitLines(bytes))
+        lines.append(fromWindows1252(line));
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,8 @@ QByteArray encodeLines(const QStringList &lines);
 // Lines of an imported text file in Windows-1252: split at LF, a trailing CR cut from each
 // line; a final line end does not start another line.
 QStringList decodeLines(const QByteArray &bytes);
+// The same lines as bytes, undecoded.
+QList<QByteArray> splitLines(const QByteArray &bytes);
 
 // Fixed-column text.
 // The text cut to its first `width` characters or padded with blanks on the right.
