@@ -19,6 +19,7 @@
 #include "support/QtPrint.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -262,6 +263,23 @@ TEST_F(BlankRegisterForm, OpeningMakesTheSettingsFileAndOnlyDoneWritesIt)
         EXPECT_EQ(form.Edit7->text(), text("Sun"));
     }));
     EXPECT_EQ(bytesOf(settingsPath()), QByteArray("[TYD]\r\nAAN=05h00 to 15h00\r\n"));
+}
+
+// "Done" that cannot write the file says so and stays open, so the names typed are not lost.
+TEST_F(BlankRegisterForm, DoneThatCannotWriteTheFileSaysSoAndStaysOpen)
+{
+    ASSERT_TRUE(QDir().mkdir(settingsPath())); // a folder where the file belongs
+    bool open_ = false;
+    ASSERT_TRUE(run([&](TAboutBox &form) {
+        platform::ui::setText(form, text("Edit1"), text("Ma"));
+        platform::ui::click(form, text("Button3"));
+        open_ = form.isVisible();
+        EXPECT_EQ(form.Edit1->text(), text("Ma"));
+    }));
+    EXPECT_TRUE(open_);
+    const QStringList lines = ui.lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith(text("error: "))) << lines[1].toStdString();
 }
 
 TEST_F(BlankRegisterForm, AlternativeDatesEnableThePickersAtTodayAndKeepTheirDatesWhenUnticked)
