@@ -52,6 +52,14 @@ TextObject &heading(Band &band, const QRectF &rect, const QString &text, HAlign 
     return t;
 }
 
+// The widths given, then `count` columns of `width`.
+QList<double> widthsWith(QList<double> first, int count, double width)
+{
+    for (int k = 0; k < count; ++k)
+        first << width;
+    return first;
+}
+
 // Column edges from widths scaled to fill `total` millimetres.
 class Columns
 {
@@ -67,11 +75,9 @@ public:
         }
     }
     double x(int c) const { return left_[c]; }
-    double width(int c) const { return width_[c]; }
     // Columns first to last, side by side.
     double span(int first, int last) const { return left_[last] + width_[last] - left_[first]; }
     QRectF rect(int c, double top, double height) const { return {left_[c], top, width_[c], height}; }
-    int count() const { return int(left_.size()); }
 
 private:
     QList<double> left_, width_;
@@ -170,10 +176,7 @@ Report twoWeekly(const QString &definition, const RegisterHeadings &h)
     Report r = page(definition, QPageLayout::Portrait);
     const double width = r.page.contentRect().width();
     // Nr, FolNr, Name, fifteen boxes.
-    QList<double> widths{9, 11, 44};
-    for (int k = 0; k < 15; ++k)
-        widths << 8.4;
-    const Columns c(widths, width);
+    const Columns c(widthsWith({9, 11, 44}, 15, 8.4), width);
     titleBand(r, QStringLiteral("ATTENDANCE REGISTER"), h, width);
 
     Band &top = r.pageHeader;
@@ -203,11 +206,7 @@ Report monthly(const QString &definition, const RegisterHeadings &h)
     Report r = page(definition, QPageLayout::Landscape, 5);
     const double width = r.page.contentRect().width();
     // Nr, Name, 31 days, VolNr.
-    QList<double> widths{10, 52};
-    for (int d = 0; d < 31; ++d)
-        widths << 6.8;
-    widths << 12;
-    const Columns c(widths, width);
+    const Columns c(widthsWith({10, 52}, 31, 6.8) << 12, width);
     titleBand(r, QStringLiteral("ATTENDANCE REGISTER"), h, width);
 
     Band &top = r.pageHeader;
@@ -277,10 +276,7 @@ Report withComments(const QString &definition, const RegisterHeadings &h)
     Report r = page(definition, QPageLayout::Landscape);
     const double width = r.page.contentRect().width();
     // Nr, Name, fifteen cells.
-    QList<double> widths{12, 61};
-    for (int k = 0; k < 15; ++k)
-        widths << 13.6;
-    const Columns c(widths, width);
+    const Columns c(widthsWith({12, 61}, 15, 13.6), width);
     titleBand(r, QStringLiteral("ATTENDANCE REGISTER"), h, width);
 
     Band &top = r.pageHeader;
