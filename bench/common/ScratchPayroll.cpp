@@ -11,12 +11,26 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+
 namespace bench {
 
 void installHome(const QString &home)
 {
     data::EngineTableStore store;
     data::installTableSet(store, {home, home, {}});
+}
+
+ScratchHome::ScratchHome(const char *name)
+    : dir_(platform::core::joinPath(QDir::currentPath(),
+                                    QString::fromLatin1(name) + QStringLiteral("-XXXXXX")))
+{
+    if (!dir_.isValid()) {
+        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+        return;
+    }
+    platform::core::setProgramFolder(dir_.path());
+    installHome(dir_.path());
 }
 
 void newPayroll(const QString &home, const QString &folder, Markers markers)

@@ -2,7 +2,9 @@
 
 // The scratch payroll the benchmarks build their rows into:
 //
-//   bench::installHome(home);                            // the table set of a new installation
+//   bench::ScratchHome home("bench_x");                  // or bench::installHome(folder)
+//   if (!home.isValid()) return 1;
+//   const QString folder = joinPath(home.path(), "LONE2026");
 //   bench::newPayroll(home, folder, bench::Markers::Copied);
 //   bench::setFirst(folder, "FIRMA.DB", ...);            // the company record
 //   bench::fill(folder, "AANSTEL.DB", n, ...);           // n employees in one unit of work
@@ -10,6 +12,7 @@
 #include "platform/db/Table.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -17,6 +20,19 @@ namespace bench {
 
 // Installs the table set into home (made when missing), as a new installation makes it.
 void installHome(const QString &home);
+
+// A home folder under the current directory (on its disk, as a payroll folder is) named
+// name-XXXXXX, removed at the end: the program folder, with the table set installed.
+class ScratchHome
+{
+public:
+    explicit ScratchHome(const char *name);
+    bool isValid() const { return dir_.isValid(); } // false when it cannot be made (said on stderr)
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
 
 // Whether a new payroll also gets the home folder's data-version marker files.
 enum class Markers

@@ -14,9 +14,7 @@
 #include "platform/db/Table.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstdio>
@@ -91,13 +89,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_history [workers]\n");
         return 2;
     }
-    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_history-XXXXXX")));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+    const bench::ScratchHome home("bench_history");
+    if (!home.isValid())
         return 1;
-    }
-    platform::core::setProgramFolder(home.path());
-    bench::installHome(home.path());
     const QString folder = joinPath(home.path(), QStringLiteral("LONE2026"));
     const QString second = joinPath(home.path(), QStringLiteral("TWEEDE"));
     makePayroll(home.path(), folder, workers);

@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -160,13 +159,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_namibia [employees]   (1 to 32767)\n");
         return 2;
     }
-    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_namibia-XXXXXX")));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+    const bench::ScratchHome home("bench_namibia");
+    if (!home.isValid())
         return 1;
-    }
-    platform::core::setProgramFolder(home.path());
-    bench::installHome(home.path());
     const QString folder = joinPath(home.path(), QStringLiteral("LONE2023"));
     makePayroll(home.path(), folder, employees);
     data::shellState.AccessLevel = 5;

@@ -22,9 +22,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstdio>
@@ -149,13 +147,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_returns [employees]\n");
         return 2;
     }
-    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_returns-XXXXXX")));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+    const bench::ScratchHome home("bench_returns");
+    if (!home.isValid())
         return 1;
-    }
-    platform::core::setProgramFolder(home.path());
-    bench::installHome(home.path());
     const QString folder = joinPath(home.path(), QStringLiteral("LONE2026"));
     const qint64 rows = makePayroll(home.path(), folder, employees);
     data::shellState.AccessLevel = 5;

@@ -19,9 +19,7 @@
 #include "platform/report/Render.h"
 
 #include <QGuiApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -117,13 +115,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_ui19 [employees]   (1 to 32767)\n");
         return 2;
     }
-    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_ui19-XXXXXX")));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+    const bench::ScratchHome home("bench_ui19");
+    if (!home.isValid())
         return 1;
-    }
-    platform::core::setProgramFolder(home.path());
-    bench::installHome(home.path());
     const QString folder = joinPath(home.path(), QStringLiteral("LONE2026"));
     makePayroll(home.path(), folder, employees);
     data::shellState.AccessLevel = 5;
