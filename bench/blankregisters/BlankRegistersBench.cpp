@@ -7,25 +7,20 @@
 
 #include "attendance/logic/BlankRegisters.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
+#include "ScratchPayroll.h"
+
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
-#include "platform/db/Transaction.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Render.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -34,54 +29,30 @@ using platform::db::Table;
 
 namespace {
 
+const QStringList kGroups{QStringLiteral("Oes"), QStringLiteral("Pak"), QStringLiteral("O'Brien"),
+                          QStringLiteral("Winkel")};
+
 void makePayroll(const QString &home, const QString &folder, int workers)
 {
-    QDir().mkpath(folder);
-    for (const QString &table : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
-    for (const QString &marker : data::markersCopiedToNewPayroll())
-        QFile::copy(platform::core::entryPath(home, marker), joinPath(folder, marker));
-    const QStringList groups{QStringLiteral("Oes"), QStringLiteral("Pak"), QStringLiteral("O'Brien"),
-                             QStringLiteral("Winkel")};
-    {
-        Table t(folder, QStringLiteral("WSPAN.DB"));
-        t.open();
-        for (const QString &g : groups) {
-            t.append();
-            t.fieldByName(QStringLiteral("Werkspan")).setAsString(g);
-            t.post();
-        }
-    }
-    {
-        Table t(folder, QStringLiteral("PERIODES.DB"));
-        t.open();
-        t.append();
+    bench::newPayroll(home, folder, bench::Markers::Copied);
+    bench::fill(folder, QStringLiteral("WSPAN.DB"), kGroups.size(), [](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("Werkspan")).setAsString(kGroups[i]);
+    });
+    bench::fill(folder, QStringLiteral("PERIODES.DB"), 1, [](Table &t, qint64) {
         t.fieldByName(QStringLiteral("Periodenr")).setAsInteger(1);
         t.fieldByName(QStringLiteral("Begindatum")).setAsDate(QDate(2026, 3, 1));
         t.fieldByName(QStringLiteral("Einddatum")).setAsDate(QDate(2026, 3, 31));
-        t.post();
-    }
-    {
-        Table t(folder, QStringLiteral("FIRMA.DB"));
-        t.open();
-        t.first();
-        t.isEmpty() ? t.append() : t.edit();
+    });
+    bench::setFirst(folder, QStringLiteral("FIRMA.DB"), [](Table &t) {
         t.fieldByName(QStringLiteral("FirmaNaam")).setAsString(QStringLiteral("Plaas Een (Edms) Bpk"));
         t.fieldByName(QStringLiteral("Periode")).setAsInteger(1);
-        t.post();
-    }
-    Table sheet(folder, QStringLiteral("BSTAAT.DB"));
-    sheet.open();
-    platform::db::Transaction tx(folder, {QStringLiteral("BSTAAT.DB")});
-    for (int i = 1; i <= workers; ++i) {
-        sheet.append();
-        sheet.fieldByName(QStringLiteral("Nommer")).setAsInteger(i);
-        sheet.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Werker %1").arg(i));
-        sheet.fieldByName(QStringLiteral("Werkspan")).setAsString(groups[i % 4]);
-        sheet.fieldByName(QStringLiteral("BetaalGrp")).setAsInteger(i % 3);
-        sheet.post();
-    }
-    tx.commit();
+    });
+    bench::fill(folder, QStringLiteral("BSTAAT.DB"), workers, [](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
+        t.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Werker %1").arg(i + 1));
+        t.fieldByName(QStringLiteral("Werkspan")).setAsString(kGroups[(i + 1) % 4]);
+        t.fieldByName(QStringLiteral("BetaalGrp")).setAsInteger(int((i + 1) % 3));
+    });
 }
 
 // The sum of the page totals the name list's feet print.
@@ -109,19 +80,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_blank_registers [workers] [folder]   (1 to 32767 workers)\n");
         return 2;
     }
-    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_blank_registers-XXXXXX")));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+    bench::ScratchHome home("bench_blank_registers");
+    if (!home.isValid())
         return 1;
-    }
     const QString out = args.size() > 2 ? args[2] : home.path();
     if (!QDir().mkpath(out)) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(out));
         return 1;
     }
-    platform::core::setProgramFolder(home.path());
-    data::EngineTableStore store;
-    data::installTableSet(store, {home.path(), home.path(), {}});
     const QString folder = joinPath(home.path(), QStringLiteral("LONE2026"));
     makePayroll(home.path(), folder, workers);
     data::shellState.AccessLevel = 5;
