@@ -46,7 +46,7 @@ struct Counting final : reports::ExportProgress
     int maximum = -1;
     int position = 0;
     bool finished = false;
-    void start(int m) override { maximum = m; }
+    void start(int, int m) override { maximum = m; }
     void setPosition(int p) override { position = p; }
     void setCaption(const QString &) override {}
     void finish() override { finished = true; }
