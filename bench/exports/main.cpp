@@ -37,6 +37,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 using platform::db::Field;
 using platform::db::Table;
@@ -64,6 +65,46 @@ struct Counting final : reports::ExportProgress
     void setCaption(const QString &) override {}
     void finish() override { finished = true; }
 };
+
+// One export timed: its progress, its workbook and whether it ran to its end.
+struct Run
+{
+    const char *what;
+    Counting progress;
+    QString path;
+    double seconds = 0;
+    bool ok = true;
+
+    // The export ran, finished its rows, wrote its workbook and `counted` holds; otherwise says
+    // what it wrote instead of `rows` rows.
+    bool check(bool counted, int rows) const
+    {
+        std::fflush(stdout);
+        if (!ok)
+            return false;
+        const bool written = QFileInfo::exists(path);
+        if (counted && progress.finished && written)
+            return true;
+        std::fprintf(stderr, "%s: %d of %d rows, %s\n", what, progress.moves, rows,
+                     written ? "written" : "no workbook");
+        return false;
+    }
+};
+
+Run timed(const char *what, const std::function<QString(Counting &)> &work)
+{
+    Run run{what, {}, {}, 0, true};
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        run.path = work(run.progress);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s: %s\n", what, e.what());
+        run.ok = false;
+    }
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    return run;
+}
 
 void makePayroll(const QString &home, const QString &payroll, int employees, int periods)
 {
@@ -209,77 +250,38 @@ int main(int argc, char **argv)
         for (Table *t : {&dm.Table6, &dm.TableExportBS1, &dm.TableExport2, &dm.TableExport3, &dm.Table12,
                          &dm.TableOntslag})
             t->open();
+        const reports::ExportTitle title{s("PAYROLL"), s("Brandwag Boerdery")};
+        // Every employee but 1, 51, 101 ... is paid.
+        const int paid = employees - (employees + 49) / 50;
         if (exports.contains(s("history"))) {
-            Counting progress;
-            QElapsedTimer timer;
-            timer.start();
-            QString path;
-            try {
-                path = reports::exportPaysheetHistory(dm, {1, periods},
-                                                      {s("PAYROLL"), s("Brandwag Boerdery")}, progress);
-            } catch (const std::exception &e) {
-                std::fprintf(stderr, "paysheet history: %s\n", e.what());
-                ok = false;
-            }
-            const double seconds = double(timer.nsecsElapsed()) / 1e9;
-            std::printf("paysheet history: %d rows in %.2f s\n", progress.position, seconds);
-            std::fflush(stdout);
-            if (ok && (progress.maximum != expected || progress.position != expected || !progress.finished ||
-                       !QFileInfo::exists(path))) {
-                std::fprintf(stderr, "paysheet history: %d of %d rows, %s\n", progress.position, expected,
-                             QFileInfo::exists(path) ? "written" : "no workbook");
-                ok = false;
-            }
+            const Run run = timed("paysheet history", [&](Counting &progress) {
+                return reports::exportPaysheetHistory(dm, {1, periods}, title, progress);
+            });
+            std::printf("paysheet history: %d rows in %.2f s\n", run.progress.position, run.seconds);
+            ok = run.check(run.progress.maximum == expected && run.progress.position == expected, expected) &&
+                 ok;
         }
         if (exports.contains(s("summary"))) {
-            // Every employee but 1, 51, 101 ... is paid in some period.
-            const int paid = employees - (employees + 49) / 50;
-            Counting progress;
-            QElapsedTimer timer;
-            timer.start();
-            QString path;
-            try {
-                path = reports::exportEarningsSummary(dm, {1, periods},
-                                                      {s("PAYROLL"), s("Brandwag Boerdery")}, progress);
-            } catch (const std::exception &e) {
-                std::fprintf(stderr, "summary of earnings: %s\n", e.what());
-                ok = false;
-            }
-            const double seconds = double(timer.nsecsElapsed()) / 1e9;
+            const Run run = timed("summary of earnings", [&](Counting &progress) {
+                return reports::exportEarningsSummary(dm, {1, periods}, title, progress);
+            });
             std::printf("summary of earnings: %d history rows, %d employees in %.2f s\n", expected,
-                        progress.maximum, seconds);
-            std::fflush(stdout);
+                        run.progress.maximum, run.seconds);
             const qint64 recordBytes = QFileInfo(QDir(payroll).filePath(reports::PaySummaryFile)).size();
-            if (ok && (progress.maximum != employees || progress.moves != paid || !progress.finished ||
-                       recordBytes != qint64(employees) * reports::PaySummaryRecordSize ||
-                       !QFileInfo::exists(path))) {
-                std::fprintf(stderr, "summary of earnings: %d of %d rows, %lld bytes of records, %s\n",
-                             progress.moves, paid, static_cast<long long>(recordBytes),
-                             QFileInfo::exists(path) ? "written" : "no workbook");
-                ok = false;
-            }
+            if (run.ok && recordBytes != qint64(employees) * reports::PaySummaryRecordSize)
+                std::fprintf(stderr, "summary of earnings: %lld bytes of records\n",
+                             static_cast<long long>(recordBytes));
+            ok = run.check(run.progress.maximum == employees && run.progress.moves == paid &&
+                               recordBytes == qint64(employees) * reports::PaySummaryRecordSize,
+                           paid) &&
+                 ok;
         }
         if (exports.contains(s("eti"))) {
-            const int paid = employees - (employees + 49) / 50;
-            Counting progress;
-            QElapsedTimer timer;
-            timer.start();
-            QString path;
-            try {
-                path = reports::exportCurrentEti(payroll, progress);
-            } catch (const std::exception &e) {
-                std::fprintf(stderr, "current ETI: %s\n", e.what());
-                ok = false;
-            }
-            const double seconds = double(timer.nsecsElapsed()) / 1e9;
-            std::printf("current ETI: %d employees in %.2f s\n", progress.maximum, seconds);
-            std::fflush(stdout);
-            if (ok && (progress.maximum != employees || progress.moves != paid || !progress.finished ||
-                       !QFileInfo::exists(path))) {
-                std::fprintf(stderr, "current ETI: %d of %d rows, %s\n", progress.moves, paid,
-                             QFileInfo::exists(path) ? "written" : "no workbook");
-                ok = false;
-            }
+            const Run run = timed("current ETI", [&](Counting &progress) {
+                return reports::exportCurrentEti(payroll, progress);
+            });
+            std::printf("current ETI: %d employees in %.2f s\n", run.progress.maximum, run.seconds);
+            ok = run.check(run.progress.maximum == employees && run.progress.moves == paid, paid) && ok;
         }
         dm.closeAll();
     }

@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 
 using reports::testing::ExcelExportFixture;
+using reports::testing::Painted;
+using reports::testing::PaintRecorder;
 
 namespace {
 
@@ -270,32 +272,6 @@ TEST_F(EarningsSummaryExport, AnEarlierFileOfAnotherSpellingIsReplaced)
     EXPECT_FALSE(QFileInfo::exists(paySummaryPath(x))) << "one file, under the name it had";
 }
 
-// What the progress panel showed each time its label was painted.
-struct Painted
-{
-    QString label;
-    int position = 0, maximum = 0;
-};
-
-class PaintRecorder : public QObject
-{
-public:
-    explicit PaintRecorder(TFormExcelExport &form) : form_(form) { form.Label1->installEventFilter(this); }
-    std::vector<Painted> painted;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && form_.Panel1->isVisible())
-            painted.push_back(
-                {form_.Label1->text(), form_.ProgressBar1->value(), form_.ProgressBar1->maximum()});
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TFormExcelExport &form_;
-};
-
 TEST_F(EarningsSummaryExport, TheBarStandsAtEachNumberWrittenAndTheLabelCyclesPerRow)
 {
     x.clearTable(text("BSTAAT1.DB"));
@@ -314,6 +290,7 @@ TEST_F(EarningsSummaryExport, TheBarStandsAtEachNumberWrittenAndTheLabelCyclesPe
         EXPECT_FALSE(form.Panel1->isVisible());
     }));
     // The panel comes up with its own caption before the first row.
+    std::erase_if(painted, [](const Painted &p) { return !p.progressShown; });
     while (!painted.empty() && painted.front().label == text("Exporting..."))
         painted.erase(painted.begin());
     QStringList labels;

@@ -8,9 +8,13 @@
 #include "platform/db/Table.h"
 #include "platform/sheet/CellReference.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/testing/TestSeam.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -290,6 +294,19 @@ QStringList ExcelExportFixture::workbooks() const
 QString ExcelExportFixture::workbook(const QString &name) const
 {
     return QDir(f.open.folder()).filePath(name);
+}
+
+PaintRecorder::PaintRecorder(TFormExcelExport &form) : form_(form)
+{
+    form.Label1->installEventFilter(this);
+}
+
+bool PaintRecorder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        painted.push_back({form_.Label1->text(), form_.ProgressBar1->value(), form_.ProgressBar1->maximum(),
+                           form_.Panel1->isVisible(), form_.Panel2->isVisible()});
+    return QObject::eventFilter(watched, event);
 }
 
 QStringList differencesFromDescription(const QJsonObject &dump, const QJsonObject &description)

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace platform::ui {
 class DbLookupComboBox;
@@ -55,6 +56,27 @@ private:
     static void exportPeriods(TFormExcelExport &form, const QString &button, int first, int last);
 
     platform::core::RegionalSettings savedRegional_;
+};
+
+// What the progress panel showed each time its label was painted.
+struct Painted
+{
+    QString label;
+    int position = 0, maximum = 0;
+    bool progressShown = false, periodsShown = false;
+};
+
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(TFormExcelExport &form);
+    std::vector<Painted> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TFormExcelExport &form_;
 };
 
 // The differences between a workbook's dump (sheettest::dumpWorkbook) and a hand-written description of the
