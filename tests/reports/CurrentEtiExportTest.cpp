@@ -12,6 +12,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Window.h"
 #include "platform_sheet/SheetTestSupport.h"
+#include "support/QtPrint.h"
 #include "support/TestSupport.h"
 
 #include <QEvent>

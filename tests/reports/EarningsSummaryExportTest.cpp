@@ -14,6 +14,8 @@
 #include "platform_sheet/SheetTestSupport.h"
 #include "support/FileSizeLimit.h"
 #include "support/GoldenFile.h"
+#include "support/RenameFault.h"
+#include "support/QtPrint.h"
 #include "support/TestSupport.h"
 #include "support/UnwritableFolder.h"
 
@@ -362,6 +364,16 @@ TEST_F(EarningsSummaryFailure, AWorkbookTheDiskCannotTakeLeavesNeitherFileChange
         }
         EXPECT_FALSE(form.Panel1->isVisible());
     }));
+    expectNothingChanged();
+}
+
+TEST_F(EarningsSummaryFailure, ARecordFileThatCannotReplaceTheEarlierOneTakesTheWorkbookAway)
+{
+    {
+        const testsupport::RenameFault refused(text("PaySummary.dat"));
+        exportPeriods(1, 12);
+        EXPECT_EQ(refused.refused(), 1);
+    }
     expectNothingChanged();
 }
 
