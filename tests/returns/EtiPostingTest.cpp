@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <sqlite3.h>
-
 using platform::db::Table;
 using platform::ui::Answer;
 
@@ -173,23 +171,6 @@ protected:
         t.edit();
         t.fieldByName(QStringLiteral("Betaal")).setAsString(betaal);
         t.post();
-    }
-
-    // Every history row of an employee refused from now on.
-    void refuseBookingsOf(int employee) const
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(
-            sqlite3_open_v2(open->file(kHistory).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
-            SQLITE_OK);
-        const QByteArray sql =
-            QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON records WHEN new.\"Klok\" = %1 "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                .arg(employee)
-                .toUtf8();
-        const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK);
     }
 
     int savedLevel_ = 0;
@@ -426,7 +407,7 @@ TEST_F(EtiPosting, AFailureAtTheThirdEmployeeBooksAndMarksNothing)
         addEmployee(n, QStringLiteral("Werker %1").arg(n));
         addMonth(n, 3, 5, 100, 750);
     }
-    refuseBookingsOf(3);
+    refuseChanges(kHistory, "INSERT", QStringLiteral("Klok"), 3);
     const QStringList rowsBefore = dump(kMonths);
     const QStringList monthsBefore = dump(QStringLiteral("ETImaand.DB"));
     const Pressed pressed =

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 using platform::db::Table;
 
 namespace {
@@ -130,22 +128,6 @@ protected:
             if (line.contains(needle))
                 return line.simplified();
         return QStringLiteral("<no line with ") + needle + QLatin1Char('>');
-    }
-
-    void refuseLinesOf(int employee) const
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(
-            sqlite3_open_v2(open->file(kReport).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
-            SQLITE_OK);
-        const QByteArray sql =
-            QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON records WHEN new.\"No\" = %1 "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                .arg(employee)
-                .toUtf8();
-        const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK);
     }
 
     // The three employees of the hand-written ETICSV.csv, listed for March 2023.
@@ -275,7 +257,7 @@ TEST_F(EtiReport, AFailedListLeavesTheEarlierOne)
     const QStringList earlier = lines();
     ASSERT_EQ(earlier.size(), 1);
     add({2, 3, 1800, 750, 160, {}, QDate(2023, 3, 31)});
-    refuseLinesOf(2);
+    refuseChanges(kReport, "INSERT", QStringLiteral("No"), 2);
     ui->clearTranscript();
     const Shown shown = press(3, {QStringLiteral("Button3")});
     EXPECT_EQ(lines(), earlier);
