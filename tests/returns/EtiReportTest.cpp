@@ -404,3 +404,44 @@ TEST_F(EtiCsvExport, AFileThatCannotBeWrittenLeavesTheEarlierOne)
     EXPECT_TRUE(shown.last().startsWith(QStringLiteral("error: "))) << shown.last().toStdString();
     EXPECT_EQ(csv(), QByteArray("earlier\r\n"));
 }
+
+TEST_F(EtiReport, TheHiddenGenerateReportPreparesTheMonthsThenListsThem)
+{
+    addEmployee(1, QStringLiteral("Moloi T"));
+    addEmployment(1, {QDate(2023, 1, 1), {}});
+    setAccount(1, 1);
+    addWeeklyPeriods(5, 5, QDate(2023, 3, 3));
+    for (int period = 1; period <= 5; ++period) {
+        addRow(QStringLiteral("TRSAKSIE.DB"), {{QStringLiteral("Periode"), period},
+                                               {QStringLiteral("Klok"), 1},
+                                               {QStringLiteral("Rekening"), 1},
+                                               {QStringLiteral("Krediet"), 500.0}});
+        addRow(QStringLiteral("BSTAAT1.DB"), {{QStringLiteral("Periode"), period},
+                                              {QStringLiteral("Nommer"), 1},
+                                              {QStringLiteral("Betaal"), QStringLiteral("Betaal")},
+                                              {QStringLiteral("Hoev1"), 5.0},
+                                              {QStringLiteral("UreGewerk"), 40.0}});
+    }
+    addRow(QStringLiteral("TRSAKSIE.DB"), {{QStringLiteral("Periode"), 5},
+                                           {QStringLiteral("Klok"), 1},
+                                           {QStringLiteral("Rekening"), 24},
+                                           {QStringLiteral("Debiet"), 750.0}});
+    ui->answer(platform::ui::Answer::Yes).answer(platform::ui::Answer::Yes);
+    QString memo;
+    bool onReportPage = false;
+    showEti([&](TFormETI &w) {
+        w.Memo3->setPlainText(QStringLiteral("earlier lines"));
+        w.ComboBoxReportMonth->setCurrentIndex(2);
+        w.BitBtn9Click();
+        memo = w.Memo3->toPlainText();
+        onReportPage = w.PageControl1->currentWidget() == w.TabSheet10;
+    });
+    const QStringList listed = lines();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().section(QLatin1Char('|'), 0, 1), QStringLiteral("1|Moloi T"));
+    EXPECT_EQ(listed.first().section(QLatin1Char('|'), 7, 8), QStringLiteral("750.00|200.00"));
+    EXPECT_EQ(memo, QString()); // 2500 over 200 hours is 2000 at 160
+    EXPECT_TRUE(onReportPage);
+    EXPECT_EQ(messages().last(), QStringLiteral("message: Preparation completed"));
+    EXPECT_EQ(ui->problems(), QStringList{});
+}
