@@ -133,6 +133,7 @@ EtiPostingResult book(TFormdata &dm, const QList<Employee> &employees, int fromM
             rows.first();
             for (const Employee &employee : employees) {
                 current = &employee;
+                currentMonth = 0;
                 while (!rows.eof() && numberOf(no) < employee.number)
                     rows.next();
                 for (; !rows.eof() && !no.isNull() && no.asInteger() == employee.number; rows.next()) {
@@ -181,12 +182,11 @@ EtiPostingResult book(TFormdata &dm, const QList<Employee> &employees, int fromM
         if (current) {
             const QString who =
                 (QString::number(current->number) + QLatin1Char(' ') + current->name).trimmed();
+            const QString of =
+                currentMonth == 0 ? who : QStringLiteral("%1 for month %2").arg(who).arg(currentMonth);
             result.message =
-                QStringLiteral(
-                    "The ETI of employee %1 for month %2 could not be booked; nothing was booked: %3")
-                    .arg(who)
-                    .arg(currentMonth)
-                    .arg(reasonOf(e));
+                QStringLiteral("The ETI of employee %1 could not be booked; nothing was booked: %2")
+                    .arg(of, reasonOf(e));
         } else {
             result.message =
                 QStringLiteral("The ETI could not be booked; nothing was booked: %1").arg(reasonOf(e));
