@@ -37,6 +37,7 @@
 // "CALC2", under 3 s for the posting, under 20 s for the PDF and under 2 s for the others)
 
 #include "Posting.h"
+#include "ScratchPayroll.h"
 
 #include "returns/logic/EtiCalculation.h"
 #include "returns/logic/EtiEmployeeMonths.h"
@@ -44,16 +45,12 @@
 #include "returns/logic/EtiSummary.h"
 #include "returns/logic/EtiWindow.h"
 
-#include "data/logic/EngineTableStore.h"
 #include "data/logic/EtiState.h"
-#include "data/logic/Installation.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Currency.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QGuiApplication>
@@ -80,8 +77,7 @@ QDate lastStart(int n)
 
 void makePayroll(const QString &home, const QString &payroll, int employees)
 {
-    for (const QString &name : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    bench::newPayroll(home, payroll);
     platform::db::Transaction unit(
         payroll, {QStringLiteral("PERIODES.DB"), QStringLiteral("AANSTEL.DB"), QStringLiteral("Ontslag.db")});
     Table periods(payroll, QStringLiteral("PERIODES.DB"));
@@ -299,8 +295,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString home = scratch.filePath(QStringLiteral("home"));
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
     QDir().mkpath(payroll);
     makePayroll(home, payroll, employees);

@@ -1,10 +1,10 @@
 #include "returns/logic/EtiPosting.h"
 
+#include "returns/logic/EtiErrors.h"
 #include "returns/logic/Ui19Reports.h"
 
 #include "data/logic/Unitdata.h"
 
-#include "platform/db/Errors.h"
 #include "platform/db/Filter.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -44,13 +44,6 @@ Currency moneyOf(const Field &field)
 int numberOf(const Field &field)
 {
     return field.isNull() ? 0 : field.asInteger();
-}
-
-QString reasonOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const platform::db::DbError *>(&e))
-        return db->text();
-    return QString::fromUtf8(e.what());
 }
 
 // The progress of the summary's sums, ended however they end.
@@ -186,10 +179,10 @@ EtiPostingResult book(TFormdata &dm, const QList<Employee> &employees, int fromM
                 currentMonth == 0 ? who : QStringLiteral("%1 for month %2").arg(who).arg(currentMonth);
             result.message =
                 QStringLiteral("The ETI of employee %1 could not be booked; nothing was booked: %2")
-                    .arg(of, reasonOf(e));
+                    .arg(of, etiErrorText(e));
         } else {
             result.message =
-                QStringLiteral("The ETI could not be booked; nothing was booked: %1").arg(reasonOf(e));
+                QStringLiteral("The ETI could not be booked; nothing was booked: %1").arg(etiErrorText(e));
         }
         result.booked = 0;
         result.summary.reset();
