@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "attendance/forms/BRegist.h"
 #include "attendance/forms/Form3800P.h"
 #include "attendance/forms/HoursWorkedChoice.h"
 #include "attendance/forms/RegisterCommands.h"
@@ -97,6 +98,7 @@ void installPayrollScreenForms()
     installReturnsLogIn();
     forms.monthlyEti = [](QWidget *parent) { showMonthlyEti(parent); };
     installHoursForm();
+    installAttendanceRegisters();
 }
 
 // The period close of the pay-sheet screen and its backup reminder.
@@ -229,6 +231,15 @@ void installHoursForm()
     };
     shell::payrollScreenForms.registerForm = showRegister;
     TFormbstaat::showRegisterForm = [showRegister](TFormbstaat &screen) { showRegister(&screen); };
+}
+
+void installAttendanceRegisters()
+{
+    shell::payrollScreenForms.attendanceRegisters = [](QWidget *parent) { showAttendanceRegisters(parent); };
+    TFormbstaat::showAttendanceRegisters = [](TFormbstaat &screen) { showAttendanceRegisters(&screen); };
+    shell::payrollScreenForms.prepareAttendanceRegisters = [](QWidget *) {
+        platform::ui::handleErrors([] { attendance::ensureRegisterSettings(Formdata->payrollFolder()); });
+    };
 }
 
 void installPayFilesAfterPaySheet()

@@ -26,6 +26,11 @@ void installSpeedEntryHours();
 // buttons.
 void installHoursForm();
 
+// The blank attendance registers, from the main window's "Attendance Registers" and the pay
+// sheet's "Bywoningsregister uitdrukke vir invul", and the settings file the report commands
+// make first.
+void installAttendanceRegisters();
+
 // The returns dialog's log-in for "Redigeer" and "Herkodeer": the shell's log-in dialog.
 void installReturnsLogIn();
 

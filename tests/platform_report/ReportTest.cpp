@@ -427,6 +427,49 @@ TEST_F(ReportTest, TitleComesBeforeThePageHeader)
     EXPECT_EQ(pageOf(split, QStringLiteral("Row 2")), 1);
 }
 
+// The page header and footer count and sum the records placed on their own page; a page
+// without records counts none, and the summary still covers them all.
+TEST_F(ReportTest, PageBandsCountAndSumTheirPagesRecords)
+{
+    MemoryRowSource rows({QStringLiteral("Nommer"), QStringLiteral("Days")});
+    for (int i = 1; i <= 25; ++i)
+        rows.append({i, 1});
+    Sources s;
+    s.add(QStringLiteral("rows"), rows);
+    Report r;
+    r.page = PageSetup::custom({100, 120}, QMarginsF(10, 10, 10, 10)); // 100 mm of content
+    r.reportTitle.height = 10;
+    r.reportTitle.addText({0, 0, 80, 8}, QStringLiteral("TITLE"));
+    r.pageHeader.height = 10;
+    r.pageHeader.addText({0, 0, 80, 8}, QStringLiteral("Head [COUNT]"));
+    r.pageFooter.height = 10;
+    r.pageFooter.addText({0, 0, 80, 8}, QStringLiteral("Foot [COUNT] [SUM(Days)]"));
+    r.addData(QStringLiteral("rows"), 10).band.addText({0, 0, 80, 8}, QStringLiteral("Row [Nommer]"));
+    r.reportSummary.height = 75;
+    r.reportSummary.pageBreakBefore = true;
+    r.reportSummary.addText({0, 0, 80, 8}, QStringLiteral("All [COUNT]"));
+
+    // Page 1: title, header and 7 rows; pages 2 and 3: header and 8 rows; page 4: header and the
+    // last 2 rows; page 5: the summary alone.
+    const Document doc = prepare(r, s, fixedRun());
+    ASSERT_EQ(doc.pageCount(), 5);
+    const struct
+    {
+        int rows;
+        const char *days;
+    } expected[] = {{7, "7"}, {8, "8"}, {8, "8"}, {2, "2"}, {0, "0"}};
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(p);
+        const QStringList lines = doc.pages[std::size_t(p)].textLines();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Head %1").arg(expected[p].rows)))
+            << lines.join(u'|').toStdString();
+        EXPECT_TRUE(lines.contains(
+            QStringLiteral("Foot %1 %2").arg(expected[p].rows).arg(QLatin1String(expected[p].days))))
+            << lines.join(u'|').toStdString();
+    }
+    EXPECT_EQ(pageOf(doc, QStringLiteral("All 25")), 4);
+}
+
 // Objects and bands printed on a condition, texts given by code, the page header reading the
 // first record of its page, alignment inside fixed column widths.
 TEST_F(ReportTest, ConditionsCodeTextsAndPageHeaderRecords)

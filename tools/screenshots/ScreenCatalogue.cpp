@@ -1,5 +1,6 @@
 #include "ScreenCatalogue.h"
 
+#include "attendance/forms/BRegist.h"
 #include "attendance/forms/RegisterForm.h"
 #include "attendance/forms/UreForm.h"
 #include "attendance/logic/AttendanceRegister.h"
@@ -2422,6 +2423,23 @@ private:
                 reg.PageControl1->setCurrentIndex(p);
                 shown(QLatin1String(registerPages[p]), reg, reg.size());
             }
+        }
+        // The blank attendance registers, as they open and with the alternative dates ticked;
+        // the tables it closes as it goes are opened again.
+        {
+            const QList<platform::db::Table *> tables{&dm.Tablemagt, &dm.Table4, &dm.Table16, &dm.Table6};
+            QList<platform::db::Table *> wereOpen;
+            for (platform::db::Table *t : tables)
+                if (t->active())
+                    wereOpen << t;
+            {
+                TAboutBox registers(&form);
+                shown(QStringLiteral("AboutBox"), registers, registers.size());
+                registers.CheckBox1->click();
+                shown(QStringLiteral("AboutBox-AlternativeDates"), registers, registers.size());
+            }
+            for (platform::db::Table *t : wereOpen)
+                t->open();
         }
         // The labour allocation: two projects, two activities and a department, the first
         // employee's two rows, allocated over every work group and employee.

@@ -38,6 +38,7 @@ struct Instance
 {
     Laid laid;
     const Snapshot *frame = nullptr;
+    const RowNode *record = nullptr; // a record of the first data band, for the page's count
     bool breakBefore = false;
     bool breakAfter = false;
 };
@@ -470,9 +471,11 @@ void Engine::emitGroups(const DataBand &db, int src, std::size_t level, const Ro
                         const RowNode *end)
 {
     if (level == db.groups.size()) {
+        const bool counted = !m_report.data.empty() && &db == &m_report.data.front();
         for (const RowNode *n = begin; n != end; ++n) {
             const std::size_t first = m_instances.size();
-            emitBand(db.band, &n->frame, makeScope(db, src, n, n + 1), src);
+            if (emitBand(db.band, &n->frame, makeScope(db, src, n, n + 1), src) && counted)
+                m_instances.back().record = n;
             for (std::size_t di = 0; di < db.details.size(); ++di)
                 emitData(db.details[di], n->details[di], &n->frame);
             if (db.band.keepTogether && m_instances.size() > first + 1)
@@ -587,6 +590,8 @@ void Engine::paginate(Document &doc)
         std::vector<LaidItem> body;
         const Snapshot *first = nullptr;
         const Snapshot *last = nullptr;
+        const RowNode *firstRecord = nullptr;
+        const RowNode *lastRecord = nullptr;
         double headerY = -1;
         double columnY = -1;
     };
@@ -664,6 +669,12 @@ void Engine::paginate(Document &doc)
         }
         if (inst.laid.height > bottom - y + kEps && bodyOnPage)
             startPage();
+        if (inst.record) {
+            PageState &p = pages.back();
+            if (!p.firstRecord)
+                p.firstRecord = inst.record;
+            p.lastRecord = inst.record;
+        }
         Laid rest = inst.laid;
         while (rest.height > bottom - y + kEps && bottom - y > 1.0) {
             auto [head, tail] = splitLaid(rest, bottom - y);
@@ -693,8 +704,13 @@ void Engine::paginate(Document &doc)
         Page &page = doc.pages[std::size_t(p)];
         const Snapshot *headFrame = ps.first ? ps.first : previous;
         const Snapshot *footFrame = ps.last ? ps.last : headFrame;
+        // The page header and footer count and sum the first data band's records on the page.
+        Scope pageScope;
+        if (!m_report.data.empty())
+            pageScope.parts.push_back(ScopePart{&m_report.data.front(), m_pageOwn, ps.firstRecord,
+                                                ps.firstRecord ? ps.lastRecord + 1 : nullptr});
         const auto bandAt = [&](const Band &band, const Snapshot *frame, double at) {
-            const Values values(m_run, frame, nullptr, m_pageOwn);
+            const Values values(m_run, frame, &pageScope, m_pageOwn);
             if (band.printWhen && !band.printWhen(values))
                 return;
             Laid laid = layoutBand(band, values, p + 1, total);

@@ -85,7 +85,7 @@ struct Frame
 // Text with fields and expressions in brackets:
 //   [Field]  [Source.Field]  [Source."Field name"]   a field of the band's own record, or of
 //            another source's record as it was when the band's record was read;
-//   [SUM(Field)] [COUNT]          over the records of the group, data band or report in scope;
+//   [SUM(Field)] [COUNT]          over the records of the group, data band, report or page in scope;
 //   [Page#] [TotalPages#] [Line#] [Date] [Time]
 // Names are compared without regard to case; "[[" prints one "[".
 struct TextObject
@@ -221,7 +221,8 @@ struct PageSetup
 };
 
 // The page header, column header and page footer keep their set height on every page (they
-// do not stretch); the page header and footer read the first and last record of their page.
+// do not stretch); the page header and footer read the first and last record of their page, and
+// their sums and counts cover the first data band's records placed on that page.
 struct Report
 {
     QString title; // the PDF's title

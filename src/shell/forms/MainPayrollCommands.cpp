@@ -357,7 +357,12 @@ void TMainForm::showReport(int choice)
         dm.Table12.setIndexName(QStringLiteral("SNumeries"));
         dm.Table12.refresh();
     }
-    if (shell::admits(PayrollCommand::Reports, data::shellState.AccessLevel) && forms().reportCriteria)
+    if (!shell::admits(PayrollCommand::Reports, data::shellState.AccessLevel))
+        return;
+    // Every report but the main summary makes the attendance registers' settings first.
+    if (choice >= 2 && forms().prepareAttendanceRegisters)
+        forms().prepareAttendanceRegisters(this);
+    if (forms().reportCriteria)
         forms().reportCriteria(this);
 }
 

@@ -35,9 +35,11 @@ struct PayrollScreenForms
     std::function<void(QWidget *parent)> excelExport;         // TFormExcelExport
     std::function<void(QWidget *parent)> reportCriteria;      // TFormkrit, reading ReportChoice
     std::function<void(QWidget *parent)> attendanceRegisters; // TAboutBox
-    std::function<void(QWidget *parent)> hoursForm;           // TUreForm
-    std::function<void(QWidget *parent)> registerForm;        // TRegisterForm
-    std::function<void(QWidget *parent)> labourAllocation;    // TFormToedeel
+    // What the report commands' unshown TAboutBox does: Begindag.ini made when missing.
+    std::function<void(QWidget *parent)> prepareAttendanceRegisters;
+    std::function<void(QWidget *parent)> hoursForm;        // TUreForm
+    std::function<void(QWidget *parent)> registerForm;     // TRegisterForm
+    std::function<void(QWidget *parent)> labourAllocation; // TFormToedeel
 };
 
 inline PayrollScreenForms payrollScreenForms;
