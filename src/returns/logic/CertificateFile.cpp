@@ -16,6 +16,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/RegionalSettings.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 #include "platform/peer/PeerFile.h"
 
@@ -164,22 +165,32 @@ void commitCertificateRun(TFormdata &dm, const QString &filePath, const platform
         {
             std::vector<std::unique_ptr<Table>> targets;
             for (Table *t : printTables) {
+                platform::db::TableFiles::deleteRecords(folder, t->tableName());
                 targets.push_back(std::make_unique<Table>(folder, t->tableName()));
-                Table &target = *targets.back();
-                target.open();
-                for (target.first(); !target.eof();)
-                    target.deleteRecord();
+                targets.back()->open();
             }
-            Table lines(folder, dm.Table44.tableName());
-            lines.open();
-            lines.setIndexName(QStringLiteral("Nommer"));
+            // The certificate lines read once, each employee's in their order; then copied
+            // employee by employee in the order given.
             const QStringList copied{QStringLiteral("Nommer"), QStringLiteral("Grp"),
                                      QStringLiteral("Kode"),   QStringLiteral("Beskrywing"),
                                      QStringLiteral("Bedrag"), QStringLiteral("IndKlaring")};
-            for (const int number : changes.printLinesOf) {
-                lines.setRange({number}, {number});
+            using Values = std::array<QVariant, 6>;
+            std::unordered_map<int, std::vector<std::pair<size_t, Values>>> linesOf;
+            if (!changes.printLinesOf.empty()) {
+                std::unordered_map<int, bool> wanted;
+                for (const int number : changes.printLinesOf)
+                    wanted.emplace(number, true);
+                Table lines(folder, dm.Table44.tableName());
+                lines.open();
+                lines.setIndexName(QStringLiteral("Nommer"));
+                std::array<Field *, 6> from{};
+                for (size_t i = 0; i < from.size(); ++i)
+                    from[i] = &lines.fieldByName(copied[qsizetype(i)]);
                 for (lines.first(); !lines.eof(); lines.next()) {
-                    const int group = lines.fieldByName(QStringLiteral("Grp")).asInteger();
+                    const int number = from[0]->asInteger();
+                    if (!wanted.contains(number))
+                        continue;
+                    const int group = from[1]->asInteger();
                     const int index = group >= 1 && group <= 4   ? 0
                                       : group == 5               ? 1
                                       : group == 6               ? 2
@@ -187,10 +198,25 @@ void commitCertificateRun(TFormdata &dm, const QString &filePath, const platform
                                                                  : -1;
                     if (index < 0)
                         continue;
-                    Table &target = *targets[size_t(index)];
+                    Values values;
+                    for (size_t i = 0; i < from.size(); ++i)
+                        values[i] = from[i]->value();
+                    linesOf[number].emplace_back(size_t(index), std::move(values));
+                }
+            }
+            std::vector<std::array<Field *, 6>> to(targets.size());
+            for (size_t t = 0; t < targets.size(); ++t)
+                for (size_t i = 0; i < to[t].size(); ++i)
+                    to[t][i] = &targets[t]->fieldByName(copied[qsizetype(i)]);
+            for (const int number : changes.printLinesOf) {
+                const auto found = linesOf.find(number);
+                if (found == linesOf.end())
+                    continue;
+                for (const auto &[index, values] : found->second) {
+                    Table &target = *targets[index];
                     target.append();
-                    for (const QString &name : copied)
-                        target.fieldByName(name).setValue(lines.fieldByName(name).value());
+                    for (size_t i = 0; i < values.size(); ++i)
+                        to[index][i]->setValue(values[i]);
                     target.post();
                 }
             }
