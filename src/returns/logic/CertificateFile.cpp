@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <unordered_map>
@@ -47,13 +48,6 @@ QString wholeNumber(Field &field)
 {
     return wholeNumberText(field.value());
 }
-
-struct SheetRow
-{
-    int number;
-    QString name;
-    bool selected;
-};
 
 } // namespace
 
@@ -86,6 +80,34 @@ std::optional<int> certificateRunningNumber(const QString &startNumber, int cert
     if (first == 0 || qint64(first) + qint64(certificates) - 1 > kLastRunning)
         return std::nullopt;
     return first;
+}
+
+std::vector<CertificateSheetRow> certificateSheet(TFormdata &dm, Dataset &company)
+{
+    const QString fromGroup = company.fieldByName(QStringLiteral("BWspan")).asString();
+    const QString toGroup = company.fieldByName(QStringLiteral("EWspan")).asString();
+    const int fromNumber = company.fieldByName(QStringLiteral("BKlok")).asInteger();
+    const int toNumber = company.fieldByName(QStringLiteral("EKlok")).asInteger();
+    std::vector<CertificateSheetRow> sheet;
+    Table rows(dm.payrollFolder(), dm.Table16.tableName());
+    rows.open();
+    Field &number = rows.fieldByName(QStringLiteral("Nommer"));
+    Field &name = rows.fieldByName(QStringLiteral("Naam"));
+    Field &group = rows.fieldByName(QStringLiteral("Werkspan"));
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const int n = number.asInteger();
+        const QString g = group.asString();
+        sheet.push_back(
+            {n, name.asString(), fromGroup <= g && g <= toGroup && fromNumber <= n && n <= toNumber});
+    }
+    return sheet;
+}
+
+QString notWrittenMessage(const QString &filePath, const QString &reason)
+{
+    return lang(QStringLiteral("The file %1 was not written and nothing was changed: %2"),
+                QStringLiteral("Die lêer %1 is nie geskryf nie en niks is verander nie: %2"))
+        .arg(QDir::toNativeSeparators(filePath), reason);
 }
 
 QString startNumberRefusal()
@@ -275,27 +297,10 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         const auto text = [&](const char *name) {
             return company->fieldByName(QString::fromLatin1(name)).asString();
         };
-        const QString fromGroup = text("BWspan"), toGroup = text("EWspan");
-        const int fromNumber = company->fieldByName(QStringLiteral("BKlok")).asInteger();
-        const int toNumber = company->fieldByName(QStringLiteral("EKlok")).asInteger();
         const QString startNumber = text("IRP5NO");
-
-        std::vector<SheetRow> sheet;
-        int selectedCount = 0;
-        {
-            Table rows(folder, dm.Table16.tableName());
-            rows.open();
-            Field &number = rows.fieldByName(QStringLiteral("Nommer"));
-            Field &name = rows.fieldByName(QStringLiteral("Naam"));
-            Field &group = rows.fieldByName(QStringLiteral("Werkspan"));
-            for (rows.first(); !rows.eof(); rows.next()) {
-                const int n = number.asInteger();
-                const QString g = group.asString();
-                const bool chosen = fromGroup <= g && g <= toGroup && fromNumber <= n && n <= toNumber;
-                sheet.push_back({n, name.asString(), chosen});
-                selectedCount += chosen ? 1 : 0;
-            }
-        }
+        const std::vector<CertificateSheetRow> sheet = certificateSheet(dm, *company);
+        const int selectedCount = int(std::count_if(
+            sheet.begin(), sheet.end(), [](const CertificateSheetRow &row) { return row.selected; }));
         const std::optional<int> firstRunning = certificateRunningNumber(startNumber, selectedCount);
         if (!firstRunning)
             return {Outcome::Refused, startNumberRefusal(), {}, {}};
@@ -387,7 +392,7 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         std::unordered_map<int, CertificateEmployee> employees;
         {
             QHash<int, QString> selectedNames;
-            for (const SheetRow &row : sheet)
+            for (const CertificateSheetRow &row : sheet)
                 if (row.selected)
                     selectedNames.insert(row.number, row.name);
             Table masterRecords(folder, dm.Table12.tableName());
@@ -445,7 +450,7 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         const std::vector<IncentiveRow> noRows;
         int running = *firstRunning;
         QHash<int, CertificateNumber> numbers;
-        for (const SheetRow &row : sheet) {
+        for (const CertificateSheetRow &row : sheet) {
             if (!row.selected)
                 continue;
             w.setEmployee(row.name, row.number);
@@ -498,7 +503,7 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
             warnings.add(breach.text());
 
         CertificateRunChanges changes{today, numbers, {}};
-        for (const SheetRow &row : sheet)
+        for (const CertificateSheetRow &row : sheet)
             changes.printLinesOf.push_back(row.number);
         commitCertificateRun(dm, filePath, file, warnings, changes);
 
@@ -507,12 +512,7 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
                 platform::core::decodeLines(file.toBytes()).join(QLatin1Char('\n')),
                 WarningsList::load(folder)};
     } catch (const std::exception &e) {
-        return {Outcome::Failed,
-                lang(QStringLiteral("The file %1 was not written and nothing was changed: %2"),
-                     QStringLiteral("Die lêer %1 is nie geskryf nie en niks is verander nie: %2"))
-                    .arg(QDir::toNativeSeparators(filePath), QString::fromUtf8(e.what())),
-                {},
-                {}};
+        return {Outcome::Failed, notWrittenMessage(filePath, QString::fromUtf8(e.what())), {}, {}};
     }
 }
 

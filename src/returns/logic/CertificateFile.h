@@ -26,6 +26,9 @@
 
 class TFormdata;
 
+namespace platform::db {
+class Dataset;
+}
 namespace platform::peer {
 class PeerFile;
 }
@@ -79,6 +82,17 @@ ContactNames contactNames(const QString &contact, const QString &surname);
 // `certificates` certificates all fit the eight characters of AANSTEL.IRP5: six digits after
 // the two-character prefix, not all zeros, the last at most 999999. Nothing otherwise.
 std::optional<int> certificateRunningNumber(const QString &startNumber, int certificates);
+// The pay sheet in its order, each row selected when its work group lies between the company
+// record's BWspan and EWspan (compared as text, letter case counting) and its number between
+// BKlok and EKlok.
+struct CertificateSheetRow
+{
+    int number;
+    QString name; // Naam
+    bool selected;
+};
+std::vector<CertificateSheetRow> certificateSheet(TFormdata &dm, platform::db::Dataset &company);
+
 // The refusal of a start number that certificateRunningNumber does not take.
 QString startNumberRefusal();
 
@@ -106,6 +120,9 @@ struct CertificateRunChanges
     // these pay-sheet employees, in this order.
     std::vector<int> printLinesOf;
 };
+
+// The message of a run that failed writing `filePath`: nothing was changed.
+QString notWrittenMessage(const QString &filePath, const QString &reason);
 
 // Writes the file and the warnings list, each whole, then the changes in one unit of work;
 // any failure puts both old files back and throws, the tables as they were.

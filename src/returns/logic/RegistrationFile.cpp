@@ -12,10 +12,9 @@
 #include "platform/db/Table.h"
 #include "platform/peer/PeerFile.h"
 
-#include <QDir>
 #include <QHash>
 
-#include <cmath>
+#include <algorithm>
 #include <exception>
 #include <unordered_map>
 
@@ -439,6 +438,9 @@ const std::vector<EmployeeField> &oldEmployeeFields()
     return fields;
 }
 
+#undef FROM
+#undef COMPANY
+
 void writeRegistrationRecord(RecordLine &line, CodeFieldWriters &w, const std::vector<EmployerField> &fields,
                              const RegistrationEmployer &source)
 {
@@ -458,13 +460,6 @@ struct Variant
     bool bundle; // "Bundle Registration"; else "Bundle Old"
     const std::vector<EmployerField> &employerFields;
     const std::vector<EmployeeField> &employeeFields;
-};
-
-struct SheetRow
-{
-    int number;
-    QString name;
-    bool selected;
 };
 
 QString text(Dataset &d, const char *name)
@@ -487,27 +482,10 @@ CertificateFileResult run(TFormdata &dm, const Variant &variant, const QString &
             companyOwn.first();
             company = &companyOwn;
         }
-        const QString fromGroup = text(*company, "BWspan"), toGroup = text(*company, "EWspan");
-        const int fromNumber = company->fieldByName(QStringLiteral("BKlok")).asInteger();
-        const int toNumber = company->fieldByName(QStringLiteral("EKlok")).asInteger();
         const QString startNumber = text(*company, "IRP5NO");
-
-        std::vector<SheetRow> sheet;
-        int selectedCount = 0;
-        {
-            Table rows(folder, dm.Table16.tableName());
-            rows.open();
-            Field &number = rows.fieldByName(QStringLiteral("Nommer"));
-            Field &name = rows.fieldByName(QStringLiteral("Naam"));
-            Field &group = rows.fieldByName(QStringLiteral("Werkspan"));
-            for (rows.first(); !rows.eof(); rows.next()) {
-                const int n = number.asInteger();
-                const QString g = group.asString();
-                const bool chosen = fromGroup <= g && g <= toGroup && fromNumber <= n && n <= toNumber;
-                sheet.push_back({n, name.asString(), chosen});
-                selectedCount += chosen ? 1 : 0;
-            }
-        }
+        const std::vector<CertificateSheetRow> sheet = certificateSheet(dm, *company);
+        const int selectedCount = int(std::count_if(
+            sheet.begin(), sheet.end(), [](const CertificateSheetRow &row) { return row.selected; }));
         // The older file gives out no numbers, but its start number must still read as one.
         const std::optional<int> firstRunning =
             certificateRunningNumber(startNumber, variant.bundle ? selectedCount : 0);
@@ -558,7 +536,7 @@ CertificateFileResult run(TFormdata &dm, const Variant &variant, const QString &
         std::unordered_map<int, RegistrationEmployee> employees;
         {
             QHash<int, QString> selectedNames;
-            for (const SheetRow &row : sheet)
+            for (const CertificateSheetRow &row : sheet)
                 if (row.selected)
                     selectedNames.insert(row.number, row.name);
             Table master(folder, dm.Table12.tableName());
@@ -588,7 +566,7 @@ CertificateFileResult run(TFormdata &dm, const Variant &variant, const QString &
         int running = *firstRunning;
         const QString prefix = startNumber.left(2);
         QHash<int, CertificateNumber> numbers;
-        for (const SheetRow &row : sheet) {
+        for (const CertificateSheetRow &row : sheet) {
             if (!row.selected)
                 continue;
             w.setEmployee(row.name, row.number);
@@ -625,7 +603,7 @@ CertificateFileResult run(TFormdata &dm, const Variant &variant, const QString &
 
         CertificateRunChanges changes{ui.now().date(), numbers, {}};
         if (variant.bundle)
-            for (const SheetRow &row : sheet)
+            for (const CertificateSheetRow &row : sheet)
                 changes.printLinesOf.push_back(row.number);
         commitCertificateRun(dm, filePath, file, warnings, changes);
 
@@ -634,12 +612,7 @@ CertificateFileResult run(TFormdata &dm, const Variant &variant, const QString &
                 platform::core::decodeLines(file.toBytes()).join(QLatin1Char('\n')),
                 WarningsList::load(folder)};
     } catch (const std::exception &e) {
-        return {Outcome::Failed,
-                lang(QStringLiteral("The file %1 was not written and nothing was changed: %2"),
-                     QStringLiteral("Die lêer %1 is nie geskryf nie en niks is verander nie: %2"))
-                    .arg(QDir::toNativeSeparators(filePath), QString::fromUtf8(e.what())),
-                {},
-                {}};
+        return {Outcome::Failed, notWrittenMessage(filePath, QString::fromUtf8(e.what())), {}, {}};
     }
 }
 
