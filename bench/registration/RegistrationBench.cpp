@@ -8,53 +8,30 @@
 
 #include "returns/logic/RegistrationFile.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
+#include "ScratchPayroll.h"
+
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
 
 using platform::core::joinPath;
 using platform::db::Table;
 
 namespace {
 
-void setFirst(const QString &folder, const QString &table, const std::function<void(Table &)> &set)
-{
-    Table t(folder, table);
-    t.open();
-    t.first();
-    if (t.isEmpty())
-        t.append();
-    else
-        t.edit();
-    set(t);
-    t.post();
-}
-
 void makePayroll(const QString &home, const QString &folder, int employees)
 {
-    QDir().mkpath(folder);
-    for (const QString &table : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
-    for (const QString &marker : data::markersCopiedToNewPayroll())
-        QFile::copy(platform::core::entryPath(home, marker), joinPath(folder, marker));
+    bench::newPayroll(home, folder, bench::Markers::Copied);
 
-    setFirst(folder, QStringLiteral("FIRMA.DB"), [](Table &t) {
+    bench::setFirst(folder, QStringLiteral("FIRMA.DB"), [](Table &t) {
         const auto set = [&t](const char *field, const QVariant &value) {
             t.fieldByName(QString::fromLatin1(field)).setValue(value);
         };
@@ -74,7 +51,7 @@ void makePayroll(const QString &home, const QString &folder, int employees)
         set("BKlok", 1);
         set("EKlok", 32767);
     });
-    setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
+    bench::setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
         t.fieldByName(QStringLiteral("Indikator")).setAsString(QStringLiteral("LIVE"));
         t.fieldByName(QStringLiteral("Kontakpersoon")).setAsString(QStringLiteral("Anel Botha"));
         t.fieldByName(QStringLiteral("Telefoon")).setAsString(QStringLiteral("0215550100"));
@@ -173,14 +150,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_registration [employees]   (1 to 32767)\n");
         return 2;
     }
-    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_registration-XXXXXX")));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+    const bench::ScratchHome home("bench_registration");
+    if (!home.isValid())
         return 1;
-    }
-    platform::core::setProgramFolder(home.path());
-    data::EngineTableStore store;
-    data::installTableSet(store, {home.path(), home.path(), {}});
     const QString folder = joinPath(home.path(), QStringLiteral("LONE2023"));
     makePayroll(home.path(), folder, employees);
     data::shellState.AccessLevel = 5;
