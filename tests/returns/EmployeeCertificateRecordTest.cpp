@@ -114,6 +114,12 @@ const BlockCase kBlockCases[] = {
      QStringLiteral("3200,12.0000,3210,12.0000,3220,\"N\","),
      {QStringLiteral("3210 - Betaalperiodes gewerk is nul of kleiner/Botha AM")},
      3200 + 3210 + 3220},
+    {"periods worked at a tie of the fifth decimal",
+     kPeriods,
+     [](CertificateEmployee &e, CertificateYear &) { e.periodsWorked = 1.00135; },
+     QStringLiteral("3200,12.0000,3210,1.0014,3220,\"N\","),
+     {},
+     3200 + 3210 + 3220},
     {"no periods worked, IT3(a)",
      kPeriods,
      [](CertificateEmployee &e, CertificateYear &) {

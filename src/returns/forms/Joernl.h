@@ -20,6 +20,7 @@
 //   JoernlCommands.cpp   the frame's small commands and the payroll-folder copy
 //   JoernlPreparation.cpp the certificate preparation and "Change year"
 //   JoernlCertificateFile.cpp "Skep SARS lêer" and the field writers
+//   JoernlRegistration.cpp "Bundle Registration" and the hidden "Bundle Old"
 //
 //     showTabbedJoernaalDlg(parent, 5, {6}, {});   // as "&IRP5 / IT3a Submissions" opens it
 //
@@ -181,6 +182,8 @@ public:
     QPushButton *SpeedButton5 = nullptr;              // "Rekonsiliasie"
     QPushButton *Button11 = nullptr;                  // "Namibia IRP5"
     QPushButton *Button12 = nullptr;                  // "NAM Verwerk"
+    QPushButton *BitBtn30 = nullptr;                  // "Bundle Registration"
+    QPushButton *Button6 = nullptr;                   // hidden: "Bundle Old"
 
     // 6 "WVF / UIF".
     QWidget *TabSheet14 = nullptr;
@@ -289,6 +292,9 @@ public:
     returns::PreparationOutcome SpeedButton2Click();
     // "Skep SARS lêer": the reconciliation and certificate file and its warnings list.
     void SpeedButton4Click();
+    // "Bundle Registration" and "Bundle Old": the income-tax registration files.
+    void BitBtn30Click();
+    void Button6Click();
     // The field writers of the record files; their lines gather in fieldWriters.
     returns::CodeFieldWriters fieldWriters;
     QString VA(int maximum, const QString &code, const QString &value, bool mandatory);
@@ -374,6 +380,11 @@ private:
     void namibiaButtons(QWidget *parent, QGridLayout *grid, int row);
     // The Namibian certificate buttons of "IRP5 / IT3(a)", one row added to `steps`.
     void namibiaCertificateButtons(QWidget *parent, QBoxLayout *steps);
+    // The registration files' buttons of "IRP5 / IT3(a)", one row added to `steps`.
+    void registrationButtons(QWidget *parent, QBoxLayout *steps);
+    // Stores a change typed into the company or creator record; false, with the reason shown,
+    // when it could not be stored.
+    bool storeCompanyAndCreator();
     // Loads a written file into the viewer of "IRP5 / UIF Text files"; false, with the error
     // naming it shown and the viewer unchanged, when it cannot be read.
     bool viewFile(const QString &path);

@@ -222,6 +222,7 @@ QWidget *TTabbedJoernaalDlg::certificatePage()
     for (QPushButton *b : {SpeedButton6, SpeedButton2, SpeedButton4, SpeedButton5})
         steps->addWidget(b);
     namibiaCertificateButtons(page, steps);
+    registrationButtons(page, steps);
     steps->addStretch(1);
     controls->addLayout(steps);
     controls->addStretch(1);

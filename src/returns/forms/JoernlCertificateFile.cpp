@@ -31,7 +31,7 @@ QString TTabbedJoernaalDlg::VNPresies(int length, const QString &code, const QSt
     return fieldWriters.VNPresies(length, code, value, mandatory);
 }
 
-void TTabbedJoernaalDlg::SpeedButton4Click()
+bool TTabbedJoernaalDlg::storeCompanyAndCreator()
 {
     // What the pages show of the company and creator records counts: a change typed is stored.
     bool stored = true;
@@ -43,7 +43,12 @@ void TTabbedJoernaalDlg::SpeedButton4Click()
             DataSource45->post();
         stored = !dm.Tablemagt.isEditing() && !dm.Table45.isEditing();
     });
-    if (!stored)
+    return stored;
+}
+
+void TTabbedJoernaalDlg::SpeedButton4Click()
+{
+    if (!storeCompanyAndCreator())
         return;
     const returns::CertificateFileUi fileUi{
         .confirm = [](const QString &question) { return askYesNo(question); },

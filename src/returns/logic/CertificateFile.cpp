@@ -16,6 +16,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/RegionalSettings.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 #include "platform/peer/PeerFile.h"
 
@@ -24,6 +25,7 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <unordered_map>
@@ -46,19 +48,6 @@ QString wholeNumber(Field &field)
 {
     return wholeNumberText(field.value());
 }
-
-bool plainFileName(const QString &name)
-{
-    return !name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
-struct SheetRow
-{
-    int number;
-    QString name;
-    bool selected;
-};
 
 } // namespace
 
@@ -93,6 +82,179 @@ std::optional<int> certificateRunningNumber(const QString &startNumber, int cert
     return first;
 }
 
+std::vector<CertificateSheetRow> certificateSheet(TFormdata &dm, Dataset &company)
+{
+    const QString fromGroup = company.fieldByName(QStringLiteral("BWspan")).asString();
+    const QString toGroup = company.fieldByName(QStringLiteral("EWspan")).asString();
+    const int fromNumber = company.fieldByName(QStringLiteral("BKlok")).asInteger();
+    const int toNumber = company.fieldByName(QStringLiteral("EKlok")).asInteger();
+    std::vector<CertificateSheetRow> sheet;
+    Table rows(dm.payrollFolder(), dm.Table16.tableName());
+    rows.open();
+    Field &number = rows.fieldByName(QStringLiteral("Nommer"));
+    Field &name = rows.fieldByName(QStringLiteral("Naam"));
+    Field &group = rows.fieldByName(QStringLiteral("Werkspan"));
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const int n = number.asInteger();
+        const QString g = group.asString();
+        sheet.push_back(
+            {n, name.asString(), fromGroup <= g && g <= toGroup && fromNumber <= n && n <= toNumber});
+    }
+    return sheet;
+}
+
+QString notWrittenMessage(const QString &filePath, const QString &reason)
+{
+    return lang(QStringLiteral("The file %1 was not written and nothing was changed: %2"),
+                QStringLiteral("Die lêer %1 is nie geskryf nie en niks is verander nie: %2"))
+        .arg(QDir::toNativeSeparators(filePath), reason);
+}
+
+QString startNumberRefusal()
+{
+    return lang(QStringLiteral("The number MUST consist of 8 digits, e.g. 00000001"),
+                QStringLiteral("Die nommer MOET uit 8 syfers bestaan, bv 00000001"));
+}
+
+bool plainFileName(const QString &name)
+{
+    return !name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+QString fileNameRefusal(const QString &name, const QString &setting)
+{
+    const QString from = setting.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(setting);
+    return lang(QStringLiteral("The file name \"%1\"%2 must be a plain file name without a folder: the file "
+                               "is written in the payroll folder. Nothing was written."),
+                QStringLiteral("Die lêernaam \"%1\"%2 moet 'n gewone lêernaam sonder 'n vouer wees: die lêer "
+                               "word in die betaalstaat se vouer geskryf. Niks is geskryf nie."))
+        .arg(name, from);
+}
+
+QString certificateTrailer(CodeFieldWriters &w, int recordCount, qint64 codeTotal, qint64 amountCents)
+{
+    return w.VN(15, QStringLiteral("6010"), QString::number(recordCount), true) + QLatin1Char(',') +
+           w.VN(15, QStringLiteral("6020"), QString::number(codeTotal), true) + QStringLiteral(",6030,") +
+           centsText(amountCents) + QStringLiteral(",9999");
+}
+
+void commitCertificateRun(TFormdata &dm, const QString &filePath, const platform::peer::PeerFile &file,
+                          const WarningsList &warnings, const CertificateRunChanges &changes)
+{
+    const QString folder = dm.payrollFolder();
+    // Both files first, each whole; the tables then change in one unit, and a failure on the
+    // way puts the old files back.
+    const OldFile oldFile = OldFile::of(filePath);
+    const OldFile oldWarnings = OldFile::of(warnings.path());
+    file.write(filePath);
+    try {
+        warnings.write();
+        const std::array<Table *, 4> printTables{&dm.Table46, &dm.Table47, &dm.Table48, &dm.Table49};
+        QStringList unitTables{dm.Table45.tableName(), dm.Table12.tableName()};
+        for (Table *t : printTables)
+            unitTables.append(t->tableName());
+        platform::db::Transaction unit(folder, unitTables);
+
+        Table creator(folder, dm.Table45.tableName());
+        creator.open();
+        creator.first();
+        if (creator.isEmpty())
+            creator.append();
+        else
+            creator.edit();
+        creator.fieldByName(QStringLiteral("Datum")).setAsDate(changes.creatorDate);
+        creator.post();
+        creator.close();
+
+        if (!changes.employees.isEmpty()) {
+            Table master(folder, dm.Table12.tableName());
+            master.open();
+            Field &masterNumber = master.fieldByName(QStringLiteral("Nommer"));
+            Field &irp5 = master.fieldByName(QStringLiteral("IRP5"));
+            Field &periodsPerYear = master.fieldByName(QStringLiteral("Betaalper"));
+            for (master.first(); !master.eof(); master.next()) {
+                const auto found = changes.employees.constFind(masterNumber.asInteger());
+                if (found == changes.employees.cend())
+                    continue;
+                master.edit();
+                irp5.setAsString(found->certificate);
+                periodsPerYear.setAsFloat(found->periods);
+                master.post();
+            }
+        }
+
+        {
+            std::vector<std::unique_ptr<Table>> targets;
+            for (Table *t : printTables) {
+                platform::db::TableFiles::deleteRecords(folder, t->tableName());
+                targets.push_back(std::make_unique<Table>(folder, t->tableName()));
+                targets.back()->open();
+            }
+            // The certificate lines read once, each employee's in their order; then copied
+            // employee by employee in the order given.
+            const QStringList copied{QStringLiteral("Nommer"), QStringLiteral("Grp"),
+                                     QStringLiteral("Kode"),   QStringLiteral("Beskrywing"),
+                                     QStringLiteral("Bedrag"), QStringLiteral("IndKlaring")};
+            using Values = std::array<QVariant, 6>;
+            std::unordered_map<int, std::vector<std::pair<size_t, Values>>> linesOf;
+            if (!changes.printLinesOf.empty()) {
+                std::unordered_map<int, bool> wanted;
+                for (const int number : changes.printLinesOf)
+                    wanted.emplace(number, true);
+                Table lines(folder, dm.Table44.tableName());
+                lines.open();
+                lines.setIndexName(QStringLiteral("Nommer"));
+                std::array<Field *, 6> from{};
+                for (size_t i = 0; i < from.size(); ++i)
+                    from[i] = &lines.fieldByName(copied[qsizetype(i)]);
+                for (lines.first(); !lines.eof(); lines.next()) {
+                    const int number = from[0]->asInteger();
+                    if (!wanted.contains(number))
+                        continue;
+                    const int group = from[1]->asInteger();
+                    const int index = group >= 1 && group <= 4   ? 0
+                                      : group == 5               ? 1
+                                      : group == 6               ? 2
+                                      : group == 7 || group == 8 ? 3
+                                                                 : -1;
+                    if (index < 0)
+                        continue;
+                    Values values;
+                    for (size_t i = 0; i < from.size(); ++i)
+                        values[i] = from[i]->value();
+                    linesOf[number].emplace_back(size_t(index), std::move(values));
+                }
+            }
+            std::vector<std::array<Field *, 6>> to(targets.size());
+            for (size_t t = 0; t < targets.size(); ++t)
+                for (size_t i = 0; i < to[t].size(); ++i)
+                    to[t][i] = &targets[t]->fieldByName(copied[qsizetype(i)]);
+            for (const int number : changes.printLinesOf) {
+                const auto found = linesOf.find(number);
+                if (found == linesOf.end())
+                    continue;
+                for (const auto &[index, values] : found->second) {
+                    Table &target = *targets[index];
+                    target.append();
+                    for (size_t i = 0; i < values.size(); ++i)
+                        to[index][i]->setValue(values[i]);
+                    target.post();
+                }
+            }
+        }
+        unit.commit();
+    } catch (...) {
+        oldWarnings.restore();
+        oldFile.restore();
+        throw;
+    }
+
+    for (Table *t : {&dm.Table45, &dm.Table12, &dm.Table46, &dm.Table47, &dm.Table48, &dm.Table49})
+        if (t->active() && !t->isEditing())
+            t->refresh();
+}
+
 CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconciliationPeriod,
                                            const QString &fileName, const QDate &today,
                                            const CertificateFileUi &ui)
@@ -107,15 +269,7 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
                 {},
                 {}};
     if (!plainFileName(fileName))
-        return {
-            Outcome::Refused,
-            lang(QStringLiteral("The file name \"%1\" must be a plain file name without a folder: the file "
-                                "is written in the payroll folder. Nothing was written."),
-                 QStringLiteral("Die lêernaam \"%1\" moet 'n gewone lêernaam sonder 'n vouer wees: die lêer "
-                                "word in die betaalstaat se vouer geskryf. Niks is geskryf nie."))
-                .arg(fileName),
-            {},
-            {}};
+        return {Outcome::Refused, fileNameRefusal(fileName), {}, {}};
 
     const std::optional<MinimumWage> minimumWage =
         minimumWageOf(ui.minimumWage, platform::core::RegionalSettings::current().decimalSeparator);
@@ -143,34 +297,13 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         const auto text = [&](const char *name) {
             return company->fieldByName(QString::fromLatin1(name)).asString();
         };
-        const QString fromGroup = text("BWspan"), toGroup = text("EWspan");
-        const int fromNumber = company->fieldByName(QStringLiteral("BKlok")).asInteger();
-        const int toNumber = company->fieldByName(QStringLiteral("EKlok")).asInteger();
         const QString startNumber = text("IRP5NO");
-
-        std::vector<SheetRow> sheet;
-        int selectedCount = 0;
-        {
-            Table rows(folder, dm.Table16.tableName());
-            rows.open();
-            Field &number = rows.fieldByName(QStringLiteral("Nommer"));
-            Field &name = rows.fieldByName(QStringLiteral("Naam"));
-            Field &group = rows.fieldByName(QStringLiteral("Werkspan"));
-            for (rows.first(); !rows.eof(); rows.next()) {
-                const int n = number.asInteger();
-                const QString g = group.asString();
-                const bool chosen = fromGroup <= g && g <= toGroup && fromNumber <= n && n <= toNumber;
-                sheet.push_back({n, name.asString(), chosen});
-                selectedCount += chosen ? 1 : 0;
-            }
-        }
+        const std::vector<CertificateSheetRow> sheet = certificateSheet(dm, *company);
+        const int selectedCount = int(std::count_if(
+            sheet.begin(), sheet.end(), [](const CertificateSheetRow &row) { return row.selected; }));
         const std::optional<int> firstRunning = certificateRunningNumber(startNumber, selectedCount);
         if (!firstRunning)
-            return {Outcome::Refused,
-                    lang(QStringLiteral("The number MUST consist of 8 digits, e.g. 00000001"),
-                         QStringLiteral("Die nommer MOET uit 8 syfers bestaan, bv 00000001")),
-                    {},
-                    {}};
+            return {Outcome::Refused, startNumberRefusal(), {}, {}};
 
         if (reconciliationPeriod.mid(4, 2) == QLatin1String("08") && ui.biAnnualReturn)
             ui.biAnnualReturn();
@@ -259,7 +392,7 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         std::unordered_map<int, CertificateEmployee> employees;
         {
             QHash<int, QString> selectedNames;
-            for (const SheetRow &row : sheet)
+            for (const CertificateSheetRow &row : sheet)
                 if (row.selected)
                     selectedNames.insert(row.number, row.name);
             Table masterRecords(folder, dm.Table12.tableName());
@@ -316,13 +449,8 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         const std::vector<CertificateAmountLine> noLines;
         const std::vector<IncentiveRow> noRows;
         int running = *firstRunning;
-        struct Stored
-        {
-            QString certificate;
-            double periods;
-        };
-        QHash<int, Stored> numbers;
-        for (const SheetRow &row : sheet) {
+        QHash<int, CertificateNumber> numbers;
+        for (const CertificateSheetRow &row : sheet) {
             if (!row.selected)
                 continue;
             w.setEmployee(row.name, row.number);
@@ -365,9 +493,7 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
             ++running;
         }
 
-        file.add(w.VN(15, QStringLiteral("6010"), QString::number(recordCount), true) + QLatin1Char(',') +
-                 w.VN(15, QStringLiteral("6020"), QString::number(codeTotal), true) +
-                 QStringLiteral(",6030,") + centsText(amountCents) + QStringLiteral(",9999"));
+        file.add(certificateTrailer(w, recordCount, codeTotal, amountCents));
 
         WarningsList warnings(folder);
         for (const QString &line : w.lines())
@@ -376,100 +502,17 @@ CertificateFileResult writeCertificateFile(TFormdata &dm, const QString &reconci
         for (const CertificateFileBreach &breach : checkCertificateFile(file.toBytes()))
             warnings.add(breach.text());
 
-        // Both files first, each whole; the tables then change in one unit, and a failure on
-        // the way puts the old files back.
-        const OldFile oldFile = OldFile::of(filePath);
-        const OldFile oldWarnings = OldFile::of(warnings.path());
-        file.write(filePath);
-        try {
-            warnings.write();
-            const std::array<Table *, 4> printTables{&dm.Table46, &dm.Table47, &dm.Table48, &dm.Table49};
-            QStringList unitTables{dm.Table45.tableName(), dm.Table12.tableName()};
-            for (Table *t : printTables)
-                unitTables.append(t->tableName());
-            platform::db::Transaction unit(folder, unitTables);
-
-            if (creator.isEmpty())
-                creator.append();
-            else
-                creator.edit();
-            creator.fieldByName(QStringLiteral("Datum")).setAsDate(today);
-            creator.post();
-            creator.close();
-
-            if (!numbers.isEmpty()) {
-                Table master(folder, dm.Table12.tableName());
-                master.open();
-                Field &masterNumber = master.fieldByName(QStringLiteral("Nommer"));
-                Field &irp5 = master.fieldByName(QStringLiteral("IRP5"));
-                Field &periodsPerYear = master.fieldByName(QStringLiteral("Betaalper"));
-                for (master.first(); !master.eof(); master.next()) {
-                    const auto found = numbers.constFind(masterNumber.asInteger());
-                    if (found == numbers.cend())
-                        continue;
-                    master.edit();
-                    irp5.setAsString(found->certificate);
-                    periodsPerYear.setAsFloat(found->periods);
-                    master.post();
-                }
-            }
-
-            {
-                std::vector<std::unique_ptr<Table>> targets;
-                for (Table *t : printTables) {
-                    targets.push_back(std::make_unique<Table>(folder, t->tableName()));
-                    Table &target = *targets.back();
-                    target.open();
-                    for (target.first(); !target.eof();)
-                        target.deleteRecord();
-                }
-                Table lines(folder, dm.Table44.tableName());
-                lines.open();
-                lines.setIndexName(QStringLiteral("Nommer"));
-                const QStringList copied{QStringLiteral("Nommer"), QStringLiteral("Grp"),
-                                         QStringLiteral("Kode"),   QStringLiteral("Beskrywing"),
-                                         QStringLiteral("Bedrag"), QStringLiteral("IndKlaring")};
-                for (const SheetRow &row : sheet) {
-                    lines.setRange({row.number}, {row.number});
-                    for (lines.first(); !lines.eof(); lines.next()) {
-                        const int group = lines.fieldByName(QStringLiteral("Grp")).asInteger();
-                        const int index = group >= 1 && group <= 4   ? 0
-                                          : group == 5               ? 1
-                                          : group == 6               ? 2
-                                          : group == 7 || group == 8 ? 3
-                                                                     : -1;
-                        if (index < 0)
-                            continue;
-                        Table &target = *targets[size_t(index)];
-                        target.append();
-                        for (const QString &name : copied)
-                            target.fieldByName(name).setValue(lines.fieldByName(name).value());
-                        target.post();
-                    }
-                }
-            }
-            unit.commit();
-        } catch (...) {
-            oldWarnings.restore();
-            oldFile.restore();
-            throw;
-        }
-
-        for (Table *t : {&dm.Table45, &dm.Table12, &dm.Table46, &dm.Table47, &dm.Table48, &dm.Table49})
-            if (t->active() && !t->isEditing())
-                t->refresh();
+        CertificateRunChanges changes{today, numbers, {}};
+        for (const CertificateSheetRow &row : sheet)
+            changes.printLinesOf.push_back(row.number);
+        commitCertificateRun(dm, filePath, file, warnings, changes);
 
         return {Outcome::Done,
                 {},
                 platform::core::decodeLines(file.toBytes()).join(QLatin1Char('\n')),
                 WarningsList::load(folder)};
     } catch (const std::exception &e) {
-        return {Outcome::Failed,
-                lang(QStringLiteral("The file %1 was not written and nothing was changed: %2"),
-                     QStringLiteral("Die lêer %1 is nie geskryf nie en niks is verander nie: %2"))
-                    .arg(QDir::toNativeSeparators(filePath), QString::fromUtf8(e.what())),
-                {},
-                {}};
+        return {Outcome::Failed, notWrittenMessage(filePath, QString::fromUtf8(e.what())), {}, {}};
     }
 }
 

@@ -13,13 +13,25 @@
 //   const auto result = returns::writeCertificateFile(*Formdata, "202602", "IRP5.23F", today, ui);
 //   if (result.outcome == returns::CertificateFileOutcome::Done) memo->setPlainText(result.fileText);
 
+#include "returns/logic/CodeFieldWriters.h"
+#include "returns/logic/WarningsList.h"
+
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TFormdata;
+
+namespace platform::db {
+class Dataset;
+}
+namespace platform::peer {
+class PeerFile;
+}
 
 namespace returns {
 
@@ -70,5 +82,51 @@ ContactNames contactNames(const QString &contact, const QString &surname);
 // `certificates` certificates all fit the eight characters of AANSTEL.IRP5: six digits after
 // the two-character prefix, not all zeros, the last at most 999999. Nothing otherwise.
 std::optional<int> certificateRunningNumber(const QString &startNumber, int certificates);
+// The pay sheet in its order, each row selected when its work group lies between the company
+// record's BWspan and EWspan (compared as text, letter case counting) and its number between
+// BKlok and EKlok.
+struct CertificateSheetRow
+{
+    int number;
+    QString name; // Naam
+    bool selected;
+};
+std::vector<CertificateSheetRow> certificateSheet(TFormdata &dm, platform::db::Dataset &company);
+
+// The refusal of a start number that certificateRunningNumber does not take.
+QString startNumberRefusal();
+
+// A file name the returns write into the payroll folder: not blank, without a folder
+// separator, not "." or "..". The refusal of one that is not names the setting it was read
+// from, when it was read from one ("VERWERK.INI [IRP5] LEGGER15F").
+bool plainFileName(const QString &name);
+QString fileNameRefusal(const QString &name, const QString &setting = {});
+
+// The trailer record: 6010 the records written, 6020 the code total, 6030 the amounts in
+// cents, 9999.
+QString certificateTrailer(CodeFieldWriters &w, int recordCount, qint64 codeTotal, qint64 amountCents);
+
+// What a run stores beside its files, in one unit of work with them.
+struct CertificateNumber
+{
+    QString certificate; // AANSTEL.IRP5
+    double periods = 0;  // AANSTEL.Betaalper
+};
+struct CertificateRunChanges
+{
+    QDate creatorDate;                       // SKEPPER.Datum
+    QHash<int, CertificateNumber> employees; // by Nommer
+    // Tax1.DB to Tax4.DB are emptied, then refilled by group from the certificate lines of
+    // these pay-sheet employees, in this order.
+    std::vector<int> printLinesOf;
+};
+
+// The message of a run that failed writing `filePath`: nothing was changed.
+QString notWrittenMessage(const QString &filePath, const QString &reason);
+
+// Writes the file and the warnings list, each whole, then the changes in one unit of work;
+// any failure puts both old files back and throws, the tables as they were.
+void commitCertificateRun(TFormdata &dm, const QString &filePath, const platform::peer::PeerFile &file,
+                          const WarningsList &warnings, const CertificateRunChanges &changes);
 
 } // namespace returns

@@ -264,6 +264,21 @@ double payPeriodsPerYear(const QString &payFrequency, const QString &reconciliat
     return periods;
 }
 
+QString fourDecimals(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0.0000");
+    // The decimal form to nine places holds what was meant (8.66665, not 8.666649999...);
+    // its fifth decimal then rounds, by magnitude.
+    const QString exact = QString::number(std::fabs(value), 'f', 9);
+    const qsizetype point = exact.indexOf(QLatin1Char('.'));
+    const qint64 scaled = (exact.left(point) + exact.mid(point + 1)).toLongLong();
+    const qint64 tenThousandths = (scaled + 50000) / 100000;
+    const QString digits = QString::number(tenThousandths).rightJustified(5, QLatin1Char('0'));
+    const QString text = digits.left(digits.size() - 4) + QLatin1Char('.') + digits.right(4);
+    return value < 0 && tenThousandths != 0 ? QLatin1Char('-') + text : text;
+}
+
 void writeCertificateType(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e,
                           const CertificateYear &year)
 {
@@ -393,10 +408,10 @@ double writePayPeriods(RecordLine &line, CodeFieldWriters &w, const CertificateE
     const double periods = payPeriodsPerYear(year.payFrequency, year.reconciliationPeriod);
     if (periods == 0)
         w.note(QStringLiteral("3200 - Betaal periodes is nie opgestel nie"));
-    line.add(QStringLiteral("3200,") + QString::number(periods, 'f', 4));
+    line.add(QStringLiteral("3200,") + fourDecimals(periods));
     if (e.periodsWorked <= 0 || year.last == year.first)
         w.note(QStringLiteral("3210 - Betaalperiodes gewerk is nul of kleiner/") + e.name);
-    line.add(QStringLiteral("3210,") + QString::number(e.periodsWorked, 'f', 4));
+    line.add(QStringLiteral("3210,") + fourDecimals(e.periodsWorked));
     if (onIrp5(e))
         line.add(w.VA(1, code("3220"), QStringLiteral("N"), true));
     return periods;

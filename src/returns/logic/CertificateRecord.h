@@ -152,6 +152,9 @@ QDate firstEmploymentDate(const std::vector<EmploymentSpell> &spells);
 // 3200: the pay periods a year of the pay frequency, halved for an August ("08") period; 0 for a
 // frequency the table does not know.
 double payPeriodsPerYear(const QString &payFrequency, const QString &reconciliationPeriod);
+// 3200 and 3210's value: exactly four decimals, half up on the decimal value (1.00135 gives
+// 1.0014, though its double lies just below).
+QString fourDecimals(double value);
 
 // The blocks, in the order written.
 void writeCertificateType(RecordLine &line, CodeFieldWriters &w, const CertificateEmployee &e,

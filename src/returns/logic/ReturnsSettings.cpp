@@ -82,6 +82,12 @@ void ReturnsSettings::writeYearKeys()
     }
 }
 
+QString ReturnsSettings::registrationFileName() const
+{
+    return platform::ini::IniFile(verwerk_).readString(kIrp5, QStringLiteral("LEGGER15F"),
+                                                       QStringLiteral("IRP5.15F"));
+}
+
 QString uifFileName(const QString &wvfNumber, const QString &suffix)
 {
     return DigitsOnlyPadded(8, wvfNumber) + QLatin1Char('.') + suffix;

@@ -33,6 +33,9 @@ public:
     // (A) return from 2014 to 2023 (LEGGER14 = "IRP5.14" ... LEGGER23A = "IRP5.23A").
     void writeYearKeys();
 
+    // [IRP5] LEGGER15F: the registration bundle file's name, "IRP5.15F" when none was kept.
+    QString registrationFileName() const;
+
 private:
     QString verwerk_;
     QString employerIni_;
