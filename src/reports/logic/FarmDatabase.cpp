@@ -2,6 +2,8 @@
 
 #include "platform/core/Paths.h"
 
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 #include <memory>
@@ -69,7 +71,8 @@ FarmDatabaseError::FarmDatabaseError(const QString &path, const QString &reason)
 
 QString farmDatabasePath(const QString &folder)
 {
-    return platform::core::entryPath(folder, kFarmDatabaseFile);
+    // Absolute, so SQLite never takes a typed folder for a URI.
+    return QFileInfo(platform::core::entryPath(folder, kFarmDatabaseFile)).absoluteFilePath();
 }
 
 void readFarmList(const QString &folder, FarmList list, const std::function<void(const FarmRow &row)> &add)
