@@ -34,10 +34,12 @@
 #include "payrun/forms/Herstel.h"
 #include "payrun/forms/Opsom.h"
 #include "reports/forms/ExportExcel.h"
+#include "reports/forms/FarmProgramCommands.h"
 #include "reports/forms/Krit.h"
 #include "reports/forms/KorvelBoerPieceWorkImport.h"
 #include "reports/forms/PaySheetImportCommands.h"
 #include "reports/forms/ToedeelForm.h"
+#include "reports/forms/UnitLabourCosting.h"
 #include "payrun/forms/SkillsForm.h"
 #include "payslips/forms/BankTransfersTab.h"
 #include "payslips/forms/BSOpsies.h"
@@ -200,6 +202,7 @@ void installPaySheetMenus()
     TFormbstaat::showSpeedEntry = [](TFormbstaat &screen) { paysheet::showSpeedEntry(&screen); };
     installSpeedEntryHours();
     installPaySheetImports();
+    installFarmProgram();
     installPayFilesAfterPaySheet();
 }
 
@@ -294,6 +297,12 @@ void installPaySheetImports()
     TFormbstaat::importFromCloud = [](TFormbstaat &screen) {
         platform::ui::runModal<TFormKorvelBoerPiecework>(&screen);
     };
+}
+
+void installFarmProgram()
+{
+    TFormbstaat::korvelBoerExport = [](TFormbstaat &) { reports::exportFarmProgramFiles(); };
+    TFormbstaat::korvelBoerLabourCosting = [](TFormbstaat &screen) { reports::showLabourCosting(&screen); };
 }
 
 void installReportCriteria()

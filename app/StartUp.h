@@ -39,6 +39,10 @@ void installReturnsLogIn();
 // upload server, into the screen's hooks.
 void installPaySheetImports();
 
+// The pay sheet's "Korvel Boer" (the farm program's files) and its hidden "Korvel Boer Labour
+// Costing" (the labour-costing window), into the screen's hooks.
+void installFarmProgram();
+
 // The main window's report items: the report criteria dialog, and the period summary window it
 // opens, into their hooks.
 void installReportCriteria();

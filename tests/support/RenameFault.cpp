@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QMutex>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +14,7 @@
 namespace {
 
 QMutex gMutex;
-QByteArray gSuffix; // "/<name>", empty while no fault lives
+QList<QByteArray> gSuffixes; // "/<name>" each, empty while no fault lives
 int gLeft = 0;
 int gRefused = 0;
 
@@ -27,8 +29,11 @@ extern "C" int rename(const char *from, const char *to)
     {
         QMutexLocker lock(&gMutex);
         const size_t n = std::strlen(to);
-        if (gLeft > 0 && !gSuffix.isEmpty() && n >= size_t(gSuffix.size()) &&
-            std::memcmp(to + n - size_t(gSuffix.size()), gSuffix.constData(), size_t(gSuffix.size())) == 0) {
+        const auto matches = [&](const QByteArray &suffix) {
+            return n >= size_t(suffix.size()) && std::memcmp(to + n - size_t(suffix.size()),
+                                                             suffix.constData(), size_t(suffix.size())) == 0;
+        };
+        if (gLeft > 0 && std::any_of(gSuffixes.cbegin(), gSuffixes.cend(), matches)) {
             --gLeft;
             ++gRefused;
             errno = EACCES;
@@ -43,7 +48,17 @@ namespace testsupport {
 RenameFault::RenameFault(const QString &name, int times)
 {
     QMutexLocker lock(&gMutex);
-    gSuffix = '/' + QFile::encodeName(name);
+    gSuffixes = {'/' + QFile::encodeName(name)};
+    gLeft = times;
+    gRefused = 0;
+}
+
+RenameFault::RenameFault(const QStringList &names, int times)
+{
+    QMutexLocker lock(&gMutex);
+    gSuffixes.clear();
+    for (const QString &name : names)
+        gSuffixes << '/' + QFile::encodeName(name);
     gLeft = times;
     gRefused = 0;
 }
@@ -51,7 +66,7 @@ RenameFault::RenameFault(const QString &name, int times)
 RenameFault::~RenameFault()
 {
     QMutexLocker lock(&gMutex);
-    gSuffix.clear();
+    gSuffixes.clear();
     gLeft = 0;
 }
 

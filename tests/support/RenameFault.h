@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -11,6 +12,8 @@ class RenameFault
 {
 public:
     explicit RenameFault(const QString &name, int times = 1);
+    // The same for the new names ending in any of these, `times` renames in all.
+    explicit RenameFault(const QStringList &names, int times);
     ~RenameFault();
     RenameFault(const RenameFault &) = delete;
     RenameFault &operator=(const RenameFault &) = delete;

@@ -71,6 +71,7 @@
 #include "reports/forms/KorvelBoerPieceWorkImport.h"
 #include "reports/forms/Krit.h"
 #include "reports/forms/ToedeelForm.h"
+#include "reports/forms/UnitLabourCosting.h"
 #include "reports/logic/AllocationHistory.h"
 #include "reports/logic/LabourAllocation.h"
 #include "reports/logic/PieceWorkImport.h"
@@ -2492,6 +2493,34 @@ private:
                     t->first();
                     t->deleteRecord();
                 }
+        }
+        // The labour costing: a farm data folder, two orchards and a product, two activities, the
+        // pay sheet with lines 1 and 3 ticked.
+        {
+            TFormLabourCosting costing(&form);
+            costing.Edit1->setText(QStringLiteral("/home/plaas/KorvelBoer"));
+            costing.show();
+            settle();
+            const auto add = [](platform::db::MemDataset &list,
+                                const QList<std::pair<QString, QString>> &values) {
+                list.append();
+                for (const auto &[field, value] : values)
+                    list.fieldByName(field).setAsString(value);
+                list.post();
+            };
+            add(costing.CDS_OrchAndProd, {{QStringLiteral("Code"), QStringLiteral("B12")}});
+            add(costing.CDS_OrchAndProd, {{QStringLiteral("Code"), QStringLiteral("C7")}});
+            add(costing.CDS_OrchAndProd, {{QStringLiteral("Code"), QStringLiteral("NAV")},
+                                          {QStringLiteral("Description"), QStringLiteral("Navels")}});
+            add(costing.CDS_FActivities, {{QStringLiteral("Activities"), QStringLiteral("Pruning")}});
+            add(costing.CDS_FActivities, {{QStringLiteral("Activities"), QStringLiteral("Thinning")}});
+            costing.CheckBoxes[0]->setChecked(true);
+            costing.CheckBoxes[2]->setChecked(true);
+            for (int p = 0; p < 4; ++p) {
+                costing.PageControl1->setCurrentIndex(p);
+                shown(QStringLiteral("FormLabourCosting-%1").arg(p + 1), costing, costing.size());
+            }
+            costing.close();
         }
         form.close();
         TFormbstaat::now = savedNow;
