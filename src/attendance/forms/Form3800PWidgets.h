@@ -47,14 +47,6 @@ inline QPushButton *button(QWidget *parent, const char *name, const char *captio
     return named(new QPushButton(text(caption), parent), name);
 }
 
-// A button of a command still to be built: there, and disabled.
-inline QPushButton *placeholder(QWidget *parent, const char *name, const char *caption)
-{
-    QPushButton *b = button(parent, name, caption);
-    b->setEnabled(false);
-    return b;
-}
-
 inline QCheckBox *check(QWidget *parent, const char *name, const char *caption)
 {
     return named(new QCheckBox(text(caption), parent), name);
@@ -69,14 +61,6 @@ inline QAction *item(QMenu *menu, const char *name, const char *caption)
 {
     QAction *a = menu->addAction(text(caption));
     a->setObjectName(QString::fromUtf8(name));
-    return a;
-}
-
-// A menu item of a command still to be built: there, and disabled.
-inline QAction *laterItem(QMenu *menu, const char *name, const char *caption)
-{
-    QAction *a = item(menu, name, caption);
-    a->setEnabled(false);
     return a;
 }
 
