@@ -30,25 +30,6 @@ using platform::ui::MessageKind;
 
 namespace {
 
-// The "Procedure" page's progress bar as the packing's passes set it.
-class PackingBar final : public attendance::PackingProgress
-{
-public:
-    explicit PackingBar(platform::ui::ProgressBar &bar) : bar_(bar) {}
-    void start(int maximum) override { startAt(maximum, 0); }
-    void startAt(int maximum, int position) override
-    {
-        bar_.setRange(0, std::max(maximum, 0));
-        bar_.setStep(1);
-        bar_.setValue(position);
-    }
-    void step() override { bar_.stepIt(); }
-    void reset() override { bar_.setValue(0); }
-
-private:
-    platform::ui::ProgressBar &bar_;
-};
-
 bool ask(const char *question)
 {
     return confirmed(MessageKind::Information, question);
@@ -74,7 +55,7 @@ void TForm3800P::ProcessClockData(ProcessMode mode)
     TFormdata &dm = *Formdata;
     if (!ask("Process clock data?"))
         return;
-    PackingBar progress(*ProgressBar1);
+    BarProgress progress(*ProgressBar1);
     attendance::PackingRun run;
     run.period = {PeriodBegin, PeriodEnd};
     run.start = full ? PeriodBegin : DateTimePicker2->date();

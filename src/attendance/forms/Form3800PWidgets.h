@@ -3,6 +3,7 @@
 // The small makers of the first clock screen's widgets, shared by the files of its pages.
 
 #include "attendance/logic/ClockWork.h"
+#include "attendance/logic/Packing.h"
 
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Seam.h"
@@ -75,16 +76,17 @@ inline platform::ui::GridColumn column(const char *field, const char *title = ""
 platform::ui::GridColumn hoursColumn(const char *field, const char *title = "", int width = 0,
                                      bool readOnly = false, int decimals = 2);
 
-// The "Procedure" page's progress bar as a command steps it.
-class BarProgress final : public attendance::ClockProgress
+// The "Procedure" page's progress bar as a command steps it (from 0, or from where a pass sets it).
+class BarProgress final : public attendance::PackingProgress
 {
 public:
     explicit BarProgress(platform::ui::ProgressBar &bar) : bar_(bar) {}
-    void start(int maximum) override
+    void start(int maximum) override { startAt(maximum, 0); }
+    void startAt(int maximum, int position) override
     {
         bar_.setRange(0, std::max(maximum, 0));
         bar_.setStep(1);
-        bar_.setValue(0);
+        bar_.setValue(position);
     }
     void step() override { bar_.stepIt(); }
     void reset() override { bar_.setValue(0); }

@@ -241,7 +241,7 @@ public:
             naming([&] { return employeeText(sheet_); },
                    [&] {
                        if (packed_[i].repeats)
-                           cleanEmployee();
+                           removeRepeatedTimesOfRows(reg_);
                        if (run_.stepCleanUp)
                            progress_.step();
                    });
@@ -317,27 +317,6 @@ private:
             p.repeats = p.repeats || (run_.cleanUp && hasRepeats(d));
         }
         return p;
-    }
-
-    void cleanEmployee()
-    {
-        for (reg_.first(); !reg_.eof(); reg_.next()) {
-            std::vector<QVariant> in, out;
-            for (size_t k = 0; k < 10; ++k) {
-                in.push_back(slots_.in[k]->value());
-                out.push_back(slots_.out[k]->value());
-            }
-            const bool a = removeRepeatedTimes(in);
-            const bool b = removeRepeatedTimes(out);
-            if (!a && !b)
-                continue;
-            reg_.edit();
-            for (size_t k = 0; k < 10; ++k) {
-                slots_.in[k]->setValue(in[k]);
-                slots_.out[k]->setValue(out[k]);
-            }
-            reg_.post();
-        }
     }
 
     static QString detailKey(const QDate &day, const QTime &time, const QString &clockno,
