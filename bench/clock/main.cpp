@@ -13,7 +13,6 @@
 //     csv import: N workers in X.XX s    the month's punches again, from a CSV clock file
 //     mobile import: N workers in X.XX s the month's punches again, from a mobile clocking file
 //     autocreate mobile: N workers in X.XX s  every second clock number made from the mobile number
-//     summarize N: hours H s, day totals T s   the hours of every register day and the day totals
 //     recalc overtime: N workers in X.XX s     the overtime after 45 full hours
 //     weekly list: N workers in X.XX s   "Print" of week 1 without its preview
 //     detail pdf: N workers in X.XX s    "Save Clock Data", 31 register rows a worker
@@ -28,12 +27,14 @@
 // each adds the month's punches once more (a punch already stored is not stored again); the CSV
 // and mobile files are read into copies of the punch table as it held the month, each in a home
 // folder of its own.
+// Then, for the same size, "Reset and Process" and "Summarize" on the rows it packed (PackingBench.h).
 // Usage: bench_clock [sizes]   (default 1000 10000; the targets for 10,000: the register reset and
 // the name fill under 20 s each, the later steps under 30 s each, hours and day totals together
 // under 15 s, recalc overtime under 5 s, weekly list under 5 s, detail pdf under 30 s, history
 // export under 10 s). It also exits non-zero unless the PDF names every worker (read back with
 // pdftotext) and the export holds two heading lines and one a punch.
 
+#include "PackingBench.h"
 #include "ScratchPayroll.h"
 
 #include "attendance/logic/ClockReports.h"
@@ -471,15 +472,9 @@ bool hoursSteps(TFormdata &dm, const QString &payroll, int workers)
     dm.TableRegister.refresh();
     Quiet progress;
     QElapsedTimer timer;
-    timer.start();
     attendance::SplitDays(dm, attendance::hoursRule(false, QStringLiteral("60"), QStringLiteral("5"), 30),
                           progress);
-    const double hours = double(timer.nsecsElapsed()) / 1e9;
-    timer.restart();
     attendance::PostDayTotals(dm, false, 0, progress);
-    const double totals = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("summarize %d: hours %.2f s, day totals %.2f s\n", workers, hours, totals);
-    std::fflush(stdout);
     bool ok = true;
     for (int worker : {1, workers}) {
         const auto [hoev1, hoev2] = quantitiesOf(payroll, worker);
@@ -611,6 +606,7 @@ int main(int argc, char **argv)
     for (int workers : sizes) {
         try {
             ok = run(workers) && ok;
+            ok = packingBench(workers) && ok;
         } catch (const std::exception &e) {
             std::fprintf(stderr, "%s\n", e.what());
             ok = false;

@@ -760,15 +760,14 @@ TEST(Form3800P, ThePagesAndTheProcedureCarryTheirCaptionsInEnglishWhateverTheLan
             EXPECT_TRUE(form.FillNamesButton->isHidden());
             EXPECT_TRUE(form.BitBtn5->isHidden());
             EXPECT_TRUE(form.ResetWorkerButton->isHidden());
-            // The commands still to be built are there and disabled.
-            for (QPushButton *later : {form.BitBtn10, form.BitBtn3, form.BitBtn9})
-                EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
             for (QPushButton *built :
-                 {form.Button9, form.BitBtn19, form.Button8, form.BitBtn20, form.BitBtn21, form.BitBtn23,
-                  form.BitBtn22, form.WorkProceduresButton, form.Step9HelpButton, form.Button1,
-                  form.PrintButton, form.BitBtn12, form.Button7})
+                 {form.BitBtn10, form.BitBtn3, form.BitBtn9, form.Button9, form.BitBtn19, form.Button8,
+                  form.BitBtn20, form.BitBtn21, form.BitBtn23, form.BitBtn22, form.WorkProceduresButton,
+                  form.Step9HelpButton, form.Button1, form.PrintButton, form.BitBtn12, form.Button7})
                 EXPECT_TRUE(built->isEnabled()) << built->objectName().toStdString();
             EXPECT_TRUE(form.BitBtn13->isHidden());
+            EXPECT_TRUE(form.Button3->isHidden());
+            EXPECT_EQ(form.Button3->text(), text("Reset Spoed ure"));
         }));
     }
 }
@@ -811,10 +810,10 @@ TEST(Form3800P, EveryMenuItemIsThereWithItsCaption)
         {"Clock_data_menu1", "ImportCSVFileFormat1", "Import CSV File Format", true},
         {"Clock_data_menu1", "Removedoubleclockings1", "Remove do&uble clockings", true},
         {"Resettodate1", "SelectTOdate1", "Select TO date", true},
-        {"Resettodate1", "Resettodate2", "Reset to date", false},
-        {"Clock_data_menu1", "ResetandProcess1", "Reset and &Process", false},
+        {"Resettodate1", "Resettodate2", "Reset to date", true},
+        {"Clock_data_menu1", "ResetandProcess1", "Reset and &Process", true},
         {"Processseldata1", "SelectFROMdate1", "Select FROM date", true},
-        {"Processseldata1", "Processseldate1", "Process sel. data", false},
+        {"Processseldata1", "Processseldate1", "Process sel. data", true},
         {"Clock_data_menu1", "ResetCounter1", "Reset &Counter", true},
         {"Exportclockhistorytoexcel1", "EnterFROMclocknumber1", "Enter FROM clock number", true},
         {"Exportclockhistorytoexcel1", "EnterTOclocknumber1", "Enter TO clock number", true},
@@ -832,7 +831,7 @@ TEST(Form3800P, EveryMenuItemIsThereWithItsCaption)
          "Reset attendance register of current person - NO WARNING", true},
         {"Attendance_menu1", "ReadCoin1", "ReadCoin and place in Magneetnr", true},
         {"Attendance_menu1", "ReadCoin2", "Read Coin and place in Alfanr", true},
-        {"Attendance_menu1", "Clearattendancefromdate1", "Clear attendance from date", false},
+        {"Attendance_menu1", "Clearattendancefromdate1", "Clear attendance from date", true},
         {"Attendance_menu1", "RemoveDubbleClockings1", "Remove Double Clockings", true},
         {"Attendance_menu1", "PDFDetail1", "Save Clock Data", true},
         {"Setup1", "EditTable1", "EditTable", true},

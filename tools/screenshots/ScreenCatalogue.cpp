@@ -60,6 +60,7 @@
 #include "paysheet/forms/Spoed.h"
 #include "attendance/forms/HoursWorkedChoice.h"
 #include "attendance/forms/AttendanceOptions.h"
+#include "attendance/forms/ClearAttendance.h"
 #include "attendance/forms/Form3800P.h"
 #include "attendance/forms/ImportFormatForm3800P.h"
 #include "attendance/forms/RegisterCommands.h"
@@ -1238,6 +1239,12 @@ private:
                 options.show();
                 shown(QStringLiteral("FormAttendanceOptions"), options);
                 options.close();
+            }
+            {
+                TFormClearAttendance clear(&clock); // "Clear attendance from date"
+                clear.show();
+                shown(QStringLiteral("FormClearAttendance"), clear);
+                clear.close();
             }
             clock.CheckBox9->click();
             clock.close();

@@ -89,6 +89,7 @@ TForm3800P::TForm3800P(QWidget *parent) : QDialog(parent)
     connectImports();
     connectHours();
     connectReports();
+    connectPacking();
     handleErrors([this] { FormCreate(); });
     // After the creation, so that showing the settings runs no command.
     connectSearches();

@@ -20,8 +20,8 @@
 // statuses and the double clockings), Form3800PClockImports.cpp (the coin clock, the CSV, HX2600
 // and mobile imports), Form3800PHours.cpp (the hours, the day totals, the overtime after the
 // full hours and their help texts), Form3800PReports.cpp (the reports, the clock detail PDF and
-// the clock-history export) and Form3800PSearches.cpp (searches, filters, page change). The
-// commands of packing are present and disabled until they are built.
+// the clock-history export), Form3800PPacking.cpp (the packing, "Trim" and "Clear attendance
+// from date") and Form3800PSearches.cpp (searches, filters, page change).
 
 #include "attendance/logic/ClockLinks.h"
 #include "attendance/logic/ClockSettings.h"
@@ -135,6 +135,9 @@ public:
     QAction *Calcworkinghours1 = nullptr,
             *Determineovertimeafterworkingthefulltime1 = nullptr; // Attendance_menu
     QAction *PDFDetail1 = nullptr, *ExporttoExcel1 = nullptr;     // "Save Clock Data", "Export to Excel"
+    QAction *Resettodate2 = nullptr, *ResetandProcess1 = nullptr,
+            *Processseldate1 = nullptr;          // Clock_data_menu
+    QAction *Clearattendancefromdate1 = nullptr; // Attendance_menu
 
     // ===== Pop-up menus of the imports and statuses (Form3800PImports.cpp) =====
     QMenu *ImportMenu = nullptr; // "Import Clock Data", at the mouse pointer
@@ -169,6 +172,7 @@ public:
     QPushButton *BitBtn9 = nullptr;              // "Process sel. Data"
     QPushButton *WorkProceduresButton = nullptr; // step 9: the two work procedures
     QPushButton *FillNamesButton = nullptr;      // hidden "Fill Names - optional"
+    QPushButton *Button3 = nullptr;              // hidden "Reset Spoed ure"
     std::array<QLabel *, 10> ProcedureHelpLabels{}; // the two work procedures, hidden at first
     platform::ui::ProgressBar *ProgressBar1 = nullptr;
 
@@ -309,6 +313,17 @@ public:
     void PDFDetail1Click(); // "Save Clock Data": the clock detail PDF without a question
     void Button1Click();    // "Export clock history of selected workers to Excel", "Export to Excel"
 
+    // ===== Packing, trimming and clearing (Form3800PPacking.cpp) =====
+    enum class ProcessMode
+    {
+        Full,     // "Reset and Process"
+        FromDate, // "Process sel. Data", from the day of DateTimePicker2
+    };
+    void ProcessClockData(ProcessMode mode);
+    void Button3Click();         // "Reset Spoed ure": the day fields and week totals, after its question
+    void TrimClockDataClick();   // "Trim", "Reset to date"
+    void ClearAttendanceClick(); // "Clear attendance from date": the dialog TFormClearAttendance
+
     // ===== Searches, filters and pages (Form3800PSearches.cpp) =====
     void SearchNoChange();     // "Search no :"
     void SearchNumberChange(); // "Search Number"
@@ -366,6 +381,7 @@ private:
     void connectSearches();
     void connectHours();
     void connectReports();
+    void connectPacking();
     void saveClockDetail();
     bool inPeriod(int calendarRow) const; // the day calendar's row dated within the pay period
     void hoursCommand(attendance::Employees employees);

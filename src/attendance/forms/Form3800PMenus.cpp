@@ -1,5 +1,5 @@
 // The first clock screen's menu bar. Opening "Clock_data_menu", "Attendance_menu" or "Setup",
-// or choosing "Detail", shows its page; the items of commands still to be built are disabled.
+// or choosing "Detail", shows its page.
 
 #include "attendance/forms/Form3800P.h"
 
@@ -28,12 +28,12 @@ void TForm3800P::buildMenus()
     Resettodate1 = named(m->addMenu(text("Reset to date")), "Resettodate1");
     Resettodate1->menuAction()->setObjectName(QStringLiteral("Resettodate1"));
     SelectTOdate1 = item(Resettodate1, "SelectTOdate1", "Select TO date");
-    laterItem(Resettodate1, "Resettodate2", "Reset to date");
-    laterItem(m, "ResetandProcess1", "Reset and &Process");
+    Resettodate2 = item(Resettodate1, "Resettodate2", "Reset to date");
+    ResetandProcess1 = item(m, "ResetandProcess1", "Reset and &Process");
     Processseldata1 = named(m->addMenu(text("Process sel. Data")), "Processseldata1");
     Processseldata1->menuAction()->setObjectName(QStringLiteral("Processseldata1"));
     SelectFROMdate1 = item(Processseldata1, "SelectFROMdate1", "Select FROM date");
-    laterItem(Processseldata1, "Processseldate1", "Process sel. data");
+    Processseldate1 = item(Processseldata1, "Processseldate1", "Process sel. data");
     ResetCounter1 = item(m, "ResetCounter1", "Reset &Counter");
     Exportclockhistorytoexcel1 =
         named(m->addMenu(text("E&xport clock history to Excel")), "Exportclockhistorytoexcel1");
@@ -61,7 +61,7 @@ void TForm3800P::buildMenus()
              "Reset attendance register of current person - NO WARNING");
     ReadCoin1 = item(m, "ReadCoin1", "ReadCoin and place in Magneetnr");
     ReadCoin2 = item(m, "ReadCoin2", "Read Coin and place in Alfanr");
-    laterItem(m, "Clearattendancefromdate1", "Clear attendance from date");
+    Clearattendancefromdate1 = item(m, "Clearattendancefromdate1", "Clear attendance from date");
     RemoveDubbleClockings1 = item(m, "RemoveDubbleClockings1", "Remove Double Clockings");
     PDFDetail1 = item(m, "PDFDetail1", "Save Clock Data");
 

@@ -78,12 +78,12 @@ void TForm3800P::buildProcedurePage()
     text3(2, "Step3Text", "This option clears the clock data table on the Clock Data Tab.");
     BitBtn19 = button(sheet, "BitBtn19", "Import Clock Data");
     grid->addWidget(BitBtn19, 3, 2);
-    BitBtn10 = placeholder(sheet, "BitBtn10", "Trim");
+    BitBtn10 = button(sheet, "BitBtn10", "Trim");
     grid->addWidget(BitBtn10, 4, 2);
     text3(4, "Step5Text", "Trim Clock Data to Pay Period dates only.");
     Button8 = button(sheet, "Button8", "Set IN / OUT status according to the Time Slots Setup ");
     grid->addWidget(Button8, 5, 2, 1, 2, Qt::AlignLeft);
-    BitBtn3 = placeholder(sheet, "BitBtn3", "Reset and Process");
+    BitBtn3 = button(sheet, "BitBtn3", "Reset and Process");
     grid->addWidget(BitBtn3, 6, 2);
     text3(6, "Step7Text", "Reset and populate the attendance register.");
     DateTimePicker2 = named(new platform::ui::DateEdit(sheet), "DateTimePicker2");
@@ -91,7 +91,7 @@ void TForm3800P::buildProcedurePage()
     {
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
-        BitBtn9 = placeholder(sheet, "BitBtn9", "Process sel. Data");
+        BitBtn9 = button(sheet, "BitBtn9", "Process sel. Data");
         row->addWidget(BitBtn9);
         row->addWidget(label(sheet, "Step8Text", "Process data from selected date"));
         row->addStretch();
@@ -107,6 +107,8 @@ void TForm3800P::buildProcedurePage()
     FillNamesButton->hide();
     BitBtn13 = button(sheet, "BitBtn13", "Remove double clockings");
     BitBtn13->hide();
+    Button3 = button(sheet, "Button3", "Reset Spoed ure");
+    Button3->hide();
 
     // The two work procedures of step 9, shown by its button.
     {

@@ -3,6 +3,7 @@
 // The small makers of the first clock screen's widgets, shared by the files of its pages.
 
 #include "attendance/logic/ClockWork.h"
+#include "attendance/logic/Packing.h"
 
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Seam.h"
@@ -47,14 +48,6 @@ inline QPushButton *button(QWidget *parent, const char *name, const char *captio
     return named(new QPushButton(text(caption), parent), name);
 }
 
-// A button of a command still to be built: there, and disabled.
-inline QPushButton *placeholder(QWidget *parent, const char *name, const char *caption)
-{
-    QPushButton *b = button(parent, name, caption);
-    b->setEnabled(false);
-    return b;
-}
-
 inline QCheckBox *check(QWidget *parent, const char *name, const char *caption)
 {
     return named(new QCheckBox(text(caption), parent), name);
@@ -72,14 +65,6 @@ inline QAction *item(QMenu *menu, const char *name, const char *caption)
     return a;
 }
 
-// A menu item of a command still to be built: there, and disabled.
-inline QAction *laterItem(QMenu *menu, const char *name, const char *caption)
-{
-    QAction *a = item(menu, name, caption);
-    a->setEnabled(false);
-    return a;
-}
-
 inline platform::ui::GridColumn column(const char *field, const char *title = "", int width = 0,
                                        bool readOnly = false)
 {
@@ -91,16 +76,17 @@ inline platform::ui::GridColumn column(const char *field, const char *title = ""
 platform::ui::GridColumn hoursColumn(const char *field, const char *title = "", int width = 0,
                                      bool readOnly = false, int decimals = 2);
 
-// The "Procedure" page's progress bar as a command steps it.
-class BarProgress final : public attendance::ClockProgress
+// The "Procedure" page's progress bar as a command steps it (from 0, or from where a pass sets it).
+class BarProgress final : public attendance::PackingProgress
 {
 public:
     explicit BarProgress(platform::ui::ProgressBar &bar) : bar_(bar) {}
-    void start(int maximum) override
+    void start(int maximum) override { startAt(maximum, 0); }
+    void startAt(int maximum, int position) override
     {
         bar_.setRange(0, std::max(maximum, 0));
         bar_.setStep(1);
-        bar_.setValue(0);
+        bar_.setValue(position);
     }
     void step() override { bar_.stepIt(); }
     void reset() override { bar_.setValue(0); }

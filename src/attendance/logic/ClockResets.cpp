@@ -35,14 +35,6 @@ const QStringList &dayFieldsAndTotals()
     return fields;
 }
 
-void emptyDayFields(Dataset &sheet)
-{
-    sheet.edit();
-    for (const QString &field : dayFieldsAndTotals())
-        sheet.fieldByName(field).clear();
-    sheet.post();
-}
-
 void deleteAll(Dataset &rows)
 {
     rows.first();
@@ -80,24 +72,32 @@ private:
     QHash<QDate, CalendarDay> days_;
 };
 
-// The tables of a register reset, open for the command, and its one unit of work.
-struct RegisterWork
+// The tables of a register reset, open for the command.
+struct RegisterTables
 {
-    explicit RegisterWork(TFormdata &dm)
+    explicit RegisterTables(TFormdata &dm)
         : sheet(dm.Table16), reg(dm.TableRegister), detail(dm.Tableklokdetail), calendar(dm.TableBSUre),
-          allRows(dm.TableRegister), allPunches(dm.Tableklokdetail), days(dm.TableBSUre),
-          unit(unitOf({&dm.Table16, &dm.TableRegister, &dm.Tableklokdetail}))
+          allRows(dm.TableRegister), allPunches(dm.Tableklokdetail), days(dm.TableBSUre)
     {
     }
     OpenWhile sheet, reg, detail, calendar;
     Unfiltered allRows, allPunches;
     const CalendarDays days;
+};
+
+// And its one unit of work.
+struct RegisterWork : RegisterTables
+{
+    explicit RegisterWork(TFormdata &dm)
+        : RegisterTables(dm), unit(unitOf({&dm.Table16, &dm.TableRegister, &dm.Tableklokdetail}))
+    {
+    }
     platform::db::Transaction unit;
 };
 
 void rebuildRegister(TFormdata &dm, const data::PeriodDates &period, const CalendarDays &days)
 {
-    emptyDayFields(dm.Table16);
+    emptyDayGrid(dm.Table16);
     deleteAll(dm.Tableklokdetail);
     deleteAll(dm.TableRegister);
     Table &reg = dm.TableRegister;
@@ -118,6 +118,30 @@ void rebuildRegister(TFormdata &dm, const data::PeriodDates &period, const Calen
 
 } // namespace
 
+void emptyDayGrid(Dataset &paySheet)
+{
+    paySheet.edit();
+    for (const QString &field : dayFieldsAndTotals())
+        paySheet.fieldByName(field).clear();
+    paySheet.post();
+}
+
+void ResetDayGrid(Table &paySheet, ClockProgress &progress)
+{
+    const OpenWhile open(paySheet);
+    const platform::db::ControlsDisabled quiet(paySheet);
+    platform::db::Transaction unit = unitOf({&paySheet});
+    progress.start(paySheet.recordCount());
+    for (paySheet.first(); !paySheet.eof(); paySheet.next())
+        naming([&] { return employeeText(paySheet); },
+               [&] {
+                   emptyDayGrid(paySheet);
+                   progress.step();
+               });
+    unit.commit();
+    paySheet.first();
+}
+
 void ResetWorkerRegister(TFormdata &dm, const data::PeriodDates &period)
 {
     RegisterWork work(dm);
@@ -130,20 +154,26 @@ void ResetWorkerRegister(TFormdata &dm, const data::PeriodDates &period)
 void ResetAllRegisters(TFormdata &dm, const data::PeriodDates &period, ClockProgress &progress)
 {
     RegisterWork work(dm);
+    resetAllRegistersWithin(dm, period, progress);
+    work.unit.commit();
+}
+
+void resetAllRegistersWithin(TFormdata &dm, const data::PeriodDates &period, ClockProgress &progress)
+{
+    const RegisterTables tables(dm);
     Table &sheet = dm.Table16;
     const platform::db::ControlsDisabled quiet(sheet);
     progress.start(sheet.recordCount());
     for (sheet.first(); !sheet.eof(); sheet.next()) {
         naming([&] { return employeeText(sheet); },
                [&] {
-                   emptyDayFields(sheet);
+                   emptyDayGrid(sheet);
                    progress.step();
                });
     }
     progress.reset();
     for (sheet.first(); !sheet.eof(); sheet.next())
-        naming([&] { return employeeText(sheet); }, [&] { rebuildRegister(dm, period, work.days); });
-    work.unit.commit();
+        naming([&] { return employeeText(sheet); }, [&] { rebuildRegister(dm, period, tables.days); });
     sheet.first();
 }
 

@@ -10,6 +10,11 @@
 
 class TFormdata;
 
+namespace platform::db {
+class Dataset;
+class Table;
+} // namespace platform::db
+
 namespace attendance {
 
 class ClockProgress;
@@ -26,6 +31,15 @@ void ResetWorkerRegister(TFormdata &dm, const data::PeriodDates &period);
 // totals emptied, the progress stepped once a record (its maximum the record count); then the
 // progress back at 0 and ResetWorkerRegister for each. Back on the first record.
 void ResetAllRegisters(TFormdata &dm, const data::PeriodDates &period, ClockProgress &progress);
+// The same within a unit of work the caller holds over the pay sheet, register and punch detail.
+void resetAllRegistersWithin(TFormdata &dm, const data::PeriodDates &period, ClockProgress &progress);
+
+// The current pay-sheet record's day fields and week totals emptied and the record posted.
+void emptyDayGrid(platform::db::Dataset &paySheet);
+// "Reset Spoed ure": emptyDayGrid on every record the pay sheet's filter lets through, from the
+// first, the progress stepped once a record (its maximum the record count); one unit of work.
+// Back on the first record.
+void ResetDayGrid(platform::db::Table &paySheet, ClockProgress &progress);
 
 // "Reset all data": every record of the home folder's punch table Data.db (every payroll's
 // punches), and of register.db and Klokdetail.db of the open payroll, deleted through the table

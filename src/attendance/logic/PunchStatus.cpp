@@ -242,13 +242,8 @@ bool removeRepeatedTimes(std::vector<QVariant> &times)
     return removed;
 }
 
-void RemoveRegisterDoubles(TFormdata &dm)
+void removeRepeatedTimesOfRows(platform::db::Table &reg)
 {
-    platform::db::Table &sheet = dm.Table16;
-    platform::db::Table &reg = dm.TableRegister;
-    const OpenWhile openSheet(sheet), openRegister(reg);
-    const platform::db::ControlsDisabled frozenSheet(sheet), frozenRegister(reg);
-    platform::db::Transaction unit = unitOf({&reg});
     std::array<platform::db::Field *, 10> ins{}, outs{};
     for (size_t k = 0; k < 10; ++k) {
         ins[k] = &reg.fieldByName(QStringLiteral("In%1").arg(k));
@@ -260,23 +255,30 @@ void RemoveRegisterDoubles(TFormdata &dm)
             times.push_back(f->value());
         return times;
     };
+    for (reg.first(); !reg.eof(); reg.next()) {
+        std::vector<QVariant> in = read(ins), out = read(outs);
+        const bool inChanged = removeRepeatedTimes(in);
+        const bool outChanged = removeRepeatedTimes(out);
+        if (!inChanged && !outChanged)
+            continue;
+        reg.edit();
+        for (size_t k = 0; k < 10; ++k) {
+            ins[k]->setValue(in[k]);
+            outs[k]->setValue(out[k]);
+        }
+        reg.post();
+    }
+}
+
+void RemoveRegisterDoubles(TFormdata &dm)
+{
+    platform::db::Table &sheet = dm.Table16;
+    platform::db::Table &reg = dm.TableRegister;
+    const OpenWhile openSheet(sheet), openRegister(reg);
+    const platform::db::ControlsDisabled frozenSheet(sheet), frozenRegister(reg);
+    platform::db::Transaction unit = unitOf({&reg});
     for (sheet.first(); !sheet.eof(); sheet.next())
-        naming([&] { return employeeText(sheet); },
-               [&] {
-                   for (reg.first(); !reg.eof(); reg.next()) {
-                       std::vector<QVariant> in = read(ins), out = read(outs);
-                       const bool inChanged = removeRepeatedTimes(in);
-                       const bool outChanged = removeRepeatedTimes(out);
-                       if (!inChanged && !outChanged)
-                           continue;
-                       reg.edit();
-                       for (size_t k = 0; k < 10; ++k) {
-                           ins[k]->setValue(in[k]);
-                           outs[k]->setValue(out[k]);
-                       }
-                       reg.post();
-                   }
-               });
+        naming([&] { return employeeText(sheet); }, [&] { removeRepeatedTimesOfRows(reg); });
     unit.commit();
     sheet.first();
 }

@@ -75,6 +75,10 @@ int RemoveDoubleClockings(platform::db::Table &punches, double windowMinutes, Cl
 // given; empty ones stay empty. True when one was emptied.
 bool removeRepeatedTimes(std::vector<QVariant> &times);
 
+// The rows the register shows (one employee's): the repeated IN times and, apart, the repeated
+// OUT times emptied, each row changed posted.
+void removeRepeatedTimesOfRows(platform::db::Table &reg);
+
 // Every register row of every employee the pay sheet's filter shows: the repeated IN times and,
 // apart, the repeated OUT times emptied. The pay sheet back on its first record.
 void RemoveRegisterDoubles(TFormdata &dm);
