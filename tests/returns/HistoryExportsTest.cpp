@@ -68,6 +68,13 @@ protected:
     // The line of the document opened, as the transcript shows it.
     QString opened(const QString &name) const { return QStringLiteral("open ") + open->file(name); }
 
+    void emptyTable(const QString &table) const
+    {
+        platform::db::Table t(folder(), table);
+        t.open();
+        t.deleteWhere(platform::db::Filter());
+    }
+
     // A history row of the fields given.
     void post(const Values &values) const { addRow(QStringLiteral("TRSAKSIE.DB"), values); }
 
@@ -294,6 +301,21 @@ TEST_F(IncentiveExports, MarchAsPublished)
     }
 }
 
+// The file-name message follows the open; an open that failed then shows its reason.
+TEST_F(IncentiveExports, AFailedOpenFollowsTheFileName)
+{
+    march();
+    ui->failLaunches(QStringLiteral("No program for CSV files"));
+    const auto dialog = showDialog(5);
+    ui->clearTranscript();
+    dialog->ExportMonth1[2]->trigger();
+    EXPECT_TRUE(testsupport::matchesGolden(payrollBytes(QStringLiteral("ETIMar.csv")),
+                                           QStringLiteral("returns/eti-mar.csv")));
+    EXPECT_EQ(ui->lines(), (QStringList{opened(QStringLiteral("ETIMar.csv")) + QStringLiteral(" -> failed"),
+                                        QStringLiteral("message: Filename: ETIMar.csv"),
+                                        QStringLiteral("error: No program for CSV files")}));
+}
+
 TEST_F(IncentiveExports, RowsOfTheMonth)
 {
     const struct
@@ -324,10 +346,7 @@ TEST_F(IncentiveExports, RowsOfTheMonth)
          {"ETI December", "Number,Name,ETI", "3,\"Smit, J\",0.25", "7,Botha,", "Totaal vir Dec: R0.25"}},
     };
     for (const auto &c : cases) {
-        platform::db::Table t(folder(), QStringLiteral("ETIReport.DB"));
-        t.open();
-        t.deleteWhere(platform::db::Filter());
-        t.close();
+        emptyTable(QStringLiteral("ETIReport.DB"));
         c.rows();
         const auto dialog = showDialog(5);
         dialog->ExportMonth1[c.month - 1]->trigger();
@@ -457,10 +476,7 @@ TEST_F(TaxPerEmployeeExports, CertificateDataTotalsAndTheLastLine)
         {"no lines", [] {}, {"3,\"Smit, J\",,,", "5,Naidoo,,,", "7,Botha,,,", "Totale: R,,0,0,0"}},
     };
     for (const auto &c : cases) {
-        platform::db::Table t(folder(), QStringLiteral("TAX.DB"));
-        t.open();
-        t.deleteWhere(platform::db::Filter());
-        t.close();
+        emptyTable(QStringLiteral("TAX.DB"));
         c.lines();
         const auto dialog = showDialog(5);
         dialog->Export1->trigger();
