@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -299,6 +300,48 @@ TEST_F(JournalCommands, RedigeerUnlocksTheCodesUntilTheDialogCloses)
     }
     const auto again = showDialog(3);
     EXPECT_TRUE(again->DBGrid3->isReadOnly());
+}
+
+// A certificate code or a history row being edited when the dialog closes is stored, not
+// dropped.
+TEST_F(JournalCommands, ARowBeingEditedIsStoredWhenTheDialogCloses)
+{
+    history();
+    const struct
+    {
+        const char *name;
+        int page;
+        std::function<void(TTabbedJoernaalDlg &)> unlock;
+        std::function<platform::db::DataSource *(TTabbedJoernaalDlg &)> source;
+        QString folder, table, key, keyValue, field, typed;
+    } cases[] = {
+        {"a certificate code", 3, [](TTabbedJoernaalDlg &d) { d.Redigeer1->trigger(); },
+         [](TTabbedJoernaalDlg &d) { return d.DataSource43; }, platform::core::programFolder(),
+         QStringLiteral("KODES.DB"), QStringLiteral("Kode"), QStringLiteral("3601"),
+         QStringLiteral("Beskrywing"), QStringLiteral("Salaries and wages")},
+        {"a history row", 2, [](TTabbedJoernaalDlg &d) { d.BitBtn2Click(); },
+         [](TTabbedJoernaalDlg &d) { return d.DataSource21; }, folder(), QStringLiteral("TRSAKSIE.DB"),
+         QStringLiteral("Kode"), QStringLiteral("4141"), QStringLiteral("Beskrywing"),
+         QStringLiteral("UIF reg. 12")},
+    };
+    setUsers({{QStringLiteral("Vyf"), QStringLiteral("vyf5"), 5}});
+    for (const auto &c : cases) {
+        {
+            logInWith(QStringLiteral("vyf5"));
+            const auto dialog = showDialog(c.page);
+            c.unlock(*dialog);
+            platform::db::DataSource *source = c.source(*dialog);
+            platform::db::Dataset &rows = *source->dataSet();
+            ASSERT_TRUE(rows.locate({c.key}, {c.keyValue})) << c.name;
+            source->edit();
+            rows.fieldByName(c.field).setAsString(c.typed);
+            ASSERT_TRUE(platform::ui::closeFromTitleBar(*dialog)) << c.name;
+        }
+        platform::db::Table stored(c.folder, c.table);
+        stored.open();
+        ASSERT_TRUE(stored.locate({c.key}, {c.keyValue})) << c.name;
+        EXPECT_EQ(stored.fieldByName(c.field).asString(), c.typed) << c.name;
+    }
 }
 
 } // namespace
