@@ -7,7 +7,10 @@
 #include "support/FileSizeLimit.h"
 #include "support/GoldenFile.h"
 
+#include "returns/logic/HistoryExports.h"
+
 #include "platform/core/RegionalSettings.h"
+#include "platform/db/Filter.h"
 #include "platform/ui/DbGrid.h"
 
 #include <QAction>
@@ -564,6 +567,24 @@ TEST_F(TaxPerEmployeeExports, EachAccountOverTheNumbersOfTheView)
         EXPECT_FALSE(dm().Table21.filtered()) << c.name;
         EXPECT_EQ(dm().Table21.recordCount(), 9) << c.name;
         EXPECT_EQ(dialog->CheckBox2->isChecked(), c.period.has_value()) << c.name;
+    }
+}
+
+// The numbers of the view in any order, rows without a number passed over.
+TEST_F(TaxPerEmployeeExports, TheNumbersOfTheViewInEitherOrder)
+{
+    history();
+    post({{QStringLiteral("Periode"), 2}, {QStringLiteral("Rekening"), 11}, {QStringLiteral("Debiet"), 1.0}});
+    for (const char *index : {"klokrekper", "perklokrek"}) {
+        platform::db::Table view(folder(), QStringLiteral("TRSAKSIE.DB"));
+        view.setIndexName(QString::fromLatin1(index));
+        view.open();
+        EXPECT_EQ(returns::viewNumberRange(view), (std::optional<std::pair<int, int>>{{3, 9}})) << index;
+        view.setFilter(platform::db::where(QStringLiteral("Periode")) == 2);
+        view.setFiltered(true);
+        EXPECT_EQ(returns::viewNumberRange(view), (std::optional<std::pair<int, int>>{{3, 4}})) << index;
+        view.setFilter(platform::db::where(QStringLiteral("Klok")).isNull());
+        EXPECT_EQ(returns::viewNumberRange(view), std::nullopt) << index;
     }
 }
 
