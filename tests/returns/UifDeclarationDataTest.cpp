@@ -1,4 +1,4 @@
-#include "ReturnsFixture.h"
+#include "UifPayrollFixture.h"
 
 #include "returns/logic/OldUi19.h"
 #include "returns/logic/UifDeclarationData.h"
@@ -26,35 +26,22 @@ using platform::ui::Answer;
 
 const QDateTime kNow(QDate(2025, 12, 27), QTime(10, 0));
 
-class UifFixture : public ReturnsFixture
+class UifFixture : public UifPayroll
 {
 protected:
     void SetUp() override
     {
-        ReturnsFixture::SetUp();
+        UifPayroll::SetUp();
         TTabbedJoernaalDlg::now = [] { return kNow; };
     }
     void TearDown() override
     {
         TTabbedJoernaalDlg::now = [] { return QDateTime::currentDateTime(); };
-        ReturnsFixture::TearDown();
+        UifPayroll::TearDown();
     }
 
-    // A pay line of REKENING with its UIF percentage and ceiling.
-    void setLine(int line, double percent, double ceiling = 0) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("REKENING.DB"));
-        t.open();
-        if (t.locate({QStringLiteral("No")}, {line}))
-            t.edit();
-        else {
-            t.append();
-            t.fieldByName(QStringLiteral("No")).setAsInteger(line);
-        }
-        t.fieldByName(QStringLiteral("WVF")).setAsFloat(percent);
-        t.fieldByName(QStringLiteral("Plafon")).setAsFloat(ceiling);
-        t.post();
-    }
+    void setLine(int line, double percent, double ceiling = 0) const { payLine(line, percent, ceiling); }
+    void spell(int number, const QDate &start, const QDate &end = {}) const { addSpell(number, start, end); }
 
     void employee(int number, const QString &surname, const QString &registration, const QString &active,
                   const Values &more = {}) const
@@ -67,42 +54,6 @@ protected:
         values << more;
         addRow(QStringLiteral("AANSTEL.DB"), values);
     }
-
-    void history(int klok, int period, int account, double debit, double credit) const
-    {
-        addRow(QStringLiteral("Trsaksie.DB"), {{QStringLiteral("Klok"), klok},
-                                               {QStringLiteral("Periode"), period},
-                                               {QStringLiteral("Rekening"), account},
-                                               {QStringLiteral("Debiet"), debit},
-                                               {QStringLiteral("Krediet"), credit}});
-    }
-
-    void spell(int number, const QDate &start, const QDate &end = {}) const
-    {
-        Values values{{QStringLiteral("Nommer"), number}, {QStringLiteral("Indiensdatum"), start}};
-        if (end.isValid())
-            values.append({QStringLiteral("Ontslagdatum"), end});
-        addRow(QStringLiteral("Ontslag.db"), values);
-    }
-
-    QVariant employeeField(int number, const QString &field) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("AANSTEL.DB"));
-        t.open();
-        if (!t.locate({QStringLiteral("Nommer")}, {number}))
-            return QStringLiteral("<no employee>");
-        return t.fieldByName(field).value();
-    }
-
-    QVariant companyField(const QString &field) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("FIRMA.DB"));
-        t.open();
-        t.first();
-        return t.fieldByName(field).value();
-    }
-
-    double money(int number, const QString &field) const { return employeeField(number, field).toDouble(); }
 
     // The example payroll: lines 1 (1 %), 2 (0 %), 3 (0.01 %), ceiling 17712, period 12.
     void examplePayroll() const
@@ -189,6 +140,48 @@ TEST_F(UifDeclarationData, MultiMonthTakesEveryEmployeeWithBuifFromTheContributi
     EXPECT_DOUBLE_EQ(money(3, QStringLiteral("BBB")), 4000.00); // C included
     EXPECT_DOUBLE_EQ(money(3, QStringLiteral("BUIF")), 4000.00);
     EXPECT_DOUBLE_EQ(money(3, QStringLiteral("UIF2")), 80.00);
+}
+
+// In multi-month mode the remuneration subject to UIF is the contribution over the payroll's rate:
+// the contribution of a capped month was charged on the ceiling, so that month counts with the
+// ceiling. Two months: 6000 and 15000 earned under a ceiling of 9000.
+TEST_F(UifDeclarationData, MultiMonthDerivesBuifFromTheContributionAtThePayrollsRate)
+{
+    const struct
+    {
+        const char *name;
+        double rate, contribution11, contribution12, buif;
+    } cases[] = {
+        {"South Africa, 1%", 1, 60.00, 90.00, 15000.00},
+        {"Namibia, 0.9%", 0.9, 54.00, 81.00, 15000.00},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setLine(1, c.rate);
+        for (int line = 2; line <= 10; ++line)
+            setLine(line, 0);
+        setLine(12, 0, 9000);
+        setFirst(QStringLiteral("FIRMA.DB"),
+                 {{QStringLiteral("BPeriode"), 11}, {QStringLiteral("EPeriode"), 12}});
+        employee(1, QStringLiteral("Aardt"), QStringLiteral("Geregistreer"), QStringLiteral("Aktief"));
+        history(1, 11, 1, 0, 6000);
+        history(1, 11, 12, c.contribution11, 0);
+        history(1, 12, 1, 0, 15000);
+        history(1, 12, 12, c.contribution12, 0);
+        {
+            const auto dialog = showDialog(6);
+            dialog->session.UifMultiMonth = true;
+            dialog->BitBtn3Click();
+        }
+        EXPECT_NEAR(money(1, QStringLiteral("BUIF")), c.buif, 0.005);
+        EXPECT_NEAR(companyField(QStringLiteral("TBUIF")).toDouble(), c.buif, 0.005);
+        EXPECT_NEAR(money(1, QStringLiteral("BBB")), 21000.00, 0.005);
+        for (const char *table : {"AANSTEL.DB", "Trsaksie.DB"}) {
+            platform::db::Table t(folder(), QString::fromLatin1(table));
+            t.open();
+            t.deleteWhere(platform::db::Filter());
+        }
+    }
 }
 
 TEST_F(UifDeclarationData, AnEmployeeWithoutRowsGetsZeroAndKeepsItsReason)
@@ -421,22 +414,7 @@ protected:
         UifFixture::TearDown();
     }
     // Ctrl+clicks on the rows.
-    void mark(const QList<int> &rows) const
-    {
-        platform::ui::DbGrid *grid = dialog->DBGrid7;
-        QApplication::processEvents(); // the grid shown and laid out
-        for (int row : rows) {
-            const QPoint at = grid->visualRect(grid->datasetModel()->index(row, 1)).center();
-            QWidget *view = grid->viewport();
-            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton,
-                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                  Qt::ControlModifier);
-                QApplication::sendEvent(view, &event);
-            }
-            QApplication::processEvents();
-        }
-    }
+    void mark(const QList<int> &rows) const { UifPayroll::mark(dialog->DBGrid7, rows); }
     QStringList column(const QString &field) const
     {
         QStringList values;
