@@ -4,10 +4,14 @@
 // current directory, and a second payroll of as many other workers for the merge.
 //   bench_history [workers]      (default 10000: 960,000 history rows)
 // Each command prints "<name>: X.XX s, R rows"; a wrong count ends the run with exit code 1.
+// The exports run first, over the whole history: History_Export.csv, Pastel.csv, the three
+// per-employee totals, one incentive month (twelve rows per worker in ETIReport.db) and the
+// certificate data (ten certificate lines per worker in Tax.db).
 // "remove" runs before "sdl": the posted history carries the levy, which "sdl" does not add again.
 
 #include "ScratchPayroll.h"
 
+#include "returns/logic/HistoryExports.h"
 #include "returns/logic/PaymentHistory.h"
 
 #include "platform/core/Paths.h"
@@ -56,6 +60,23 @@ void makePayroll(const QString &home, const QString &folder, int workers, int fi
     });
 }
 
+// The incentive months and certificate lines of the exports: twelve months and ten lines a worker.
+void addExportTables(const QString &folder, int workers)
+{
+    bench::fill(folder, QStringLiteral("ETIReport.DB"), qint64(workers) * 12, [](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("No")).setAsInteger(int(i / 12) + 1);
+        t.fieldByName(QStringLiteral("Month")).setAsInteger(int(i % 12) + 1);
+        t.fieldByName(QStringLiteral("ETI")).setAsFloat(500.0 + double(i % 7) * 0.5);
+    });
+    const char *const codes[10] = {"3601", "3605", "3697", "3699", "4001",
+                                   "4005", "4102", "4141", "4142", "4149"};
+    bench::fill(folder, QStringLiteral("TAX.DB"), qint64(workers) * 10, [&codes](Table &t, qint64 i) {
+        t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i / 10) + 1);
+        t.fieldByName(QStringLiteral("Kode")).setAsString(QString::fromLatin1(codes[i % 10]));
+        t.fieldByName(QStringLiteral("Bedrag")).setAsFloat(100.0 + double(i % 13));
+    });
+}
+
 // Times one command and prints its line; false when its count is not the one expected.
 bool timed(const char *name, qint64 expected, const std::function<qint64()> &command)
 {
@@ -98,6 +119,7 @@ int main(int argc, char **argv)
     // The other payroll's workers are its own, numbered on from this payroll's.
     makePayroll(home.path(), second, workers, workers);
 
+    addExportTables(folder, workers);
     const qint64 n = workers;
     const qint64 perPeriod = n * qint64(kAccounts.size());
     Table history(folder, QStringLiteral("TRSAKSIE.DB"));
@@ -108,7 +130,33 @@ int main(int argc, char **argv)
     paySheet.open();
     const QString file = history.tableName();
 
-    bool right = timed("filter", perPeriod, [&] {
+    bool right = timed("export-history", n * kPeriods * qint64(kAccounts.size()), [&] {
+        return returns::writeHistoryFile(history, returns::HistoryFile::History, folder);
+    });
+    // Accounts 1, 2 and 5 carry their amounts in Krediet.
+    right &= timed("export-pastel", n * kPeriods * 3,
+                   [&] { return returns::writeHistoryFile(history, returns::HistoryFile::Pastel, folder); });
+    right &= timed("export-per-employee", 3 * n, [&] {
+        qint64 lines = 0;
+        for (int account : {11, 12, 21}) {
+            const auto range = returns::viewNumberRange(history);
+            const auto rows = returns::accountTotalsPerNumber(folder, file, account, range);
+            returns::writeAccountTotals(folder, *returns::accountTotalsFile(account), rows);
+            lines += qint64(rows.size());
+        }
+        return lines;
+    });
+    right &= timed("export-eti", n, [&] {
+        const auto rows = returns::etiMonthRows(folder, 3);
+        returns::writeEtiMonth(folder, 3, rows);
+        return qint64(rows.size());
+    });
+    right &= timed("export-certdata", n, [&] {
+        const auto rows = returns::certificateDataRows(folder);
+        returns::writeCertificateData(folder, rows);
+        return qint64(rows.size());
+    });
+    right &= timed("filter", perPeriod, [&] {
         filterOnPeriod(history, 3);
         history.first();
         return qint64(history.recordCount());

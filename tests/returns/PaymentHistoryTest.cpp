@@ -1306,13 +1306,13 @@ TEST_F(PaymentHistoryPage, ThePageCarriesItsCaptionsAndInitialTexts)
         }
         EXPECT_EQ(dialog->Button5->toolTip(), QStringLiteral("Filter the period first"));
         EXPECT_EQ(dialog->Button8->toolTip(), QStringLiteral("Filter the period first"));
-        // The exports are present and wait for their own commands.
-        EXPECT_FALSE(dialog->BitBtn21->isEnabled());
-        EXPECT_FALSE(dialog->BitBtn32->isEnabled());
+        // The exports and the grid's menu are there to be used.
+        EXPECT_TRUE(dialog->BitBtn21->isEnabled());
+        EXPECT_TRUE(dialog->BitBtn32->isEnabled());
         QStringList items;
         for (QAction *action : dialog->PopupMenu4->actions()) {
             items << action->text();
-            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+            EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
         }
         EXPECT_EQ(items, (QStringList{QStringLiteral("Remove values of Account 11"),
                                       QStringLiteral("Export PAYE per employee"),

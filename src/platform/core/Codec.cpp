@@ -26,15 +26,18 @@ int windows1252Byte(char16_t c)
 
 QByteArray toWindows1252(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // At most one byte a character, written in place: exports encode millions of lines.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    qsizetype written = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i; // one character outside the code page, one "?"
         const int b = windows1252Byte(c.unicode());
-        bytes.append(b < 0 ? '?' : char(b));
+        out[written++] = b < 0 ? '?' : char(b);
     }
+    bytes.truncate(written);
     return bytes;
 }
 

@@ -143,25 +143,31 @@ FixedDigits fixedDigits(double value, int decimals)
 QString formatFixed(double value, int decimals, int width)
 {
     decimals = std::max(decimals, 0);
-    QString text;
     if (!std::isfinite(value)) {
-        text = formatGeneral(value, QLatin1Char('.'));
-    } else {
-        const FixedDigits f = fixedDigits(value, decimals);
-        const std::size_t point = std::size_t(f.integerDigits);
-        std::size_t firstDigit = f.digits.find_first_not_of('0');
-        if (firstDigit == std::string::npos || firstDigit >= point)
-            firstDigit = point - 1; // the units digit
-        if (f.negative)
-            text += QLatin1Char('-');
-        text += QString::fromLatin1(f.digits.data() + firstDigit, qsizetype(point - firstDigit));
-        if (decimals > 0) {
-            text += QLatin1Char('.');
-            text += QString::fromLatin1(f.digits.data() + point, decimals);
-        }
+        QString text = formatGeneral(value, QLatin1Char('.'));
+        if (text.size() < width)
+            text.prepend(QString(width - text.size(), QLatin1Char(' ')));
+        return text;
     }
-    if (text.size() < width)
-        text.prepend(QString(width - text.size(), QLatin1Char(' ')));
+    const FixedDigits f = fixedDigits(value, decimals);
+    const std::size_t point = std::size_t(f.integerDigits);
+    std::size_t firstDigit = f.digits.find_first_not_of('0');
+    if (firstDigit == std::string::npos || firstDigit >= point)
+        firstDigit = point - 1; // the units digit
+    // The text is built in place, blanks first: exports write millions of these.
+    const qsizetype length =
+        (f.negative ? 1 : 0) + qsizetype(point - firstDigit) + (decimals > 0 ? 1 + qsizetype(decimals) : 0);
+    QString text(std::max<qsizetype>(length, width), QLatin1Char(' '));
+    QChar *out = text.data() + (text.size() - length);
+    if (f.negative)
+        *out++ = QLatin1Char('-');
+    for (std::size_t i = firstDigit; i < point; ++i)
+        *out++ = QLatin1Char(f.digits[i]);
+    if (decimals > 0) {
+        *out++ = QLatin1Char('.');
+        for (std::size_t i = point; i < point + std::size_t(decimals); ++i)
+            *out++ = QLatin1Char(f.digits[i]);
+    }
     return text;
 }
 

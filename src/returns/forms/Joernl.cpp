@@ -59,6 +59,7 @@ TTabbedJoernaalDlg::TTabbedJoernaalDlg(QWidget *parent) : QDialog(parent)
             pageShown(index);
     });
     resize(1000, 700);
+    exportCommands();
 
     FormCreate();
     fitCaption(*this);

@@ -21,6 +21,8 @@
 //   JoernlPreparation.cpp the certificate preparation and "Change year"
 //   JoernlCertificateFile.cpp "Skep SARS lêer" and the field writers
 //   JoernlRegistration.cpp "Bundle Registration" and the hidden "Bundle Old"
+//   JoernlExports.cpp    the history's, the incentive's and the certificate amounts' exports,
+//                        "Remove values of Account 11" and the codes' "Redigeer"
 //
 //     showTabbedJoernaalDlg(parent, 5, {6}, {});   // as "&IRP5 / IT3a Submissions" opens it
 //
@@ -29,6 +31,7 @@
 
 #include "returns/logic/CertificatePreparation.h"
 #include "returns/logic/CodeFieldWriters.h"
+#include "returns/logic/HistoryExports.h"
 #include "returns/logic/ReturnsSession.h"
 
 #include "platform/db/Table.h"
@@ -351,6 +354,28 @@ public:
     void Button11Click(); // "Namibia IRP5": shows nothing
     void Button12Click(); // "NAM Verwerk"
 
+    // The exports and small commands of "Payment history", "IRP5 / IT3(a)" and "Tax codes"
+    // (JoernlExports.cpp).
+    QAction *RemovevaluesofAccount111 = nullptr; // PopupMenu4
+    QAction *ExportPAYEUIFSDLperemploye1 = nullptr, *ExportUIFperemployee1 = nullptr,
+            *ExportSDLperemployee1 = nullptr;
+    QMenu *PopupMenu6 = nullptr;       // DBGrid8's
+    QList<QAction *> ExportMonth1;     // ExportJan1 to ExportDec1
+    QMenu *PopupMenu7 = nullptr;       // DBGrid4's
+    QAction *Export1 = nullptr;        // "Export"
+    QLabel *LabelCertExport = nullptr; // red, beside DBGrid4
+    QMenu *PopupMenu2 = nullptr;       // DBGrid3's
+    QAction *Redigeer1 = nullptr;      // "Redigeer"
+    void BitBtn21Click();              // "Export Pastel"
+    void BitBtn32Click();              // "Export History"
+    void RemovevaluesofAccount111Click();
+    void ExportMonthClick(int month); // "Export Jan" (1) to "Export Dec" (12)
+    void Export1Click();              // IRP5CertData.csv
+    void ExportPAYEUIFSDLperemploye1Click();
+    void ExportUIFperemployee1Click();
+    void ExportSDLperemployee1Click();
+    void Redigeer1Click();
+
     // Copies the contents of source ("FOLDER/*") into destination, with its progress in the
     // status window; false, with the reason shown, when it did not copy all.
     bool CopyPayrollFolder(const QString &source, const QString &destination);
@@ -397,6 +422,15 @@ private:
     void nameListReport(const platform::db::Filter &filter);
     // A setter of the name list after its question (warning, Yes/No).
     void setMarked(const QString &question, const QString &field, const QString &text);
+    // Wires the exports and small commands above to their buttons and context menus.
+    void exportCommands();
+    // "Export Pastel" and "Export History" once asked: the view into the file, then opened.
+    void exportHistoryFile(returns::HistoryFile file);
+    // One pay account's totals per employee number into its file.
+    void exportAccountTotals(int account);
+    // The written file opened in the spreadsheet program; with `named`, "Filename: " and its
+    // name after it; a failed open then shows its reason.
+    void openExport(const QString &fileName, bool named);
     QWidget *warningsPage();
     QWidget *textFilesPage();
     void englishCaptions();

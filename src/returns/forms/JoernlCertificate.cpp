@@ -81,6 +81,11 @@ QWidget *TTabbedJoernaalDlg::certificatePage()
     lists->addWidget(DBGrid4);
 
     auto *employee = new QVBoxLayout;
+    LabelCertExport = plainLabel(
+        QStringLiteral("LabelCertExport"),
+        QStringLiteral("Right Click on table to the left to Export  Certificate PAYE UIF SDL"), page);
+    LabelCertExport->setStyleSheet(QStringLiteral("color: red;"));
+    employee->addWidget(LabelCertExport);
     DBGrid5 = grid(QStringLiteral("DBGrid5"), DataSource12,
                    {{QStringLiteral("LBS"), QStringLiteral("LBS"), 90},
                     {QStringLiteral("Betaalpergewerk"), QStringLiteral("Betaalper gewerk"), 130},

@@ -127,9 +127,10 @@ bool TTabbedJoernaalDlg::FormClose(bool force)
     returns::ReturnsSettings settings(payrollFolder_);
     handleErrors([&] { settings.setReconciliationPeriod(ComboBox3->currentText()); });
     handleErrors([&] { settings.setEmployerId(Edit19->text()); });
-    // A change to the company or creator record that cannot be stored keeps the dialog open
-    // with the change, so that it is not lost unseen; only the dialog's end drops it.
-    for (platform::db::DataSource *source : {DataSourceMagt, DataSource45}) {
+    // A change to the company or creator record, a certificate code or a history row that
+    // cannot be stored keeps the dialog open with the change, so that it is not lost unseen;
+    // only the dialog's end drops it.
+    for (platform::db::DataSource *source : {DataSourceMagt, DataSource45, DataSource43, DataSource21}) {
         platform::db::Dataset *record = source->dataSet();
         if (!record->isEditing() || handleErrors([&] { source->post(); }))
             continue;

@@ -541,4 +541,17 @@ int removeSdlEntries(Table &history, const RemovalProgress &progress)
     return removed;
 }
 
+int removeTaxValues(Table &history)
+{
+    platform::db::Transaction unit(history.databaseName(), {history.tableName()});
+    const int changed = history.updateWhere(
+        where(kRekening) == 11, {{QStringLiteral("Debiet"), 0.0},
+                                 {QStringLiteral("Krediet"), 0.0},
+                                 {QStringLiteral("Tarief"), 0.0},
+                                 {QStringLiteral("Hoev"), 0.0},
+                                 {kBeskrywing, QStringLiteral("Value removed - not a tax amount")}});
+    unit.commit();
+    return changed;
+}
+
 } // namespace returns

@@ -172,4 +172,9 @@ struct RemovalProgress
 // "SDL contribution", then those of account 21, in one unit of work. Returns the rows removed.
 int removeSdlEntries(platform::db::Table &history, const RemovalProgress &progress = {});
 
+// "Remove values of Account 11": every row of the view on account 11 keeps its period, employee,
+// account and code, with Debiet, Krediet, Tarief and Hoev 0 and the description "Value removed -
+// not a tax amount", in one unit of work. Returns the rows changed.
+int removeTaxValues(platform::db::Table &history);
+
 } // namespace returns
