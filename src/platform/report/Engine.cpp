@@ -594,12 +594,11 @@ void Engine::paginate(Document &doc)
     double y = 0;
     bool bodyOnPage = false;
 
-    const auto place = [&](const Laid &laid, const Snapshot *frame) {
+    const auto place = [&](Laid &&laid, const Snapshot *frame) {
         PageState &p = pages.back();
-        for (const LaidItem &li : laid.items) {
-            LaidItem placed = li;
-            translate(placed.item, left, y);
-            p.body.push_back(std::move(placed));
+        for (LaidItem &li : laid.items) {
+            translate(li.item, left, y);
+            p.body.push_back(std::move(li));
         }
         y += laid.height;
         if (frame) {
@@ -644,7 +643,7 @@ void Engine::paginate(Document &doc)
         return a.first != b.first ? a.first < b.first : a.last > b.last;
     });
     for (std::size_t i = 0; i < m_instances.size(); ++i) {
-        const Instance &inst = m_instances[i];
+        Instance &inst = m_instances[i];
         if ((pendingBreak || inst.breakBefore) && bodyOnPage)
             startPage();
         pendingBreak = false;
@@ -664,14 +663,15 @@ void Engine::paginate(Document &doc)
         }
         if (inst.laid.height > bottom - y + kEps && bodyOnPage)
             startPage();
-        Laid rest = inst.laid;
+        // Each band's items move onto their page: a long report's items are held once.
+        Laid rest = std::move(inst.laid);
         while (rest.height > bottom - y + kEps && bottom - y > 1.0) {
             auto [head, tail] = splitLaid(rest, bottom - y);
-            place(head, inst.frame);
+            place(std::move(head), inst.frame);
             startPage();
             rest = std::move(tail);
         }
-        place(rest, inst.frame);
+        place(std::move(rest), inst.frame);
         if (inst.breakAfter)
             pendingBreak = true;
         if (i == 0 && hasTitle) {
