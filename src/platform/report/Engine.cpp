@@ -691,6 +691,7 @@ void Engine::paginate(Document &doc)
     for (int p = 0; p < total; ++p) {
         PageState &ps = pages[std::size_t(p)];
         Page &page = doc.pages[std::size_t(p)];
+        page.items.reserve(ps.body.size());
         const Snapshot *headFrame = ps.first ? ps.first : previous;
         const Snapshot *footFrame = ps.last ? ps.last : headFrame;
         const auto bandAt = [&](const Band &band, const Snapshot *frame, double at) {
@@ -717,6 +718,7 @@ void Engine::paginate(Document &doc)
             }
             page.items.push_back(std::move(li.item));
         }
+        std::vector<LaidItem>().swap(ps.body); // its items are on their page now
         if (footerHeight > 0 && (p + 1 < total || m_report.pageFooterOnLastPage))
             bandAt(m_report.pageFooter, footFrame, bottom);
         previous = footFrame;
