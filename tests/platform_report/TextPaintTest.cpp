@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,54 @@ TEST_F(TextPaintTest, ClippedAndCentredCellsReadBackInsideTheirBoxes)
     const double rightGap = 100 * pt - in.at(2).toDouble();
     EXPECT_NEAR(leftGap, rightGap, 0.5);
     EXPECT_GT(leftGap, 10 * pt);
+}
+
+// Written page by page from the report, the PDF is the one the prepared document gives: the same
+// words at the same places on every page, page numbers included; a faulty report leaves no file.
+TEST_F(TextPaintTest, ReportWrittenPageByPageMatchesItsPreparedDocument)
+{
+    MemoryRowSource rows({QStringLiteral("Nommer"), QStringLiteral("Tyd")});
+    for (int i = 1; i <= 120; ++i)
+        rows.append({i, QTime(7, i % 60)});
+    Report r;
+    r.title = QStringLiteral("TIMES");
+    r.page = PageSetup::a5(QPageLayout::Portrait, 10);
+    r.pageHeader.height = 6;
+    r.pageHeader.addText({0, 0, 60, 5}, QStringLiteral("Page : [Page#] of [TotalPages#]"));
+    DataBand &band = r.addData(QStringLiteral("rows"), 5);
+    band.band.addText({0, 0, 20, 5}, QStringLiteral("[Nommer]"), kNine, HAlign::Right);
+    band.band.addText({25, 0, 20, 5}, QStringLiteral("[Tyd]"), kNine, HAlign::Center).format =
+        ValueFormat::time(QStringLiteral("HH:mm"));
+    Sources s;
+    s.add(QStringLiteral("rows"), rows);
+    RunOptions options;
+    options.now = QDateTime(QDate(2023, 6, 30), QTime(16, 45));
+
+    const Document doc = prepare(r, s, options);
+    ASSERT_GT(doc.pageCount(), 2);
+    const QString whole = m_dir.filePath(QStringLiteral("whole.pdf"));
+    ASSERT_TRUE(exportPdf(doc, whole));
+    const QString streamed = m_dir.filePath(QStringLiteral("streamed.pdf"));
+    ASSERT_TRUE(exportPdf(r, s, streamed, nullptr, options));
+
+    const auto allWords = [](const QString &pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        p.waitForFinished(-1);
+        QString html = QString::fromUtf8(p.readAllStandardOutput());
+        html.remove(QRegularExpression(QStringLiteral("<meta name=\"CreationDate\"[^>]*>")));
+        return html;
+    };
+    const QString words = allWords(streamed);
+    EXPECT_EQ(words, allWords(whole));
+    EXPECT_TRUE(words.contains(QStringLiteral(">120</word>")));
+    EXPECT_EQ(words.count(QStringLiteral("<page ")), doc.pageCount());
+
+    Report faulty = r;
+    faulty.data.front().band.addText({50, 0, 20, 5}, QStringLiteral("[Nomer]"));
+    const QString none = m_dir.filePath(QStringLiteral("faulty.pdf"));
+    EXPECT_THROW(exportPdf(faulty, s, none), ReportError);
+    EXPECT_FALSE(QFile::exists(none));
 }
 
 } // namespace

@@ -115,7 +115,8 @@ public:
         m_pageOwn = report.data.empty() ? -1 : sourceOf(m_run, report.data.front());
     }
 
-    Document run();
+    // Pages go to `sink` as they are completed when it is set, else into the document.
+    Document run(const PageSink *sink = nullptr);
 
 private:
     // Definition checks and template compilation.
@@ -136,7 +137,7 @@ private:
     const Scope *makeScope(const DataBand &db, int src, const RowNode *begin, const RowNode *end);
 
     // Pages.
-    void paginate(Document &doc);
+    void paginate(Document &doc, const PageSink *sink);
 
     const Report &m_report;
     Run m_run;
@@ -350,6 +351,7 @@ Laid Engine::layoutBand(const Band &band, const Values &values, int page, int to
     }
 
     Laid laid;
+    laid.items.reserve(boxes.size());
     double contentBottom = 0;
     for (const Box &b : boxes) {
         if (!b.hidden)
@@ -571,7 +573,7 @@ std::pair<Laid, Laid> splitLaid(const Laid &laid, double cut)
     return {std::move(head), std::move(tail)};
 }
 
-void Engine::paginate(Document &doc)
+void Engine::paginate(Document &doc, const PageSink *sink)
 {
     const bool hasTitle = m_title.has_value();
     const QRectF content = m_report.page.contentRect();
@@ -686,11 +688,13 @@ void Engine::paginate(Document &doc)
 
     // Page headers, footers and page numbers, now that the page count is known.
     const int total = int(pages.size());
-    doc.pages.resize(pages.size());
+    if (!sink)
+        doc.pages.resize(pages.size());
     const Snapshot *previous = m_startFrame;
     for (int p = 0; p < total; ++p) {
         PageState &ps = pages[std::size_t(p)];
-        Page &page = doc.pages[std::size_t(p)];
+        Page handed;
+        Page &page = sink ? handed : doc.pages[std::size_t(p)];
         page.items.reserve(ps.body.size());
         const Snapshot *headFrame = ps.first ? ps.first : previous;
         const Snapshot *footFrame = ps.last ? ps.last : headFrame;
@@ -722,10 +726,12 @@ void Engine::paginate(Document &doc)
         if (footerHeight > 0 && (p + 1 < total || m_report.pageFooterOnLastPage))
             bandAt(m_report.pageFooter, footFrame, bottom);
         previous = footFrame;
+        if (sink)
+            (*sink)(page);
     }
 }
 
-Document Engine::run()
+Document Engine::run(const PageSink *sink)
 {
     compileBand(m_report.reportTitle, m_pageOwn);
     compileBand(m_report.pageHeader, m_pageOwn);
@@ -765,7 +771,7 @@ Document Engine::run()
     Document doc;
     doc.title = m_report.title;
     doc.page = m_report.page;
-    paginate(doc);
+    paginate(doc, sink);
     return doc;
 }
 
@@ -775,6 +781,13 @@ Document prepare(const Report &report, const Sources &sources, const RunOptions 
 {
     Engine engine(report, sources, options);
     return engine.run();
+}
+
+void preparePages(const Report &report, const Sources &sources, const PageSink &sink,
+                  const RunOptions &options)
+{
+    Engine engine(report, sources, options);
+    engine.run(&sink);
 }
 
 QStringList Page::textLines() const

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace platform::report {
@@ -245,7 +246,11 @@ QImage pageImage(const Document &doc, int pageIndex, double dpi)
     return image;
 }
 
-bool exportPdf(const Document &doc, const QString &path, QString *error)
+namespace {
+
+// Writes a PDF whose pages `paintPages` paints through the given function, one call a page.
+bool writePdf(const QString &title, const PageSetup &setup, const QString &path, QString *error,
+              const std::function<void(const std::function<void(const Page &)> &)> &paintPages)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -256,8 +261,8 @@ bool exportPdf(const Document &doc, const QString &path, QString *error)
     {
         QPdfWriter writer(&file);
         writer.setResolution(1200);
-        writer.setPageLayout(pageLayout(doc.page));
-        writer.setTitle(doc.title);
+        writer.setPageLayout(pageLayout(setup));
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Korvel Lone"));
         QPainter painter;
         if (!painter.begin(&writer)) {
@@ -268,11 +273,13 @@ bool exportPdf(const Document &doc, const QString &path, QString *error)
         }
         const double k = writer.resolution() / 25.4;
         ShapeCache shapes;
-        for (int i = 0; i < doc.pageCount(); ++i) {
-            if (i > 0)
+        bool first = true;
+        paintPages([&](const Page &page) {
+            if (!first)
                 writer.newPage();
-            paintItems(painter, doc.pages[std::size_t(i)], k, shapes);
-        }
+            first = false;
+            paintItems(painter, page, k, shapes);
+        });
         painter.end();
     }
     if (!file.commit()) {
@@ -281,6 +288,25 @@ bool exportPdf(const Document &doc, const QString &path, QString *error)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool exportPdf(const Document &doc, const QString &path, QString *error)
+{
+    return writePdf(doc.title, doc.page, path, error, [&](const std::function<void(const Page &)> &paint) {
+        for (const Page &page : doc.pages)
+            paint(page);
+    });
+}
+
+bool exportPdf(const Report &report, const Sources &sources, const QString &path, QString *error,
+               const RunOptions &options)
+{
+    return writePdf(report.title, report.page, path, error,
+                    [&](const std::function<void(const Page &)> &paint) {
+                        preparePages(report, sources, paint, options);
+                    });
 }
 
 } // namespace platform::report
