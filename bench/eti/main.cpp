@@ -25,12 +25,18 @@
 //     relief: N employees in X.XX s
 //     calc2: N employees in X.XX s
 //     ignore hours: N employees in X.XX s
+// Then month 3 posted for every employee, its report, CSV and PDF (Posting.h):
+//     post: N employees, month 3 in X.XX s
+//     report: N rows in X.XX s
+//     csv: N rows in X.XX s
+//     pdf: N rows, P pages in X.XX s
 // and exits non-zero when a result stored is not the one expected.
 // Usage: bench_eti [employees]   (default 10000; the targets are under 3 s and under 1 s for the
 // showing, under 1 s for the summary, under 5 s for the start dates, under 20 s for each
 // preparation, under 5 s for the processing, under 3 s for the relief and the hours, under 1 s for
-// "CALC2" and under 2 s for the others)
+// "CALC2", under 3 s for the posting, under 20 s for the PDF and under 2 s for the others)
 
+#include "Posting.h"
 #include "ScratchPayroll.h"
 
 #include "returns/logic/EtiCalculation.h"
@@ -47,7 +53,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -95,7 +101,8 @@ void makePayroll(const QString &home, const QString &payroll, int employees)
         set(staff, "Van & voorletters", QStringLiteral("Werker %1").arg(n));
         set(staff, "Tool3", true);
         set(staff, "Werksure", 45.0);
-        set(staff, "Geboortedatum", QDate(1990, 1, 1).addDays(n % 4000)); // 18 to 35 in 2024
+        // 23 to 34 in 2024, spread over any number of employees: some young enough for the incentive
+        set(staff, "Geboortedatum", QDate(1990, 1, 1).addDays((n * 997) % 4000));
         if (n % 10 != 0)
             set(staff, "ID nommer", QStringLiteral("8001015009087"));
         staff.post();
@@ -280,7 +287,7 @@ void show(TFormdata &dm)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // the PDF lays its text out with fonts
     const int employees = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
 
     QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("bench_eti-XXXXXX")));
@@ -379,8 +386,8 @@ int main(int argc, char **argv)
           qPrintable(QStringLiteral("prepare january: not done: ") + prepared.message));
     check(monthTotals(payroll) == generated, "prepare january: totals not those of the history");
 
-    // The calculation, every row put in the fifth qualifying month first (the employees are 18 to
-    // 35); the rows' ETI_m are then summed apart.
+    // The calculation, every row put in the fifth qualifying month first (the employees are 23 to
+    // 34); the rows' ETI_m are then summed apart.
     {
         platform::db::Transaction unit(payroll, {QStringLiteral("ETIReport.DB")});
         Table months(payroll, QStringLiteral("ETIReport.DB"));
@@ -429,6 +436,7 @@ int main(int argc, char **argv)
                 timed([&] { pass = returns::ignoreWorkingHours(dm); }));
     check(pass.done, "ignore hours: not done");
     check(monthTotals(payroll) == generated, "ignore hours: hours of months after 2014 changed");
+    check(benchPostingAndReport(dm, employees), "posting and report: not as expected");
 
     dm.closeAll();
     return ok ? 0 : 1;
