@@ -417,9 +417,8 @@ QString clockDetailPdf(TFormdata &dm, const QString &suffix)
                                                   firma.fieldByName(name("EPerDatum")).asDate(), suffix));
     const std::vector<ClockEmployee> rows = clockTimesRows(dm);
     const ClockTimesSources sources(rows);
-    const Document doc = prepare(FR_PDFKlokDetail(), sources.sources());
     QString error;
-    if (!exportPdf(doc, path, &error))
+    if (!exportPdf(FR_PDFKlokDetail(), sources.sources(), path, &error))
         throw platform::core::IoError(error.isEmpty() ? name("The PDF file cannot be written.") : error,
                                       path);
     return path;

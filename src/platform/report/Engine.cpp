@@ -116,7 +116,8 @@ public:
         m_pageOwn = report.data.empty() ? -1 : sourceOf(m_run, report.data.front());
     }
 
-    Document run();
+    // Pages go to `sink` as they are completed when it is set, else into the document.
+    Document run(const PageSink *sink = nullptr);
 
 private:
     // Definition checks and template compilation.
@@ -137,7 +138,7 @@ private:
     const Scope *makeScope(const DataBand &db, int src, const RowNode *begin, const RowNode *end);
 
     // Pages.
-    void paginate(Document &doc);
+    void paginate(Document &doc, const PageSink *sink);
 
     const Report &m_report;
     Run m_run;
@@ -351,6 +352,7 @@ Laid Engine::layoutBand(const Band &band, const Values &values, int page, int to
     }
 
     Laid laid;
+    laid.items.reserve(boxes.size());
     double contentBottom = 0;
     for (const Box &b : boxes) {
         if (!b.hidden)
@@ -574,7 +576,7 @@ std::pair<Laid, Laid> splitLaid(const Laid &laid, double cut)
     return {std::move(head), std::move(tail)};
 }
 
-void Engine::paginate(Document &doc)
+void Engine::paginate(Document &doc, const PageSink *sink)
 {
     const bool hasTitle = m_title.has_value();
     const QRectF content = m_report.page.contentRect();
@@ -599,12 +601,11 @@ void Engine::paginate(Document &doc)
     double y = 0;
     bool bodyOnPage = false;
 
-    const auto place = [&](const Laid &laid, const Snapshot *frame) {
+    const auto place = [&](Laid &&laid, const Snapshot *frame) {
         PageState &p = pages.back();
-        for (const LaidItem &li : laid.items) {
-            LaidItem placed = li;
-            translate(placed.item, left, y);
-            p.body.push_back(std::move(placed));
+        for (LaidItem &li : laid.items) {
+            translate(li.item, left, y);
+            p.body.push_back(std::move(li));
         }
         y += laid.height;
         if (frame) {
@@ -649,7 +650,7 @@ void Engine::paginate(Document &doc)
         return a.first != b.first ? a.first < b.first : a.last > b.last;
     });
     for (std::size_t i = 0; i < m_instances.size(); ++i) {
-        const Instance &inst = m_instances[i];
+        Instance &inst = m_instances[i];
         if ((pendingBreak || inst.breakBefore) && bodyOnPage)
             startPage();
         pendingBreak = false;
@@ -675,14 +676,15 @@ void Engine::paginate(Document &doc)
                 p.firstRecord = inst.record;
             p.lastRecord = inst.record;
         }
-        Laid rest = inst.laid;
+        // Each band's items move onto their page: a long report's items are held once.
+        Laid rest = std::move(inst.laid);
         while (rest.height > bottom - y + kEps && bottom - y > 1.0) {
             auto [head, tail] = splitLaid(rest, bottom - y);
-            place(head, inst.frame);
+            place(std::move(head), inst.frame);
             startPage();
             rest = std::move(tail);
         }
-        place(rest, inst.frame);
+        place(std::move(rest), inst.frame);
         if (inst.breakAfter)
             pendingBreak = true;
         if (i == 0 && hasTitle) {
@@ -697,11 +699,14 @@ void Engine::paginate(Document &doc)
 
     // Page headers, footers and page numbers, now that the page count is known.
     const int total = int(pages.size());
-    doc.pages.resize(pages.size());
+    if (!sink)
+        doc.pages.resize(pages.size());
     const Snapshot *previous = m_startFrame;
     for (int p = 0; p < total; ++p) {
         PageState &ps = pages[std::size_t(p)];
-        Page &page = doc.pages[std::size_t(p)];
+        Page handed;
+        Page &page = sink ? handed : doc.pages[std::size_t(p)];
+        page.items.reserve(ps.body.size());
         const Snapshot *headFrame = ps.first ? ps.first : previous;
         const Snapshot *footFrame = ps.last ? ps.last : headFrame;
         // The page header and footer count and sum the first data band's records on the page.
@@ -733,13 +738,16 @@ void Engine::paginate(Document &doc)
             }
             page.items.push_back(std::move(li.item));
         }
+        std::vector<LaidItem>().swap(ps.body); // its items are on their page now
         if (footerHeight > 0 && (p + 1 < total || m_report.pageFooterOnLastPage))
             bandAt(m_report.pageFooter, footFrame, bottom);
         previous = footFrame;
+        if (sink)
+            (*sink)(page);
     }
 }
 
-Document Engine::run()
+Document Engine::run(const PageSink *sink)
 {
     compileBand(m_report.reportTitle, m_pageOwn);
     compileBand(m_report.pageHeader, m_pageOwn);
@@ -779,7 +787,7 @@ Document Engine::run()
     Document doc;
     doc.title = m_report.title;
     doc.page = m_report.page;
-    paginate(doc);
+    paginate(doc, sink);
     return doc;
 }
 
@@ -789,6 +797,13 @@ Document prepare(const Report &report, const Sources &sources, const RunOptions 
 {
     Engine engine(report, sources, options);
     return engine.run();
+}
+
+void preparePages(const Report &report, const Sources &sources, const PageSink &sink,
+                  const RunOptions &options)
+{
+    Engine engine(report, sources, options);
+    engine.run(&sink);
 }
 
 QStringList Page::textLines() const

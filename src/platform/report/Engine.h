@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -84,5 +85,11 @@ private:
 // Reads the sources and lays the report out on pages. Throws ReportError for a faulty
 // definition. Needs a QGuiApplication (the offscreen platform will do) for font metrics.
 Document prepare(const Report &report, const Sources &sources, const RunOptions &options = {});
+
+// As prepare, each page handed to `sink` once it is complete and then dropped: a long report
+// written straight to a file is never held whole.
+using PageSink = std::function<void(const Page &page)>;
+void preparePages(const Report &report, const Sources &sources, const PageSink &sink,
+                  const RunOptions &options = {});
 
 } // namespace platform::report

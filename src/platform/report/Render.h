@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/Document.h"
+#include "platform/report/Engine.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -23,5 +24,11 @@ QImage pageImage(const Document &doc, int pageIndex, double dpi);
 // Writes the document as a PDF with selectable text; no window. The file is written under a
 // temporary name and renamed when complete, so a failure leaves no partial file.
 bool exportPdf(const Document &doc, const QString &path, QString *error = nullptr);
+
+// Lays the report out and writes it as a PDF page by page, never holding the whole document
+// (as prepare and exportPdf, for long reports). Throws ReportError for a faulty definition, and
+// then leaves no file.
+bool exportPdf(const Report &report, const Sources &sources, const QString &path, QString *error = nullptr,
+               const RunOptions &options = {});
 
 } // namespace platform::report

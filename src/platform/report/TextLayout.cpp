@@ -1,6 +1,7 @@
 #include "platform/report/TextLayout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <map>
@@ -26,23 +27,57 @@ const QImage &measureDevice()
     return device;
 }
 
-const QFontMetricsF &metrics(const Font &font)
+// A font's metrics with the widths of the texts measured in it: reports repeat their dates,
+// times and amounts, and measuring a text shapes it.
+class Measure
+{
+public:
+    explicit Measure(const QFont &font) : m_fm(font, &measureDevice()) {}
+
+    const QFontMetricsF &fm() const { return m_fm; }
+
+    double width(const QString &s)
+    {
+        auto it = m_widths.constFind(s);
+        if (it != m_widths.constEnd())
+            return it.value();
+        if (m_widths.size() >= kMaxWidths)
+            m_widths.clear();
+        const double w = m_fm.horizontalAdvance(s) * kMmPerPx;
+        m_widths.insert(s, w);
+        return w;
+    }
+
+private:
+    static constexpr qsizetype kMaxWidths = 50000;
+    QFontMetricsF m_fm;
+    QHash<QString, double> m_widths;
+};
+
+Measure &metrics(const Font &font)
 {
     using Key = std::tuple<QString, double, bool, bool, bool>;
-    static std::map<Key, QFontMetricsF> cache;
+    static std::map<Key, Measure> cache;
+    static Measure *last = nullptr;
+    static Font lastFont;
+    if (last && lastFont.size == font.size && lastFont.bold == font.bold && lastFont.italic == font.italic &&
+        lastFont.underline == font.underline && lastFont.family == font.family)
+        return *last;
     const Key key{font.family, font.size, font.bold, font.italic, font.underline};
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.emplace(key, QFontMetricsF(qtFont(font), &measureDevice())).first;
+        it = cache.emplace(key, Measure(qtFont(font))).first;
+    last = &it->second;
+    lastFont = font;
     return it->second;
 }
 
-double widthOf(const QFontMetricsF &fm, const QString &s)
+double widthOf(Measure &m, const QString &s)
 {
-    return fm.horizontalAdvance(s) * kMmPerPx;
+    return m.width(s);
 }
 
-QString cutToWidth(const QString &line, const QFontMetricsF &fm, double width, bool fromLeft)
+QString cutToWidth(const QString &line, Measure &fm, double width, bool fromLeft)
 {
     if (widthOf(fm, line) <= width)
         return line;
@@ -60,7 +95,7 @@ QString cutToWidth(const QString &line, const QFontMetricsF &fm, double width, b
 }
 
 // Breaks one paragraph at blanks; a word wider than the box is broken inside.
-void wrapParagraph(const QString &para, const QFontMetricsF &fm, double width, QStringList &out)
+void wrapParagraph(const QString &para, Measure &fm, double width, QStringList &out)
 {
     if (para.isEmpty()) {
         out.append(QString());
@@ -113,7 +148,7 @@ QFont qtFont(const Font &font)
 
 double lineHeight(const Font &font)
 {
-    return metrics(font).lineSpacing() * kMmPerPx;
+    return metrics(font).fm().lineSpacing() * kMmPerPx;
 }
 
 double textWidth(const QString &text, const Font &font)
@@ -124,20 +159,25 @@ double textWidth(const QString &text, const Font &font)
 QStringList breakLines(const QString &text, const Font &font, double width, bool wrap, bool clip,
                        HAlign align)
 {
-    QString normal = text;
-    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList paragraphs = normal.split(QLatin1Char('\n'));
-    const QFontMetricsF &fm = metrics(font);
+    Measure &fm = metrics(font);
     QStringList out;
-    for (const QString &para : paragraphs) {
+    const auto breakParagraph = [&](const QString &para) {
         if (wrap && width > 0)
             wrapParagraph(para, fm, width, out);
         else if (clip)
             out.append(cutToWidth(para, fm, std::max(0.0, width), align == HAlign::Right));
         else
             out.append(para);
+    };
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        breakParagraph(text);
+        return out;
     }
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString &para : normal.split(QLatin1Char('\n')))
+        breakParagraph(para);
     return out;
 }
 
