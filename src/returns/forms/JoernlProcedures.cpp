@@ -92,18 +92,16 @@ QWidget *TTabbedJoernaalDlg::procedurePage()
         {&TTabbedJoernaalDlg::BitBtn41, "BitBtn41", "IRP5 Procedure Aug2022",
          &TTabbedJoernaalDlg::BitBtn41Click},
     };
-    auto *column = new QVBoxLayout;
     int width = 0;
     for (const auto &b : buttons) {
         QPushButton *button =
             this->*b.button = pageButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), page);
         connect(button, &QPushButton::clicked, this, b.handler);
         width = std::max(width, button->sizeHint().width());
-        column->addWidget(button);
+        layout->addWidget(button, 0, Qt::AlignLeft);
     }
     for (const auto &b : buttons)
         (this->*b.button)->setMinimumWidth(width + 40);
-    layout->addLayout(column);
 
     HelpMemo = new QPlainTextEdit(page);
     HelpMemo->setObjectName(QStringLiteral("HelpMemo"));
@@ -136,6 +134,7 @@ QWidget *TTabbedJoernaalDlg::duplicatePage()
 QPushButton *TTabbedJoernaalDlg::declarationHelpButton(QWidget *parent)
 {
     auto *button = pageButton(QStringLiteral("Button9"), QStringLiteral("Hulp prosedure"), parent);
+    button->setMinimumWidth(button->sizeHint().width() + 40);
     connect(button, &QPushButton::clicked, this, &TTabbedJoernaalDlg::Button9Click);
     return button;
 }
