@@ -11,17 +11,15 @@
 // again exiting non-zero when a total is not 52 times what the run allocated.
 // Usage: bench_allocation [employees]   (default 10000)
 
+#include "ScratchPayroll.h"
+
 #include "reports/logic/AllocationHistory.h"
 #include "reports/logic/LabourAllocation.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -62,8 +60,7 @@ QString department(int employee)
 // The payroll's tables and the department list; returns the total earnings.
 double makePayroll(const QString &home, const QString &payroll, int employees)
 {
-    for (const QString &name : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    bench::newPayroll(home, payroll);
     double total = 0;
     {
         Transaction unit(payroll,
@@ -172,8 +169,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString home = scratch.filePath(QStringLiteral("home"));
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
     QDir().mkpath(payroll);
     const double total = makePayroll(home, payroll, employees);

@@ -2,16 +2,13 @@
 // transaction history and posted pay sheets, archived whole through the table engine.
 //   bench_backup [employees] [transactions] [posted-sheets]
 
+#include "ScratchPayroll.h"
+
 #include "shell/logic/PayrollBackup.h"
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
-#include "data/logic/TableSet.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
-#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,26 +18,11 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
 
 using platform::core::joinPath;
 using platform::db::Table;
 
 namespace {
-
-void fill(const QString &folder, const QString &table, int count,
-          const std::function<void(Table &, int)> &set)
-{
-    Table t(folder, table);
-    t.open();
-    platform::db::Transaction tx(folder, {table});
-    for (int i = 0; i < count; ++i) {
-        t.append();
-        set(t, i);
-        t.post();
-    }
-    tx.commit();
-}
 
 qint64 folderBytes(const QString &folder)
 {
@@ -70,25 +52,22 @@ int main(int argc, char **argv)
     const QString program = temporary.filePath(QStringLiteral("program"));
     QDir().mkpath(home);
     QDir().mkpath(program);
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     const QString folder = joinPath(home, QStringLiteral("LONE2024"));
-    QDir().mkpath(folder);
-    for (const QString &table : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
+    bench::newPayroll(home, folder);
 
-    fill(folder, QStringLiteral("AANSTEL.DB"), employees, [](Table &t, int i) {
+    bench::fill(folder, QStringLiteral("AANSTEL.DB"), employees, [](Table &t, int i) {
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(i + 1);
         t.fieldByName(QStringLiteral("Van & voorletters"))
             .setAsString(QStringLiteral("Werker %1").arg(i + 1));
     });
-    fill(folder, QStringLiteral("TRSAKSIE.DB"), transactions, [employees](Table &t, int i) {
+    bench::fill(folder, QStringLiteral("TRSAKSIE.DB"), transactions, [employees](Table &t, int i) {
         t.fieldByName(QStringLiteral("Periode")).setAsInteger(1 + i % 12);
         t.fieldByName(QStringLiteral("Klok")).setAsInteger(1 + i % employees);
         t.fieldByName(QStringLiteral("Rekening")).setAsInteger(1 + i % 20);
         t.fieldByName(QStringLiteral("Debiet")).setAsFloat(i % 900 + 0.5);
     });
-    fill(folder, QStringLiteral("BSTAAT1.DB"), sheets, [employees](Table &t, int i) {
+    bench::fill(folder, QStringLiteral("BSTAAT1.DB"), sheets, [employees](Table &t, int i) {
         t.fieldByName(QStringLiteral("Periode")).setAsInteger(1 + i % 12);
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(1 + i % employees);
     });

@@ -34,6 +34,8 @@
 // export under 10 s). It also exits non-zero unless the PDF names every worker (read back with
 // pdftotext) and the export holds two heading lines and one a punch.
 
+#include "ScratchPayroll.h"
+
 #include "attendance/logic/ClockReports.h"
 #include "attendance/logic/ClockResets.h"
 #include "attendance/logic/ClockWork.h"
@@ -45,10 +47,7 @@
 #include "attendance/logic/PunchStatus.h"
 #include "attendance/logic/Punches.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/ShellState.h"
 #include "data/logic/Unitdata.h"
 
@@ -100,8 +99,7 @@ void set(Table &t, const char *field, const QVariant &value)
 
 void makePayroll(const QString &home, const QString &payroll, int workers)
 {
-    for (const QString &name : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    bench::newPayroll(home, payroll);
     {
         platform::db::Transaction unit(payroll, {QStringLiteral("FIRMA.DB"), QStringLiteral("PERIODES.DB"),
                                                  QStringLiteral("BSTAAT.DB")});
@@ -557,8 +555,7 @@ bool run(int workers)
         return false;
     }
     const QString home = scratch.filePath(QStringLiteral("home"));
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
     QDir().mkpath(payroll);
     makePayroll(home, payroll, workers);

@@ -31,22 +31,20 @@
 // preparation, under 5 s for the processing, under 3 s for the relief and the hours, under 1 s for
 // "CALC2" and under 2 s for the others)
 
+#include "ScratchPayroll.h"
+
 #include "returns/logic/EtiCalculation.h"
 #include "returns/logic/EtiEmployeeMonths.h"
 #include "returns/logic/EtiPreparation.h"
 #include "returns/logic/EtiSummary.h"
 #include "returns/logic/EtiWindow.h"
 
-#include "data/logic/EngineTableStore.h"
 #include "data/logic/EtiState.h"
-#include "data/logic/Installation.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Currency.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -73,8 +71,7 @@ QDate lastStart(int n)
 
 void makePayroll(const QString &home, const QString &payroll, int employees)
 {
-    for (const QString &name : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    bench::newPayroll(home, payroll);
     platform::db::Transaction unit(
         payroll, {QStringLiteral("PERIODES.DB"), QStringLiteral("AANSTEL.DB"), QStringLiteral("Ontslag.db")});
     Table periods(payroll, QStringLiteral("PERIODES.DB"));
@@ -292,8 +289,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString home = scratch.filePath(QStringLiteral("home"));
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
     QDir().mkpath(payroll);
     makePayroll(home, payroll, employees);

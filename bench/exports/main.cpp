@@ -10,16 +10,14 @@
 // holds.
 // Usage: bench_exports [employees] [periods] [exports]   (default 10000 52; target under 120 s)
 
+#include "ScratchPayroll.h"
+
 #include "reports/logic/PaysheetHistoryExport.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -54,8 +52,7 @@ struct Counting final : reports::ExportProgress
 
 void makePayroll(const QString &home, const QString &payroll, int employees, int periods)
 {
-    for (const QString &name : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, name + s(".db"), payroll);
+    bench::newPayroll(home, payroll);
 
     const QDate start(2024, 3, 1);
     {
@@ -169,10 +166,7 @@ int main(int argc, char **argv)
     const QString home = work.filePath(s("home"));
     const QString payroll = work.filePath(s("PAYROLL"));
     QDir().mkpath(payroll);
-    {
-        data::EngineTableStore store;
-        data::installTableSet(store, {home, home, {}});
-    }
+    bench::installHome(home);
     makePayroll(home, payroll, employees, periods);
     const int expected = employees * periods;
 

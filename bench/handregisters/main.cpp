@@ -18,17 +18,15 @@
 // and exits non-zero unless the first and last worker hold Hoev1 184 and SV 4/9.
 // Usage: bench_hand_registers [workers]   (default 10000; the target for 10,000 is under 20 s each)
 
+#include "ScratchPayroll.h"
+
 #include "attendance/logic/AttendanceRegister.h"
 #include "attendance/logic/WeekdayHours.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -50,8 +48,7 @@ void set(Table &t, const char *field, const QVariant &value)
 
 void makePayroll(const QString &home, const QString &payroll, int workers)
 {
-    for (const QString &name : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    bench::newPayroll(home, payroll);
     platform::db::Transaction unit(payroll, {QStringLiteral("FIRMA.DB"), QStringLiteral("BSTAAT.DB")});
     Table firma(payroll, QStringLiteral("FIRMA.DB"));
     firma.open();
@@ -167,8 +164,7 @@ bool run(int workers)
         return false;
     }
     const QString home = scratch.filePath(QStringLiteral("home"));
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
     QDir().mkpath(payroll);
     makePayroll(home, payroll, workers);

@@ -6,22 +6,15 @@
 // Each command prints "<name>: X.XX s, R rows"; a wrong count ends the run with exit code 1.
 // "remove" runs before "sdl": the posted history carries the levy, which "sdl" does not add again.
 
-#include "returns/logic/PaymentHistory.h"
+#include "ScratchPayroll.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
-#include "data/logic/TableSet.h"
+#include "returns/logic/PaymentHistory.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
-#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstdio>
@@ -35,33 +28,16 @@ namespace {
 constexpr int kPeriods = 12;
 constexpr std::array<int, 8> kAccounts{1, 2, 5, 11, 12, 13, 21, 24};
 
-// Appends count records in one unit of work; set fills the fields of record i (from 0).
-void fill(const QString &folder, const QString &table, qint64 count,
-          const std::function<void(Table &, qint64)> &set)
-{
-    Table t(folder, table);
-    t.open();
-    platform::db::Transaction tx(folder, {table});
-    for (qint64 i = 0; i < count; ++i) {
-        t.append();
-        set(t, i);
-        t.post();
-    }
-    tx.commit();
-}
-
 // A payroll of workers first + 1 to first + workers with their posted history.
 void makePayroll(const QString &home, const QString &folder, int workers, int first = 0)
 {
-    QDir().mkpath(folder);
-    for (const QString &table : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
-    fill(folder, QStringLiteral("BSTAAT.DB"), workers, [first](Table &t, qint64 i) {
+    bench::newPayroll(home, folder);
+    bench::fill(folder, QStringLiteral("BSTAAT.DB"), workers, [first](Table &t, qint64 i) {
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(first + int(i) + 1);
         t.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Werker %1").arg(first + i + 1));
     });
     const qint64 rows = qint64(workers) * kPeriods * qint64(kAccounts.size());
-    fill(folder, QStringLiteral("TRSAKSIE.DB"), rows, [first](Table &t, qint64 i) {
+    bench::fill(folder, QStringLiteral("TRSAKSIE.DB"), rows, [first](Table &t, qint64 i) {
         const int account = kAccounts[size_t(i % qint64(kAccounts.size()))];
         const qint64 rest = i / qint64(kAccounts.size());
         const int period = int(rest % kPeriods) + 1;
@@ -113,14 +89,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_history [workers]\n");
         return 2;
     }
-    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_history-XXXXXX")));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+    const bench::ScratchHome home("bench_history");
+    if (!home.isValid())
         return 1;
-    }
-    platform::core::setProgramFolder(home.path());
-    data::EngineTableStore store;
-    data::installTableSet(store, {home.path(), home.path(), {}});
     const QString folder = joinPath(home.path(), QStringLiteral("LONE2026"));
     const QString second = joinPath(home.path(), QStringLiteral("TWEEDE"));
     makePayroll(home.path(), folder, workers);

@@ -10,18 +10,16 @@
 // Usage: bench_imports [employees]   (default 10000, at most 32767; the target is under 3 s each,
 // under 4 s for the piece work of three slots per employee)
 
+#include "ScratchPayroll.h"
+
 #include "reports/logic/PaySheetImports.h"
 #include "reports/logic/PieceWorkImport.h"
 
-#include "data/logic/Installation.h"
-#include "data/logic/EngineTableStore.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Codec.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -47,8 +45,7 @@ QString name(const char *prefix, int i)
 
 void makePaySheet(const QString &home, const QString &payroll, int employees)
 {
-    for (const QString &table : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, table + QStringLiteral(".db"), payroll);
+    bench::newPayroll(home, payroll);
     platform::db::Transaction unit(payroll, {QStringLiteral("BSTAAT.DB")});
     Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
     sheet.open();
@@ -118,8 +115,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString home = scratch.filePath(QStringLiteral("home"));
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
     QDir().mkpath(payroll);
     makePaySheet(home, payroll, employees);

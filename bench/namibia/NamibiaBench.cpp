@@ -10,10 +10,9 @@
 #include "returns/logic/NamibianCertificate.h"
 #include "returns/logic/NamibianSocialSecurity.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
+#include "ScratchPayroll.h"
+
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Codec.h"
@@ -26,40 +25,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
 
 using platform::core::joinPath;
 using platform::db::Table;
 
 namespace {
 
-void setFirst(const QString &folder, const QString &table, const std::function<void(Table &)> &set)
-{
-    Table t(folder, table);
-    t.open();
-    t.first();
-    if (t.isEmpty())
-        t.append();
-    else
-        t.edit();
-    set(t);
-    t.post();
-}
-
 // The payroll folder: the template tables, the company and creator records and the employees.
 void makePayroll(const QString &home, const QString &folder, int employees)
 {
-    QDir().mkpath(folder);
-    for (const QString &table : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
-    for (const QString &marker : data::markersCopiedToNewPayroll())
-        QFile::copy(platform::core::entryPath(home, marker), joinPath(folder, marker));
+    bench::newPayroll(home, folder, bench::Markers::Copied);
 
     const double gross = 9000.0, uif = 8800.0, contribution = 158.40;
-    setFirst(folder, QStringLiteral("FIRMA.DB"), [&](Table &t) {
+    bench::setFirst(folder, QStringLiteral("FIRMA.DB"), [&](Table &t) {
         t.fieldByName(QStringLiteral("WVFNommer")).setAsString(QStringLiteral("12/3456-78"));
         t.fieldByName(QStringLiteral("LBSnommer")).setAsFloat(7123456789.0);
         t.fieldByName(QStringLiteral("Epos")).setAsString(QStringLiteral("loon@plaas.example.na"));
@@ -67,7 +47,7 @@ void makePayroll(const QString &home, const QString &folder, int employees)
         t.fieldByName(QStringLiteral("TBUIF")).setAsFloat(uif * employees);
         t.fieldByName(QStringLiteral("TUIF2")).setAsFloat(contribution * employees);
     });
-    setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
+    bench::setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
         t.fieldByName(QStringLiteral("Indikator")).setAsString(QStringLiteral("LIVE"));
         t.fieldByName(QStringLiteral("Kontakpersoon")).setAsString(QStringLiteral("Sanet Pretorius"));
         t.fieldByName(QStringLiteral("Telefoon")).setAsString(QStringLiteral("061 234 5678"));
@@ -126,13 +106,13 @@ void addCertificateRows(const QString &home, const QString &folder, int employee
 {
     // The Namibian values table, as the data upgrades give every payroll.
     platform::db::TableFiles::copy(home, QStringLiteral("NamKodes.DB"), folder);
-    setFirst(folder, QStringLiteral("FIRMA.DB"), [](Table &t) {
+    bench::setFirst(folder, QStringLiteral("FIRMA.DB"), [](Table &t) {
         t.fieldByName(QStringLiteral("BWspan")).setAsString(QString());
         t.fieldByName(QStringLiteral("EWspan")).setAsString(QStringLiteral("zzZZ"));
         t.fieldByName(QStringLiteral("BKlok")).setAsInteger(1);
         t.fieldByName(QStringLiteral("EKlok")).setAsInteger(32767);
     });
-    setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
+    bench::setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
         t.fieldByName(QStringLiteral("FindatumEerste")).setAsDate(QDate(2022, 3, 1));
         t.fieldByName(QStringLiteral("FindatumLaaste")).setAsDate(QDate(2023, 2, 28));
     });
@@ -179,14 +159,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_namibia [employees]   (1 to 32767)\n");
         return 2;
     }
-    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_namibia-XXXXXX")));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+    const bench::ScratchHome home("bench_namibia");
+    if (!home.isValid())
         return 1;
-    }
-    platform::core::setProgramFolder(home.path());
-    data::EngineTableStore store;
-    data::installTableSet(store, {home.path(), home.path(), {}});
     const QString folder = joinPath(home.path(), QStringLiteral("LONE2023"));
     makePayroll(home.path(), folder, employees);
     data::shellState.AccessLevel = 5;

@@ -9,17 +9,14 @@
 // Usage: bench_payrun [sizes]   (default 1000 10000; the target is 2 s for 10000 in all)
 
 #include "RawSqlite.h"
+#include "ScratchPayroll.h"
 
 #include "payrun/logic/PayRun.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
 #include "data/logic/PaySheetState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -55,8 +52,7 @@ void setAccount(Table &accounts, int no, std::initializer_list<std::pair<const c
 
 void makePayroll(const QString &home, const QString &payroll, int employees)
 {
-    for (const QString &name : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    bench::newPayroll(home, payroll);
 
     Table firma(payroll, QStringLiteral("FIRMA.DB"));
     firma.open();
@@ -172,8 +168,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString home = scratch.filePath(QStringLiteral("home"));
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
 
     int failures = 0;
     for (int employees : sizes) {

@@ -5,18 +5,16 @@
 // and exits non-zero when a file is missing. Target: under 5 s.
 // Usage: bench_pdf_payslips [folder]
 
+#include "ScratchPayroll.h"
+
 #include "payslips/logic/PayslipOptions.h"
 #include "payslips/logic/PdfPayslips.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/MemDataset.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QDir>
@@ -40,8 +38,7 @@ void set(Table &t, const char *field, const QVariant &value)
 
 void makePayroll(const QString &home, const QString &payroll)
 {
-    for (const QString &name : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    bench::newPayroll(home, payroll);
 
     Table firma(payroll, QStringLiteral("FIRMA.DB"));
     firma.open();
@@ -97,8 +94,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString home = scratch.filePath(QStringLiteral("home"));
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
     QDir().mkpath(payroll);
     makePayroll(home, payroll);

@@ -10,19 +10,16 @@
 // Usage: bench_posting [employees]   (default 10000; the targets are 1.2 s and 1.5 s)
 
 #include "RawSqlite.h"
+#include "ScratchPayroll.h"
 
 #include "payrun/logic/PaySheetReset.h"
 #include "payrun/logic/PeriodPosting.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
 #include "data/logic/PaySheetState.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -72,8 +69,7 @@ void set(Table &t, const QString &field, const QVariant &value)
 
 void makePayroll(const QString &home, const QString &payroll, int employees)
 {
-    for (const QString &name : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    bench::newPayroll(home, payroll);
 
     Table firma(payroll, QStringLiteral("FIRMA.DB"));
     firma.open();
@@ -184,8 +180,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString home = scratch.filePath(QStringLiteral("home"));
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
     QDir().mkpath(payroll);
     makePayroll(home, payroll, employees);

@@ -21,17 +21,15 @@
 // after adding week 6, W1N 81 and W2N 39 after the lunch, and UreGewerk 336 after the fill.
 // Usage: bench_register [workers]   (default 10000; the target for 10,000 is under 2 s each)
 
+#include "ScratchPayroll.h"
+
 #include "attendance/logic/RegisterPasses.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
 #include "data/logic/RegisterFields.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -69,8 +67,7 @@ const double kPattern[data::RegisterDays] = {12, 6, 9, 9, 9, 5, 0};
 
 void makePayroll(const QString &home, const QString &payroll, int workers)
 {
-    for (const QString &name : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    bench::newPayroll(home, payroll);
     platform::db::Transaction unit(payroll, {QStringLiteral("BSTAAT.DB")});
     Table sheet(payroll, QStringLiteral("BSTAAT.DB"));
     sheet.open();
@@ -171,8 +168,7 @@ bool run(int workers)
         return false;
     }
     const QString home = scratch.filePath(QStringLiteral("home"));
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
     QDir().mkpath(payroll);
     makePayroll(home, payroll, workers);

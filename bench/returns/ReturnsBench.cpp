@@ -4,6 +4,8 @@
 // under the current directory.
 //   bench_returns [employees]      (default 10000: 1,440,000 history rows)
 
+#include "ScratchPayroll.h"
+
 #include "returns/logic/CertificateFile.h"
 #include "returns/logic/CertificatePreparation.h"
 #include "returns/logic/HistoryRecode.h"
@@ -11,27 +13,19 @@
 #include "returns/logic/UifDeclarationData.h"
 #include "returns/logic/UifDeclarationFile.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/IniFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstdio>
-#include <functional>
 
 using platform::core::joinPath;
 using platform::db::Table;
@@ -39,34 +33,6 @@ using platform::db::Table;
 namespace {
 
 constexpr int kPeriods = 12;
-
-// Appends count records in one unit of work; set fills the fields of record i (from 0).
-void fill(const QString &folder, const QString &table, qint64 count,
-          const std::function<void(Table &, qint64)> &set)
-{
-    Table t(folder, table);
-    t.open();
-    platform::db::Transaction tx(folder, {table});
-    for (qint64 i = 0; i < count; ++i) {
-        t.append();
-        set(t, i);
-        t.post();
-    }
-    tx.commit();
-}
-
-void setFirst(const QString &folder, const QString &table, const std::function<void(Table &)> &set)
-{
-    Table t(folder, table);
-    t.open();
-    t.first();
-    if (t.isEmpty())
-        t.append();
-    else
-        t.edit();
-    set(t);
-    t.post();
-}
 
 struct Row
 {
@@ -90,13 +56,9 @@ constexpr std::array<Row, 12> kRows{{{1, "3601"},
 
 qint64 makePayroll(const QString &home, const QString &folder, int employees)
 {
-    QDir().mkpath(folder);
-    for (const QString &table : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
-    for (const QString &marker : data::markersCopiedToNewPayroll())
-        QFile::copy(platform::core::entryPath(home, marker), joinPath(folder, marker));
+    bench::newPayroll(home, folder, bench::Markers::Copied);
 
-    setFirst(folder, QStringLiteral("FIRMA.DB"), [](Table &t) {
+    bench::setFirst(folder, QStringLiteral("FIRMA.DB"), [](Table &t) {
         t.fieldByName(QStringLiteral("BetaalPeriode")).setAsString(QStringLiteral("Maandeliks"));
         t.fieldByName(QStringLiteral("BWspan")).setAsString(QString());
         t.fieldByName(QStringLiteral("EWspan")).setAsString(QStringLiteral("zzZZ"));
@@ -106,7 +68,7 @@ qint64 makePayroll(const QString &home, const QString &folder, int employees)
         t.fieldByName(QStringLiteral("Periode")).setAsInteger(kPeriods + 1);
         t.fieldByName(QStringLiteral("IRP5NO")).setAsString(QStringLiteral("01000001"));
     });
-    setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
+    bench::setFirst(folder, QStringLiteral("SKEPPER.DB"), [](Table &t) {
         t.fieldByName(QStringLiteral("FindatumEerste")).setAsDate(QDate(2025, 3, 1));
         t.fieldByName(QStringLiteral("FindatumLaaste")).setAsDate(QDate(2026, 2, 28));
     });
@@ -114,7 +76,7 @@ qint64 makePayroll(const QString &home, const QString &folder, int employees)
     ini.writeString(QStringLiteral("IRP5"), QStringLiteral("SIBWMAKS"), QStringLiteral("0"));
     ini.writeString(QStringLiteral("IRP5"), QStringLiteral("SIBWMAKS65"), QStringLiteral("0"));
 
-    fill(folder, QStringLiteral("PERIODES.DB"), kPeriods + 1, [](Table &t, qint64 i) {
+    bench::fill(folder, QStringLiteral("PERIODES.DB"), kPeriods + 1, [](Table &t, qint64 i) {
         const QDate begin = QDate(2025, 3, 1).addMonths(int(i));
         t.fieldByName(QStringLiteral("Periodenr")).setAsInteger(int(i) + 1);
         t.fieldByName(QStringLiteral("Begindatum")).setAsDate(begin);
@@ -122,7 +84,7 @@ qint64 makePayroll(const QString &home, const QString &folder, int employees)
         t.fieldByName(QStringLiteral("Opdateer"))
             .setAsString(i < kPeriods ? QStringLiteral("JA") : QStringLiteral("NEE"));
     });
-    fill(folder, QStringLiteral("AANSTEL.DB"), employees, [](Table &t, qint64 i) {
+    bench::fill(folder, QStringLiteral("AANSTEL.DB"), employees, [](Table &t, qint64 i) {
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
         t.fieldByName(QStringLiteral("Van & voorletters"))
             .setAsString(QStringLiteral("Werker %1").arg(i + 1));
@@ -132,7 +94,7 @@ qint64 makePayroll(const QString &home, const QString &folder, int employees)
         t.fieldByName(QStringLiteral("ETI"))
             .setAsString((i + 1) % 3 == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
     });
-    fill(folder, QStringLiteral("ETIReport.DB"), qint64(employees / 3) * 12, [](Table &t, qint64 i) {
+    bench::fill(folder, QStringLiteral("ETIReport.DB"), qint64(employees / 3) * 12, [](Table &t, qint64 i) {
         const int month = int(i % 12) + 1;
         t.fieldByName(QStringLiteral("No")).setAsInteger(int(i / 12 + 1) * 3);
         t.fieldByName(QStringLiteral("Month")).setAsInteger(month);
@@ -144,17 +106,17 @@ qint64 makePayroll(const QString &home, const QString &folder, int employees)
         t.fieldByName(QStringLiteral("PerEndDate"))
             .setAsDate(QDate(month >= 3 ? 2025 : 2026, month, 1).addMonths(1).addDays(-1));
     });
-    fill(folder, QStringLiteral("BSTAAT.DB"), employees, [](Table &t, qint64 i) {
+    bench::fill(folder, QStringLiteral("BSTAAT.DB"), employees, [](Table &t, qint64 i) {
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
         t.fieldByName(QStringLiteral("Naam")).setAsString(QStringLiteral("Werker %1").arg(i + 1));
         t.fieldByName(QStringLiteral("Werkspan")).setAsString(QStringLiteral("SPAN%1").arg(i % 5));
     });
-    fill(folder, QStringLiteral("Ontslag.db"), employees, [](Table &t, qint64 i) {
+    bench::fill(folder, QStringLiteral("Ontslag.db"), employees, [](Table &t, qint64 i) {
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
         t.fieldByName(QStringLiteral("Indiensdatum")).setAsDate(QDate(2020, 1, 1).addDays(int(i % 600)));
     });
     const qint64 rows = qint64(employees) * kPeriods * qint64(kRows.size());
-    fill(folder, QStringLiteral("TRSAKSIE.DB"), rows, [](Table &t, qint64 i) {
+    bench::fill(folder, QStringLiteral("TRSAKSIE.DB"), rows, [](Table &t, qint64 i) {
         const int slot = int(i % qint64(kRows.size()));
         const qint64 rest = i / qint64(kRows.size());
         const int period = int(rest % kPeriods) + 1;
@@ -185,14 +147,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_returns [employees]\n");
         return 2;
     }
-    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_returns-XXXXXX")));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+    const bench::ScratchHome home("bench_returns");
+    if (!home.isValid())
         return 1;
-    }
-    platform::core::setProgramFolder(home.path());
-    data::EngineTableStore store;
-    data::installTableSet(store, {home.path(), home.path(), {}});
     const QString folder = joinPath(home.path(), QStringLiteral("LONE2026"));
     const qint64 rows = makePayroll(home.path(), folder, employees);
     data::shellState.AccessLevel = 5;
@@ -298,13 +255,14 @@ int main(int argc, char **argv)
             incentiveMonths.post();
         }
     }
-    fill(folder, QStringLiteral("ETIReport.DB"), qint64(employees / 3) * kPeriods, [](Table &t, qint64 i) {
-        const int period = int(i % kPeriods) + 1;
-        t.fieldByName(QStringLiteral("No")).setAsInteger(int(i / kPeriods + 1) * 3);
-        t.fieldByName(QStringLiteral("Month")).setAsInteger((period + 1) % 12 + 1);
-        t.fieldByName(QStringLiteral("StartPer")).setAsInteger(period);
-        t.fieldByName(QStringLiteral("EndPer")).setAsInteger(period);
-    });
+    bench::fill(folder, QStringLiteral("ETIReport.DB"), qint64(employees / 3) * kPeriods,
+                [](Table &t, qint64 i) {
+                    const int period = int(i % kPeriods) + 1;
+                    t.fieldByName(QStringLiteral("No")).setAsInteger(int(i / kPeriods + 1) * 3);
+                    t.fieldByName(QStringLiteral("Month")).setAsInteger((period + 1) % 12 + 1);
+                    t.fieldByName(QStringLiteral("StartPer")).setAsInteger(period);
+                    t.fieldByName(QStringLiteral("EndPer")).setAsInteger(period);
+                });
     {
         Table months(folder, QStringLiteral("Rekon.db"));
         months.open();

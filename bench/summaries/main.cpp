@@ -19,19 +19,17 @@
 // and exits non-zero when a figure is not the one the rows add up to.
 // Usage: bench_summaries [employees] [periods]   (default 10000 52)
 
+#include "ScratchPayroll.h"
+
 #include "reports/logic/AccountSummary.h"
 #include "reports/logic/AccountTotals.h"
 #include "reports/logic/HoursReports.h"
 #include "reports/logic/DetailReport.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -69,8 +67,7 @@ constexpr double kDays = 5, kOvertime1 = 1.5, kOvertime2 = 0.5, kHoursWorked = 4
 std::map<int, reports::DebitCredit> makePayroll(const QString &home, const QString &payroll, int employees,
                                                 int periods)
 {
-    for (const QString &name : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, name + QStringLiteral(".db"), payroll);
+    bench::newPayroll(home, payroll);
 
     std::map<int, reports::DebitCredit> expected;
     {
@@ -296,8 +293,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString home = scratch.filePath(QStringLiteral("home"));
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     const QString payroll = scratch.filePath(QStringLiteral("PAYROLL"));
     QDir().mkpath(payroll);
     const std::map<int, reports::DebitCredit> expected = makePayroll(home, payroll, employees, periods);

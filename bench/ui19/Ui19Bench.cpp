@@ -5,30 +5,23 @@
 // the first month for every employee, prepared and exported to PDF.
 //   bench_ui19 [employees]      (default 10000)
 
+#include "ScratchPayroll.h"
+
 #include "returns/logic/Ui19Reports.h"
 #include "returns/logic/Ui19Schedule.h"
 
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
 #include "data/logic/SharedState.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
-#include "platform/db/Transaction.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Render.h"
 
 #include <QGuiApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
 
 using platform::core::joinPath;
 using platform::db::Table;
@@ -39,28 +32,9 @@ constexpr int kMonths = 12;
 constexpr int kHistoryRows = 6;
 constexpr int kAccounts[kHistoryRows] = {1, 2, 3, 4, 11, 12};
 
-// Appends count records in one unit of work; set fills the fields of record i (from 0).
-void fill(const QString &folder, const QString &table, qint64 count,
-          const std::function<void(Table &, qint64)> &set)
-{
-    Table t(folder, table);
-    t.open();
-    platform::db::Transaction tx(folder, {table});
-    for (qint64 i = 0; i < count; ++i) {
-        t.append();
-        set(t, i);
-        t.post();
-    }
-    tx.commit();
-}
-
 void makePayroll(const QString &home, const QString &folder, int employees)
 {
-    QDir().mkpath(folder);
-    for (const QString &table : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
-    for (const QString &marker : data::markersCopiedToNewPayroll())
-        QFile::copy(platform::core::entryPath(home, marker), joinPath(folder, marker));
+    bench::newPayroll(home, folder, bench::Markers::Copied);
 
     {
         Table lines(folder, QStringLiteral("REKENING.DB"));
@@ -73,7 +47,7 @@ void makePayroll(const QString &home, const QString &folder, int employees)
             lines.post();
         }
     }
-    fill(folder, QStringLiteral("PERIODES.DB"), kMonths, [](Table &t, qint64 i) {
+    bench::fill(folder, QStringLiteral("PERIODES.DB"), kMonths, [](Table &t, qint64 i) {
         const QDate begin = QDate(2025, 3, 1).addMonths(int(i));
         t.fieldByName(QStringLiteral("Periodenr")).setAsInteger(int(i) + 1);
         t.fieldByName(QStringLiteral("Begindatum")).setAsDate(begin);
@@ -92,14 +66,14 @@ void makePayroll(const QString &home, const QString &folder, int employees)
             months.post();
         }
     }
-    fill(folder, QStringLiteral("AANSTEL.DB"), employees, [](Table &t, qint64 i) {
+    bench::fill(folder, QStringLiteral("AANSTEL.DB"), employees, [](Table &t, qint64 i) {
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
         t.fieldByName(QStringLiteral("Van & voorletters"))
             .setAsString(QStringLiteral("Werker %1").arg(i + 1));
         t.fieldByName(QStringLiteral("WVF")).setAsString(QStringLiteral("Geregistreer"));
         t.fieldByName(QStringLiteral("Aktief")).setAsString(QStringLiteral("Aktief"));
     });
-    fill(folder, QStringLiteral("Ontslag.db"), employees, [](Table &t, qint64 i) {
+    bench::fill(folder, QStringLiteral("Ontslag.db"), employees, [](Table &t, qint64 i) {
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i) + 1);
         t.fieldByName(QStringLiteral("Indiensdatum")).setAsDate(QDate(2020, 1, 1).addDays(int(i % 600)));
         if (i % 10 == 0) {
@@ -108,26 +82,26 @@ void makePayroll(const QString &home, const QString &folder, int employees)
                 .setAsString(QStringLiteral("06 = Resigned\r\nMoved"));
         }
     });
-    fill(folder, QStringLiteral("BSTAAT1.DB"), qint64(employees) * kMonths, [](Table &t, qint64 i) {
+    bench::fill(folder, QStringLiteral("BSTAAT1.DB"), qint64(employees) * kMonths, [](Table &t, qint64 i) {
         t.fieldByName(QStringLiteral("Periode")).setAsInteger(int(i % kMonths) + 1);
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(int(i / kMonths) + 1);
         t.fieldByName(QStringLiteral("Hoev1")).setAsFloat(20 + double(i % 3));
         t.fieldByName(QStringLiteral("UreGewerk")).setAsFloat(i % 4 == 0 ? 172.5 : 0);
     });
-    fill(folder, QStringLiteral("TRSAKSIE.DB"), qint64(employees) * kMonths * kHistoryRows,
-         [](Table &t, qint64 i) {
-             const int slot = int(i % kHistoryRows);
-             const qint64 rest = i / kHistoryRows;
-             const int period = int(rest % kMonths) + 1;
-             const int employee = int(rest / kMonths) + 1;
-             const int account = kAccounts[slot];
-             const double amount = 100.0 + double(i % 997) + 0.005 * double(i % 3);
-             t.fieldByName(QStringLiteral("Periode")).setAsInteger(period);
-             t.fieldByName(QStringLiteral("Klok")).setAsInteger(employee);
-             t.fieldByName(QStringLiteral("Rekening")).setAsInteger(account);
-             t.fieldByName(account > 10 ? QStringLiteral("Debiet") : QStringLiteral("Krediet"))
-                 .setAsFloat(amount);
-         });
+    bench::fill(folder, QStringLiteral("TRSAKSIE.DB"), qint64(employees) * kMonths * kHistoryRows,
+                [](Table &t, qint64 i) {
+                    const int slot = int(i % kHistoryRows);
+                    const qint64 rest = i / kHistoryRows;
+                    const int period = int(rest % kMonths) + 1;
+                    const int employee = int(rest / kMonths) + 1;
+                    const int account = kAccounts[slot];
+                    const double amount = 100.0 + double(i % 997) + 0.005 * double(i % 3);
+                    t.fieldByName(QStringLiteral("Periode")).setAsInteger(period);
+                    t.fieldByName(QStringLiteral("Klok")).setAsInteger(employee);
+                    t.fieldByName(QStringLiteral("Rekening")).setAsInteger(account);
+                    t.fieldByName(account > 10 ? QStringLiteral("Debiet") : QStringLiteral("Krediet"))
+                        .setAsFloat(amount);
+                });
 }
 
 } // namespace
@@ -141,14 +115,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_ui19 [employees]   (1 to 32767)\n");
         return 2;
     }
-    QTemporaryDir home(joinPath(QDir::currentPath(), QStringLiteral("bench_ui19-XXXXXX")));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a folder under the current directory\n");
+    const bench::ScratchHome home("bench_ui19");
+    if (!home.isValid())
         return 1;
-    }
-    platform::core::setProgramFolder(home.path());
-    data::EngineTableStore store;
-    data::installTableSet(store, {home.path(), home.path(), {}});
     const QString folder = joinPath(home.path(), QStringLiteral("LONE2026"));
     makePayroll(home.path(), folder, employees);
     data::shellState.AccessLevel = 5;

@@ -5,18 +5,14 @@
 // With keep-folder the home folder is built there (it must be empty or absent) and left.
 
 #include "RawSqlite.h"
+#include "ScratchPayroll.h"
 
 #include "shell/logic/PayrollFolders.h"
 #include "shell/logic/YearEnd.h"
-#include "data/logic/EngineTableStore.h"
-#include "data/logic/Installation.h"
-#include "data/logic/TableSet.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Paths.h"
 #include "platform/db/Table.h"
-#include "platform/db/TableFiles.h"
-#include "platform/db/Transaction.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -34,28 +30,9 @@ using platform::db::Table;
 
 namespace {
 
-// Appends count records in one unit of work; fill sets the fields of record i (from 0).
-void fill(const QString &folder, const QString &table, int count,
-          const std::function<void(Table &, int)> &set)
-{
-    Table t(folder, table);
-    t.open();
-    platform::db::Transaction tx(folder, {table});
-    for (int i = 0; i < count; ++i) {
-        t.append();
-        set(t, i);
-        t.post();
-    }
-    tx.commit();
-}
-
 void makePayroll(const QString &home, const QString &folder, int employees, int ledgerRows)
 {
-    QDir().mkpath(folder);
-    for (const QString &table : data::templateCopyOrder())
-        platform::db::TableFiles::copy(home, table + QStringLiteral(".DB"), folder);
-    for (const QString &marker : data::markersCopiedToNewPayroll())
-        QFile::copy(platform::core::entryPath(home, marker), joinPath(folder, marker));
+    bench::newPayroll(home, folder, bench::Markers::Copied);
 
     {
         Table firma(folder, QStringLiteral("FIRMA.DB"));
@@ -65,7 +42,7 @@ void makePayroll(const QString &home, const QString &folder, int employees, int 
         firma.fieldByName(QStringLiteral("Periode")).setAsInteger(13);
         firma.post();
     }
-    fill(folder, QStringLiteral("PERIODES.DB"), 13, [](Table &t, int i) {
+    bench::fill(folder, QStringLiteral("PERIODES.DB"), 13, [](Table &t, int i) {
         const QDate begin = QDate(2024, 3, 1).addMonths(i);
         t.fieldByName(QStringLiteral("Periodenr")).setAsInteger(i + 1);
         t.fieldByName(QStringLiteral("Begindatum")).setAsDate(begin);
@@ -73,18 +50,18 @@ void makePayroll(const QString &home, const QString &folder, int employees, int 
         t.fieldByName(QStringLiteral("Opdateer"))
             .setAsString(i < 12 ? QStringLiteral("JA") : QStringLiteral("NEE"));
     });
-    fill(folder, QStringLiteral("AANSTEL.DB"), employees, [](Table &t, int i) {
+    bench::fill(folder, QStringLiteral("AANSTEL.DB"), employees, [](Table &t, int i) {
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(i + 1);
         t.fieldByName(QStringLiteral("Van & voorletters"))
             .setAsString(QStringLiteral("Werker %1").arg(i + 1));
     });
-    fill(folder, QStringLiteral("BSTAAT.DB"), employees, [](Table &t, int i) {
+    bench::fill(folder, QStringLiteral("BSTAAT.DB"), employees, [](Table &t, int i) {
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(i + 1);
         t.fieldByName(QStringLiteral("Betaal")).setAsString(QStringLiteral("Betaal"));
         for (int b = 1; b <= 10; ++b)
             t.fieldByName(QStringLiteral("Bal%1").arg(b)).setAsFloat(i * 0.5 + b);
     });
-    fill(folder, QStringLiteral("SKULD2.DB"), ledgerRows, [employees](Table &t, int i) {
+    bench::fill(folder, QStringLiteral("SKULD2.DB"), ledgerRows, [employees](Table &t, int i) {
         t.fieldByName(QStringLiteral("Datum")).setAsDate(QDate(2024, 3, 1).addDays(i % 365));
         t.fieldByName(QStringLiteral("Verw")).setAsString(QStringLiteral("GEGENEREER"));
         t.fieldByName(QStringLiteral("Besonderhede")).setAsString(QStringLiteral("Betaling/Aftrekking"));
@@ -93,18 +70,18 @@ void makePayroll(const QString &home, const QString &folder, int employees, int 
         t.fieldByName(QStringLiteral("Rekening")).setAsInteger(13 + i % 7);
         t.fieldByName(QStringLiteral("Klok")).setAsInteger(1 + i % employees);
     });
-    fill(folder, QStringLiteral("LEAVE.DB"), 50000, [employees](Table &t, int i) {
+    bench::fill(folder, QStringLiteral("LEAVE.DB"), 50000, [employees](Table &t, int i) {
         t.fieldByName(QStringLiteral("KlokNr")).setAsInteger(1 + i % employees);
         t.fieldByName(QStringLiteral("Inkrement")).setAsFloat(1.25);
         t.fieldByName(QStringLiteral("VerlofRede")).setAsString(QStringLiteral("Normale verlof inkrement"));
     });
-    fill(folder, QStringLiteral("TRSAKSIE.DB"), 500000, [employees](Table &t, int i) {
+    bench::fill(folder, QStringLiteral("TRSAKSIE.DB"), 500000, [employees](Table &t, int i) {
         t.fieldByName(QStringLiteral("Periode")).setAsInteger(1 + i % 12);
         t.fieldByName(QStringLiteral("Klok")).setAsInteger(1 + i % employees);
         t.fieldByName(QStringLiteral("Rekening")).setAsInteger(1 + i % 20);
         t.fieldByName(QStringLiteral("Debiet")).setAsFloat(i % 900 + 0.5);
     });
-    fill(folder, QStringLiteral("BSTAAT1.DB"), 25000, [employees](Table &t, int i) {
+    bench::fill(folder, QStringLiteral("BSTAAT1.DB"), 25000, [employees](Table &t, int i) {
         t.fieldByName(QStringLiteral("Periode")).setAsInteger(1 + i % 12);
         t.fieldByName(QStringLiteral("Nommer")).setAsInteger(1 + i % employees);
     });
@@ -132,8 +109,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    data::EngineTableStore store;
-    data::installTableSet(store, {home, home, {}});
+    bench::installHome(home);
     makePayroll(home, joinPath(home, QStringLiteral("LONE2024")), employees, ledgerRows);
 
     // A year-end into newName; before its new year is reset, beforeReset sees the folder the

@@ -392,8 +392,7 @@ TEST_F(CertificateFileCheck, APayrollOfEveryKindWritesAFileWithoutBreach)
         placeOnSheet(number, name);
         setEmployee(number, common);
         setEmployee(number, values);
-        addRow(QStringLiteral("Ontslag.db"),
-               {{QStringLiteral("Nommer"), number}, {QStringLiteral("Indiensdatum"), started}});
+        addSpell(number, started);
     };
     const auto post = [&](int number, int account, const char *code, double debit, double credit) {
         addRow(QStringLiteral("Trsaksie.DB"), {{QStringLiteral("Periode"), 1},

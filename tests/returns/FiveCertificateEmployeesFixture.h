@@ -15,25 +15,6 @@ protected:
         addFiveEmployees();
     }
 
-    void setEmployee(int number, const Values &values) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("AANSTEL.DB"));
-        t.open();
-        ASSERT_TRUE(t.locate({QStringLiteral("Nommer")}, {number}));
-        t.edit();
-        for (const auto &[name, value] : values)
-            t.fieldByName(name).setValue(value);
-        t.post();
-    }
-
-    void addSpell(int number, const QDate &started, const QDate &left = {}) const
-    {
-        addRow(QStringLiteral("Ontslag.db"),
-               {{QStringLiteral("Nommer"), number},
-                {QStringLiteral("Indiensdatum"), started},
-                {QStringLiteral("Ontslagdatum"), left.isValid() ? QVariant(left) : QVariant()}});
-    }
-
     // The five employees of the hand-written file.
     void addFiveEmployees()
     {

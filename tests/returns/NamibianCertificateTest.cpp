@@ -258,14 +258,6 @@ protected:
         t.post();
     }
 
-    void addSpell(int number, const QDate &from, const QDate &to = {}) const
-    {
-        addRow(QStringLiteral("Ontslag.db"),
-               {{QStringLiteral("Nommer"), number},
-                {QStringLiteral("Indiensdatum"), from},
-                {QStringLiteral("Ontslagdatum"), to.isValid() ? QVariant(to) : QVariant()}});
-    }
-
     void removeSpells(int number) const
     {
         platform::db::Table t(folder(), QStringLiteral("Ontslag.db"));

@@ -101,6 +101,16 @@ protected:
         t.post();
     }
 
+    // An employment record of an employee; the end and the fields of more only where given.
+    void addSpell(int number, const QDate &start, const QDate &end = {}, const Values &more = {}) const
+    {
+        Values values{{QStringLiteral("Nommer"), number}, {QStringLiteral("Indiensdatum"), start}};
+        if (end.isValid())
+            values.append({QStringLiteral("Ontslagdatum"), end});
+        values << more;
+        addRow(QStringLiteral("Ontslag.db"), values);
+    }
+
     // An employee in the employee master and on the pay sheet.
     void addEmployee(int number, const QString &name) const
     {

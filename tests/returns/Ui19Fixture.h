@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReturnsFixture.h"
+#include "UifPayrollFixture.h"
 
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
@@ -10,12 +10,12 @@
 
 // A payroll with twelve monthly periods from March 2022, no month rows, and the pay lines: line 1
 // subject to UIF, line 2 not, line 12 with the ceiling 17712.
-class Ui19Fixture : public ReturnsFixture
+class Ui19Fixture : public UifPayroll
 {
 protected:
     void SetUp() override
     {
-        ReturnsFixture::SetUp();
+        UifPayroll::SetUp();
         empty(QStringLiteral("PERIODES.DB"));
         for (int period = 1; period <= 12; ++period) {
             const QDate begin = QDate(2022, 3, 1).addMonths(period - 1);
@@ -45,20 +45,6 @@ protected:
                                             {QStringLiteral("StartPer"), start},
                                             {QStringLiteral("EndPer"), end}});
     }
-    void payLine(int line, double percent, double ceiling = 0) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("REKENING.DB"));
-        t.open();
-        if (t.locate({QStringLiteral("No")}, {line}))
-            t.edit();
-        else {
-            t.append();
-            t.fieldByName(QStringLiteral("No")).setAsInteger(line);
-        }
-        t.fieldByName(QStringLiteral("WVF")).setAsFloat(percent);
-        t.fieldByName(QStringLiteral("Plafon")).setAsFloat(ceiling);
-        t.post();
-    }
     void employee(int number, const QString &registration = QStringLiteral("Geregistreer"),
                   const Values &more = {}) const
     {
@@ -69,14 +55,6 @@ protected:
         values << more;
         addRow(QStringLiteral("AANSTEL.DB"), values);
     }
-    void history(int klok, int period, int account, double debit, double credit) const
-    {
-        addRow(QStringLiteral("Trsaksie.DB"), {{QStringLiteral("Klok"), klok},
-                                               {QStringLiteral("Periode"), period},
-                                               {QStringLiteral("Rekening"), account},
-                                               {QStringLiteral("Debiet"), debit},
-                                               {QStringLiteral("Krediet"), credit}});
-    }
     void posted(int number, int period, double days, double hours) const
     {
         addRow(QStringLiteral("Bstaat1.DB"), {{QStringLiteral("Nommer"), number},
@@ -86,12 +64,7 @@ protected:
     }
     void spell(int number, const QDate &start, const QDate &end, const QString &reasons) const
     {
-        Values values{{QStringLiteral("Nommer"), number},
-                      {QStringLiteral("Indiensdatum"), start},
-                      {QStringLiteral("RedeVirOntslag"), reasons}};
-        if (end.isValid())
-            values.append({QStringLiteral("Ontslagdatum"), end});
-        addRow(QStringLiteral("Ontslag.db"), values);
+        addSpell(number, start, end, {{QStringLiteral("RedeVirOntslag"), reasons}});
     }
     void deeltal(const QString &value) const
     {
@@ -143,22 +116,6 @@ protected:
                         t.fieldByName(QStringLiteral("Contributor")).asString(),
                         t.fieldByName(QStringLiteral("ReasonCode")).asString()};
         return rows;
-    }
-    QVariant employeeField(int number, const QString &field) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("AANSTEL.DB"));
-        t.open();
-        if (!t.locate({QStringLiteral("Nommer")}, {number}))
-            return QStringLiteral("<no employee>");
-        return t.fieldByName(field).value();
-    }
-    double money(int number, const QString &field) const { return employeeField(number, field).toDouble(); }
-    QVariant companyField(const QString &field) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("FIRMA.DB"));
-        t.open();
-        t.first();
-        return t.fieldByName(field).value();
     }
     // Every record of a table, every field as text.
     QStringList dump(const QString &table) const

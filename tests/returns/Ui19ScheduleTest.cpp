@@ -395,23 +395,6 @@ TEST_F(Ui19Schedule, ATableErrorLeavesTheScheduleMasterAndCompanyAsBefore)
 
 class Ui19Page : public Ui19Fixture
 {
-protected:
-    // Ctrl+clicks on rows of a grid.
-    static void mark(platform::ui::DbGrid *grid, const QList<int> &rows)
-    {
-        QApplication::processEvents();
-        for (int row : rows) {
-            const QPoint at = grid->visualRect(grid->datasetModel()->index(row, 1)).center();
-            QWidget *view = grid->viewport();
-            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton,
-                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                  Qt::ControlModifier);
-                QApplication::sendEvent(view, &event);
-            }
-            QApplication::processEvents();
-        }
-    }
 };
 
 TEST_F(Ui19Page, TheMonthPickSetsTheLabelsOrNamesTheUnknownPeriod)

@@ -1,4 +1,4 @@
-#include "ReturnsFixture.h"
+#include "UifPayrollFixture.h"
 
 #include "returns/logic/OldUi19.h"
 #include "returns/logic/UifDeclarationData.h"
@@ -26,35 +26,22 @@ using platform::ui::Answer;
 
 const QDateTime kNow(QDate(2025, 12, 27), QTime(10, 0));
 
-class UifFixture : public ReturnsFixture
+class UifFixture : public UifPayroll
 {
 protected:
     void SetUp() override
     {
-        ReturnsFixture::SetUp();
+        UifPayroll::SetUp();
         TTabbedJoernaalDlg::now = [] { return kNow; };
     }
     void TearDown() override
     {
         TTabbedJoernaalDlg::now = [] { return QDateTime::currentDateTime(); };
-        ReturnsFixture::TearDown();
+        UifPayroll::TearDown();
     }
 
-    // A pay line of REKENING with its UIF percentage and ceiling.
-    void setLine(int line, double percent, double ceiling = 0) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("REKENING.DB"));
-        t.open();
-        if (t.locate({QStringLiteral("No")}, {line}))
-            t.edit();
-        else {
-            t.append();
-            t.fieldByName(QStringLiteral("No")).setAsInteger(line);
-        }
-        t.fieldByName(QStringLiteral("WVF")).setAsFloat(percent);
-        t.fieldByName(QStringLiteral("Plafon")).setAsFloat(ceiling);
-        t.post();
-    }
+    void setLine(int line, double percent, double ceiling = 0) const { payLine(line, percent, ceiling); }
+    void spell(int number, const QDate &start, const QDate &end = {}) const { addSpell(number, start, end); }
 
     void employee(int number, const QString &surname, const QString &registration, const QString &active,
                   const Values &more = {}) const
@@ -67,42 +54,6 @@ protected:
         values << more;
         addRow(QStringLiteral("AANSTEL.DB"), values);
     }
-
-    void history(int klok, int period, int account, double debit, double credit) const
-    {
-        addRow(QStringLiteral("Trsaksie.DB"), {{QStringLiteral("Klok"), klok},
-                                               {QStringLiteral("Periode"), period},
-                                               {QStringLiteral("Rekening"), account},
-                                               {QStringLiteral("Debiet"), debit},
-                                               {QStringLiteral("Krediet"), credit}});
-    }
-
-    void spell(int number, const QDate &start, const QDate &end = {}) const
-    {
-        Values values{{QStringLiteral("Nommer"), number}, {QStringLiteral("Indiensdatum"), start}};
-        if (end.isValid())
-            values.append({QStringLiteral("Ontslagdatum"), end});
-        addRow(QStringLiteral("Ontslag.db"), values);
-    }
-
-    QVariant employeeField(int number, const QString &field) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("AANSTEL.DB"));
-        t.open();
-        if (!t.locate({QStringLiteral("Nommer")}, {number}))
-            return QStringLiteral("<no employee>");
-        return t.fieldByName(field).value();
-    }
-
-    QVariant companyField(const QString &field) const
-    {
-        platform::db::Table t(folder(), QStringLiteral("FIRMA.DB"));
-        t.open();
-        t.first();
-        return t.fieldByName(field).value();
-    }
-
-    double money(int number, const QString &field) const { return employeeField(number, field).toDouble(); }
 
     // The example payroll: lines 1 (1 %), 2 (0 %), 3 (0.01 %), ceiling 17712, period 12.
     void examplePayroll() const
@@ -421,22 +372,7 @@ protected:
         UifFixture::TearDown();
     }
     // Ctrl+clicks on the rows.
-    void mark(const QList<int> &rows) const
-    {
-        platform::ui::DbGrid *grid = dialog->DBGrid7;
-        QApplication::processEvents(); // the grid shown and laid out
-        for (int row : rows) {
-            const QPoint at = grid->visualRect(grid->datasetModel()->index(row, 1)).center();
-            QWidget *view = grid->viewport();
-            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton,
-                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                  Qt::ControlModifier);
-                QApplication::sendEvent(view, &event);
-            }
-            QApplication::processEvents();
-        }
-    }
+    void mark(const QList<int> &rows) const { UifPayroll::mark(dialog->DBGrid7, rows); }
     QStringList column(const QString &field) const
     {
         QStringList values;

@@ -173,6 +173,28 @@ std::optional<double> periodsAYear(const QString &payFrequency)
     return *it;
 }
 
+EmployeeSelection employeeSelection(platform::db::Dataset &company)
+{
+    return {company.fieldByName(QStringLiteral("BWspan")).asString(),
+            company.fieldByName(QStringLiteral("EWspan")).asString(),
+            company.fieldByName(QStringLiteral("BKlok")).asInteger(),
+            company.fieldByName(QStringLiteral("EKlok")).asInteger()};
+}
+
+QHash<int, QList<std::pair<QDate, QDate>>> employmentSpellsByNumber(const QString &folder,
+                                                                    const QString &table)
+{
+    QHash<int, QList<std::pair<QDate, QDate>>> spells;
+    Table ontslag(folder, table);
+    ontslag.open();
+    Field &number = ontslag.fieldByName(QStringLiteral("Nommer"));
+    Field &in = ontslag.fieldByName(QStringLiteral("Indiensdatum"));
+    Field &out = ontslag.fieldByName(QStringLiteral("Ontslagdatum"));
+    for (ontslag.first(); !ontslag.eof(); ontslag.next())
+        spells[number.asInteger()].append({in.asDate(), out.asDate()});
+    return spells;
+}
+
 int daysEmployed(const QList<std::pair<QDate, QDate>> &spells, const QDate &first, const QDate &last)
 {
     qint64 days = 0;
@@ -230,9 +252,7 @@ PreparationResult prepareCertificates(TFormdata &dm, const QString &reconciliati
             return company->fieldByName(QString::fromLatin1(field)).asString();
         };
         const QString frequency = text("BetaalPeriode");
-        const QString fromGroup = text("BWspan"), toGroup = text("EWspan");
-        const int fromNumber = company->fieldByName(QStringLiteral("BKlok")).asInteger();
-        const int toNumber = company->fieldByName(QStringLiteral("EKlok")).asInteger();
+        const EmployeeSelection selection = employeeSelection(*company);
         const QString taxYear = text("Belastingjaar").trimmed();
 
         Table creator(folder, dm.Table45.tableName());
@@ -294,16 +314,8 @@ PreparationResult prepareCertificates(TFormdata &dm, const QString &reconciliati
                 if (!codes.contains(kode.asString()))
                     codes.insert(kode.asString(), {group.asInteger(), description.asString()});
         }
-        QHash<int, QList<std::pair<QDate, QDate>>> spells;
-        {
-            Table ontslag(folder, dm.TableOntslag.tableName());
-            ontslag.open();
-            Field &number = ontslag.fieldByName(QStringLiteral("Nommer"));
-            Field &in = ontslag.fieldByName(QStringLiteral("Indiensdatum"));
-            Field &out = ontslag.fieldByName(QStringLiteral("Ontslagdatum"));
-            for (ontslag.first(); !ontslag.eof(); ontslag.next())
-                spells[number.asInteger()].append({in.asDate(), out.asDate()});
-        }
+        const QHash<int, QList<std::pair<QDate, QDate>>> spells =
+            employmentSpellsByNumber(folder, dm.TableOntslag.tableName());
 
         platform::db::Transaction unit(
             folder, {dm.Table44.tableName(), dm.Table12.tableName(), dm.Table16.tableName()});
@@ -353,8 +365,7 @@ PreparationResult prepareCertificates(TFormdata &dm, const QString &reconciliati
             for (sheet.first(); !sheet.eof(); sheet.next()) {
                 const int number = numberField.asInteger();
                 const QString group = groupField.asString();
-                const bool chosen =
-                    fromGroup <= group && group <= toGroup && fromNumber <= number && number <= toNumber;
+                const bool chosen = selection.selects(number, group);
                 employees.append({number, nameField.asString(), chosen});
                 if (chosen)
                     selected.insert(number);

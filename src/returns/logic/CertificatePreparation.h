@@ -12,7 +12,10 @@
 
 #include "returns/logic/ReturnsSession.h"
 
+#include "platform/db/Dataset.h"
+
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -58,5 +61,23 @@ std::optional<double> periodsAYear(const QString &payFrequency);
 
 // Days of the spells (start, end; an invalid end: open) within first..last, added as they are.
 int daysEmployed(const QList<std::pair<QDate, QDate>> &spells, const QDate &first, const QDate &last);
+
+// The employees the company record (FIRMA) selects: work groups BWspan..EWspan and numbers
+// BKlok..EKlok.
+struct EmployeeSelection
+{
+    QString fromGroup, toGroup;
+    int fromNumber = 0, toNumber = 0;
+    bool selects(int number, const QString &group) const
+    {
+        return fromGroup <= group && group <= toGroup && fromNumber <= number && number <= toNumber;
+    }
+};
+EmployeeSelection employeeSelection(platform::db::Dataset &company);
+
+// Every employee's employment spells (start, end; a null end: still employed) of the ONTSLAG
+// table of folder, in its record order.
+QHash<int, QList<std::pair<QDate, QDate>>> employmentSpellsByNumber(const QString &folder,
+                                                                    const QString &table);
 
 } // namespace returns

@@ -1,10 +1,11 @@
 #include "returns/logic/EtiCalculation.h"
 
+#include "returns/logic/EtiErrors.h"
+
 #include "data/logic/Age.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/NumberFormat.h"
-#include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -101,21 +102,6 @@ const EtiSchedule *scheduleOf(EtiMember member, const QDate &monthEnd)
     return nullptr;
 }
 
-// An error of one employee's rows; the unit of work is rolled back.
-class EmployeeFailure : public std::runtime_error
-{
-public:
-    explicit EmployeeFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromUtf8(what()); }
-};
-
-QString reasonOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const platform::db::DbError *>(&e))
-        return db->text();
-    return QString::fromUtf8(e.what());
-}
-
 struct Employee
 {
     int number = 0;
@@ -190,10 +176,10 @@ public:
                 false,
                 who.isEmpty()
                     ? QStringLiteral("The ETI values could not be calculated; nothing was changed: %1")
-                          .arg(reasonOf(e))
+                          .arg(etiErrorText(e))
                     : QStringLiteral(
                           "The ETI values of employee %1 could not be calculated; nothing was changed: %2")
-                          .arg(who, reasonOf(e)),
+                          .arg(who, etiErrorText(e)),
                 {}};
         }
         return {};

@@ -1,12 +1,12 @@
 #include "returns/logic/EtiPreparation.h"
 
+#include "returns/logic/EtiErrors.h"
 #include "returns/logic/EtiMonths.h"
 
 #include "data/logic/EtiState.h"
 #include "data/logic/Unitdata.h"
 
 #include "platform/core/Currency.h"
-#include "platform/db/Errors.h"
 #include "platform/db/Filter.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -88,14 +88,6 @@ QVariant dateValue(const QDate &date)
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
-// An error of one employee's rows; the unit of work is rolled back.
-class EmployeeFailure : public std::runtime_error
-{
-public:
-    explicit EmployeeFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromUtf8(what()); }
-};
-
 // A table step out of step with the pay periods; the unit of work is rolled back.
 class OutOfStep : public std::runtime_error
 {
@@ -110,13 +102,6 @@ public:
     explicit Refusal(const QString &text) : std::runtime_error(text.toStdString()) {}
     QString text() const { return QString::fromUtf8(what()); }
 };
-
-QString reasonOf(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const platform::db::DbError *>(&e))
-        return db->text();
-    return QString::fromUtf8(e.what());
-}
 
 struct PayPeriod
 {
@@ -717,9 +702,9 @@ private:
         } catch (const std::exception &e) {
             const QString who =
                 (QString::number(employee.number) + QLatin1Char(' ') + employee.name).trimmed();
-            throw EmployeeFailure(
+            throw EtiEmployeeFailure(
                 QStringLiteral("The ETI data of employee %1 could not be prepared; nothing was changed: %2")
-                    .arg(who, reasonOf(e)));
+                    .arg(who, etiErrorText(e)));
         }
     }
 
@@ -748,14 +733,14 @@ EtiPreparationResult asOneUnit(Preparation &preparation, const QString &folder, 
         unit.commit();
     } catch (const OutOfStep &) {
         return {EtiPreparationOutcome::Failed, etiTablesOutOfStepText()};
-    } catch (const EmployeeFailure &e) {
+    } catch (const EtiEmployeeFailure &e) {
         return {EtiPreparationOutcome::Failed, e.text()};
     } catch (const Refusal &e) {
         return {EtiPreparationOutcome::Failed, e.text()};
     } catch (const std::exception &e) {
-        return {
-            EtiPreparationOutcome::Failed,
-            QStringLiteral("The ETI data could not be prepared; nothing was changed: %1").arg(reasonOf(e))};
+        return {EtiPreparationOutcome::Failed,
+                QStringLiteral("The ETI data could not be prepared; nothing was changed: %1")
+                    .arg(etiErrorText(e))};
     }
     return {};
 }

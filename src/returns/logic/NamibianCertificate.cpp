@@ -1,5 +1,6 @@
 #include "returns/logic/NamibianCertificate.h"
 
+#include "returns/logic/CertificatePreparation.h"
 #include "returns/logic/PaymentHistory.h"
 
 #include "data/logic/Unitdata.h"
@@ -158,10 +159,7 @@ NamCertificateResult computeNamibianCertificates(TFormdata &dm, const NamCertifi
             companyOwn.first();
             company = &companyOwn;
         }
-        const QString fromGroup = company->fieldByName(QStringLiteral("BWspan")).asString();
-        const QString toGroup = company->fieldByName(QStringLiteral("EWspan")).asString();
-        const int fromNumber = company->fieldByName(QStringLiteral("BKlok")).asInteger();
-        const int toNumber = company->fieldByName(QStringLiteral("EKlok")).asInteger();
+        const EmployeeSelection selection = employeeSelection(*company);
 
         Table sheet(folder, dm.Table16.tableName());
         sheet.setIndexName(QStringLiteral("Numeries"));
@@ -172,7 +170,7 @@ NamCertificateResult computeNamibianCertificates(TFormdata &dm, const NamCertifi
         for (sheet.first(); !sheet.eof(); sheet.next()) {
             const int n = number.asInteger();
             const QString g = group.asString();
-            if (fromGroup <= g && g <= toGroup && fromNumber <= n && n <= toNumber)
+            if (selection.selects(n, g))
                 employees.push_back({n, name.asString()});
         }
         if (employees.empty())
@@ -229,16 +227,8 @@ NamCertificateResult computeNamibianCertificates(TFormdata &dm, const NamCertifi
             for (kodes.first(); !kodes.eof(); kodes.next())
                 listed.insert(kode.asString());
         }
-        QHash<int, QList<std::pair<QDate, QDate>>> spells;
-        {
-            Table ontslag(folder, dm.TableOntslag.tableName());
-            ontslag.open();
-            Field &nommer = ontslag.fieldByName(QStringLiteral("Nommer"));
-            Field &in = ontslag.fieldByName(QStringLiteral("Indiensdatum"));
-            Field &out = ontslag.fieldByName(QStringLiteral("Ontslagdatum"));
-            for (ontslag.first(); !ontslag.eof(); ontslag.next())
-                spells[nommer.asInteger()].append({in.asDate(), out.asDate()});
-        }
+        const QHash<int, QList<std::pair<QDate, QDate>>> spells =
+            employmentSpellsByNumber(folder, dm.TableOntslag.tableName());
 
         platform::db::Transaction unit(folder, {dm.Table12.tableName(), dm.TableNam.tableName()});
         Table master(folder, dm.Table12.tableName());
