@@ -1,4 +1,4 @@
-#include "ReturnsFixture.h"
+#include "PayrollCopyFixture.h"
 
 #include "returns/logic/DuplicatePayroll.h"
 
@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -35,18 +34,6 @@ QString madeMessage(const QString &folder)
            QStringLiteral(" just created to run the IRP5 reconciliation!");
 }
 
-// Every entry below a folder, relative, sorted.
-QStringList entries(const QString &root)
-{
-    QStringList all;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        all << QDir(root).relativeFilePath(it.next());
-    all.sort();
-    return all;
-}
-
 // Every table of a payroll folder with its rows, each row its fields' texts, read through the
 // engine.
 std::map<QString, QStringList> tables(const QString &folder)
@@ -66,7 +53,7 @@ std::map<QString, QStringList> tables(const QString &folder)
     return all;
 }
 
-class DuplicatePayroll : public ReturnsFixture
+class DuplicatePayroll : public PayrollCopyFixture
 {
 protected:
     fixture::OpenPayrollOptions options() const override
@@ -79,24 +66,13 @@ protected:
 
     void SetUp() override
     {
-        ReturnsFixture::SetUp();
-        for (int number : {5, 7})
-            addEmployee(number, QStringLiteral("Werker %1").arg(number));
-        for (int klok : {5, 7, 7})
-            addRow(QStringLiteral("TRSAKSIE.DB"), {{QStringLiteral("Periode"), 1},
-                                                   {QStringLiteral("Klok"), klok},
-                                                   {QStringLiteral("Rekening"), 1},
-                                                   {QStringLiteral("Krediet"), 1000.0 * klok}});
+        PayrollCopyFixture::SetUp();
         for (int number : {5, 7})
             addRow(QStringLiteral("BSTAAT1.DB"), {{QStringLiteral("Nommer"), number},
                                                   {QStringLiteral("Periode"), 1},
                                                   {QStringLiteral("Hoev1"), 21.5}});
-        pdf = QByteArray("%PDF-1.4\n\x00\xff binary\r\n", 20);
-        testsupport::writeFile(joinPath(folder(), QStringLiteral("PDFPayslips/a.pdf")), pdf);
         testsupport::writeFile(open->file(QStringLiteral("VERWERK.INI")),
                                "[TEKSSTAAT]\r\nMETODE=2\r\n[WVF TEKSLEER]\r\nAGTERVOEGSEL=003\r\n");
-        // A journal left by a crash elsewhere.
-        testsupport::writeFile(joinPath(folder(), QStringLiteral("OUD.DB-journal")), "leftover");
     }
 
     QString august() const { return joinPath(open->home(), open->name() + QStringLiteral("_IRP5AUG")); }
@@ -124,7 +100,16 @@ protected:
         return names;
     }
 
-    QByteArray pdf;
+    // The name refused after the question, with the payroll, the dialog and the home folder
+    // as they were.
+    void expectRefused(const TTabbedJoernaalDlg &dialog, const QStringList &before) const
+    {
+        EXPECT_EQ(ui->lines(), (QStringList{kQuestion + QStringLiteral(" -> Yes"), kNameTaken}));
+        EXPECT_FALSE(data::shellState.ExitPayRoll);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dm().Table21.active());
+        EXPECT_EQ(home(), before);
+    }
 };
 
 class DuplicateOfADuplicate : public DuplicatePayroll
@@ -194,11 +179,7 @@ TEST_F(DuplicatePayroll, ASecondRunOfOneSeasonIsRefusedAndTheOtherSeasonStillWor
     const QStringList augustFiles = entries(august());
 
     const auto dialog = duplicate(QStringLiteral("Button13"), Answer::Yes);
-    EXPECT_EQ(ui->lines(), (QStringList{kQuestion + QStringLiteral(" -> Yes"), kNameTaken}));
-    EXPECT_FALSE(data::shellState.ExitPayRoll);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(dm().Table21.active());
-    EXPECT_EQ(home(), before);
+    expectRefused(*dialog, before);
     EXPECT_EQ(entries(august()), augustFiles);
     dialog->reject();
 
@@ -225,11 +206,7 @@ TEST_F(DuplicatePayroll, ANameAlreadyTakenIsRefusedWithNothingChanged)
         const QStringList before = home();
 
         const auto dialog = duplicate(QStringLiteral("Button13"), Answer::Yes);
-        EXPECT_EQ(ui->lines(), (QStringList{kQuestion + QStringLiteral(" -> Yes"), kNameTaken}));
-        EXPECT_FALSE(data::shellState.ExitPayRoll);
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_TRUE(dm().Table21.active());
-        EXPECT_EQ(home(), before);
+        expectRefused(*dialog, before);
         if (c.folder) {
             EXPECT_EQ(entries(taken), QStringList{QStringLiteral("eie.txt")});
         }

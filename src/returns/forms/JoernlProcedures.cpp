@@ -29,18 +29,8 @@
 #include <QVBoxLayout>
 
 using namespace platform::ui;
+using returnsforms::button;
 using returnsforms::plainLabel;
-
-namespace {
-
-QPushButton *pageButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
 
 QWidget *TTabbedJoernaalDlg::procedurePage()
 {
@@ -94,11 +84,11 @@ QWidget *TTabbedJoernaalDlg::procedurePage()
     };
     int width = 0;
     for (const auto &b : buttons) {
-        QPushButton *button =
-            this->*b.button = pageButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), page);
-        connect(button, &QPushButton::clicked, this, b.handler);
-        width = std::max(width, button->sizeHint().width());
-        layout->addWidget(button, 0, Qt::AlignLeft);
+        QPushButton *made = this->*b.button =
+                                button(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), page);
+        connect(made, &QPushButton::clicked, this, b.handler);
+        width = std::max(width, made->sizeHint().width());
+        layout->addWidget(made, 0, Qt::AlignLeft);
     }
     for (const auto &b : buttons)
         (this->*b.button)->setMinimumWidth(width + 40);
@@ -116,10 +106,10 @@ QWidget *TTabbedJoernaalDlg::duplicatePage()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    Button13 = pageButton(QStringLiteral("Button13"),
-                          QStringLiteral("Make Duplicate Payroll for End of August"), page);
-    Button14 = pageButton(QStringLiteral("Button14"),
-                          QStringLiteral("Make Duplicate Payroll for End of February"), page);
+    Button13 =
+        button(QStringLiteral("Button13"), QStringLiteral("Make Duplicate Payroll for End of August"), page);
+    Button14 = button(QStringLiteral("Button14"),
+                      QStringLiteral("Make Duplicate Payroll for End of February"), page);
     const int width = std::max(Button13->sizeHint().width(), Button14->sizeHint().width()) + 40;
     for (QPushButton *button : {Button13, Button14}) {
         button->setMinimumWidth(width);
@@ -133,10 +123,10 @@ QWidget *TTabbedJoernaalDlg::duplicatePage()
 
 QPushButton *TTabbedJoernaalDlg::declarationHelpButton(QWidget *parent)
 {
-    auto *button = pageButton(QStringLiteral("Button9"), QStringLiteral("Hulp prosedure"), parent);
-    button->setMinimumWidth(button->sizeHint().width() + 40);
-    connect(button, &QPushButton::clicked, this, &TTabbedJoernaalDlg::Button9Click);
-    return button;
+    QPushButton *help = button(QStringLiteral("Button9"), QStringLiteral("Hulp prosedure"), parent);
+    help->setMinimumWidth(help->sizeHint().width() + 40);
+    connect(help, &QPushButton::clicked, this, &TTabbedJoernaalDlg::Button9Click);
+    return help;
 }
 
 // The document of the home folder as it is spelt there, handed whole to the desktop. Whether a
