@@ -119,12 +119,14 @@ int main(int argc, char **argv)
         return qint64(returns::removeSdlEntries(history));
     });
     right &= timed("sdl", kPeriods * n, [&] {
-        const auto rows = returns::sdlCorrections(folder, file, paySheet, 1, kPeriods, true);
-        return qint64(returns::appendCorrections(history, returns::CorrectionKind::Sdl, rows));
+        return qint64(returns::appendCorrections(history, returns::CorrectionKind::Sdl, [&] {
+            return returns::sdlCorrections(folder, file, paySheet, 1, kPeriods, true);
+        }));
     });
     right &= timed("uif", kPeriods * n, [&] {
-        const auto rows = returns::uifCorrections(folder, file, 1, kPeriods, 1, workers);
-        return qint64(returns::appendCorrections(history, returns::CorrectionKind::Uif, rows));
+        return qint64(returns::appendCorrections(history, returns::CorrectionKind::Uif, [&] {
+            return returns::uifCorrections(folder, file, 1, kPeriods, 1, workers);
+        }));
     });
     // Period 12 now holds its seven posted rows other than the levy, the levy row and the UIF
     // zero row of every worker.

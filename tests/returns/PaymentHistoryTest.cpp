@@ -1063,6 +1063,60 @@ TEST_F(HistoryCorrections, ASecondRunAddsNoRowThatIsThereAlready)
     }
 }
 
+// Another workstation commits the correction of period 3 while the command waits for the
+// history: the command's check for an earlier correction sees that row, so period 3 gets no second
+// one.
+TEST_F(HistoryCorrections, ACorrectionCommittedElsewhereWhileTheCommandWaitsIsNotAddedAgain)
+{
+    using Command = void (TTabbedJoernaalDlg::*)();
+    const struct
+    {
+        const char *name;
+        Command command;
+        int rekening;
+        const char *kode, *debiet, *beskrywing;
+        QStringList appended;
+    } cases[] = {
+        {"the levy",
+         &TTabbedJoernaalDlg::BitBtn11Click,
+         21,
+         "4142",
+         "10.00",
+         "SDL contribution",
+         {correction(3, 5, 21, "10.00"), correction(4, 5, 21, "3.00")}},
+        {"UIF zero amounts",
+         &TTabbedJoernaalDlg::BitBtn19Click,
+         12,
+         "4141",
+         "0.00",
+         "UIF contribution",
+         {correction(3, 5, 12, "0.00"), correction(4, 5, 12, "0.00")}},
+    };
+    for (const auto &c : cases) {
+        setHistory({{3, 5, 1, 0, 1000.0}, {4, 5, 1, 0, 300.0}});
+        const QStringList before = dump();
+        const auto dialog = showDialog();
+        dialog->Edit12->setText(QStringLiteral("5"));
+        dialog->Edit13->setText(QStringLiteral("5"));
+        QProcess other;
+        other.start(QDir(testsupport::binDir()).filePath(QStringLiteral("returns_history_worker")),
+                    {folder(), QStringLiteral("1500"), QStringLiteral("3"), QStringLiteral("5"),
+                     QString::number(c.rekening), QString::fromLatin1(c.kode), QString::fromLatin1(c.debiet),
+                     QString::fromLatin1(c.beskrywing)});
+        ASSERT_TRUE(other.waitForReadyRead(10000)) << c.name;
+        ASSERT_EQ(other.readLine().trimmed(), QByteArray("ready")) << c.name;
+        ui->answer(Answer::Yes);
+        (dialog.get()->*c.command)();
+        other.waitForFinished(10000); // false when it has finished already
+        ASSERT_EQ(other.state(), QProcess::NotRunning) << c.name;
+        EXPECT_EQ(other.exitCode(), 0) << c.name << ": " << other.readAllStandardError().toStdString();
+        EXPECT_FALSE(ui->lines().last().startsWith(QStringLiteral("error: ")))
+            << c.name << ": " << ui->lines().last().toStdString();
+        EXPECT_EQ(after(dump(), before.size()), c.appended) << c.name;
+        ASSERT_TRUE(platform::ui::closeFromTitleBar(*dialog));
+    }
+}
+
 TEST_F(HistoryCorrections, RemovingTheLevyTakesEveryLevyRowOfTheView)
 {
     // The posting wrote the levy of period 5 only; the runs add that of periods 3 and 4.

@@ -142,6 +142,48 @@ TEST_F(UifDeclarationData, MultiMonthTakesEveryEmployeeWithBuifFromTheContributi
     EXPECT_DOUBLE_EQ(money(3, QStringLiteral("UIF2")), 80.00);
 }
 
+// In multi-month mode the remuneration subject to UIF is the contribution over the payroll's rate:
+// the contribution of a capped month was charged on the ceiling, so that month counts with the
+// ceiling. Two months: 6000 and 15000 earned under a ceiling of 9000.
+TEST_F(UifDeclarationData, MultiMonthDerivesBuifFromTheContributionAtThePayrollsRate)
+{
+    const struct
+    {
+        const char *name;
+        double rate, contribution11, contribution12, buif;
+    } cases[] = {
+        {"South Africa, 1%", 1, 60.00, 90.00, 15000.00},
+        {"Namibia, 0.9%", 0.9, 54.00, 81.00, 15000.00},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setLine(1, c.rate);
+        for (int line = 2; line <= 10; ++line)
+            setLine(line, 0);
+        setLine(12, 0, 9000);
+        setFirst(QStringLiteral("FIRMA.DB"),
+                 {{QStringLiteral("BPeriode"), 11}, {QStringLiteral("EPeriode"), 12}});
+        employee(1, QStringLiteral("Aardt"), QStringLiteral("Geregistreer"), QStringLiteral("Aktief"));
+        history(1, 11, 1, 0, 6000);
+        history(1, 11, 12, c.contribution11, 0);
+        history(1, 12, 1, 0, 15000);
+        history(1, 12, 12, c.contribution12, 0);
+        {
+            const auto dialog = showDialog(6);
+            dialog->session.UifMultiMonth = true;
+            dialog->BitBtn3Click();
+        }
+        EXPECT_NEAR(money(1, QStringLiteral("BUIF")), c.buif, 0.005);
+        EXPECT_NEAR(companyField(QStringLiteral("TBUIF")).toDouble(), c.buif, 0.005);
+        EXPECT_NEAR(money(1, QStringLiteral("BBB")), 21000.00, 0.005);
+        for (const char *table : {"AANSTEL.DB", "Trsaksie.DB"}) {
+            platform::db::Table t(folder(), QString::fromLatin1(table));
+            t.open();
+            t.deleteWhere(platform::db::Filter());
+        }
+    }
+}
+
 TEST_F(UifDeclarationData, AnEmployeeWithoutRowsGetsZeroAndKeepsItsReason)
 {
     examplePayroll();

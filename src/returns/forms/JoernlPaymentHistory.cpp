@@ -482,10 +482,10 @@ void TTabbedJoernaalDlg::sdlCommand(bool levy)
         DataSource21->post();
         if (!dm.Table16.active())
             dm.Table16.open();
-        const std::vector<returns::CorrectionRow> rows =
-            returns::sdlCorrections(dm.Table21.databaseName(), dm.Table21.tableName(), dm.Table16,
-                                    (*range)[0], (*range)[1], levy, progress);
-        returns::appendCorrections(dm.Table21, returns::CorrectionKind::Sdl, rows);
+        returns::appendCorrections(dm.Table21, returns::CorrectionKind::Sdl, [&] {
+            return returns::sdlCorrections(dm.Table21.databaseName(), dm.Table21.tableName(), dm.Table16,
+                                           (*range)[0], (*range)[1], levy, progress);
+        });
     });
     // Unfiltered however it ended.
     handleErrors([&] { returns::clearHistoryFilter(dm.Table21); });
@@ -504,9 +504,10 @@ void TTabbedJoernaalDlg::BitBtn19Click()
     const std::vector<int> &n = *range;
     handleErrors([&] {
         DataSource21->post();
-        const std::vector<returns::CorrectionRow> rows = returns::uifCorrections(
-            dm.Table21.databaseName(), dm.Table21.tableName(), n[0], n[1], n[2], n[3]);
-        returns::appendCorrections(dm.Table21, returns::CorrectionKind::Uif, rows);
+        returns::appendCorrections(dm.Table21, returns::CorrectionKind::Uif, [&] {
+            return returns::uifCorrections(dm.Table21.databaseName(), dm.Table21.tableName(), n[0], n[1],
+                                           n[2], n[3]);
+        });
     });
     handleErrors([&] { returns::clearHistoryFilter(dm.Table21); });
 }

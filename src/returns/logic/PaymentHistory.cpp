@@ -496,23 +496,27 @@ std::vector<CorrectionRow> uifCorrections(const QString &folder, const QString &
     return rows;
 }
 
-int appendCorrections(Table &history, CorrectionKind kind, const std::vector<CorrectionRow> &rows)
+int appendCorrections(Table &history, CorrectionKind kind,
+                      const std::function<std::vector<CorrectionRow>()> &corrections)
 {
     const bool sdl = kind == CorrectionKind::Sdl;
     const int account = sdl ? kSdlAccount : kUifAccount;
     const QString description = sdl ? QStringLiteral("SDL contribution") : QStringLiteral("UIF contribution");
     const QString code = sdl ? kSdlCode : kUifCode;
     clearHistoryFilter(history);
+    // The view is closed first: its reads would keep another workstation's commit waiting for the
+    // unit, and the unit waiting for that workstation.
+    ViewClosed away(history);
+    Table writer(history.databaseName(), history.tableName());
+    writer.open();
+    platform::db::Transaction unit(history.databaseName(), {history.tableName()});
+    const std::vector<CorrectionRow> rows = corrections();
     if (rows.empty())
         return 0;
     std::vector<std::vector<QVariant>> records;
     records.reserve(rows.size());
     for (const CorrectionRow &row : rows)
         records.push_back({row.period, row.klok, account, description, code, row.debiet});
-    ViewClosed away(history);
-    Table writer(history.databaseName(), history.tableName());
-    writer.open();
-    platform::db::Transaction unit(history.databaseName(), {history.tableName()});
     writer.appendRecords({kPeriode, kKlok, kRekening, kBeskrywing, kKode, kDebiet}, records);
     unit.commit();
     away.reopen();

@@ -151,10 +151,16 @@ enum class CorrectionKind
     Uif, // account 12, "UIF contribution", "4141"
 };
 
-// Appends the rows to the history, unfiltered first, in one unit of work: Periode, Klok,
-// Rekening, Beskrywing, Kode and Debiet set, every other field empty. Returns the rows appended.
+// Appends the rows `corrections` finds to the history, unfiltered first, in one unit of work:
+// Periode, Klok, Rekening, Beskrywing, Kode and Debiet set, every other field empty. `corrections`
+// runs inside the unit, which holds the history's write lock from its start, so its check for an
+// earlier run's rows and the rows written see the same history: a correction another workstation
+// commits meanwhile is seen, not added again. Returns the rows appended.
+//
+//   appendCorrections(dm.Table21, CorrectionKind::Uif,
+//                     [&] { return uifCorrections(folder, file, 1, 12, 1, 9999); });
 int appendCorrections(platform::db::Table &history, CorrectionKind kind,
-                      const std::vector<CorrectionRow> &rows);
+                      const std::function<std::vector<CorrectionRow>()> &corrections);
 
 struct RemovalProgress
 {

@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/Formats.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace returns {
@@ -93,6 +94,11 @@ void setUifText(platform::db::Field &field, const QString &text)
     field.setAsString(field.size() > 0 ? text.left(field.size()) : text);
 }
 
+double UifLineSetup::rate() const
+{
+    return *std::max_element(percent.begin() + 1, percent.end());
+}
+
 UifLineSetup readUifLineSetup(platform::db::Dataset &accounts)
 {
     UifLineSetup setup;
@@ -111,6 +117,7 @@ UifTotals processUifDeclaration(TFormdata &dm, bool multiMonth, const QDateTime 
 {
     const QString folder = dm.payrollFolder();
     const UifLineSetup setup = readUifLineSetup(dm.Table1);
+    const double rate = setup.rate();
     platform::db::Table &employees = dm.Table12;
     platform::db::Table &company = dm.Tablemagt;
     company.first();
@@ -153,8 +160,10 @@ UifTotals processUifDeclaration(TFormdata &dm, bool multiMonth, const QDateTime 
         if (setup.ceiling && buif > *setup.ceiling)
             buif = *setup.ceiling;
         const double u = RoundTo2Decimals(s.contribution);
+        // Over several months one month's ceiling means nothing; the contributions were charged
+        // at the rate on each month's capped remuneration.
         if (multiMonth)
-            buif = u * 100;
+            buif = rate > 0 ? u * 100 / rate : u * 100;
 
         employees.edit();
         const auto spell = spells.find(number);

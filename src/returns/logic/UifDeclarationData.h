@@ -36,6 +36,9 @@ struct UifLineSetup
 {
     std::array<double, 11> percent{};
     std::optional<double> ceiling;
+    // The contribution rate the pay run charges: the earning lines' highest percentage (1 in South
+    // Africa, 0.9 in Namibia); 0 without any.
+    double rate() const;
 };
 UifLineSetup readUifLineSetup(platform::db::Dataset &accounts);
 
@@ -56,7 +59,8 @@ void setUifText(platform::db::Field &field, const QString &text);
 
 // Sums the history rows of FIRMA's BPeriode to EPeriode of every employee of the employee master
 // (Table12, in its current order) whose WVF is "Geregistreer", or of every employee when
-// `multiMonth`: BBB, BUIF (capped at the ceiling; 100 x the contribution in multi-month mode),
+// `multiMonth`: BBB, BUIF (capped at the ceiling; in multi-month mode the contribution over the
+// rate, which takes each month's cap into account: 100 x the contribution at 1%),
 // UIF2 = both contributions, the dates of the last employment spell, the reason "00 = Bydraer"
 // for a contributor and the status "01 = Aktief" for an active employee; the totals into FIRMA.
 // One unit of work over AANSTEL and FIRMA: an error leaves both as they were. The employee
