@@ -95,7 +95,8 @@ void makePayroll(const QString &home, const QString &payroll, int employees)
         set(staff, "Van & voorletters", QStringLiteral("Werker %1").arg(n));
         set(staff, "Tool3", true);
         set(staff, "Werksure", 45.0);
-        set(staff, "Geboortedatum", QDate(1990, 1, 1).addDays(n % 4000)); // 18 to 35 in 2024
+        // 23 to 34 in 2024, spread over any number of employees: some young enough for the incentive
+        set(staff, "Geboortedatum", QDate(1990, 1, 1).addDays((n * 997) % 4000));
         if (n % 10 != 0)
             set(staff, "ID nommer", QStringLiteral("8001015009087"));
         staff.post();
@@ -379,8 +380,8 @@ int main(int argc, char **argv)
           qPrintable(QStringLiteral("prepare january: not done: ") + prepared.message));
     check(monthTotals(payroll) == generated, "prepare january: totals not those of the history");
 
-    // The calculation, every row put in the fifth qualifying month first (the employees are 18 to
-    // 35); the rows' ETI_m are then summed apart.
+    // The calculation, every row put in the fifth qualifying month first (the employees are 23 to
+    // 34); the rows' ETI_m are then summed apart.
     {
         platform::db::Transaction unit(payroll, {QStringLiteral("ETIReport.DB")});
         Table months(payroll, QStringLiteral("ETIReport.DB"));

@@ -1,17 +1,25 @@
 // The workbooks of the Excel export window over a year of posted history: a payroll made from the
 // installed template set in the folder bench_exports under the current directory, with E
 // employees (every tenth with two ONTSLAG records) and P posted weekly periods, one posted pay
-// sheet per employee and period. Runs the exports named (comma-separated; all by default):
-//     history   the pay-sheet history of periods 1 to P
+// sheet per employee and period, and E employees on the current pay sheet. Runs the exports named
+// (comma-separated; all by default):
+//     history   the pay-sheet history of periods 1 to P        (target under 120 s)
+//     summary   the summary of earnings of periods 1 to P, PaySummary.dat and the workbook
+//                                                               (target under 8 s)
+//     eti       the current incentive list of the pay sheet    (target under 3 s)
 // and prints, for each,
 //     paysheet history: N rows in X.XX s
+//     summary of earnings: N history rows, E employees in X.XX s
+//     current ETI: E employees in X.XX s
 // The workbooks are not opened; they are left in bench_exports/PAYROLL, and the payroll's tables
-// removed. Exits non-zero when an export fails or writes another number of rows than the history
-// holds.
-// Usage: bench_exports [employees] [periods] [exports]   (default 10000 52; target under 120 s)
+// removed. Exits non-zero when an export fails or writes another number of rows than the tables
+// hold.
+// Usage: bench_exports [employees] [periods] [exports]   (default 10000 52)
 
 #include "ScratchPayroll.h"
 
+#include "reports/logic/CurrentEtiExport.h"
+#include "reports/logic/EarningsSummaryExport.h"
 #include "reports/logic/PaysheetHistoryExport.h"
 
 #include "data/logic/SharedState.h"
@@ -27,6 +35,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 
 using platform::db::Field;
 using platform::db::Table;
@@ -43,12 +52,57 @@ struct Counting final : reports::ExportProgress
 {
     int maximum = -1;
     int position = 0;
+    int moves = 0; // positions set: one per row written
     bool finished = false;
-    void start(int m) override { maximum = m; }
-    void setPosition(int p) override { position = p; }
+    void start(int, int m) override { maximum = m; }
+    void setPosition(int p) override
+    {
+        position = p;
+        ++moves;
+    }
     void setCaption(const QString &) override {}
     void finish() override { finished = true; }
 };
+
+// One export timed: its progress, its workbook and whether it ran to its end.
+struct Run
+{
+    const char *what;
+    Counting progress;
+    QString path;
+    double seconds = 0;
+    bool ok = true;
+
+    // The export ran, finished its rows, wrote its workbook and `counted` holds; otherwise says
+    // what it wrote instead of `rows` rows.
+    bool check(bool counted, int rows) const
+    {
+        std::fflush(stdout);
+        if (!ok)
+            return false;
+        const bool written = QFileInfo::exists(path);
+        if (counted && progress.finished && written)
+            return true;
+        std::fprintf(stderr, "%s: %d of %d rows, %s\n", what, progress.moves, rows,
+                     written ? "written" : "no workbook");
+        return false;
+    }
+};
+
+Run timed(const char *what, const std::function<QString(Counting &)> &work)
+{
+    Run run{what, {}, {}, 0, true};
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        run.path = work(run.progress);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s: %s\n", what, e.what());
+        run.ok = false;
+    }
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    return run;
+}
 
 void makePayroll(const QString &home, const QString &payroll, int employees, int periods)
 {
@@ -56,7 +110,8 @@ void makePayroll(const QString &home, const QString &payroll, int employees, int
 
     const QDate start(2024, 3, 1);
     {
-        platform::db::Transaction unit(payroll, {s("PERIODES.DB"), s("AANSTEL.DB"), s("Ontslag.db")});
+        platform::db::Transaction unit(payroll,
+                                       {s("PERIODES.DB"), s("AANSTEL.DB"), s("Ontslag.db"), s("BSTAAT.DB")});
         Table periodTable(payroll, s("PERIODES.DB"));
         periodTable.open();
         for (int p = 1; p <= periods; ++p) {
@@ -71,7 +126,16 @@ void makePayroll(const QString &home, const QString &payroll, int employees, int
         staff.open();
         Table services(payroll, s("Ontslag.db"));
         services.open();
+        Table paySheet(payroll, s("BSTAAT.DB"));
+        paySheet.open();
         for (int n = 1; n <= employees; ++n) {
+            paySheet.append();
+            paySheet.fieldByName(s("Nommer")).setAsInteger(n);
+            paySheet.fieldByName(s("Naam")).setAsString(QStringLiteral("Werker %1").arg(n));
+            paySheet.fieldByName(s("Posnaam")).setAsString(s("Plukker"));
+            paySheet.fieldByName(s("Betaal")).setAsString(n % 50 == 1 ? s("Betaal nie") : s("Betaal"));
+            paySheet.fieldByName(s("ETI")).setAsFloat(double(n % 1000) + 0.5);
+            paySheet.post();
             staff.append();
             staff.fieldByName(s("Nommer")).setAsInteger(n);
             staff.fieldByName(s("Van & voorletters")).setAsString(QStringLiteral("Werker %1").arg(n));
@@ -128,7 +192,7 @@ void makePayroll(const QString &home, const QString &payroll, int employees, int
             name.setAsString(QStringLiteral("Werker %1").arg(n));
             group.setAsString(QStringLiteral("Span %1").arg(n % 17));
             method.setAsString(s("Kontant"));
-            paid.setAsString(n % 50 ? s("Betaal") : s("Betaal nie"));
+            paid.setAsString(n % 50 == 1 ? s("Betaal nie") : s("Betaal"));
             if (n % 25 == 0)
                 message.setAsString(s("Welgedaan met die oes"));
             for (size_t k = 0; k < money.size(); ++k)
@@ -148,11 +212,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int employees = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     const int periods = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 52;
-    const QStringList exports = (argc > 3 ? QString::fromLocal8Bit(argv[3]) : s("history"))
-                                    .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList known{s("history"), s("summary"), s("eti")};
+    const QStringList exports =
+        argc > 3 ? QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','), Qt::SkipEmptyParts) : known;
     for (const QString &name : exports) {
-        if (name != s("history")) {
-            std::fprintf(stderr, "no export %s (history)\n", qPrintable(name));
+        if (!known.contains(name)) {
+            std::fprintf(stderr, "no export %s (%s)\n", qPrintable(name),
+                         qPrintable(known.join(QLatin1Char(','))));
             return 2;
         }
     }
@@ -178,36 +244,47 @@ int main(int argc, char **argv)
         for (Table *t : {&dm.Table6, &dm.TableExportBS1, &dm.TableExport2, &dm.TableExport3, &dm.Table12,
                          &dm.TableOntslag})
             t->open();
+        const reports::ExportTitle title{s("PAYROLL"), s("Brandwag Boerdery")};
+        // Every employee but 1, 51, 101 ... is paid.
+        const int paid = employees - (employees + 49) / 50;
         if (exports.contains(s("history"))) {
-            Counting progress;
-            QElapsedTimer timer;
-            timer.start();
-            QString path;
-            try {
-                path = reports::exportPaysheetHistory(dm, {1, periods},
-                                                      {s("PAYROLL"), s("Brandwag Boerdery")}, progress);
-            } catch (const std::exception &e) {
-                std::fprintf(stderr, "paysheet history: %s\n", e.what());
-                ok = false;
-            }
-            const double seconds = double(timer.nsecsElapsed()) / 1e9;
-            std::printf("paysheet history: %d rows in %.2f s\n", progress.position, seconds);
-            std::fflush(stdout);
-            if (ok && (progress.maximum != expected || progress.position != expected || !progress.finished ||
-                       !QFileInfo::exists(path))) {
-                std::fprintf(stderr, "paysheet history: %d of %d rows, %s\n", progress.position, expected,
-                             QFileInfo::exists(path) ? "written" : "no workbook");
-                ok = false;
-            }
+            const Run run = timed("paysheet history", [&](Counting &progress) {
+                return reports::exportPaysheetHistory(dm, {1, periods}, title, progress);
+            });
+            std::printf("paysheet history: %d rows in %.2f s\n", run.progress.position, run.seconds);
+            ok = run.check(run.progress.maximum == expected && run.progress.position == expected, expected) &&
+                 ok;
+        }
+        if (exports.contains(s("summary"))) {
+            const Run run = timed("summary of earnings", [&](Counting &progress) {
+                return reports::exportEarningsSummary(dm, {1, periods}, title, progress);
+            });
+            std::printf("summary of earnings: %d history rows, %d employees in %.2f s\n", expected,
+                        run.progress.maximum, run.seconds);
+            const qint64 recordBytes = QFileInfo(QDir(payroll).filePath(reports::PaySummaryFile)).size();
+            if (run.ok && recordBytes != qint64(employees) * reports::PaySummaryRecordSize)
+                std::fprintf(stderr, "summary of earnings: %lld bytes of records\n",
+                             static_cast<long long>(recordBytes));
+            ok = run.check(run.progress.maximum == employees && run.progress.moves == paid &&
+                               recordBytes == qint64(employees) * reports::PaySummaryRecordSize,
+                           paid) &&
+                 ok;
+        }
+        if (exports.contains(s("eti"))) {
+            const Run run = timed("current ETI", [&](Counting &progress) {
+                return reports::exportCurrentEti(payroll, progress);
+            });
+            std::printf("current ETI: %d employees in %.2f s\n", run.progress.maximum, run.seconds);
+            ok = run.check(run.progress.maximum == employees && run.progress.moves == paid, paid) && ok;
         }
         dm.closeAll();
     }
 
-    // The workbooks stay; the tables go.
+    // The workbooks and PaySummary.dat stay; the tables go.
     QDir(home).removeRecursively();
     QDir folder(payroll);
     for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (!file.endsWith(s(".xlsx"), Qt::CaseInsensitive))
+        if (!file.endsWith(s(".xlsx"), Qt::CaseInsensitive) && file != reports::PaySummaryFile)
             folder.remove(file);
     }
     return ok ? 0 : 1;

@@ -4,11 +4,17 @@
 
 #include "shell/forms/Main.h"
 
+#include "platform/db/Filter.h"
+#include "platform/db/Table.h"
 #include "platform/sheet/CellReference.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/testing/TestSeam.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,7 +74,14 @@ struct Expected
     QJsonValue value;
     QString type;
     bool quotePrefix = false;
-    bool operator==(const Expected &) const = default;
+    QString format; // the number format; not compared when the description gives none
+
+    // The cell found agrees with this one, the description's.
+    bool admits(const Expected &found) const
+    {
+        return value == found.value && type == found.type && quotePrefix == found.quotePrefix &&
+               (format.isEmpty() || format == found.format);
+    }
 };
 
 QString describe(const Expected &e)
@@ -80,7 +93,8 @@ QString describe(const Expected &e)
         value = QString::number(e.value.toDouble(), 'g', 17);
     else
         value = s("null");
-    return e.type + QLatin1Char(' ') + value + (e.quotePrefix ? s(" quoted") : QString());
+    return e.type + QLatin1Char(' ') + value + (e.quotePrefix ? s(" quoted") : QString()) +
+           (e.format.isEmpty() ? QString() : s(" as ") + e.format);
 }
 
 // The columns of "F" or "F:J".
@@ -97,15 +111,19 @@ std::pair<int, int> columnRange(const QString &key)
 Expected expectedCell(const QJsonValue &v)
 {
     if (v.isDouble())
-        return {v, s("n")};
+        return {v, s("n"), false, {}};
     if (v.isString())
-        return {v, s("s")};
+        return {v, s("s"), false, {}};
     const QJsonObject o = v.toObject();
     if (o.contains(s("date")))
-        return {o[s("date")].toString() + s("T00:00:00"), s("d")};
+        return {o[s("date")].toString() + s("T00:00:00"), s("d"), false, {}};
+    if (o.contains(s("currency")))
+        return {o[s("currency")], s("n"), false, s("#,##0.00")};
+    if (o.contains(s("number")))
+        return {o[s("number")], s("n"), false, s("General")};
     const QString marked = o[s("marked")].toString();
     // A marked empty text is a blank cell that keeps the mark.
-    return marked.isEmpty() ? Expected{QJsonValue(), s("n"), true} : Expected{marked, s("s"), true};
+    return marked.isEmpty() ? Expected{QJsonValue(), s("n"), true, {}} : Expected{marked, s("s"), true, {}};
 }
 
 } // namespace
@@ -223,7 +241,17 @@ void ExcelExportFixture::choose(platform::ui::DbLookupComboBox &box, int period)
 
 void ExcelExportFixture::exportHistory(TFormExcelExport &form, int first, int last)
 {
-    ASSERT_TRUE(platform::ui::click(form, s("Button1")));
+    exportPeriods(form, s("Button1"), first, last);
+}
+
+void ExcelExportFixture::exportSummary(TFormExcelExport &form, int first, int last)
+{
+    exportPeriods(form, s("Button3"), first, last);
+}
+
+void ExcelExportFixture::exportPeriods(TFormExcelExport &form, const QString &button, int first, int last)
+{
+    ASSERT_TRUE(platform::ui::click(form, button));
     const std::pair<platform::ui::DbLookupComboBox *, int> bounds[] = {{form.DBLookupComboBox1, first},
                                                                        {form.DBLookupComboBox2, last}};
     for (const auto &[box, period] : bounds) {
@@ -250,6 +278,14 @@ void ExcelExportFixture::addHistory(int period, int employee,
     f.addRow(s("BSTAAT1.DB"), row);
 }
 
+void ExcelExportFixture::clearTable(const QString &table)
+{
+    platform::db::Table rows(f.open.folder(), table);
+    rows.open();
+    rows.deleteWhere(platform::db::Filter());
+    rows.close();
+}
+
 QStringList ExcelExportFixture::workbooks() const
 {
     return QDir(f.open.folder()).entryList({s("*.xlsx")}, QDir::Files | QDir::Hidden, QDir::Name);
@@ -258,6 +294,19 @@ QStringList ExcelExportFixture::workbooks() const
 QString ExcelExportFixture::workbook(const QString &name) const
 {
     return QDir(f.open.folder()).filePath(name);
+}
+
+PaintRecorder::PaintRecorder(TFormExcelExport &form) : form_(form)
+{
+    form.Label1->installEventFilter(this);
+}
+
+bool PaintRecorder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        painted.push_back({form_.Label1->text(), form_.ProgressBar1->value(), form_.ProgressBar1->maximum(),
+                           form_.Panel1->isVisible(), form_.Panel2->isVisible()});
+    return QObject::eventFilter(watched, event);
 }
 
 QStringList differencesFromDescription(const QJsonObject &dump, const QJsonObject &description)
@@ -312,17 +361,23 @@ QStringList differencesFromDescription(const QJsonObject &dump, const QJsonObjec
         const auto at = platform::sheet::parseCellName(c.key());
         const QJsonObject cell = c.value().toObject();
         got[{at->row, at->column}] = {cell[s("value")], cell[s("type")].toString(),
-                                      cell[s("quotePrefix")].toBool()};
+                                      cell[s("quotePrefix")].toBool(), cell[s("format")].toString()};
     }
     std::map<std::pair<int, int>, std::pair<QString, QString>> both;
     for (const auto &[at, e] : want)
         both[at].first = describe(e);
-    for (const auto &[at, e] : got)
-        both[at].second = describe(e);
+    for (const auto &[at, e] : got) {
+        const auto w = want.find(at);
+        // The format of a cell found is shown only where the description names one.
+        Expected shown = e;
+        if (w == want.end() || w->second.format.isEmpty())
+            shown.format.clear();
+        both[at].second = describe(shown);
+    }
     for (const auto &[at, texts] : both) {
         const auto w = want.find(at);
         const auto g = got.find(at);
-        if (w != want.end() && g != got.end() && w->second == g->second)
+        if (w != want.end() && g != got.end() && w->second.admits(g->second))
             continue;
         differences << s("%1: %2 instead of %3")
                            .arg(platform::sheet::cellName(at.first, at.second),

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace platform::ui {
 class DbLookupComboBox;
@@ -38,9 +39,13 @@ public:
     static void choose(platform::ui::DbLookupComboBox &box, int period);
     // "Export Paysheet HIstory", the periods (0: none chosen), "Okay".
     static void exportHistory(TFormExcelExport &form, int first, int last);
+    // "Summary of Earnings", the periods (0: none chosen), "Okay".
+    static void exportSummary(TFormExcelExport &form, int first, int last);
 
     // A posted pay sheet with the fields given, the rest empty.
     void addHistory(int period, int employee, const QList<std::pair<QString, QVariant>> &values = {});
+    // Every record of a table of the payroll folder gone.
+    void clearTable(const QString &table);
     // The workbooks in the payroll folder, by name.
     QStringList workbooks() const;
     QString workbook(const QString &name) const;
@@ -48,12 +53,36 @@ public:
     ReportsFixture f;
 
 private:
+    static void exportPeriods(TFormExcelExport &form, const QString &button, int first, int last);
+
     platform::core::RegionalSettings savedRegional_;
+};
+
+// What the progress panel showed each time its label was painted.
+struct Painted
+{
+    QString label;
+    int position = 0, maximum = 0;
+    bool progressShown = false, periodsShown = false;
+};
+
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(TFormExcelExport &form);
+    std::vector<Painted> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TFormExcelExport &form_;
 };
 
 // The differences between a workbook's dump (sheettest::dumpWorkbook) and a hand-written description of the
 // sheet (tests/fixtures/reports/*.json: its sheets, column widths in characters, and every cell that is not
-// empty by row and column, a range of columns such as "F:J" giving each its value); empty when they agree.
+// empty by row and column, a range of columns such as "F:J" giving each its value; {"currency": x} and
+// {"number": x} also name the number format, "#,##0.00" or "General"); empty when they agree.
 QStringList differencesFromDescription(const QJsonObject &dump, const QJsonObject &description);
 
 } // namespace reports::testing

@@ -30,6 +30,8 @@
 #include <QStandardItemModel>
 
 using reports::testing::ExcelExportFixture;
+using reports::testing::Painted;
+using reports::testing::PaintRecorder;
 
 namespace {
 
@@ -57,34 +59,6 @@ QStringList dataRows(const QString &path)
         rows << sheet.cell(row, 1).text + QLatin1Char('/') + sheet.cell(row, 2).text;
     return rows;
 }
-
-// What the progress panel showed each time its label was painted.
-struct Painted
-{
-    QString label;
-    int position = 0, maximum = 0;
-    bool progressShown = false, periodsShown = false;
-};
-
-class PaintRecorder : public QObject
-{
-public:
-    explicit PaintRecorder(TFormExcelExport &form) : form_(form) { form.Label1->installEventFilter(this); }
-    std::vector<Painted> painted;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted.push_back({form_.Label1->text(), form_.ProgressBar1->value(),
-                               form_.ProgressBar1->maximum(), form_.Panel1->isVisible(),
-                               form_.Panel2->isVisible()});
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TFormExcelExport &form_;
-};
 
 // ---- the window ----
 

@@ -1,6 +1,8 @@
 #include "reports/forms/ExportExcel.h"
 #include "reports/forms/Placed.h"
 
+#include "reports/logic/CurrentEtiExport.h"
+#include "reports/logic/EarningsSummaryExport.h"
 #include "reports/logic/PaysheetHistoryExport.h"
 
 #include "data/logic/SharedState.h"
@@ -46,10 +48,10 @@ class TFormExcelExport::PanelProgress final : public reports::ExportProgress
 public:
     explicit PanelProgress(TFormExcelExport &form) : form_(form) {}
 
-    void start(int maximum) override
+    void start(int minimum, int maximum) override
     {
-        form_.ProgressBar1->setRange(0, maximum);
-        form_.ProgressBar1->setValue(0);
+        form_.ProgressBar1->setRange(minimum, maximum);
+        form_.ProgressBar1->setValue(minimum);
         form_.ProgressBar1->repaint();
     }
     void setPosition(int position) override
@@ -127,6 +129,7 @@ TFormExcelExport::TFormExcelExport(QWidget *parent)
     CDS_Datum.addField(QStringLiteral("EindPer"), platform::db::FieldType::Integer);
 
     connect(Button1, &QPushButton::clicked, this, &TFormExcelExport::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFormExcelExport::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFormExcelExport::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TFormExcelExport::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TFormExcelExport::Button5Click);
@@ -246,8 +249,20 @@ void TFormExcelExport::ExportPaysheetHistory()
     });
 }
 
-// Filled by the earnings summary export; until then the progress panel goes again.
 void TFormExcelExport::ExportEarningsSummary()
 {
-    Panel1->hide();
+    const reports::PeriodRange periods{beginPeriod(), endPeriod()};
+    const reports::ExportTitle title{PayrollName, CompanyName};
+    runExport([&](reports::ExportProgress &progress) {
+        return reports::exportEarningsSummary(*Formdata, periods, title, progress);
+    });
+}
+
+// The window's tables stay open for the period exports after it.
+void TFormExcelExport::Button2Click()
+{
+    Panel1->show();
+    runExport([](reports::ExportProgress &progress) {
+        return reports::exportCurrentEti(Formdata->payrollFolder(), progress);
+    });
 }

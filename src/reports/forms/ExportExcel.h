@@ -1,8 +1,9 @@
 #pragma once
 
 // TFormExcelExport, "Export To Excel", the payroll screen's "Export to Excel": the pay-sheet
-// history and the summary of earnings over a range of periods, each a new workbook in the payroll
-// folder opened in the desktop's spreadsheet program. Its texts are English whatever the language.
+// history and the summary of earnings over a range of periods, and the current incentive list of
+// its hidden "Export Current ETI", each a new workbook in the payroll folder opened in the
+// desktop's spreadsheet program. Its texts are English whatever the language.
 // It opens the data module's PERIODES (Table6), BSTAAT1 (TableExportBS1), BSTAAT (TableExport2),
 // AANSTEL (TableExport3, Table12) and ONTSLAG (TableOntslag) objects when it is created and closes
 // them when it closes.
@@ -47,6 +48,7 @@ public:
     void Button3Click(); // "Summary of Earnings": the period panel, ExportMode 2
     void Button4Click(); // "Okay": the export of ExportMode
     void Button5Click(); // "Cancel": the period panel hidden
+    void Button2Click(); // "Export Current ETI": the incentive list at once, no period panel
 
     void ExportPaysheetHistory();
     void ExportEarningsSummary();

@@ -4,8 +4,6 @@
 
 #include "platform/core/NumberFormat.h"
 #include "platform/core/RegionalSettings.h"
-#include "platform/db/ControlsDisabled.h"
-#include "platform/db/Filter.h"
 #include "platform/db/Table.h"
 
 namespace reports {
@@ -289,27 +287,7 @@ QString exportPaysheetHistory(TFormdata &dm, PeriodRange periods, const ExportTi
     const HistoryLookups lookups = readHistoryLookups(folder);
 
     Table &history = dm.TableExportBS1;
-    const platform::db::ControlsDisabled quiet(history);
-    struct SelectionOff
-    {
-        Table &table;
-        ~SelectionOff()
-        {
-            try {
-                table.setFiltered(false);
-                table.setFilter(platform::db::Filter());
-            } catch (...) {
-                // a table closed under the export: no selection left to switch off
-            }
-        }
-    } selectionOff{history};
-    // One stretch of the index PerNumeries (period, then employee), read in its order. Bounds
-    // on both sides only: a range's upper bound also admits an empty period, which makes the
-    // engine sort the whole selection apart from the index.
-    using platform::db::where;
-    history.setFilter(where(QStringLiteral("Periode")) >= periods.first &&
-                      where(QStringLiteral("Periode")) <= periods.last);
-    history.setFiltered(true);
+    const PeriodSelection selection(history, periods);
     const int count = history.recordCount();
     checkPeriodRowsFit(count, 2);
 
@@ -328,7 +306,7 @@ QString exportPaysheetHistory(TFormdata &dm, PeriodRange periods, const ExportTi
     for (const auto &w : widths)
         book.setColumnWidth(QString::fromLatin1(w.first), QString::fromLatin1(w.last), w.width);
 
-    progress.start(count);
+    progress.start(0, count);
     ExportCaption caption;
     const HistoryRowFiller filler(history);
     HistoryRow row;

@@ -1,6 +1,8 @@
 #include "reports/logic/SheetExport.h"
 
 #include "platform/db/Field.h"
+#include "platform/db/Filter.h"
+#include "platform/db/Table.h"
 #include "platform/sheet/CellReference.h"
 #include "platform/sheet/Spreadsheet.h"
 #include "platform/sheet/XlsxWriter.h"
@@ -99,6 +101,33 @@ void checkPeriodRowsFit(qint64 rows, int rowsAbove)
                                      .arg(rows)
                                      .arg(room)
                                      .toStdString());
+}
+
+PeriodSelection::PeriodSelection(platform::db::Table &history, PeriodRange periods,
+                                 const platform::db::Filter &narrowing)
+    : history_(history), quiet_(history)
+{
+    // Bounds on both sides only: a range's upper bound also admits an empty period, which makes
+    // the engine sort the whole selection apart from the index.
+    using platform::db::where;
+    history.setFilter(where(QStringLiteral("Periode")) >= periods.first &&
+                      where(QStringLiteral("Periode")) <= periods.last && narrowing);
+    history.setFiltered(true);
+}
+
+PeriodSelection::PeriodSelection(platform::db::Table &history, PeriodRange periods)
+    : PeriodSelection(history, periods, platform::db::Filter())
+{
+}
+
+PeriodSelection::~PeriodSelection()
+{
+    try {
+        history_.setFiltered(false);
+        history_.setFilter(platform::db::Filter());
+    } catch (...) {
+        // a table closed under the export: no selection left to switch off
+    }
 }
 
 std::array<SheetCell, 4> titleRow(const ExportTitle &title)

@@ -15,7 +15,10 @@
 //
 // An empty cell (SheetCell{}) is not written. A date cell of an empty date is an empty cell.
 
+#include "reports/logic/ReportCriteria.h"
+
 #include "platform/core/Currency.h"
+#include "platform/db/ControlsDisabled.h"
 
 #include <QDate>
 #include <QString>
@@ -26,7 +29,9 @@
 
 namespace platform::db {
 class Field;
-}
+class Filter;
+class Table;
+} // namespace platform::db
 
 namespace platform::sheet {
 class XlsxWriter;
@@ -78,7 +83,7 @@ class ExportProgress
 {
 public:
     virtual ~ExportProgress();
-    virtual void start(int maximum) = 0; // minimum 0, position 0
+    virtual void start(int minimum, int maximum) = 0; // the position at the minimum
     virtual void setPosition(int position) = 0;
     virtual void setCaption(const QString &caption) = 0;
     // The rows are written: the progress is put away before the workbook is saved.
@@ -101,6 +106,24 @@ private:
 // A selection of more rows is refused before anything is written: std::runtime_error with the
 // message for the user.
 void checkPeriodRowsFit(qint64 rows, int rowsAbove);
+
+// The history records (BSTAAT1) of the periods first to last (none when first is after last) that
+// `narrowing` selects too, in the order of the table's index PerNumeries: one stretch of it by
+// period. The table's bound controls stay still; the selection is off again however the export
+// ends.
+class PeriodSelection
+{
+public:
+    PeriodSelection(platform::db::Table &history, PeriodRange periods, const platform::db::Filter &narrowing);
+    explicit PeriodSelection(platform::db::Table &history, PeriodRange periods);
+    ~PeriodSelection();
+    PeriodSelection(const PeriodSelection &) = delete;
+    PeriodSelection &operator=(const PeriodSelection &) = delete;
+
+private:
+    platform::db::Table &history_;
+    platform::db::ControlsDisabled quiet_;
+};
 
 // Row 1 of the period exports: A1 "Payroll:", B1 the payroll, C1 "Company Name:", D1 the company.
 struct ExportTitle
