@@ -25,12 +25,18 @@
 //     relief: N employees in X.XX s
 //     calc2: N employees in X.XX s
 //     ignore hours: N employees in X.XX s
+// Then month 3 posted for every employee, its report, CSV and PDF (Posting.h):
+//     post: N employees, month 3 in X.XX s
+//     report: N rows in X.XX s
+//     csv: N rows in X.XX s
+//     pdf: N rows, P pages in X.XX s
 // and exits non-zero when a result stored is not the one expected.
 // Usage: bench_eti [employees]   (default 10000; the targets are under 3 s and under 1 s for the
 // showing, under 1 s for the summary, under 5 s for the start dates, under 20 s for each
 // preparation, under 5 s for the processing, under 3 s for the relief and the hours, under 1 s for
-// "CALC2" and under 2 s for the others)
+// "CALC2", under 3 s for the posting, under 20 s for the PDF and under 2 s for the others)
 
+#include "Posting.h"
 #include "ScratchPayroll.h"
 
 #include "returns/logic/EtiCalculation.h"
@@ -47,7 +53,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -281,7 +287,7 @@ void show(TFormdata &dm)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // the PDF lays its text out with fonts
     const int employees = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
 
     QTemporaryDir scratch(QDir::current().filePath(QStringLiteral("bench_eti-XXXXXX")));
@@ -430,6 +436,7 @@ int main(int argc, char **argv)
                 timed([&] { pass = returns::ignoreWorkingHours(dm); }));
     check(pass.done, "ignore hours: not done");
     check(monthTotals(payroll) == generated, "ignore hours: hours of months after 2014 changed");
+    check(benchPostingAndReport(dm, employees), "posting and report: not as expected");
 
     dm.closeAll();
     return ok ? 0 : 1;

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include <sqlite3.h>
-
 #include <optional>
 
 namespace platform::core {
@@ -262,22 +260,6 @@ protected:
             EXPECT_EQ(rows.at(0).second, money(c.etiM)) << c.what;
         }
     }
-
-    void refuseRowsOf(int employee) const
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(
-            sqlite3_open_v2(open->file(kMonths).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
-            SQLITE_OK);
-        const QByteArray sql =
-            QStringLiteral("CREATE TRIGGER refusedU BEFORE UPDATE ON records WHEN new.\"No\" = %1 "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                .arg(employee)
-                .toUtf8();
-        const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK);
-    }
 };
 
 class EtiCalculation : public EtiCalculationFixture
@@ -507,7 +489,7 @@ TEST_F(EtiCalculation, AFailureAtTheThirdEmployeeLeavesEveryRowAsItWas)
 {
     for (int n = 1; n <= 4; ++n)
         addWorker(n, {}, {r(3000), dated(2000, 4, {2024, 4, 26})});
-    refuseRowsOf(3);
+    refuseChanges(kMonths, "UPDATE", QStringLiteral("No"), 3);
     const QStringList before = dump(kMonths);
     for (const char *command : {"BitBtn7", "Button6"}) {
         SCOPED_TRACE(command);

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+#include <sqlite3.h>
+
 #include <functional>
 
 // An employment record (ONTSLAG); a null date is left empty.
@@ -122,6 +124,25 @@ protected:
         t.open();
         while (t.locate({QStringLiteral("No")}, {line}))
             t.deleteRecord();
+    }
+
+    // From now on every `change` ("INSERT" or "UPDATE") of the table's records whose `field` is
+    // `value` fails, as a table engine error.
+    void refuseChanges(const QString &table, const char *change, const QString &field, int value) const
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2(open->file(table).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+        const QByteArray sql =
+            QStringLiteral("CREATE TRIGGER refused%1 BEFORE %1 ON records WHEN new.\"%2\" = %3 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(QString::fromLatin1(change), field)
+                .arg(value)
+                .toUtf8();
+        const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK);
     }
 
 private:

@@ -78,6 +78,7 @@
 #include "returns/forms/Rekon.h"
 #include "returns/logic/EtiCalculation.h"
 #include "returns/logic/EtiPreparation.h"
+#include "returns/logic/EtiReport.h"
 #include "returns/logic/EtiSummary.h"
 #include "returns/logic/NamibianCertificate.h"
 #include "returns/logic/Ui19Reports.h"
@@ -104,6 +105,7 @@
 #include "shell/logic/YearEnd.h"
 
 #include "platform/core/NumberFormat.h"
+#include "platform/report/DatasetSource.h"
 #include "platform/report/Engine.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "platform/core/Paths.h"
@@ -450,7 +452,7 @@ private:
         const QStringList written{QStringLiteral("PERIODES.DB"),  QStringLiteral("TRSAKSIE.DB"),
                                   QStringLiteral("BSTAAT1.DB"),   QStringLiteral("REKENING.DB"),
                                   QStringLiteral("ETI_split.DB"), QStringLiteral("ETIReport.DB"),
-                                  QStringLiteral("ETImaand.DB")};
+                                  QStringLiteral("ETImaand.DB"),  QStringLiteral("ETIReport1.DB")};
         // The employee master stays open in the data module: its "1Oct13" mark is put back by hand.
         const auto firstOctober = [&folder](const std::optional<QVariant> &value) {
             platform::db::Table staff(folder, QStringLiteral("AANSTEL.DB"));
@@ -524,6 +526,30 @@ private:
                 t->refresh();
             eti.Button1Click();
             shown(QStringLiteral("FormETI-8-Summary-Processed"), eti);
+            // "Generate Report" for March, which lists the incentive booked, and its print.
+            eti.ComboBoxReportMonth->setCurrentIndex(2);
+            eti.Button3->setEnabled(true);
+            eti.Button3Click();
+            eti.PageControl1->setCurrentWidget(eti.TabSheet10);
+            shown(QStringLiteral("FormETI-10-Report-Listed"), eti);
+            {
+                eti.CDS_ETIRep.append();
+                eti.CDS_ETIRep.fieldByName(QStringLiteral("Label14"))
+                    .setAsString(returns::etiReportPeriod(folder, 3));
+                eti.CDS_ETIRep.post();
+                platform::report::MemoryRowSource rows =
+                    returns::etiReportRows(returns::readEtiReportLines(folder));
+                platform::report::DatasetSource title(eti.CDS_ETIRep);
+                platform::report::Sources sources;
+                sources.add(QString::fromLatin1(returns::kEtiReportSource), rows);
+                sources.add(QString::fromLatin1(returns::kEtiReportTitleSource), title);
+                platform::report::PreviewWindow preview(
+                    platform::report::prepare(returns::etiReport(), sources), &eti);
+                preview.setObjectName(QStringLiteral("FR_ETIRep"));
+                preview.resize(1020, 730);
+                shown(QStringLiteral("FormETI-ReportPreview"), preview);
+                eti.CDS_ETIRep.emptyDataSet();
+            }
             eti.reject();
         }
         data::shellState.Stelsel.clear();

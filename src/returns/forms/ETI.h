@@ -21,6 +21,7 @@
 
 #include <functional>
 
+#include <QDate>
 #include <QDialog>
 #include <QString>
 
@@ -48,6 +49,7 @@ struct EtiSummaryTotals;
 struct EtiPreparationResult;
 class EtiPreparationUi;
 struct EtiPassResult;
+struct EtiPostingResult;
 enum class EtiMember;
 enum class EtiRelief;
 } // namespace returns
@@ -72,6 +74,9 @@ public:
 
     // True while the preparation runs the summary, which then asks no question.
     bool Summarize = false;
+
+    // The day the incentive's bookings are dated; tests fix it.
+    static inline std::function<QDate()> today = [] { return QDate::currentDate(); };
 
     // Data sources over the data module's tables.
     platform::db::DataSource *DataSource12 = nullptr;  // AANSTEL (Table12)
@@ -323,6 +328,13 @@ private:
                         returns::EtiPassResult *outcome);
     void runProcessing(returns::EtiMember member, const QString &question);
     void runRelief(returns::EtiRelief relief, const QString &question);
+    // "Prepare ETI data" with its summary; true when it was done.
+    bool prepareData();
+    // Refused below the levels that may book, with its message; true when admitted.
+    bool bookingAdmitted();
+    // After a booking: the views read again, its failure or the months not booked shown; true
+    // when it was done.
+    bool bookingShown(const returns::EtiPostingResult &result);
 
     QString payrollFolder_; // empty while no payroll is open
     bool shown_ = false;

@@ -19,18 +19,10 @@
 #include <QTabWidget>
 
 using namespace platform::ui;
+using etiforms::askInformation;
+using etiforms::askYesNoAs;
 
 namespace {
-
-bool askYesNoAs(MessageKind kind, const QString &text)
-{
-    return ask({.kind = kind, .text = text, .buttons = Buttons::YesNo}) == Answer::Yes;
-}
-
-bool askInformation(const QString &text)
-{
-    return askYesNoAs(MessageKind::Information, text);
-}
 
 // The month chosen in a list, 1 = "Jan"; 0 when nothing is chosen.
 int chosenMonth(const QComboBox *list)

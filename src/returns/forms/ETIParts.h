@@ -4,6 +4,8 @@
 
 #include "returns/logic/EtiSummary.h"
 
+#include "platform/ui/Seam.h"
+
 #include <QPushButton>
 #include <QString>
 
@@ -22,6 +24,19 @@ public:
 private:
     TFormETI &window_;
 };
+
+// A Yes/No question of its kind; true for Yes.
+inline bool askYesNoAs(platform::ui::MessageKind kind, const QString &text)
+{
+    using platform::ui::Answer;
+    return platform::ui::ask({.kind = kind, .text = text, .buttons = platform::ui::Buttons::YesNo}) ==
+           Answer::Yes;
+}
+
+inline bool askInformation(const QString &text)
+{
+    return askYesNoAs(platform::ui::MessageKind::Information, text);
+}
 
 inline QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
 {

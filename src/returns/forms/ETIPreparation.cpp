@@ -129,18 +129,24 @@ void TFormETI::showPreparedRows()
 
 void TFormETI::BitBtn2Click()
 {
+    prepareData();
+}
+
+bool TFormETI::prepareData()
+{
     if (!runPreparation([](returns::EtiPreparationUi &ui) {
             return returns::prepareEtiData(*Formdata, returns::EtiPreparationKind::Full, ui);
         }))
-        return;
+        return false;
     showPreparedRows();
     Summarize = true;
     const bool summarized = runSummary();
     Summarize = false;
     if (!summarized)
-        return; // the prepared rows stay; the summary's message was shown
+        return false; // the prepared rows stay; the summary's message was shown
     Button3->setEnabled(true);
     showMessage(QStringLiteral("Preparation completed"));
+    return true;
 }
 
 void TFormETI::January1Click()

@@ -61,65 +61,72 @@ EtiMonthSums etiMonthSums(const QString &payrollFolder)
     return result;
 }
 
+data::EtiMonthRangeTable etiSummaryRanges(TFormdata &dm)
+{
+    Table periods(dm.payrollFolder(), dm.Table6.tableName());
+    periods.setFieldNames(
+        {QStringLiteral("Periodenr"), QStringLiteral("Einddatum"), QStringLiteral("Opdateer")});
+    periods.open(); // in key order
+    return monthPeriodRanges(readPayPeriods(periods));
+}
+
+EtiSummaryTotals writeEtiSummary(TFormdata &dm, const data::EtiMonthRangeTable &ranges,
+                                 const EtiMonthSums &sums)
+{
+    Table months(dm.payrollFolder(), dm.Table_ETIsummary.tableName());
+    months.setIndexName(QStringLiteral("numeries"));
+    months.open();
+    Field &nommer = months.fieldByName(QStringLiteral("Nommer"));
+    Field &first = months.fieldByName(QStringLiteral("BPer"));
+    Field &last = months.fieldByName(QStringLiteral("EPer"));
+    Field &booked = months.fieldByName(QStringLiteral("ETI_per"));
+    Field &monthly = months.fieldByName(QStringLiteral("ETI_m"));
+    for (months.first(); !months.eof(); months.next()) {
+        const int n = nommer.isNull() ? 0 : nommer.asInteger();
+        if (n < 1 || n > 12)
+            continue;
+        const data::EtiMonthRange &range = ranges[size_t(n - 1)];
+        const Currency b = sums.booked[size_t(n - 1)];
+        const Currency m = sums.monthly[size_t(n - 1)];
+        if (!differs(first, range.first) && !differs(last, range.last) && !differs(booked, b) &&
+            !differs(monthly, m))
+            continue;
+        months.edit();
+        first.setAsInteger(range.first);
+        last.setAsInteger(range.last);
+        booked.setAsFloat(b.toDouble());
+        monthly.setAsFloat(m.toDouble());
+        months.post();
+    }
+    EtiSummaryTotals totals;
+    for (size_t m = 0; m < 12; ++m) {
+        totals.booked += sums.booked[m];
+        totals.monthly += sums.monthly[m];
+    }
+    return totals;
+}
+
 EtiSummaryTotals summarizeEti(TFormdata &dm, EtiProgress &progress)
 {
-    const QString folder = dm.payrollFolder();
-    data::EtiMonthRangeTable ranges{};
-    {
-        Table periods(folder, dm.Table6.tableName());
-        periods.setFieldNames(
-            {QStringLiteral("Periodenr"), QStringLiteral("Einddatum"), QStringLiteral("Opdateer")});
-        periods.open(); // in key order
-        ranges = monthPeriodRanges(readPayPeriods(periods));
-    }
-
+    const data::EtiMonthRangeTable ranges = etiSummaryRanges(dm);
     progress.begin(QStringLiteral("Summarize all employees"));
     EtiMonthSums sums;
     try {
-        sums = etiMonthSums(folder);
+        sums = etiMonthSums(dm.payrollFolder());
     } catch (...) {
         progress.end();
         throw;
     }
     progress.end();
 
-    Table months(folder, dm.Table_ETIsummary.tableName());
-    months.setIndexName(QStringLiteral("numeries"));
-    months.open();
+    EtiSummaryTotals totals;
     {
-        platform::db::Transaction unit(folder, {months.tableName()});
-        Field &nommer = months.fieldByName(QStringLiteral("Nommer"));
-        Field &first = months.fieldByName(QStringLiteral("BPer"));
-        Field &last = months.fieldByName(QStringLiteral("EPer"));
-        Field &booked = months.fieldByName(QStringLiteral("ETI_per"));
-        Field &monthly = months.fieldByName(QStringLiteral("ETI_m"));
-        for (months.first(); !months.eof(); months.next()) {
-            const int n = nommer.isNull() ? 0 : nommer.asInteger();
-            if (n < 1 || n > 12)
-                continue;
-            const data::EtiMonthRange &range = ranges[size_t(n - 1)];
-            const Currency b = sums.booked[size_t(n - 1)];
-            const Currency m = sums.monthly[size_t(n - 1)];
-            if (!differs(first, range.first) && !differs(last, range.last) && !differs(booked, b) &&
-                !differs(monthly, m))
-                continue;
-            months.edit();
-            first.setAsInteger(range.first);
-            last.setAsInteger(range.last);
-            booked.setAsFloat(b.toDouble());
-            monthly.setAsFloat(m.toDouble());
-            months.post();
-        }
+        platform::db::Transaction unit(dm.payrollFolder(), {dm.Table_ETIsummary.tableName()});
+        totals = writeEtiSummary(dm, ranges, sums);
         unit.commit();
     }
     if (dm.Table_ETIsummary.active())
         dm.Table_ETIsummary.refresh();
-
-    EtiSummaryTotals totals;
-    for (size_t m = 0; m < 12; ++m) {
-        totals.booked += sums.booked[m];
-        totals.monthly += sums.monthly[m];
-    }
     return totals;
 }
 

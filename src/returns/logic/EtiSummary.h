@@ -7,6 +7,8 @@
 //     EtiSummaryTotals totals = returns::summarizeEti(dm, progress);
 //     Edit1->setText(returns::summaryTotalText(totals.booked));
 
+#include "data/logic/EtiState.h"
+
 #include "platform/core/Currency.h"
 
 #include <QString>
@@ -50,6 +52,14 @@ EtiMonthSums etiMonthSums(const QString &payrollFolder);
 // other rows stay. Posts only the rows that change, in one unit of work; the data module's view
 // of the table is read again. Returns the grand totals.
 EtiSummaryTotals summarizeEti(TFormdata &dm, EtiProgress &progress);
+
+// The summary in two steps, for a command that writes ETIMaand.db in a unit of work of its own:
+// the month ranges of PERIODES by the incentive's rule, then the month rows written as
+// summarizeEti writes them, through a Transaction over ETIMaand.db that the caller holds (the
+// view is not read again). writeEtiSummary returns the grand totals.
+data::EtiMonthRangeTable etiSummaryRanges(TFormdata &dm);
+EtiSummaryTotals writeEtiSummary(TFormdata &dm, const data::EtiMonthRangeTable &ranges,
+                                 const EtiMonthSums &sums);
 
 // A grand total as the summary page shows it: two decimals, a point, right-aligned in 12
 // characters (wider when needed).

@@ -16,8 +16,6 @@ using platform::report::HAlign;
 using platform::report::TextObject;
 using platform::report::ValueFormat;
 
-namespace {
-
 std::optional<int> wholeNumber(const QString &text, QString *error)
 {
     bool ok = false;
@@ -32,6 +30,8 @@ std::optional<int> wholeNumber(const QString &text, QString *error)
         *error = QStringLiteral("'%1' is not a valid integer value").arg(text);
     return std::nullopt;
 }
+
+namespace {
 
 QString text(platform::db::Dataset &d, const char *field)
 {

@@ -26,6 +26,10 @@ class Dataset;
 
 namespace returns {
 
+// A typed whole number, leading blanks allowed; nullopt and "'x' is not a valid integer value"
+// in *error when it is none.
+std::optional<int> wholeNumber(const QString &text, QString *error);
+
 // The employee range typed on the page; nullopt and "'x' is not a valid integer value" when a
 // bound is not a whole number.
 struct Ui19Range
