@@ -1,4 +1,4 @@
-#include "ReturnsFixture.h"
+#include "PayrollCopyFixture.h"
 
 #include "returns/logic/PayrollFolderCopy.h"
 
@@ -7,7 +7,6 @@
 #include "platform/core/Paths.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -15,39 +14,13 @@ using platform::core::joinPath;
 
 namespace {
 
-class PayrollFolderCopy : public ReturnsFixture
+class PayrollFolderCopy : public PayrollCopyFixture
 {
 protected:
     void SetUp() override
     {
-        ReturnsFixture::SetUp();
-        for (int number : {5, 7})
-            addEmployee(number, QStringLiteral("Werker %1").arg(number));
-        for (int klok : {5, 7, 7})
-            addRow(QStringLiteral("TRSAKSIE.DB"), {{QStringLiteral("Periode"), 1},
-                                                   {QStringLiteral("Klok"), klok},
-                                                   {QStringLiteral("Rekening"), 1},
-                                                   {QStringLiteral("Krediet"), 1000.0 * klok}});
-        ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("PDFPayslips")));
-        pdf = QByteArray("%PDF-1.4\n\x00\xff binary\r\n", 20);
-        testsupport::writeFile(joinPath(folder(), QStringLiteral("PDFPayslips/a.pdf")), pdf);
-        // A journal left by a crash elsewhere, and the lock files of the data module's open tables.
-        testsupport::writeFile(joinPath(folder(), QStringLiteral("OUD.DB-journal")), "leftover");
-        dm().Table21.open();
-        dm().Table12.open();
+        PayrollCopyFixture::SetUp();
         destination = joinPath(open->home(), open->name() + QStringLiteral("_IRP5AUG"));
-    }
-
-    // Every entry below a folder, relative, sorted.
-    static QStringList entries(const QString &root)
-    {
-        QStringList all;
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            all << QDir(root).relativeFilePath(it.next());
-        all.sort();
-        return all;
     }
 
     // The rows of the history as "Klok Krediet", through the engine.
@@ -70,7 +43,6 @@ protected:
             .filter(QStringLiteral(".copy-"));
     }
 
-    QByteArray pdf;
     QString destination;
 };
 

@@ -3,8 +3,10 @@
 // The returns and payment-history dialog: the posted history of the open payroll and the
 // statutory returns made from it. Its members are split by concern:
 //   Joernl.cpp           the frame, the English captions and showTabbedJoernaalDlg
-//   JoernlPages.cpp      the pages "IRP5 Procedure", "Duplicate Payroll", "Tax codes",
-//                        "Creator info", "Warnings" and "IRP5 / UIF Text files"
+//   JoernlPages.cpp      the pages "Tax codes", "Creator info", "Warnings" and
+//                        "IRP5 / UIF Text files"
+//   JoernlProcedures.cpp the pages "IRP5 Procedure" and "Duplicate Payroll", the procedure
+//                        documents, the duplicate payroll and "Set Period for Aug 2013"
 //   JoernlHistory.cpp    "Payment history": "Redigeer" and "Herkodeer"
 //   JoernlPaymentHistory.cpp "Payment history": the page, its view, renumbering, deleting,
 //                        merging and the levy and UIF corrections
@@ -97,9 +99,16 @@ public:
     QWidget *ProcedurePage = nullptr;
     QLabel *ProcedureNote = nullptr;
     QPlainTextEdit *HelpMemo = nullptr; // "IRP5.hlp", hidden
+    // The procedure documents of the home folder, in the page's tab order.
+    QPushButton *BitBtn26 = nullptr, *BitBtn27 = nullptr, *BitBtn28 = nullptr, *Button10 = nullptr,
+                *BitBtn29 = nullptr, *BitBtn31 = nullptr, *BitBtn33 = nullptr, *BitBtn34 = nullptr,
+                *BitBtn35 = nullptr, *BitBtn36 = nullptr, *BitBtn37 = nullptr, *BitBtn38 = nullptr,
+                *BitBtn43 = nullptr, *BitBtn41 = nullptr;
 
     // 1 "Duplicate Payroll".
     QWidget *DuplicatePage = nullptr;
+    QPushButton *Button13 = nullptr; // "Make Duplicate Payroll for End of August"
+    QPushButton *Button14 = nullptr; // "Make Duplicate Payroll for End of February"
 
     // 2 "Payment history".
     QWidget *TabSheet10 = nullptr;
@@ -157,6 +166,8 @@ public:
     platform::ui::DbMemo *DBMemo1 = nullptr; // GenerasieRekord
     QPushButton *Button1 = nullptr;          // "Change year"
     QPushButton *Button7 = nullptr;          // "Set correct date for bi-annual return"
+    QMenu *PopupMenu3 = nullptr;             // of DBEdit18 (FindatumLaaste)
+    QAction *SetPeriodforAug20131 = nullptr; // "Set Period for Aug 2013"
 
     // 5 "IRP5 / IT3(a)".
     QWidget *TabSheet13 = nullptr;
@@ -223,6 +234,7 @@ public:
     QPushButton *BitBtn22 = nullptr; // "Namibia Social Security"
     QPushButton *BitBtn23 = nullptr; // hidden: the build itself
     QPushButton *BitBtn25 = nullptr; // "Show Namibia SS Report"
+    QPushButton *Button9 = nullptr;  // "Hulp prosedure"
     // "Old UI19a Report".
     platform::db::DataSource *OntslagSource = nullptr; // ONTSLAG of the current employee
     platform::ui::DbGrid *DBGridSpells = nullptr;
@@ -375,6 +387,26 @@ public:
     void ExportUIFperemployee1Click();
     void ExportSDLperemployee1Click();
     void Redigeer1Click();
+    // The procedure documents: each opens its PDF file of the home folder in the desktop's viewer.
+    void BitBtn26Click(); // "IRP5 Procedure August 2013"
+    void BitBtn27Click(); // "IRP5 Procedure Feb2014"
+    void BitBtn28Click(); // "SARS codes 2014 including SIC7"
+    void Button10Click(); // "IRP5 Procedure August 2014"
+    void BitBtn29Click(); // "IRP5 Procedure Feb2015"
+    void BitBtn31Click(); // "IRP5 Procedure Aug2015"
+    void BitBtn33Click(); // "IRP5 Procedure Feb2016" and "Aug2016"
+    void BitBtn35Click(); // "IRP5 Procedure Feb2017" and "Aug2017"
+    void BitBtn37Click(); // "IRP5 Procedure Feb2018"
+    void BitBtn38Click(); // "IRP5 Procedure Aug2018"
+    void BitBtn43Click(); // "IRP5 Procedure Feb2022"
+    void BitBtn41Click(); // "IRP5 Procedure Aug2022"
+    void Button9Click();  // "Hulp prosedure" of the UIF declaration
+
+    // The duplicate payroll for the reconciliation of August and of February.
+    void Button13Click();
+    void Button14Click();
+    // "Set Period for Aug 2013": the creator record's tax period 1 March to 31 August 2013.
+    void SetPeriodforAug20131Click();
 
     // Copies the contents of source ("FOLDER/*") into destination, with its progress in the
     // status window; false, with the reason shown, when it did not copy all.
@@ -390,6 +422,19 @@ protected:
 private:
     QWidget *procedurePage();
     QWidget *duplicatePage();
+    // "Set Period for Aug 2013" as the context menu of the creator record's last day.
+    void addPeriodMenu(QWidget *lastDay);
+    void openProcedureDocument(const QString &fileName);
+    // "Hulp prosedure" of "Elektroniese Deklarasie", wired.
+    QPushButton *declarationHelpButton(QWidget *parent);
+    // The duplicate of the open payroll named with suffix.
+    void duplicatePayroll(const QString &suffix);
+    // Every table over the payroll's files closed, a pending change of the company or creator
+    // record stored first (its failure raised, with every table still open).
+    void closePayrollTables();
+    // What FormClose stores of the dialog's own settings: the reconciliation period and the
+    // employer's ID.
+    void storeSettings();
     QWidget *historyPage();
     QWidget *taxCodesPage();
     QWidget *creatorPage();

@@ -1,5 +1,4 @@
-// The returns dialog's pages "IRP5 Procedure", "Duplicate Payroll", "Tax codes", "Creator info",
-// "Warnings" and "IRP5 / UIF Text files".
+// The returns dialog's pages "Tax codes", "Creator info", "Warnings" and "IRP5 / UIF Text files".
 
 #include "returns/forms/Joernl.h"
 #include "returns/forms/JoernlParts.h"
@@ -42,33 +41,6 @@ QPlainTextEdit *textViewer(const QString &name, QWidget *parent)
 }
 
 } // namespace
-
-QWidget *TTabbedJoernaalDlg::procedurePage()
-{
-    auto *page = new QWidget(this);
-    auto *layout = new QVBoxLayout(page);
-    ProcedureNote = plainLabel(
-        QStringLiteral("ProcedureNote"),
-        lang(QStringLiteral("When a button does not open its document, the PDF file is in the program's "
-                            "installation folder."),
-             QStringLiteral("As 'n knoppie nie sy dokument oopmaak nie, is die PDF-lêer in die program se "
-                            "installasiegids.")),
-        page);
-    ProcedureNote->setWordWrap(true);
-    layout->addWidget(ProcedureNote);
-    HelpMemo = new QPlainTextEdit(page);
-    HelpMemo->setObjectName(QStringLiteral("HelpMemo"));
-    HelpMemo->setReadOnly(true);
-    HelpMemo->hide();
-    layout->addWidget(HelpMemo, 1);
-    layout->addStretch(1);
-    return page;
-}
-
-QWidget *TTabbedJoernaalDlg::duplicatePage()
-{
-    return new QWidget(this);
-}
 
 QWidget *TTabbedJoernaalDlg::taxCodesPage()
 {
@@ -169,6 +141,7 @@ QWidget *TTabbedJoernaalDlg::creatorPage()
     right("LabelFindatumEerste", "First day of tax period", first);
     auto *last = fieldEdit(QStringLiteral("DBEdit18"), DataSource45, QStringLiteral("FindatumLaaste"), page);
     last->setReadOnly(true);
+    addPeriodMenu(last);
     right("LabelFindatumLaaste", "Last day of tax period", last);
     DBComboBox1 = new DbComboBox(page);
     DBComboBox1->setObjectName(QStringLiteral("DBComboBox1"));

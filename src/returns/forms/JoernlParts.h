@@ -5,6 +5,7 @@
 #include "platform/ui/DataControls.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 
 namespace returnsforms {
@@ -16,6 +17,13 @@ inline QLabel *plainLabel(const QString &name, const QString &text, QWidget *par
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+inline QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
 }
 
 // An edit over one field of a data source.

@@ -139,6 +139,7 @@ QWidget *TTabbedJoernaalDlg::uifPage()
     declaration->addWidget(Edit2, 4, 1, Qt::AlignLeft);
     declaration->addWidget(declarationPage(), 5, 0, 1, 2);
     declaration->setRowStretch(6, 1);
+    declaration->addWidget(Button9 = declarationHelpButton(TabSheet2), 7, 0, Qt::AlignLeft);
     PageControl1->addTab(TabSheet2, QStringLiteral("Elektroniese Deklarasie"));
 
     PageControl1->addTab(oldUi19Page(), QStringLiteral("Old UI19a Report"));
